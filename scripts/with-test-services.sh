@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs a command with the services the tests need and stops them afterwards,
+# whatever the command's outcome:
+#   - an X server (Xvfb) for windows, exported as DISPLAY;
+#   - a private JACK server with its dummy driver for audio and MIDI,
+#     exported as JACK_DEFAULT_SERVER.
+# Usage: scripts/with-test-services.sh COMMAND [ARGS...]
+set -uo pipefail
+
+workdir=$(mktemp -d /tmp/korvadin-services.XXXXXX)
+xvfb_pid=""
+jack_pid=""
+
+stop_services() {
+  # Clients go first (the tests are done by now), then JACK, then X.
+  if [ -n "$jack_pid" ]; then
+    kill -TERM "$jack_pid" 2>/dev/null
+    for _ in $(seq 1 40); do kill -0 "$jack_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$jack_pid" 2>/dev/null
+    wait "$jack_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$workdir"
+}
+trap stop_services EXIT
+trap 'exit 130' INT TERM
+
+# --- Xvfb ---------------------------------------------------------------
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+  [ -s "$workdir/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$workdir/display" ]; then
+  echo "with-test-services: Xvfb did not start" >&2
+  cat "$workdir/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$workdir/display")"
+
+# --- JACK (dummy driver) ------------------------------------------------
+export JACK_NO_START_SERVER=1
+export JACK_DEFAULT_SERVER="kv-test-$$"
+RT=-r
+if chrt -f 10 true 2>/dev/null; then RT=-R; fi
+# Before -d: -r/-R is realtime off/on; after -d dummy: -r rate, -p period.
+jackd -n "$JACK_DEFAULT_SERVER" $RT -S -d dummy -r 48000 -p 256 -m \
+  >"$workdir/jackd.log" 2>&1 &
+jack_pid=$!
+ready=0
+for _ in $(seq 1 100); do
+  if jack_lsp >/dev/null 2>&1; then ready=1; break; fi
+  sleep 0.05
+done
+if [ "$ready" -ne 1 ]; then
+  echo "with-test-services: JACK did not start" >&2
+  cat "$workdir/jackd.log" >&2
+  exit 1
+fi
+
+echo "with-test-services: DISPLAY=$DISPLAY JACK_DEFAULT_SERVER=$JACK_DEFAULT_SERVER"
+"$@"
+status=$?
+exit $status
