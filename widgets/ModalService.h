@@ -1,0 +1,87 @@
+#pragma once
+// Every modal message box, question, file dialog and folder chooser of the
+// program goes through here, so that tests can answer them without a window
+// ever blocking. With no answerer installed the real dialog is shown.
+//
+// Tests install an answerer (ScopedModalAnswerer) that records each request
+// and returns the answer the test wants.
+
+#include <functional>
+#include <vector>
+#include <wx/defs.h>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+struct ModalRequest {
+    enum class Kind { Message, File, Dir };
+
+    Kind kind = Kind::Message;
+    wxWindow* parent = nullptr;
+    wxString message;     // message box text; file dialog title; folder chooser message
+    wxString caption;     // message box caption
+    long style = 0;       // wxOK/wxYES_NO/wxCANCEL/wxSTAY_ON_TOP/wxCENTRE/icons; wxFD_*; wxDD_*
+    wxString defaultDir;  // file dialog folder; folder chooser start
+    wxString defaultFile; // file dialog default file name
+    wxString wildcard;    // file dialog type list
+    wxString name;        // window name of the dialog
+};
+
+struct ModalAnswer {
+    // Message box: wxOK, wxYES, wxNO or wxCANCEL (as wxMessageBox returns).
+    // File dialog and folder chooser: wxID_OK or wxID_CANCEL.
+    int code = wxID_CANCEL;
+    wxString directory;      // file dialog: the chosen folder; folder chooser: the chosen folder
+    wxString fileName;       // file dialog: the chosen name without its folder
+    wxArrayString fileNames; // file dialog with wxFD_MULTIPLE: every chosen name
+
+    bool Confirmed() const { return code == wxID_OK; }
+    // The chosen file with its folder, built with the platform separator.
+    wxString GetPath() const;
+};
+
+class ModalService {
+public:
+    using Answerer = std::function<ModalAnswer(const ModalRequest&)>;
+
+    // A message box or question; returns wxOK, wxYES, wxNO or wxCANCEL.
+    static int ShowMessageBox(const wxString& message, const wxString& caption, long style = wxOK | wxCENTRE,
+                              wxWindow* parent = nullptr);
+
+    // An open or save file dialog (style wxFD_OPEN, wxFD_FILE_MUST_EXIST, wxFD_SAVE,
+    // wxFD_OVERWRITE_PROMPT, wxFD_MULTIPLE ...).
+    static ModalAnswer ShowFileDialog(wxWindow* parent, const wxString& title, const wxString& defaultDir,
+                                      const wxString& defaultFile, const wxString& wildcard, long style,
+                                      const wxString& name = "filedlg");
+
+    // A folder chooser; style -1 stands for the chooser's default style.
+    static ModalAnswer ShowDirDialog(wxWindow* parent, const wxString& message, const wxString& defaultPath,
+                                     long style = -1,
+                                     const wxString& name = "wxDirCtrl");
+
+    // Installs the answerer; an empty function restores the real dialogs.
+    static void SetAnswerer(Answerer answerer);
+    static Answerer GetAnswerer();
+    static bool HasAnswerer();
+
+private:
+    static Answerer& CurrentAnswerer();
+};
+
+// Installs an answerer for its lifetime and keeps every request it saw.
+class ScopedModalAnswerer {
+public:
+    explicit ScopedModalAnswerer(ModalService::Answerer answerer);
+    // Answers every request with the same answer.
+    explicit ScopedModalAnswerer(const ModalAnswer& answer);
+    ~ScopedModalAnswerer();
+    ScopedModalAnswerer(const ScopedModalAnswerer&) = delete;
+    ScopedModalAnswerer& operator=(const ScopedModalAnswerer&) = delete;
+
+    const std::vector<ModalRequest>& Requests() const { return requests; }
+
+private:
+    std::vector<ModalRequest> requests;
+    ModalService::Answerer previous;
+};
