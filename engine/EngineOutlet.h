@@ -1,0 +1,63 @@
+#pragma once
+// The one way the engine reaches windows and the playback hooks. The engine
+// runs on audio and MIDI threads, so an implementation posts to the GUI thread
+// and returns at once; it never waits for the GUI (the engine lock is held).
+// Every method has a harmless default, so the engine runs headless; the main
+// panel installs the real outlet with Process::SetOutlet, tests a recorder.
+
+#include <string>
+#include <vector>
+
+class MidiOutput;
+
+// Kind of a status log line.
+enum StatusKind { STATUS_KIND_INPUT = 1, STATUS_KIND_OUTPUT = 2 };
+
+// Which box of an open settings dialog a learned timing value belongs to.
+enum LearnedValueKind { LEARNED_RETRIGGER_TIME = 1, LEARNED_WAIT_TIME = 2 };
+
+class EngineOutlet {
+public:
+    virtual ~EngineOutlet() = default;
+
+    // Status log: is it shown (lines are built only then) / post one line.
+    virtual bool IsStatusLogShown() { return false; }
+    virtual void PostStatusLine(int kind, const std::string& text) { (void)kind; (void)text; }
+
+    // MIDI monitor: is it shown / post one line.
+    virtual bool IsMidiMonitorShown() { return false; }
+    virtual void PostMonitorLine(const std::string& text) { (void)text; }
+
+    // Meter of track j's strip gets level 0..100.
+    virtual void PostMeterLevel(int track, int level) { (void)track; (void)level; }
+
+    // An engine message box (kept on top, OK button), shown later on the GUI thread.
+    virtual void PostMessageBox(const std::string& caption, const std::string& text) { (void)caption; (void)text; }
+
+    // A learned timing value for the open settings dialog of track/zone.
+    virtual void PostLearnedValue(int kind, int track, int zone, int value)
+    {
+        (void)kind; (void)track; (void)zone; (void)value;
+    }
+
+    // Start playing a sequence file for a hit: outputs to send to, the track
+    // whose meter it drives (0 = none), overlap flag. False when no player
+    // could be created.
+    virtual bool StartSequence(const std::string& file, MidiOutput* outputs, int meterTrack, bool overlap)
+    {
+        (void)file; (void)outputs; (void)meterTrack; (void)overlap;
+        return false;
+    }
+
+    // Step sequencer: is it recording / record one produced message.
+    virtual bool IsSequencerRecording() { return false; }
+    virtual void SequencerRecord(std::vector<unsigned char>& message) { (void)message; }
+
+    // Media player: window exists and its document plays / score one hit.
+    virtual bool IsPlayerScoring() { return false; }
+    virtual void PlayerScore(std::vector<unsigned char>& message) { (void)message; }
+
+    // Media editor: window exists and its document records / record one hit.
+    virtual bool IsEditorRecording() { return false; }
+    virtual void EditorRecord(std::vector<unsigned char>& message) { (void)message; }
+};

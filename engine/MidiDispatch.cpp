@@ -1,0 +1,117 @@
+// MIDI input: the channel filter, the tracks that take a message, MIDI thru,
+// the status Input line and the MIDI monitor line.
+
+#include "engine/Dispatch.h"
+#include "engine/EngineOutlet.h"
+#include "engine/TextFormat.h"
+
+namespace {
+
+void PostMonitorLine(const std::vector<unsigned char>& message)
+{
+    if (!Process::outlet->IsMidiMonitorShown())
+        return;
+    std::string text;
+    for (unsigned char byte : message)
+        text += TextFormat("%d ", byte);
+    Process::outlet->PostMonitorLine(text);
+}
+
+void NoteOn(const std::string& deviceName, int port, std::vector<unsigned char>& message)
+{
+    const int velocity = message[2];
+    dispatch::ForEachListener(
+        INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false,
+        [&](TrackRecord& record) {
+            Process::matched = true;
+            dispatch::TriggerHit(record, velocity, velocity, false, false);
+        },
+        [](TrackRecord&) {});
+    (void)deviceName;
+}
+
+void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase)
+{
+    dispatch::ForEachListener(
+        INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false,
+        [&](TrackRecord& record) {
+            Process::matched = true;
+            dispatch::TriggerRelease(record, statusBase);
+        },
+        [](TrackRecord&) {});
+}
+
+void ControlChange(int port, const std::vector<unsigned char>& message)
+{
+    const int value = message[2];
+    dispatch::ForEachListener(
+        INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false, [](TrackRecord&) {},
+        [&](TrackRecord&) {
+            Process::matched = true;
+            Process::ControllerFromMidi(value);
+        });
+}
+
+}  // namespace
+
+namespace dispatch {
+
+void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& message)
+{
+    if (!IsWellFormed(SIGNAL_MIDI, message)) {
+        PostMonitorLine(message);
+        return;
+    }
+    TrackStore& store = *Process::trackStore;
+    const int status = message[0];
+    const int kind = status & 0xF0;
+    const int channel = (status & 0x0F) + 1;
+    if (kind >= 0x80 && kind <= 0xB0 && !store.midiInputChannels[channel])
+        return;
+
+    Process::matched = false;
+    const char* inputLine = nullptr;
+    switch (kind) {
+    case 0x90:
+        if (message[2] > 0) {
+            if (Process::learning && Process::learnTrackType == TRACK_TRIGGER) {
+                Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
+                return;
+            }
+            NoteOn(deviceName, port, message);
+            inputLine = "Midi Note-ON: ch-%d note-%d vel-%d";
+        } else {
+            NoteOff(port, message, 0x90);
+            inputLine = "Midi Note-OFF: ch-%d note-%d vel-%d";
+        }
+        break;
+    case 0x80:
+        NoteOff(port, message, 0x80);
+        inputLine = "Midi Note-OFF: ch-%d note-%d vel-%d";
+        break;
+    case 0xA0:
+        inputLine = "Midi Aftertouch: ch-%d note-%d vel-%d";
+        break;
+    case 0xB0:
+        if (Process::learning && Process::learnTrackType == TRACK_MIDICC)
+            Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
+        ControlChange(port, message);
+        inputLine = "Midi CC: ch-%d note-%d vel-%d";
+        break;
+    default:
+        break;
+    }
+
+    if (inputLine != nullptr) {
+        if (!Process::matched && store.midiThru) {
+            Process::currentTrack = 0;
+            Process::currentZone = 0;
+            Process::SendOut(message);
+        }
+        if (Process::outlet->IsStatusLogShown())
+            PostInputLine(TextFormat(inputLine, channel, message[1], message[2]));
+    }
+    PostMonitorLine(message);
+}
+
+}  // namespace dispatch

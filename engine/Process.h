@@ -1,0 +1,149 @@
+#pragma once
+// The signal engine: the one entry point Process::Send through which every
+// incoming signal passes, the engine's working state (static, shared by every
+// caller on every thread under Process::engineLock), the per-hit chains and
+// the send-out. The hidden engine window of the program is a thin shell on
+// the GUI side that calls Process::OnIdle.
+
+#include "engine/HiResTimer.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TrackStore;
+class EngineOutlet;
+
+// The kind of source passed to Process::Send.
+enum SignalType {
+    SIGNAL_MIDI = 1,
+    SIGNAL_AUDIO = 2,
+    SIGNAL_GAME_DEVICE = 3,
+    SIGNAL_KEYBOARD = 4,
+    SIGNAL_MOUSE_WHEEL = 5,
+    SIGNAL_COM_PORT = 6
+};
+
+// InputId: the integer that names one input in TrackRecord::inputId.
+enum InputIdBase {
+    INPUT_ID_MIDI = 100000,         // + port * 1000 + note or controller
+    INPUT_ID_AUDIO = 200000,        // + device * 1000 + channel (from 0)
+    INPUT_ID_GAME_DEVICE = 300000,  // + device * 1000 + button or axis letter
+    INPUT_ID_KEYBOARD = 400000,     // + key code
+    INPUT_ID_MOUSE_WHEEL = 500000,
+    INPUT_ID_COM_PORT = 600000,
+    INPUT_ID_DEVICE_STEP = 1000
+};
+
+// Texts captured by input learning for the zone's device and channel labels.
+struct LearnedText {
+    std::string device;
+    std::string channel;
+};
+
+class Process {
+public:
+    Process() = delete;
+
+    // ---- entry ----------------------------------------------------------
+    // One incoming signal. The message is only read, except that a MIDI
+    // message passed thru may get byte 1 replaced by the send-out.
+    static void Send(int signalType, const std::string& deviceName, int deviceIndex,
+                     std::vector<unsigned char>& message);
+    static void SetTrackStore(TrackStore* store);
+    // Where the engine posts what windows show; nullptr restores the no-op outlet.
+    static void SetOutlet(EngineOutlet* newOutlet);
+    // (Re)starts the engine clock: engine times are milliseconds since then.
+    static void StartClock();
+    // The engine clock now, in milliseconds; read only with the engine lock held.
+    static double Now();
+    // Idle resolver pass over waiting multi-zone tracks (takes the engine lock).
+    static void OnIdle();
+
+    // ---- engine state ---------------------------------------------------
+    static std::mutex engineLock;        // the one engine lock
+    static double sendStartTime;         // engine time at which the current Send began
+    static TrackStore* trackStore;       // the live store
+    static EngineOutlet* outlet;         // never null
+    static std::atomic<bool> ready;      // every signal is dropped until set
+    static int currentTrack;             // track the chain works on; 0 while passing thru
+    static int currentZone;              // zone the chain works on, 0..2
+    static bool suppressSend;            // a chain step forbids sending the current message
+    static bool matched;                 // some track took the current MIDI message
+    static int positionRingIndex;        // next column of the position history rings
+    static int velocityRingIndex;        // next column of the velocity history rings
+    static HiResTimer clock;             // the engine clock
+    static std::vector<unsigned char> message;  // the one outgoing message, 3 bytes
+
+    // Input learning state.
+    static std::atomic<bool> learning;
+    static std::atomic<bool> learnHold;
+    static int learnTrackType;
+    static std::atomic<int> learnedInputId;
+    static LearnedText learnedText;
+    static bool retriggerLearn;
+    static int retriggerLearnTrack;
+    static int retriggerLearnZone;
+    static bool waitTimeLearn;
+    static int waitTimeLearnTrack;
+
+    // ---- message building -----------------------------------------------
+    // A MIDI data byte from any integer, kept within 0..127.
+    static unsigned char DataByte(int value);
+    // Process::message = [statusBase + channel - 1, data1, data2]; channel
+    // kept within 1..16 and the data bytes within 0..127.
+    static void SetMessage(int statusBase, int channel, int data1, int data2);
+
+    // ---- Trigger velocity chain (current track and zone, Process::message) ----
+    static bool IsRetrigger(int velocity);  // true = drop the hit
+    static void ApplyCCControlledVelocity();
+    static void ApplyPreGainOffset();
+    static void CheckCutOff();
+    static void ApplyVelocityCurve();
+    static void ApplyLevel();
+    static void ApplyAntiMachineGun();
+    // A single-zone hit that passed the retrigger test: builds the note-on and
+    // runs the chain of its source up to the send-out (audio: with note-off).
+    static void RunSingleZoneHit(int velocity, bool audio);
+    // The chain of a resolved multi-zone hit after its note-on was built:
+    // velocity steps, output modes with zone-controlled output, send-out.
+    static void RunResolvedHitChain(int position);
+    // The zone's note-off [statusBase + channel - 1, note, 0] through the first
+    // three output modes and the send-out.
+    static void SendZoneNoteOff(int statusBase);
+
+    // ---- send-out -------------------------------------------------------
+    // Last step of every chain: MIDI outputs, recording/scoring hooks, meter,
+    // Output line. Engine lock held.
+    static void SendOut(std::vector<unsigned char>& message);
+
+    // ---- input learning -------------------------------------------------
+    // Capture of the signal for the learning dialog; called by Send only while
+    // Process::learning is set, at the places where the source may be learned.
+    static void LearnCapture(int signalType, const std::string& deviceName, int deviceIndex,
+                             const std::vector<unsigned char>& message);
+
+    // --- output modes, multi-zone, controller chain ---
+    // Output modes: each checks its own flag on the current zone and, for a
+    // note-off (velocity 0), gives the message its last note.
+    static void ApplyAlternatingOutput();
+    static void ApplyCCControlledOutput();
+    static void ApplyVelocityControlledOutput();
+    static void ApplyZoneControlledOutput(int position);
+    static void StartSequenceOutput();
+    // Multi-zone: the dispatch hands a zone's collected velocity (after the
+    // retrigger test) for the current track and zone.
+    static void CollectZoneVelocity(int velocity);
+    static void ResolveMultiZone(int track);
+    static void RecordHitHistory(int position);
+    static void SendPositionCC(int position);
+    // Controller tracks (current track, current zone): one entry per source.
+    static void ControllerFromMidi(int value);     // MIDI control change, data 2
+    static void ControllerFromWheel(bool up);      // one wheel notch
+    static void ControllerFromSwitch(bool pressed);// game-device button or key
+    static void ControllerFromAxis(int value);     // game-device axis value
+    static void ClampCCValue();
+    static void DetectPedalEvent();
+    // --- end of output modes, multi-zone, controller chain ---
+};

@@ -1,0 +1,143 @@
+#include "engine/TrackStore.h"
+
+#include "engine/ExecutableFolder.h"
+#include "engine/Process.h"
+#include "engine/TrackStoreView.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+// Used while no view is installed: headless, and it answers questions "No".
+TrackStoreView headlessView;
+
+// Slot 1 of the threshold tables starts at the middle of the MIDI range.
+constexpr int DEFAULT_SLOT_THRESHOLD = 63;
+// Track 1 plays note 36, the first drum note of the General MIDI map.
+constexpr int FIRST_TRACK_NOTE_OFFSET = 35;
+
+}  // namespace
+
+TrackStore::TrackStore(TrackPanel* owner)
+    : trackPanel(owner), audioDevices(nullptr), midiDevices(nullptr), tracks(MAX_TRACKS + 1),
+      trackCount(0), selectedTrack(0), meters(false), liveMode(false), mouseSensitivity(0),
+      midiThru(false), midiInputChannels{}, retriggerSafty(0), retriggerThreshold(0),
+      flamAdjustment(0), rollAdjustment(0), view(&headlessView)
+{
+}
+
+void TrackStore::SetMidiDevices(MidiOutput* devices) { midiDevices = devices; }
+
+void TrackStore::SetAudioDevices(AudioDevices* devices) { audioDevices = devices; }
+
+void TrackStore::SetView(TrackStoreView* newView) { view = newView ? newView : &headlessView; }
+
+void TrackStore::SetOptionDefaults()
+{
+    meters = true;
+    liveMode = false;
+    mouseSensitivity = 10;
+    midiThru = false;
+    std::fill(std::begin(midiInputChannels), std::end(midiInputChannels), true);
+    retriggerSafty = 5;
+    retriggerThreshold = 150;
+    flamAdjustment = 5;
+    rollAdjustment = 15;
+}
+
+bool TrackStore::AppendTrack(int kind, const char* name, const char* image)
+{
+    if (trackCount >= MAX_TRACKS) {
+        view->ShowMessage("Message", "You have reached the maximum allowed tracks.  100");
+        return false;
+    }
+    const std::string imagePath = ExecutableFolder() + image;
+    std::lock_guard<std::mutex> hold(Process::engineLock);
+    const int j = trackCount + 1;
+    TrackRecord& record = tracks[j];
+    record.x = j == 1 ? 0 : tracks[j - 1].x + STRIP_WIDTH;
+    record.y = 0;
+    record.name = name;
+    record.imagePath = imagePath;
+    if (kind == TRACK_TRIGGER) {
+        for (int zone = 0; zone < TrackRecord::ZONES; ++zone) {
+            // Tracks past 92 would get notes above 127: they stay on the top note.
+            record.midiNote[zone] = std::min(j + FIRST_TRACK_NOTE_OFFSET, 127);
+            record.basicOutput[zone] = true;
+            for (int slot = 0; slot < 2; ++slot) {
+                record.alternatingEnabled[zone][slot] = true;
+                record.ccControlEnabled[zone][slot] = true;
+                record.velocityControlEnabled[zone][slot] = true;
+            }
+            record.ccControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
+            record.velocityControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
+            for (int i = 0; i < TrackRecord::CURVE_SIZE; ++i)
+                record.velocityCurve[zone][i] = i + 1;
+            record.curvePoints[zone] = {{0, 200}, {250, 0}};
+        }
+        record.zoneControlEnabled[0] = true;
+        record.zoneControlEnabled[1] = true;
+        record.zoneControlThresholds[0] = DEFAULT_SLOT_THRESHOLD;
+    }
+    record.type = kind;
+    record.number = j;
+    trackCount = j;
+    return true;
+}
+
+void TrackStore::AddTriggerTrack()
+{
+    if (!AppendTrack(TRACK_TRIGGER, "Trigger", "/Images/Snare.bmp"))
+        return;
+    view->CreateStrip(*this, trackCount);
+    view->SetStripMeter(*this, trackCount, 100);
+    view->RefreshPanel();
+    view->UpdateScrollBar(trackCount);
+}
+
+void TrackStore::AddMidiCCTrack()
+{
+    if (!AppendTrack(TRACK_MIDICC, "MidiCC", "/Images/HiHat.bmp"))
+        return;
+    view->CreateStrip(*this, trackCount);
+    view->UpdateScrollBar(trackCount);
+    view->SetStripMeter(*this, trackCount, 1);
+}
+
+void TrackStore::DeleteTrack(int track, bool ask)
+{
+    if (ask && !view->AskYesNo("Delete?", "Are you sure you want to delete this track ?"))
+        return;
+    if (track < 1 || track > trackCount) {
+        view->ShowMessage("Message", "Error: attempting to delete a track that does not exist");
+        return;
+    }
+    view->DestroyStrip(*this, track);
+    int lastTrack;
+    {
+        std::lock_guard<std::mutex> hold(Process::engineLock);
+        tracks[track].triggerStrip = nullptr;
+        tracks[track].midiCCStrip = nullptr;
+        lastTrack = trackCount;
+        for (int later = track + 1; later <= lastTrack; ++later) {
+            tracks[later - 1] = tracks[later];
+            tracks[later - 1].x -= STRIP_WIDTH;
+            tracks[later - 1].number -= 1;
+        }
+        tracks[lastTrack].Reset();
+        trackCount = lastTrack - 1;
+    }
+    // The strips follow their records once the engine may run again.
+    for (int moved = track; moved < lastTrack; ++moved) {
+        if (view->MoveStrip(*this, moved))
+            selectedTrack = moved;
+    }
+    view->UpdateScrollBar(trackCount);
+}
+
+void TrackStore::DeleteAllTracks()
+{
+    while (trackCount > 0)
+        DeleteTrack(trackCount, false);
+}

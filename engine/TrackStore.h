@@ -1,0 +1,59 @@
+#pragma once
+// The kit: up to 100 tracks numbered from 1, the number of tracks, the
+// selected track and the kit-wide options that the engine reads. The main
+// panel owns the live store and a snapshot used to detect unsaved changes.
+
+#include "engine/TrackRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+class TrackPanel;    // owner window, parent of the strips
+class AudioDevices;  // the audio layer
+class MidiOutput;
+class TrackStoreView;
+
+class TrackStore {
+public:
+    static constexpr int MAX_TRACKS = 100;
+    static constexpr int STRIP_WIDTH = 82;  // strips sit side by side in the track panel
+
+    explicit TrackStore(TrackPanel* trackPanel = nullptr);
+    ~TrackStore() = default;
+    TrackStore(const TrackStore&) = delete;
+    TrackStore& operator=(const TrackStore&) = delete;
+
+    void SetMidiDevices(MidiOutput* devices);
+    void SetAudioDevices(AudioDevices* devices);
+    // The windows of the store; nullptr restores the headless default.
+    void SetView(TrackStoreView* newView);
+
+    void AddTriggerTrack();
+    void AddMidiCCTrack();
+    void DeleteTrack(int track, bool ask);
+    void DeleteAllTracks();
+
+    // The option values the main data file uses when it lacks them.
+    void SetOptionDefaults();
+
+    TrackPanel* trackPanel;
+    AudioDevices* audioDevices;
+    MidiOutput* midiDevices;
+    std::vector<TrackRecord> tracks;  // 101 records; track j in element j, element 0 stays empty
+    int32_t trackCount;
+    int32_t selectedTrack;
+    bool meters;
+    bool liveMode;
+    int32_t mouseSensitivity;
+    bool midiThru;
+    bool midiInputChannels[17];  // by MIDI channel 1..16; element 0 is not a channel
+    int32_t retriggerSafty;
+    int32_t retriggerThreshold;
+    int32_t flamAdjustment;
+    int32_t rollAdjustment;
+    TrackStoreView* view;  // never null
+
+private:
+    // Appends a track of the given kind; false at the limit (message shown).
+    bool AppendTrack(int kind, const char* name, const char* image);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// A bitmap file on disk takes the place of a built-in picture: a user
+// replaces a skin by putting a BMP file of that name in the "Data" folder.
+// Kept apart from the engine library, which needs no display.
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+// The BMP file at path (relative to the working folder) when it exists, an
+// empty bitmap when it exists but cannot be read, else the built-in XPM.
+wxBitmap LoadBitmapOrDefault(const wxString& path, const char** xpm);
