@@ -1,12 +1,12 @@
 #include "app/InputSignalFilter.h"
 
+#include "engine/Process.h"
+
 #include <cstring>
 #include <wx/event.h>
 
 namespace {
-// Signal types and device texts of the engine's keyboard and wheel sources.
-constexpr int SIGNAL_KEYBOARD_TYPE = 4;
-constexpr int SIGNAL_MOUSE_WHEEL_TYPE = 5;
+// Device texts of the keyboard and wheel sources.
 const std::string KEYBOARD_DEVICE = "Device: Keyboard";
 const std::string MOUSE_DEVICE = "Device: Mouse";
 // Velocity of a key press: keys have no touch sensitivity.
@@ -90,12 +90,12 @@ void InputSignalFilter::SendKey(int k, bool down)
     keyMessage.assign({static_cast<unsigned char>(k), static_cast<unsigned char>(down ? 1 : 0),
                        static_cast<unsigned char>(down ? KEY_VELOCITY : 0)});
     if (send)
-        send(SIGNAL_KEYBOARD_TYPE, KEYBOARD_DEVICE, 0, keyMessage);
+        send(SIGNAL_KEYBOARD, KEYBOARD_DEVICE, 0, keyMessage);
 }
 
 void InputSignalFilter::SendWheel(bool up)
 {
     wheelMessage.assign(1, static_cast<unsigned char>(up ? 1 : 0));
     if (send)
-        send(SIGNAL_MOUSE_WHEEL_TYPE, MOUSE_DEVICE, 0, wheelMessage);
+        send(SIGNAL_MOUSE_WHEEL, MOUSE_DEVICE, 0, wheelMessage);
 }

@@ -1,0 +1,55 @@
+#include "app/AudioLayerDialogs.h"
+
+#include "devices/AudioDevices.h"
+#include "widgets/ModalService.h"
+
+#include <wx/frame.h>
+
+namespace {
+constexpr int DETECTION_WIDTH = 300;
+constexpr int DETECTION_HEIGHT = 25;
+}
+
+AudioLayerDialogs::AudioLayerDialogs(wxWindow* parentWindow) : parent(parentWindow) {}
+
+AudioLayerDialogs::~AudioLayerDialogs()
+{
+    CloseDetectionWindow();
+}
+
+void AudioLayerDialogs::ShowError(const std::string& text)
+{
+    ModalService::ShowMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxSTAY_ON_TOP | wxCENTRE, parent);
+}
+
+void AudioLayerDialogs::ShowDetectionWindow(const std::string& title)
+{
+    if (detectionWindow)
+        return;
+    detectionWindow = new wxFrame(parent, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
+                                  wxSize(DETECTION_WIDTH, DETECTION_HEIGHT),
+                                  wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+    detectionWindow->Centre();
+    detectionWindow->Show();
+}
+
+void AudioLayerDialogs::DetectionEnded()
+{
+    CallAfter([this] {
+        if (!AudioDevices::detection.Running())
+            CloseDetectionWindow();
+    });
+}
+
+bool AudioLayerDialogs::IsDetectionWindowShown() const
+{
+    return detectionWindow != nullptr;
+}
+
+void AudioLayerDialogs::CloseDetectionWindow()
+{
+    if (detectionWindow) {
+        detectionWindow->Destroy();
+        detectionWindow = nullptr;
+    }
+}

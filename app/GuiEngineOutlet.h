@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/EngineOutlet.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <wx/event.h>
+
+class TrackStore;
+
+// The GUI side of what the engine shows. The engine calls it on audio, MIDI
+// and GUI threads with its lock held, so every call returns at once: lines,
+// message boxes and learned values are queued to the GUI thread; meter
+// levels go into a fixed table (no allocation on the hit path) that the
+// engine window's tick hands to the strips. Queued calls that have not run
+// when the outlet is destroyed are dropped with it.
+class GuiEngineOutlet : public EngineOutlet, public wxEvtHandler
+{
+public:
+    using LineSink = std::function<void(int kind, const std::string& text)>;
+    using MonitorSink = std::function<void(const std::string& text)>;
+    using LearnedValueSink = std::function<void(int kind, int track, int zone, int value)>;
+
+    explicit GuiEngineOutlet(TrackStore* store);
+
+    // The status log and MIDI monitor windows report whether they are shown
+    // and take their lines here; until one exists, nothing is built for it.
+    void SetStatusLog(LineSink sink);
+    void SetStatusLogShown(bool shown) { statusLogShown = shown; }
+    void SetMidiMonitor(MonitorSink sink);
+    void SetMidiMonitorShown(bool shown) { midiMonitorShown = shown; }
+    // The open settings dialog takes learned timing values here.
+    void SetLearnedValueSink(LearnedValueSink sink) { learnedValueSink = std::move(sink); }
+
+    // GUI thread: hands every meter level posted since the last call to the
+    // track store's view (the strips).
+    void DeliverMeterLevels();
+
+    bool IsStatusLogShown() override { return statusLogShown; }
+    void PostStatusLine(int kind, const std::string& text) override;
+    bool IsMidiMonitorShown() override { return midiMonitorShown; }
+    void PostMonitorLine(const std::string& text) override;
+    void PostMeterLevel(int track, int level) override;
+    void PostMessageBox(const std::string& caption, const std::string& text) override;
+    void PostLearnedValue(int kind, int track, int zone, int value) override;
+
+private:
+    static constexpr int TRACK_SLOTS = 101;
+    static constexpr int NO_LEVEL = -1;
+
+    TrackStore* store;
+    std::atomic<bool> statusLogShown{false};
+    std::atomic<bool> midiMonitorShown{false};
+    LineSink statusSink;
+    MonitorSink monitorSink;
+    LearnedValueSink learnedValueSink;
+    // Highest level posted per track since the last delivery, NO_LEVEL if none.
+    std::atomic<int> pendingMeter[TRACK_SLOTS];
+};

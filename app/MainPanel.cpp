@@ -1,0 +1,307 @@
+#include "app/MainPanel.h"
+
+#include "app/AudioLayerDialogs.h"
+#include "app/EngineWindow.h"
+#include "app/GuiEngineOutlet.h"
+#include "app/MainFrame.h"
+#include "app/PanelTrackStoreView.h"
+#include "devices/AudioDevices.h"
+#include "devices/MidiDevices.h"
+#include "engine/ExecutableFolder.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+#include "widgets/ModalService.h"
+
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+wxString MainPanel::NoKitFolder()
+{
+    return "." + wxString(wxFILE_SEP_PATH) + "Kits";
+}
+
+MainPanelSeams& Seams()
+{
+    static MainPanelSeams seams;
+    return seams;
+}
+
+namespace {
+// Width of one track strip: the scroll bar's content is one strip per track.
+constexpr int STRIP_WIDTH = 82;
+const wxSize CLOSING_WINDOW_SIZE(125, 60);
+const wxPoint CLOSING_TEXT_POSITION(10, 20);
+
+// Builds an object through its provider, when there is one.
+template <class Factory, class Target>
+void Provide(const Factory& make, MainPanel& panel, Target& target)
+{
+    if (make)
+        target = make(panel);
+}
+
+void DestroyWindow(wxWindow*& window)
+{
+    if (window) {
+        window->Destroy();
+        window = nullptr;
+    }
+}
+}
+
+MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID id, const wxPoint& position,
+                     const wxSize& size, long style, const wxString& name)
+    : wxPanel(frame, id, position, size, style, name)
+{
+    MainPanelSeams& seams = Seams();
+    mainFrame = frame;
+    version = panelVersion;
+
+    BuildSizer();
+
+    // The live tracks and the snapshot that tells whether the kit changed.
+    trackStore = new TrackStore(nullptr);
+    savedTrackStore = new TrackStore(nullptr);
+    storeView = std::make_unique<PanelTrackStoreView>(this);
+    trackStore->SetView(storeView.get());
+    TakeKitSnapshot();
+
+    // The engine's outlet exists before any device can deliver a signal.
+    engineOutlet = new GuiEngineOutlet(trackStore);
+    Process::SetOutlet(engineOutlet);
+
+    CreateDeviceLayers();
+    Provide(seams.samplePlayer, *this, samplePlayer);
+    Provide(seams.kvmDocument, *this, kvmDocument);
+    Provide(seams.sampleLibrary, *this, sampleLibrary);
+    Provide(seams.joystick, *this, joystick);
+    Provide(seams.statusDialog, *this, statusDialog);
+    Provide(seams.midiMonitor, *this, midiMonitor);
+    Provide(seams.systemReport, *this, systemReport);
+    process = new EngineWindow(this, engineOutlet);
+
+    trackStore->SetMidiDevices(midiDevices);
+    trackStore->SetAudioDevices(audioDevices);
+    Process::SetTrackStore(trackStore);
+
+    kitFolder = NoKitFolder();
+
+    LoadDataFile();
+    SaveDataFile();
+    if (seams.preloadSettingsWindows && trackStore->liveMode)
+        seams.preloadSettingsWindows(*this);
+
+    // From here on the engine takes signals; everything before was dropped.
+    Process::ready = true;
+
+    Provide(seams.client, *this, client);
+    Provide(seams.netTimer, *this, netTimer);
+    if (seams.offerUpdate)
+        seams.offerUpdate(*this);
+    Provide(seams.trayIcon, *this, trayIcon);
+
+    Bind(wxEVT_CLOSE_WINDOW, &MainPanel::OnClose, this);
+    Bind(wxEVT_SIZE, &MainPanel::OnSize, this);
+    mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
+}
+
+MainPanel::~MainPanel()
+{
+    mainFrame->Unbind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
+    SaveDataFile();
+
+    // No input may reach the engine while anything it uses is freed: stop
+    // every source first (audio callbacks can send through the MIDI layer),
+    // then free the layers.
+    StopInputSources();
+    FreeDeviceLayers();
+    samplePlayer.reset();
+    DestroyWindow(joystick);
+
+    // The engine's idle pass reads the live store: stop it before the stores go.
+    process->Stop();
+    Process::SetTrackStore(nullptr);
+    delete trackStore;
+    trackStore = nullptr;
+    delete savedTrackStore;
+    savedTrackStore = nullptr;
+
+    DestroyWindow(trackPanel);
+    netTimer.reset();
+    systemReport.reset();
+    trayIcon.reset();
+    sampleLibrary.reset();
+    kvmDocument.reset();
+
+    DestroyWindow(statusDialog);
+    DestroyWindow(midiMonitor);
+    for (wxWindow** dialog : {&audioDialog, &midiDialog, &joystickDialog, &aboutDialog, &optionsDialog,
+                              &notesDialog, &debugDialog, &playerDialog, &kvmEditorDialog2})
+        DestroyWindow(*dialog);
+
+    // Nothing can post to the windows any more.
+    Process::SetOutlet(nullptr);
+    delete engineOutlet;
+    engineOutlet = nullptr;
+    delete process;
+    process = nullptr;
+    audioLayerDialogs.reset();
+}
+
+void MainPanel::BuildSizer()
+{
+    MainPanelSeams& seams = Seams();
+    sizer = new wxBoxSizer(wxVERTICAL);
+    menuPanel = MakeRow(seams.menuPanel, "manuPanel", MENU_ROW_HEIGHT);
+    sizer->Add(menuPanel, 0, wxEXPAND);
+    trackPanel = MakeRow(seams.trackPanel, "trackPanel", -1);
+    sizer->Add(trackPanel, 1, wxEXPAND);
+    scrollBar = MakeRow(seams.scrollBar, "scrollbar", SCROLL_ROW_HEIGHT);
+    scrollBar->SetId(SCROLL_BAR_ID);
+    sizer->Add(scrollBar, 0, wxEXPAND);
+    SetSizer(sizer);
+}
+
+wxWindow* MainPanel::MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name, int height)
+{
+    if (make)
+        return make(*this);
+    // Until its provider is there, the row keeps its place and height.
+    auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height), wxNO_BORDER, name);
+    row->SetBackgroundColour(wxColour(50, 50, 50));
+    if (height > 0)
+        row->SetMinSize(wxSize(-1, height));
+    return row;
+}
+
+void MainPanel::CreateDeviceLayers()
+{
+    midiDevices = new MidiDevices(trackStore);
+    midiDevices->SetMessageSink([this](const std::string& caption, const std::string& text) {
+        ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxCENTRE,
+                                     this);
+    });
+    audioLayerDialogs = std::make_unique<AudioLayerDialogs>(this);
+    audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);
+}
+
+void MainPanel::StopInputSources()
+{
+    if (midiDevices)
+        midiDevices->StopInputs();
+    if (audioDevices)
+        audioDevices->StopStreams();
+    if (Seams().stopOtherInputs)
+        Seams().stopOtherInputs(*this);
+}
+
+void MainPanel::FreeDeviceLayers()
+{
+    trackStore->SetMidiDevices(nullptr);
+    trackStore->SetAudioDevices(nullptr);
+    delete midiDevices;
+    midiDevices = nullptr;
+    delete audioDevices;
+    audioDevices = nullptr;
+}
+
+void MainPanel::Exit()
+{
+    Close();
+}
+
+void MainPanel::OnClose(wxCloseEvent& event)
+{
+    if (IsKitModified()) {
+        const int answer = ModalService::ShowMessageBox("Save Changes Before Exiting ?", "Korvadin",
+                                                        wxYES_NO | wxCANCEL | wxSTAY_ON_TOP, this);
+        if (answer == wxCANCEL || (answer == wxYES && !SaveKit(false))) {
+            event.Veto();
+            return;
+        }
+    }
+    auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition, CLOSING_WINDOW_SIZE,
+                                 wxNO_BORDER);
+    new wxStaticText(closing, wxID_ANY, "Closing Devices . . .", CLOSING_TEXT_POSITION);
+    closing->Centre();
+    closing->Show();
+    closing->Update();
+    closingDialog = closing;
+    mainFrame->Hide();
+    mainFrame->Destroy();
+}
+
+void MainPanel::SetWindowMode()
+{
+    if (mainFrame->IsFullScreen())
+        mainFrame->ShowFullScreen(false, wxFULLSCREEN_ALL);
+}
+
+void MainPanel::SetFullScreen()
+{
+    if (!mainFrame->IsFullScreen())
+        mainFrame->ShowFullScreen(true, wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION);
+}
+
+void MainPanel::MinimizeToTray()
+{
+    mainFrame->Hide();
+}
+
+void MainPanel::RestoreFromTray()
+{
+    mainFrame->Show();
+}
+
+void MainPanel::OpenManual()
+{
+    wxFileName manual(wxString::FromUTF8(ExecutableFolder()), "manual.html");
+    manual.AppendDir("Manual");
+    wxLaunchDefaultBrowser("file://" + manual.GetFullPath(), wxBROWSER_NEW_WINDOW);
+}
+
+void MainPanel::UpdateScrollBar()
+{
+    if (!trackStore)
+        return;
+    // The drawn scroll bar takes the view and content widths when it is there.
+    const int viewWidth = mainFrame->GetClientSize().GetWidth();
+    const int contentWidth = trackStore->trackCount * STRIP_WIDTH;
+    (void)viewWidth;
+    (void)contentWidth;
+}
+
+void MainPanel::OnSize(wxSizeEvent& event)
+{
+    UpdateScrollBar();
+    mainFrame->size = mainFrame->GetSize();
+    event.Skip();
+}
+
+void MainPanel::OnMaximize(wxMaximizeEvent& event)
+{
+    event.Skip();
+}
+
+void MainPanel::ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make)
+{
+    if (!dialog && make)
+        dialog = make(*this);
+    if (dialog) {
+        dialog->Show();
+        dialog->SetFocus();
+    }
+}
+
+void MainPanel::ShowAudioDialog() { ShowDialog(audioDialog, Seams().audioDialog); }
+void MainPanel::ShowMidiDialog() { ShowDialog(midiDialog, Seams().midiDialog); }
+void MainPanel::ShowJoystickDialog() { ShowDialog(joystickDialog, Seams().joystickDialog); }
+void MainPanel::ShowOptionsDialog() { ShowDialog(optionsDialog, Seams().optionsDialog); }
+void MainPanel::ShowWizardDialog() { ShowDialog(wizardDialog, Seams().wizardDialog); }
+void MainPanel::ShowAboutDialog() { ShowDialog(aboutDialog, Seams().aboutDialog); }
+void MainPanel::ShowDebugDialog() { ShowDialog(debugDialog, Seams().debugDialog); }
+void MainPanel::ShowPianoDialog() { ShowDialog(pianoDialog, Seams().pianoDialog); }
+void MainPanel::ShowSequencerDialog() { ShowDialog(sequencerDialog, Seams().sequencerDialog); }
+void MainPanel::ShowPlayerDialog() { ShowDialog(playerDialog, Seams().playerDialog); }

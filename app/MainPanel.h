@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/string.h>
+
+#include "app/MainPanelSeams.h"
+
+class MainFrame;
+class TrackStore;
+class MidiDevices;
+class AudioDevices;
+class EngineWindow;
+class GuiEngineOutlet;
+class PanelTrackStoreView;
+class AudioLayerDialogs;
+
+// The one panel that fills the main frame. It creates and owns every
+// long-lived object of the program, runs the start-up sequence up to the
+// engine's ready flag, opens the dialogs on request, and in its destructor
+// runs the shutdown: every input source is stopped before anything it uses
+// is freed.
+class MainPanel : public wxPanel
+{
+public:
+    // Control id of the horizontal scroll bar.
+    static constexpr int SCROLL_BAR_ID = 110;
+    static constexpr int MENU_ROW_HEIGHT = 25;
+    static constexpr int SCROLL_ROW_HEIGHT = 15;
+
+    MainPanel(MainFrame* frame, const wxString& version, wxWindowID id, const wxPoint& position,
+              const wxSize& size, long style, const wxString& name);
+    ~MainPanel() override;
+
+    // The kit folder of a kit that has no file yet.
+    static wxString NoKitFolder();
+
+    // Asks the panel to close (menu "E&xit", tray "Exit"); may be refused.
+    void Exit();
+
+    void SetWindowMode();
+    void SetFullScreen();
+    void MinimizeToTray();
+    void RestoreFromTray();
+    void OpenManual();
+    void UpdateScrollBar();
+
+    void ShowAudioDialog();
+    void ShowMidiDialog();
+    void ShowJoystickDialog();
+    void ShowOptionsDialog();
+    void ShowWizardDialog();
+    void ShowAboutDialog();
+    void ShowDebugDialog();
+    void ShowPianoDialog();
+    void ShowSequencerDialog();
+    void ShowPlayerDialog();
+
+    // Kit and main data file operations (their own source files).
+    void LoadDataFile();
+    void SaveDataFile();
+    void TakeKitSnapshot();
+    bool IsKitModified();
+    bool SaveKit(bool saveAs);
+
+    MainFrame* mainFrame = nullptr;
+    wxBoxSizer* sizer = nullptr;
+    wxWindow* menuPanel = nullptr;
+    wxWindow* trackPanel = nullptr;
+    wxWindow* scrollBar = nullptr;
+    wxWindow* debugDialog = nullptr;
+    wxWindow* audioDialog = nullptr;
+    wxWindow* midiDialog = nullptr;
+    wxWindow* joystickDialog = nullptr;
+    wxWindow* statusDialog = nullptr;
+    wxWindow* midiMonitor = nullptr;
+    wxWindow* closingDialog = nullptr;
+    wxWindow* optionsDialog = nullptr;
+    wxWindow* aboutDialog = nullptr;
+    wxWindow* client = nullptr;
+    std::shared_ptr<void> netTimer;
+    wxWindow* notesDialog = nullptr;
+    std::shared_ptr<void> systemReport;
+    wxWindow* pianoDialog = nullptr;
+    wxWindow* sequencerDialog = nullptr;
+    std::shared_ptr<void> kvmDocument;
+    wxWindow* kvmEditorDialog2 = nullptr;
+    wxWindow* playerDialog = nullptr;
+    wxWindow* wizardDialog = nullptr;
+    EngineWindow* process = nullptr;
+    TrackStore* trackStore = nullptr;
+    MidiDevices* midiDevices = nullptr;
+    AudioDevices* audioDevices = nullptr;
+    std::shared_ptr<void> samplePlayer;
+    std::shared_ptr<void> sampleLibrary;
+    wxWindow* joystick = nullptr;
+    wxString kitFolder;
+    wxString kitFileName;
+    TrackStore* savedTrackStore = nullptr;
+    wxString version;
+    unsigned char splashScreen = 0;
+    unsigned char toolTips = 0;
+    unsigned char showVersionNotes = 0;
+    wxString startupFolder;
+    wxString startupFile;
+    std::shared_ptr<void> trayIcon;
+
+    // What the engine posts to the windows.
+    GuiEngineOutlet* engineOutlet = nullptr;
+
+private:
+    void BuildSizer();
+    void CreateDeviceLayers();
+    void StopInputSources();
+    void FreeDeviceLayers();
+    void ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make);
+    wxWindow* MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name, int height);
+
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+
+    std::unique_ptr<PanelTrackStoreView> storeView;
+    std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;
+};

@@ -1,0 +1,91 @@
+#include "app/MyApp.h"
+
+#include "app/AppPictures.h"
+#include "app/CrashReport.h"
+#include "app/MainFrame.h"
+#include "app/SplashFlag.h"
+#include "engine/Process.h"
+
+#include <csignal>
+#include <wx/image.h>
+#include <wx/splash.h>
+
+namespace {
+const char* const DATA_FILE = "KOV.dat";
+
+void SendToEngine(int signalType, const std::string& deviceName, int deviceIndex,
+                  std::vector<unsigned char>& message)
+{
+    Process::Send(signalType, deviceName, deviceIndex, message);
+}
+}
+
+MyApp::MyApp() : signalFilter(SendToEngine)
+{
+    // A crash leaves a report for the next start instead of opening windows
+    // on the crashed thread.
+    CrashReport::Install(CrashReport::FILE_NAME);
+}
+
+bool MyApp::OnInit()
+{
+    version = "0.521";
+    wxInitAllImageHandlers();
+    if (!wxApp::OnInit())
+        return false;
+    // A termination request (the session ends, a service stops us) closes the
+    // main window like its close box, so the devices stop in order.
+    SetSignalHandler(SIGTERM, &MyApp::OnTerminateSignal);
+    ReadSplashScreenFlag();
+
+    mainFrame = new MainFrame(nullptr, "Korvadin", version);
+    SetTopWindow(mainFrame);
+    mainFrame->Show();
+    mainFrame->Refresh();
+    signalFilter.Clear();
+
+    if (showSplash) {
+        splashScreen = new wxSplashScreen(AppPictures::Splash(version),
+                                          wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, SPLASH_MS, nullptr,
+                                          wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
+    }
+
+    CrashReport::OfferPending(CrashReport::FILE_NAME, mainFrame->mainPanel);
+    return true;
+}
+
+int MyApp::OnExit()
+{
+    return 0;
+}
+
+void MyApp::OnFatalException()
+{
+    // Only reached if the window system's own crash handling is switched on;
+    // window code on a crashed thread is never safe, so just keep the report.
+    CrashReport::Write(0);
+}
+
+int MyApp::FilterEvent(wxEvent& event)
+{
+    signalFilter.Filter(event);
+    return Event_Skip;
+}
+
+void MyApp::ReadSplashScreenFlag()
+{
+    showSplash = ::ReadSplashScreenFlag(DATA_FILE, version.ToStdString());
+}
+
+void MyApp::SetSignalSender(InputSignalFilter::Sender sender)
+{
+    signalFilter = InputSignalFilter(std::move(sender));
+}
+
+void MyApp::OnTerminateSignal(int)
+{
+    // Runs from the event loop, not in the signal's context.
+    if (wxTheApp && wxTheApp->GetTopWindow())
+        wxTheApp->GetTopWindow()->Close(true);
+}

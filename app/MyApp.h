@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/InputSignalFilter.h"
+
+#include <wx/app.h>
+#include <wx/string.h>
+
+class MainFrame;
+
+// The application object: stores the program version, registers the image
+// handlers, builds the main frame (and with it the whole program), shows the
+// splash screen when due, and turns every key press, key release and wheel
+// notch of every window into a signal for the engine.
+class MyApp : public wxApp
+{
+public:
+    // How long the splash screen stays up.
+    static constexpr int SPLASH_MS = 2500;
+
+    MyApp();
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnFatalException() override;
+    int FilterEvent(wxEvent& event) override;
+
+    // Reads whether to show the splash screen from "KOV.dat" in the working folder.
+    void ReadSplashScreenFlag();
+
+    // Where key and wheel signals go; the engine unless a test redirects them.
+    void SetSignalSender(InputSignalFilter::Sender sender);
+
+    MainFrame* mainFrame = nullptr;
+    wxString version;
+    unsigned char showSplash = 0;
+    InputSignalFilter signalFilter;
+    wxWindow* splashScreen = nullptr;
+
+private:
+    static void OnTerminateSignal(int signal);
+};
