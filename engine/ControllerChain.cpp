@@ -1,19 +1,150 @@
+// MidiCC tracks: a continuous input (typically a hi-hat pedal) sent as a
+// control change on the track's controller number and channel, reversed and
+// limited as set, with an optional pedal-down note whose velocity grows with
+// the speed of the closing movement.
+
 #include "engine/Process.h"
+#include "engine/TrackStore.h"
 
-// Placeholder: filled in with the controller chain.
-void Process::ControllerFromMidi(int value) { (void)value; }
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
-// Placeholder: filled in with the controller chain.
-void Process::ControllerFromWheel(bool up) { (void)up; }
+namespace {
 
-// Placeholder: filled in with the controller chain.
-void Process::ControllerFromSwitch(bool pressed) { (void)pressed; }
+constexpr int VALUE_MAX = 127;
+// Velocity span of the pedal note between the fastest and the slowest close.
+constexpr int PEDAL_VELOCITY_SPAN = 126;
+// pedalFallTime while no value below the peak has come since the peak: a
+// close from there happened in one step.
+constexpr double NO_FALL_SINCE_PEAK = -1.0;
 
-// Placeholder: filled in with the controller chain.
-void Process::ControllerFromAxis(int value) { (void)value; }
+TrackRecord& Current() { return Process::trackStore->tracks[Process::currentTrack]; }
 
-// Placeholder: filled in with the controller chain.
-void Process::ClampCCValue() {}
+int Reversed(const TrackRecord& record, int value) { return record.reverseCC ? VALUE_MAX - value : value; }
 
-// Placeholder: filled in with the controller chain.
-void Process::DetectPedalEvent() {}
+// Process::message = the controller message of the current zone with value.
+void BuildControllerMessage(const TrackRecord& record, int value)
+{
+    const int zone = Process::currentZone;
+    Process::SetMessage(0xB0, record.midiChannel[zone], record.midiNote[zone], value);
+}
+
+// MIDI and the wheel send only changed values and test the pedal after the limit.
+void SendIfChanged(TrackRecord& record)
+{
+    const int value = Process::message[2];
+    if (value == record.lastValue[0])
+        return;
+    record.lastValue[0] = value;
+    Process::DetectPedalEvent();
+    Process::SendOut(Process::message);
+}
+
+// Buttons, keys and axes send every value and test the pedal before the limit.
+void SendEvery(const TrackRecord& record, int value)
+{
+    BuildControllerMessage(record, value);
+    Process::DetectPedalEvent();
+    Process::ClampCCValue();
+    Process::SendOut(Process::message);
+}
+
+// Velocity of the pedal note for a close that took `elapsed` ms: the full
+// volume for an instant close, falling linearly to 126 less at the speed
+// intensity and beyond.
+int PedalVelocity(const TrackRecord& record, double elapsed)
+{
+    const int64_t intensity = record.pedalSpeedIntensity;
+    int64_t share = 0;  // 0 = instant close .. 100 = slowest
+    // Without a speed intensity every close plays the full volume.
+    if (intensity > 0 && elapsed > 0.0) {
+        const int64_t took = std::min<int64_t>(static_cast<int64_t>(elapsed), intensity);
+        share = took * 100 / intensity;
+    }
+    return std::clamp<int64_t>(record.pedalVolume - share * PEDAL_VELOCITY_SPAN / 100, 1, VALUE_MAX);
+}
+
+void SendPedalNote(const TrackRecord& record, int velocity)
+{
+    // Its own message: Process::message holds the controller value that follows.
+    static std::vector<unsigned char> pedalMessage(3, 0);
+    const int channel = std::clamp(record.midiChannel[0], 1, 16);
+    pedalMessage[0] = static_cast<unsigned char>(0x90 + channel - 1);
+    pedalMessage[1] = Process::DataByte(record.pedalNote);
+    pedalMessage[2] = Process::DataByte(velocity);
+    Process::SendOut(pedalMessage);
+}
+
+}  // namespace
+
+void Process::ControllerFromMidi(int value)
+{
+    TrackRecord& record = Current();
+    BuildControllerMessage(record, Reversed(record, value));
+    ClampCCValue();
+    SendIfChanged(record);
+}
+
+void Process::ControllerFromWheel(bool up)
+{
+    TrackRecord& record = Current();
+    const int zone = currentZone;
+    const int step = trackStore->mouseSensitivity;
+    const bool raise = up != record.reverseCC;
+    const int64_t moved = int64_t{record.wheelValue[zone]} + (raise ? step : -int64_t{step});
+    record.wheelValue[zone] = static_cast<int32_t>(std::clamp<int64_t>(moved, 0, VALUE_MAX));
+    BuildControllerMessage(record, record.wheelValue[zone]);
+    ClampCCValue();
+    record.wheelValue[zone] = message[2];
+    SendIfChanged(record);
+}
+
+void Process::ControllerFromSwitch(bool pressed)
+{
+    const TrackRecord& record = Current();
+    SendEvery(record, Reversed(record, pressed ? VALUE_MAX : 0));
+}
+
+void Process::ControllerFromAxis(int value)
+{
+    const TrackRecord& record = Current();
+    SendEvery(record, Reversed(record, std::clamp(value, 0, VALUE_MAX)));
+}
+
+void Process::ClampCCValue()
+{
+    const TrackRecord& record = Current();
+    int value = message[2];
+    if (value > record.compressorHigh[currentZone])
+        value = record.compressorHigh[currentZone];
+    if (value < record.compressorLow[currentZone])
+        value = record.compressorLow[currentZone];
+    message[2] = DataByte(value);
+}
+
+void Process::DetectPedalEvent()
+{
+    TrackRecord& record = Current();
+    if (!record.pedalEvent)
+        return;
+    const int value = message[2];
+    const double now = std::floor(Now());
+    if (value <= record.pedalThreshold && record.pedalArmed) {
+        // A close with no value below the peak since the peak (a switch, a
+        // key release, a pedal read in one step) is the fastest close there is.
+        const double elapsed = record.pedalFallTime == NO_FALL_SINCE_PEAK ? 0.0 : now - record.pedalFallTime;
+        SendPedalNote(record, PedalVelocity(record, elapsed));
+        record.pedalPeak = 0;
+        record.pedalArmed = false;
+    }
+    if (value > record.pedalThreshold)
+        record.pedalArmed = true;
+    if (value > record.pedalPeak) {
+        record.pedalPeak = value;
+        record.pedalFallTime = NO_FALL_SINCE_PEAK;
+    }
+    if (value < record.pedalPeak)
+        record.pedalFallTime = now;
+}

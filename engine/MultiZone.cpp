@@ -1,16 +1,220 @@
+// Multi-zone tracks: the zones of one pad report one hit on several inputs at
+// nearly the same time. Their velocities are collected and resolved into the
+// zone that plays and a hit position 0..127 between the zones, either as soon
+// as every zone has reported or by the idle resolver once the wait time is over.
+
+#include "engine/EngineOutlet.h"
+#include "engine/MidiOutput.h"
 #include "engine/Process.h"
+#include "engine/TextFormat.h"
+#include "engine/TrackStore.h"
 
-// Placeholder: filled in with multi-zone resolution.
-void Process::OnIdle() {}
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
 
-// Placeholder: filled in with multi-zone resolution.
-void Process::CollectZoneVelocity(int velocity) { (void)velocity; }
+namespace {
 
-// Placeholder: filled in with multi-zone resolution.
-void Process::ResolveMultiZone(int track) { (void)track; }
+// Wait-time learn only takes spreads shorter than this, in milliseconds.
+constexpr double WAIT_LEARN_LIMIT = 100.0;
+constexpr int POSITION_MAX = 127;
+constexpr int POSITION_CENTRE = 64;
 
-// Placeholder: filled in with multi-zone resolution.
-void Process::RecordHitHistory(int position) { (void)position; }
+// Set when a group starts waiting; cleared by a resolver pass that finds no
+// waiting track. Lets the idle resolver return without the engine lock.
+std::atomic<bool> groupsWaiting{false};
+// A waiting group that the resolver will play once its wait time is over
+// (a track in wait-time learn waits for all its zones instead).
+std::atomic<bool> resolverPending{false};
 
-// Placeholder: filled in with multi-zone resolution.
-void Process::SendPositionCC(int position) { (void)position; }
+int Zones(const TrackRecord& record) { return std::clamp(record.zoneCount, 1, TrackRecord::ZONES); }
+
+// Where a hit lies between two zones as a share of the stronger one, 0..127.
+// Sums of 0 or below come only from negative gravities: such a zone counts as
+// silent, so the position lies at the stronger zone's end.
+int64_t Ratio(int64_t weaker, int64_t stronger)
+{
+    if (stronger <= 0)
+        return 0;
+    return weaker * 100 / stronger * POSITION_MAX / 100;
+}
+
+int64_t HalfRatio(int64_t weaker, int64_t stronger) { return Ratio(weaker, stronger) / 2; }
+
+// Between two zones with the centre at equal strength: 0 at the first zone,
+// 127 at the second.
+int64_t Centred(int64_t first, int64_t second)
+{
+    if (first > second)
+        return HalfRatio(second, first);
+    if (first == second)
+        return POSITION_CENTRE;
+    return POSITION_MAX - HalfRatio(first, second);
+}
+
+// Towards a rim: 0 at the first zone, 127 from equal strength on.
+int64_t TowardsRim(int64_t first, int64_t second)
+{
+    return first > second ? Ratio(second, first) : POSITION_MAX;
+}
+
+int64_t Limited(int64_t value) { return std::clamp<int64_t>(value, 0, POSITION_MAX); }
+
+int HitPosition(const TrackRecord& record)
+{
+    int64_t sum[TrackRecord::ZONES];
+    for (int zone = 0; zone < TrackRecord::ZONES; ++zone)
+        sum[zone] = int64_t{record.zoneVelocity[zone]} + record.zoneGravity[zone];
+    const bool threeZones = Zones(record) == 3;
+    int64_t first;
+    int64_t second = 0;
+    if (record.lastZoneIsRim) {
+        first = threeZones ? Centred(sum[0], sum[1]) : TowardsRim(sum[0], sum[1]);
+        if (threeZones)
+            second = TowardsRim(sum[1], sum[2]);
+    } else {
+        first = Centred(sum[0], sum[1]);
+        if (threeZones)
+            second = Centred(sum[1], sum[2]);
+    }
+    first = Limited(first);
+    if (!threeZones)
+        return static_cast<int>(first);
+    return static_cast<int>((first + Limited(second)) / 2);
+}
+
+// The zone that plays: the highest velocity plus priority above 0, ties to
+// the lower zone. Without any score above 0 the zone last worked on plays,
+// as long as the track has it.
+int Winner(const TrackRecord& record)
+{
+    int winner = Process::currentZone >= 0 && Process::currentZone < Zones(record) ? Process::currentZone : 0;
+    int64_t best = 0;
+    for (int zone = 0; zone < Zones(record); ++zone) {
+        const int64_t score = int64_t{record.zoneVelocity[zone]} + record.zonePriority[zone];
+        if (score > best) {
+            best = score;
+            winner = zone;
+        }
+    }
+    return winner;
+}
+
+bool InWaitTimeLearn(int track) { return Process::waitTimeLearn && Process::waitTimeLearnTrack == track; }
+
+void LearnWaitTime(TrackRecord& record, int track)
+{
+    if (!InWaitTimeLearn(track))
+        return;
+    const double spread = Process::Now() - record.waitStart;
+    if (record.waitTime < spread && spread < WAIT_LEARN_LIMIT) {
+        record.waitTime = static_cast<int32_t>(spread + 1);
+        Process::outlet->PostLearnedValue(LEARNED_WAIT_TIME, track, 0, record.waitTime);
+    }
+}
+
+}  // namespace
+
+void Process::CollectZoneVelocity(int velocity)
+{
+    TrackRecord& record = trackStore->tracks[currentTrack];
+    record.zoneVelocity[currentZone] = velocity;
+    bool complete = true;
+    for (int zone = 0; zone < Zones(record); ++zone)
+        complete = complete && record.zoneVelocity[zone] != 0;
+    if (complete) {
+        ResolveMultiZone(currentTrack);
+        return;
+    }
+    if (record.waitStart == 0.0)
+        record.waitStart = Now();
+    record.waiting = true;
+    groupsWaiting.store(true, std::memory_order_release);
+    if (!InWaitTimeLearn(currentTrack))
+        resolverPending.store(true, std::memory_order_release);
+}
+
+void Process::OnIdle()
+{
+    if (!groupsWaiting.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> hold(engineLock);
+    if (trackStore == nullptr)
+        return;
+    const double now = Now();
+    bool stillWaiting = false;
+    bool pending = false;
+    for (int track = 1; track <= trackStore->trackCount; ++track) {
+        TrackRecord& record = trackStore->tracks[track];
+        if (!record.waiting)
+            continue;
+        if (InWaitTimeLearn(track)) {
+            stillWaiting = true;  // resolved only when all its zones report
+            continue;
+        }
+        if (now - record.waitStart >= record.waitTime)
+            ResolveMultiZone(track);
+        else
+            stillWaiting = pending = true;
+    }
+    groupsWaiting.store(stillWaiting, std::memory_order_release);
+    resolverPending.store(pending, std::memory_order_release);
+}
+
+bool Process::ResolverPending() { return resolverPending.load(std::memory_order_acquire); }
+
+void Process::ResolveMultiZone(int track)
+{
+    if (trackStore == nullptr || track < 1 || track > trackStore->trackCount)
+        return;
+    currentTrack = track;
+    TrackRecord& record = trackStore->tracks[track];
+    LearnWaitTime(record, track);
+    record.waitStart = 0.0;
+    record.waiting = false;
+
+    currentZone = Winner(record);
+    const int position = HitPosition(record);
+    SetMessage(0x90, record.midiChannel[currentZone], record.midiNote[currentZone],
+               record.zoneVelocity[currentZone]);
+    RecordHitHistory(position);
+    SendPositionCC(position);
+    RunResolvedHitChain(position);
+    for (int zone = 0; zone < TrackRecord::ZONES; ++zone)
+        record.zoneVelocity[zone] = 0;
+}
+
+void Process::RecordHitHistory(int position)
+{
+    TrackRecord& record = trackStore->tracks[currentTrack];
+    const int velocity = std::clamp(record.zoneVelocity[currentZone], 0, TrackRecord::HISTORY_ROWS - 1);
+    const int row = std::clamp(position, 0, TrackRecord::HISTORY_ROWS - 1);
+    record.positionHistory[velocity][positionRingIndex] = static_cast<uint8_t>(row);
+    record.velocityHistory[row][velocityRingIndex] = static_cast<uint8_t>(velocity);
+    positionRingIndex = (positionRingIndex + 1) % TrackRecord::HISTORY_COLUMNS;
+    velocityRingIndex = (velocityRingIndex + 1) % TrackRecord::HISTORY_COLUMNS;
+}
+
+void Process::SendPositionCC(int position)
+{
+    const TrackRecord& record = trackStore->tracks[currentTrack];
+    if (!record.ccOutput)
+        return;
+    int value = position;
+    if (value < record.ccOutputLimiterLow)
+        value = record.ccOutputLimiterLow;
+    if (value > record.ccOutputLimiterHigh)
+        value = record.ccOutputLimiterHigh;
+    // Its own message: Process::message already holds the hit's note-on.
+    static std::vector<unsigned char> positionMessage(3, 0);
+    const int channel = std::clamp(record.ccOutputChannel, 1, 16);
+    positionMessage[0] = static_cast<unsigned char>(0xB0 + channel - 1);
+    positionMessage[1] = DataByte(record.ccOutputNote);
+    positionMessage[2] = DataByte(value);
+    if (trackStore->midiDevices != nullptr)
+        trackStore->midiDevices->Send(positionMessage);
+    if (outlet->IsStatusLogShown())
+        outlet->PostStatusLine(STATUS_KIND_OUTPUT, TextFormat("Midi CC: %d  ", channel)
+                                                       + TextFormat("%d  %d", positionMessage[1], positionMessage[2]));
+}
