@@ -138,6 +138,10 @@ public:
     static void ResolveMultiZone(int track);
     static void RecordHitHistory(int position);
     static void SendPositionCC(int position);
+    // True while a group waits that the idle resolver will play once its wait
+    // time is over; the GUI asks for more idle events only then. Process::OnIdle
+    // itself returns at once, without the lock, while no group waits.
+    static bool ResolverPending();
     // Controller tracks (current track, current zone): one entry per source.
     static void ControllerFromMidi(int value);     // MIDI control change, data 2
     static void ControllerFromWheel(bool up);      // one wheel notch
