@@ -1,0 +1,333 @@
+#include "devices/MidiDevices.h"
+
+#include "devices/MidiPortList.h"
+#include "engine/Process.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+const char* const INPUT_CLIENT = "RtMidi Input Client";
+const char* const OUTPUT_CLIENT = "RtMidi Output Client";
+const char* const INPUT_PORT = "RtMidi Input";
+const char* const OUTPUT_PORT = "RtMidi Output";
+
+// Listing stops forwarding while it enumerates; whatever way the listing
+// ends, forwarding is back on afterwards.
+class InputsPausedWhileListing {
+public:
+    InputsPausedWhileListing() { MidiDevices::inputEnabled = false; }
+    ~InputsPausedWhileListing() { MidiDevices::inputEnabled = true; }
+};
+
+std::string ErrorText(const std::exception& error)
+{
+    if (auto* midiError = dynamic_cast<const RtMidiError*>(&error)) {
+        return midiError->getMessage();
+    }
+    return error.what();
+}
+
+}  // namespace
+
+const char* const MidiDevices::PROGRAM_PORT_NAME = "Korvadin";
+std::atomic<bool> MidiDevices::inputEnabled{false};
+
+MidiOutSlot::~MidiOutSlot()
+{
+    opened = false;
+    if (library) {
+        ClosePortQuietly(*library);
+    }
+}
+
+MidiDevices::MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> portFactory)
+    : trackStore(store), factory(std::move(portFactory))
+{
+    if (!factory) {
+        factory = std::make_unique<RtMidiPortFactory>();
+    }
+    messageSink = [](const std::string& caption, const std::string& text) {
+        std::cerr << caption << ": " << text << '\n';
+    };
+}
+
+MidiDevices::~MidiDevices()
+{
+    StopInputs();
+    inputs.clear();
+    CloseOutputs();
+}
+
+void MidiDevices::SetMessageSink(MessageSink sink)
+{
+    messageSink = std::move(sink);
+}
+
+void MidiDevices::ShowMessage(const std::string& caption, const std::string& text)
+{
+    if (messageSink) {
+        messageSink(caption, text);
+    }
+}
+
+bool MidiDevices::IsOwnPort(const std::string& name) const
+{
+    return std::find(ownInputPorts.begin(), ownInputPorts.end(), name) != ownInputPorts.end() ||
+           std::find(ownOutputPorts.begin(), ownOutputPorts.end(), name) != ownOutputPorts.end();
+}
+
+std::vector<std::string> MidiDevices::GetInputDeviceNames()
+{
+    std::vector<std::string> names;
+    std::string failure;
+    {
+        InputsPausedWhileListing paused;
+        try {
+            std::unique_ptr<RtMidiIn> probe = factory->NewInput(INPUT_CLIENT);
+            for (std::string& name : ListPortNames(*probe)) {
+                if (name != PROGRAM_PORT_NAME && !IsOwnPort(name)) {
+                    names.push_back(std::move(name));
+                }
+            }
+        } catch (const std::exception& error) {
+            failure = ErrorText(error);
+            names.clear();
+        }
+    }
+    if (!failure.empty()) {
+        ShowMessage("Message", failure);
+    }
+    return names;
+}
+
+std::vector<std::string> MidiDevices::GetOutputDeviceNames()
+{
+    std::vector<std::string> names;
+    try {
+        std::unique_ptr<RtMidiOut> probe = factory->NewOutput(OUTPUT_CLIENT);
+        for (std::string& name : ListPortNames(*probe)) {
+            if (!IsOwnPort(name)) {
+                names.push_back(std::move(name));
+            }
+        }
+    } catch (const std::exception& error) {
+        ShowMessage("Message", ErrorText(error));
+        names.clear();
+    }
+    return names;
+}
+
+std::vector<std::string> MidiDevices::ListSources()
+{
+    try {
+        return ListPortNames(*factory->NewInput(INPUT_CLIENT));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<std::string> MidiDevices::ListDestinations()
+{
+    try {
+        return ListPortNames(*factory->NewOutput(OUTPUT_CLIENT));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int MidiDevices::FindPort(RtMidi& library, const std::string& name) const
+{
+    const unsigned int count = library.getPortCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        try {
+            if (library.getPortName(i) == name && !IsOwnPort(name)) {
+                return static_cast<int>(i);
+            }
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+        }
+    }
+    return -1;
+}
+
+void MidiDevices::OpenInput(const std::string& name, unsigned int slot)
+{
+    if (slot >= inputs.size() || !inputs[slot]->library) {
+        return;
+    }
+    MidiInPort& port = *inputs[slot];
+    try {
+        const int number = FindPort(*port.library, name);
+        if (number >= 0) {
+            port.Open(static_cast<unsigned int>(number), name);
+            port.deviceIndex = static_cast<int>(slot);
+            inputNames.push_back(name);
+        }
+    } catch (const std::exception& error) {
+        ShowMessage("Error", ErrorText(error));
+    }
+}
+
+void MidiDevices::OpenOutput(const std::string& name, unsigned int slot)
+{
+    MidiOutSlot* out = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(outputLock);
+        if (slot < outputs.size()) {
+            out = outputs[slot].get();
+        }
+    }
+    // Only the GUI thread changes the list, so the slot stays while it opens;
+    // Send skips it until `opened` is set.
+    if (out == nullptr || !out->library) {
+        return;
+    }
+    try {
+        if (name == PROGRAM_PORT_NAME) {
+            out->library->openVirtualPort(PROGRAM_PORT_NAME);
+            out->opened = true;
+            return;
+        }
+        const int number = FindPort(*out->library, name);
+        if (number >= 0) {
+            out->library->openPort(static_cast<unsigned int>(number), OUTPUT_PORT);
+            out->opened = true;
+            outputNames.push_back(name);
+        }
+    } catch (const std::exception& error) {
+        ShowMessage("Error", ErrorText(error));
+    }
+}
+
+void MidiDevices::SetInputs(const std::vector<std::string>& names)
+{
+    inputNames.clear();
+    inputs.clear();
+    ownInputPorts.clear();
+    if (names.empty()) {
+        return;
+    }
+    const std::vector<std::string> before = ListDestinations();
+    std::string failure;
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+        std::unique_ptr<RtMidiIn> library;
+        try {
+            library = factory->NewInput(INPUT_CLIENT);
+        } catch (const std::exception& error) {
+            if (failure.empty()) {
+                failure = ErrorText(error);
+            }
+        }
+        inputs.push_back(std::make_unique<MidiInPort>(std::move(library), static_cast<int>(slot),
+                                                      &MidiDevices::MidiInputCallback));
+        OpenInput(names[slot], static_cast<unsigned int>(slot));
+    }
+    ownInputPorts = NewPortNames(before, ListDestinations(), {INPUT_PORT});
+    if (!failure.empty()) {
+        ShowMessage("Error", failure);
+    }
+}
+
+void MidiDevices::CloseOutputs()
+{
+    std::vector<std::unique_ptr<MidiOutSlot>> old;
+    {
+        std::lock_guard<std::mutex> lock(outputLock);
+        old.swap(outputs);
+    }
+    old.clear();
+}
+
+void MidiDevices::SetOutputs(const std::vector<std::string>& names)
+{
+    outputNames.clear();
+    CloseOutputs();
+    ownOutputPorts.clear();
+    if (names.empty()) {
+        return;
+    }
+    const std::vector<std::string> before = ListSources();
+    std::vector<std::unique_ptr<MidiOutSlot>> fresh;
+    std::string failure;
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+        auto out = std::make_unique<MidiOutSlot>();
+        try {
+            out->library = factory->NewOutput(OUTPUT_CLIENT);
+        } catch (const std::exception& error) {
+            if (failure.empty()) {
+                failure = ErrorText(error);
+            }
+        }
+        fresh.push_back(std::move(out));
+    }
+    {
+        std::lock_guard<std::mutex> lock(outputLock);
+        outputs.swap(fresh);
+    }
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+        OpenOutput(names[slot], static_cast<unsigned int>(slot));
+    }
+    ownOutputPorts = NewPortNames(before, ListSources(), {OUTPUT_PORT, PROGRAM_PORT_NAME});
+    if (!failure.empty()) {
+        ShowMessage("Error", failure);
+    }
+}
+
+void MidiDevices::StartInputs()
+{
+    inputEnabled = true;
+    for (auto& port : inputs) {
+        port->listening = true;
+    }
+}
+
+void MidiDevices::StopInputs()
+{
+    inputEnabled = false;
+    for (auto& port : inputs) {
+        port->listening = false;
+    }
+}
+
+bool MidiDevices::IsOutputOpen(unsigned int slot)
+{
+    std::lock_guard<std::mutex> lock(outputLock);
+    return slot < outputs.size() && outputs[slot]->opened;
+}
+
+void MidiDevices::Send(std::vector<unsigned char>& message)
+{
+    if (message.empty()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(outputLock);
+    for (auto& out : outputs) {
+        if (!out->opened) {
+            continue;
+        }
+        try {
+            out->library->sendMessage(message.data(), message.size());
+        } catch (...) {
+            // A failed send loses this message on this output only.
+        }
+    }
+}
+
+void MidiDevices::MidiInputCallback(double timeStamp, std::vector<unsigned char>* message, void* userData)
+{
+    (void)timeStamp;
+    auto* port = static_cast<MidiInPort*>(userData);
+    if (port == nullptr || message == nullptr || message->empty()) {
+        return;
+    }
+    if (!inputEnabled.load() || !port->listening.load()) {
+        return;
+    }
+    try {
+        Process::Send(SIGNAL_MIDI, port->deviceName, port->deviceIndex, *message);
+    } catch (...) {
+        // The library's thread must survive whatever the engine throws.
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The program's MIDI layer: lists the system's MIDI ports, opens the ones the
+// user chose by name, forwards every message of an opened input to the engine
+// and sends every produced message to all opened outputs.
+//
+// Listing and opening run on the GUI thread; Send runs on whichever thread
+// runs the engine, and on GUI timers. The output list is guarded by
+// outputLock; no library call that waits for the MIDI system is made while
+// it is held (the system may be waiting for a callback that needs it).
+
+#include "devices/MidiInPort.h"
+#include "devices/MidiPortFactory.h"
+#include "engine/MidiOutput.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TrackStore;
+
+// One output slot: the library object (null when it could not be made) and
+// whether its port opened.
+struct MidiOutSlot {
+    std::unique_ptr<RtMidiOut> library;
+    std::atomic<bool> opened{false};
+    ~MidiOutSlot();
+};
+
+class MidiDevices : public MidiOutput {
+public:
+    // Shows a message box (caption, text); the program shows it on top with
+    // an OK button. Called on the GUI thread.
+    using MessageSink = std::function<void(const std::string& caption, const std::string& text)>;
+
+    // The program's own name: an input port of exactly this name is never
+    // listed, and an output of this name is opened as a virtual port.
+    static const char* const PROGRAM_PORT_NAME;
+
+    explicit MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> factory = nullptr);
+    ~MidiDevices() override;
+    MidiDevices(const MidiDevices&) = delete;
+    MidiDevices& operator=(const MidiDevices&) = delete;
+
+    std::vector<std::string> GetInputDeviceNames();
+    std::vector<std::string> GetOutputDeviceNames();
+    void OpenInput(const std::string& name, unsigned int slot);
+    void OpenOutput(const std::string& name, unsigned int slot);
+    void SetInputs(const std::vector<std::string>& names);
+    void SetOutputs(const std::vector<std::string>& names);
+    void StartInputs();
+    void StopInputs();
+    void Send(std::vector<unsigned char>& message) override;
+
+    // The library's input callback; user data is the MidiInPort.
+    static void MidiInputCallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
+
+    void SetMessageSink(MessageSink sink);
+    bool IsOutputOpen(unsigned int slot);
+    // The system names of the ports this layer has opened itself: they are
+    // never offered nor opened, so thru cannot feed back into the program.
+    bool IsOwnPort(const std::string& name) const;
+
+    static std::atomic<bool> inputEnabled;
+
+    TrackStore* trackStore;
+    std::vector<std::unique_ptr<MidiInPort>> inputs;
+    std::vector<std::unique_ptr<MidiOutSlot>> outputs;  // guarded by outputLock
+    std::vector<std::string> inputNames;
+    std::vector<std::string> outputNames;
+
+private:
+    // Ports of one direction as the opposite direction's object lists them;
+    // empty when no listing object can be made.
+    std::vector<std::string> ListSources();
+    std::vector<std::string> ListDestinations();
+    // Number of the first system port of that name that is not our own; -1
+    // for none. The port count may throw.
+    int FindPort(RtMidi& library, const std::string& name) const;
+    // Swaps the outputs out under the lock and closes them outside it.
+    void CloseOutputs();
+    void ShowMessage(const std::string& caption, const std::string& text);
+
+    std::unique_ptr<MidiPortFactory> factory;
+    MessageSink messageSink;
+    std::mutex outputLock;
+    std::vector<std::string> ownInputPorts;   // our input ports, as outputs list them
+    std::vector<std::string> ownOutputPorts;  // our output ports, as inputs list them
+};

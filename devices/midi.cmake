@@ -1,0 +1,14 @@
+# The MIDI layer over RtMidi (ALSA sequencer, else JACK).
+# It forwards into the engine, so it joins the build once the engine is there.
+if(NOT TARGET korvadin_engine)
+  return()
+endif()
+pkg_check_modules(RTMIDI REQUIRED IMPORTED_TARGET rtmidi)
+add_library(korvadin_devices_midi STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/MidiApiChoice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MidiPortFactory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MidiPortList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MidiInPort.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MidiDevices.cpp)
+target_include_directories(korvadin_devices_midi PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(korvadin_devices_midi PUBLIC korvadin_engine PkgConfig::RTMIDI Threads::Threads)

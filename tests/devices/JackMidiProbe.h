@@ -1,0 +1,82 @@
+#pragma once
+// A small JACK client for tests and benchmarks: MIDI sender ports whose
+// messages leave at the next process cycle, receiver ports that record what
+// arrives with the time it arrived, and waiting for messages with a timeout.
+// It talks to JACK directly, never through the code under test.
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct ProbeMessage {
+    std::vector<unsigned char> bytes;
+    int64_t timeNs = 0;  // CLOCK_MONOTONIC when the cycle that carried it ran
+};
+
+class JackMidiProbe {
+public:
+    // Opens client `name` on the default server (never starts one), with
+    // the given sender and receiver port names. Throws std::runtime_error.
+    JackMidiProbe(const std::string& name, const std::vector<std::string>& senders,
+                  const std::vector<std::string>& receivers);
+    ~JackMidiProbe();
+    JackMidiProbe(const JackMidiProbe&) = delete;
+    JackMidiProbe& operator=(const JackMidiProbe&) = delete;
+
+    // A client name unique to this process: prefix + pid.
+    static std::string UniqueName(const std::string& prefix);
+    static int64_t NowNs();
+
+    // Full JACK name ("client:port") of a sender or receiver.
+    std::string SenderName(std::size_t sender) const;
+    std::string ReceiverName(std::size_t receiver) const;
+
+    // Full names of every MIDI port on the server that sends (sources) or
+    // receives (destinations), whoever owns it.
+    std::vector<std::string> MidiPorts(bool sources);
+    // Connects two ports by full name; false when JACK refuses.
+    bool Connect(const std::string& source, const std::string& destination);
+
+    // Queues one message on a sender (at most 15 bytes); false when the queue is full.
+    bool Send(std::size_t sender, const std::vector<unsigned char>& bytes);
+    // Every message a sender has put out so far, with the time it left.
+    std::vector<ProbeMessage> Sent(std::size_t sender);
+    // Every message a receiver has got so far, in order of arrival.
+    std::vector<ProbeMessage> Received(std::size_t receiver);
+    // Waits until a receiver holds at least `count` messages or the timeout
+    // passes; returns what it holds then.
+    std::vector<ProbeMessage> WaitFor(std::size_t receiver, std::size_t count,
+                                      std::chrono::milliseconds timeout);
+    // Waits for the given time and returns what arrived meanwhile, for
+    // checks that nothing (more) comes.
+    std::vector<ProbeMessage> CollectFor(std::size_t receiver, std::chrono::milliseconds time);
+    void ClearReceived(std::size_t receiver);
+
+private:
+    struct Record {
+        int64_t timeNs;
+        uint8_t size;
+        unsigned char bytes[15];
+    };
+    struct Port {
+        jack_port_t* port = nullptr;
+        jack_ringbuffer_t* queue = nullptr;  // senders: messages waiting for a cycle
+        jack_ringbuffer_t* log = nullptr;    // what left (senders) or arrived (receivers)
+        std::vector<ProbeMessage> logged;    // the log, drained on the test's side
+    };
+
+    static int OnProcess(jack_nframes_t frames, void* self);
+    static void Log(Port& port, const unsigned char* bytes, std::size_t size, int64_t timeNs);
+    std::vector<ProbeMessage> Drain(Port& port);
+
+    jack_client_t* client = nullptr;
+    std::vector<Port> senders;
+    std::vector<Port> receivers;
+    std::mutex drainLock;
+};

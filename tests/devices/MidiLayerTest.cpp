@@ -1,0 +1,311 @@
+// The MIDI layer against a MIDI system in memory: listing, opening by name,
+// the program's own name, and every way the library can fail.
+
+#include "FakeMidiSystem.h"
+#include "MidiTestRig.h"
+#include "devices/MidiApiChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Names = std::vector<std::string>;
+
+struct Shown {
+    std::string caption;
+    std::string text;
+};
+
+class MidiLayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The fakes sit on library objects made for JACK; with no server of
+        // this name they never reach a real one.
+        setenv("JACK_DEFAULT_SERVER", "kv-unit-no-server", 1);
+        system = std::make_shared<FakeMidiSystem>();
+        system->sources = {"pad A", "pad B", "pad C"};
+        system->destinations = {"synth X", "synth Y", "synth Z"};
+        devices = std::make_unique<MidiDevices>(nullptr, std::make_unique<FakePortFactory>(system));
+        devices->SetMessageSink([this](const std::string& caption, const std::string& text) {
+            shown.push_back({caption, text});
+        });
+        MidiDevices::inputEnabled = false;
+    }
+    void TearDown() override
+    {
+        devices.reset();
+        MidiDevices::inputEnabled = false;
+    }
+    // Engine with slot `port`, note 38 playing note 40 + port on channel 10.
+    void MapSlots(int count)
+    {
+        for (int port = 0; port < count; ++port) {
+            rig.Map({{port, 38, 40 + port, 10}});
+        }
+        rig.Connect(*devices);
+    }
+
+    EngineRig rig;
+    std::shared_ptr<FakeMidiSystem> system;
+    std::unique_ptr<MidiDevices> devices;
+    std::vector<Shown> shown;
+};
+
+TEST(MidiApiChoiceTest, EnvironmentValueNamesTheApi)
+{
+    struct Case {
+        const char* value;
+        RtMidi::Api api;
+    } cases[] = {
+        {"alsa", RtMidi::LINUX_ALSA}, {"jack", RtMidi::UNIX_JACK}, {"JACK", RtMidi::UNIX_JACK},
+        {"", RtMidi::UNSPECIFIED},    {"oss", RtMidi::UNSPECIFIED}, {nullptr, RtMidi::UNSPECIFIED},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MidiApiFromName(c.value), c.api) << (c.value ? c.value : "(unset)");
+    }
+}
+
+TEST(MidiApiChoiceTest, OverrideWinsOverTheAutomaticChoice)
+{
+    for (auto [value, api] : {std::pair{"alsa", RtMidi::LINUX_ALSA}, std::pair{"jack", RtMidi::UNIX_JACK}}) {
+        setenv("KORVADIN_MIDI_API", value, 1);
+        EXPECT_EQ(ChooseMidiApi(), api) << value;
+    }
+    unsetenv("KORVADIN_MIDI_API");
+    const RtMidi::Api automatic = ChooseMidiApi();
+    EXPECT_TRUE(automatic == RtMidi::LINUX_ALSA || automatic == RtMidi::UNIX_JACK);
+}
+
+TEST_F(MidiLayer, InputListLeavesOutOnlyTheExactProgramName)
+{
+    const Names ports = {"Korvadin", "Korvadin 2", "Korvadi", "korvadin", "x:Korvadin"};
+    system->sources = ports;
+    system->destinations = ports;
+    EXPECT_EQ(devices->GetInputDeviceNames(), (Names{"Korvadin 2", "Korvadi", "korvadin", "x:Korvadin"}));
+    EXPECT_EQ(devices->GetOutputDeviceNames(), ports);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MidiLayer, UnreadablePortNameIsSkippedAndTheRestListed)
+{
+    system->unreadable = {"pad B", "synth X"};
+    EXPECT_EQ(devices->GetInputDeviceNames(), (Names{"pad A", "pad C"}));
+    EXPECT_EQ(devices->GetOutputDeviceNames(), (Names{"synth Y", "synth Z"}));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MidiLayer, ListingFailureShowsTheLibraryTextAndReturnsNothing)
+{
+    system->failCreate = true;
+    EXPECT_TRUE(devices->GetInputDeviceNames().empty());
+    EXPECT_TRUE(devices->GetOutputDeviceNames().empty());
+    ASSERT_EQ(shown.size(), 2u);
+    for (const Shown& box : shown) {
+        EXPECT_EQ(box.caption, "Message");
+        EXPECT_EQ(box.text, system->createError);
+    }
+}
+
+// Forwarding needs both the layer's switch and the ports' callbacks; listing
+// pauses the switch and must give it back on every way out.
+TEST_F(MidiLayer, InputsForwardOnlyBetweenStartAndStopWhateverTheListingDoes)
+{
+    enum Step { START, STOP, LIST, LIST_FAILING };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool forwards;
+    } cases[] = {
+        {"opened only", {}, false},
+        {"started", {START}, true},
+        {"started then stopped", {START, STOP}, false},
+        {"started then listed", {START, LIST}, true},
+        {"started then listing failed", {START, LIST_FAILING}, true},
+        {"listed without start", {LIST}, false},
+        {"stopped, listed, started", {STOP, LIST, START}, true},
+    };
+    MapSlots(1);
+    devices->SetOutputs({"synth X"});
+    for (const Case& c : cases) {
+        devices->StopInputs();
+        devices->SetInputs({"pad A"});
+        for (Step step : c.steps) {
+            system->failCreate = step == LIST_FAILING;
+            switch (step) {
+            case START: devices->StartInputs(); break;
+            case STOP: devices->StopInputs(); break;
+            case LIST:
+            case LIST_FAILING: devices->GetInputDeviceNames(); break;
+            }
+            system->failCreate = false;
+        }
+        const std::size_t before = system->SentTo("synth X").size();
+        system->Deliver("pad A", {0x99, 38, 100});
+        EXPECT_EQ(system->SentTo("synth X").size() - before, c.forwards ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(MidiLayer, MessagesReachTheEngineAsDelivered)
+{
+    struct Case {
+        Bytes message;
+        const char* monitorLine;
+    } cases[] = {
+        {{0xF8}, "248 "},
+        {{0xC9, 5}, "201 5 "},
+        {{0xF0, 0x7D, 1, 2, 0xF7}, "240 125 1 2 247 "},
+        {{0x99, 38, 100}, "153 38 100 "},
+    };
+    MapSlots(1);
+    devices->SetInputs({"pad A"});
+    devices->SetOutputs({"synth X"});
+    devices->StartInputs();
+    for (const Case& c : cases) {
+        system->Deliver("pad A", c.message);
+    }
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        expected.push_back(c.monitorLine);
+    }
+    EXPECT_EQ(rig.monitor.Lines(), expected);
+    // Only the note plays; the clock, program change and system exclusive do not.
+    const auto sent = system->SentTo("synth X");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1], 40);
+}
+
+TEST_F(MidiLayer, TruncatedChannelMessagesPlayNothingAndTheNextNoteStillPlays)
+{
+    MapSlots(1);
+    rig.store.midiThru = true;
+    devices->SetInputs({"pad A"});
+    devices->SetOutputs({"synth X"});
+    devices->StartInputs();
+    for (const Bytes& shortMessage : {Bytes{0x99}, Bytes{0x99, 38}, Bytes{0xB0, 4}, Bytes{0x80}}) {
+        system->Deliver("pad A", shortMessage);
+    }
+    EXPECT_TRUE(system->SentTo("synth X").empty());
+    system->Deliver("pad A", {0x99, 38, 100});
+    ASSERT_EQ(system->SentTo("synth X").size(), 1u);
+}
+
+TEST_F(MidiLayer, PortThatFailsToOpenStaysUnopenedAndTheOthersOpen)
+{
+    system->failingOpens = {"pad A", "synth X"};
+    MapSlots(2);
+    devices->SetInputs({"pad A", "pad B"});
+    devices->SetOutputs({"synth X", "synth Y"});
+    devices->StartInputs();
+    EXPECT_EQ(devices->inputNames, (Names{"pad B"}));
+    EXPECT_EQ(devices->outputNames, (Names{"synth Y"}));
+    EXPECT_FALSE(devices->IsOutputOpen(0));
+    EXPECT_TRUE(devices->IsOutputOpen(1));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(shown[0].text, "fake: cannot open pad A");
+    EXPECT_EQ(shown[1].text, "fake: cannot open synth X");
+
+    system->Deliver("pad B", {0x99, 38, 100});
+    const auto sent = system->SentTo("synth Y");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1], 41) << "pad B fills slot 1";
+}
+
+TEST_F(MidiLayer, LibraryThatCannotBeCreatedLeavesEverySlotUnopened)
+{
+    system->failCreate = true;
+    devices->SetInputs({"pad A", "pad B"});
+    devices->SetOutputs({"synth X", "Korvadin"});
+    devices->StartInputs();
+    EXPECT_TRUE(devices->inputNames.empty());
+    EXPECT_TRUE(devices->outputNames.empty());
+    EXPECT_EQ(devices->inputs.size(), 2u);
+    EXPECT_FALSE(devices->IsOutputOpen(0));
+    EXPECT_FALSE(devices->IsOutputOpen(1));
+    ASSERT_EQ(shown.size(), 2u) << "one box per selection, not one per port";
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(shown[0].text, system->createError);
+    Bytes note = {0x99, 38, 100};
+    devices->Send(note);
+    EXPECT_TRUE(system->sent.empty());
+}
+
+TEST_F(MidiLayer, SendReachesEveryOpenedOutputInOrderPastAFailingOne)
+{
+    system->failingSends = {"synth X"};
+    devices->SetOutputs({"synth X", "absent", "synth Y", "Korvadin", "synth Z"});
+    EXPECT_EQ(devices->outputNames, (Names{"synth X", "synth Y", "synth Z"}));
+    const std::vector<Bytes> messages = {{0x99, 36, 1}, {0x89, 36, 0}, {0xB0, 4, 127}};
+    for (Bytes message : messages) {
+        devices->Send(message);
+    }
+    for (const char* port : {"synth Y", "Korvadin", "synth Z"}) {
+        EXPECT_EQ(system->SentTo(port), messages) << port;
+    }
+    EXPECT_TRUE(system->SentTo("synth X").empty());
+    EXPECT_TRUE(shown.empty()) << "sending never shows anything";
+}
+
+TEST_F(MidiLayer, SendWithoutOutputsOrWithAnEmptyMessageSendsNothing)
+{
+    Bytes note = {0x99, 38, 100};
+    devices->Send(note);
+    devices->SetOutputs({"synth X"});
+    Bytes empty;
+    devices->Send(empty);
+    EXPECT_TRUE(system->sent.empty());
+}
+
+TEST_F(MidiLayer, EmptySelectionClosesEveryPortOfThatDirection)
+{
+    devices->SetInputs({"pad A", "pad B"});
+    devices->SetOutputs({"synth X"});
+    devices->SetInputs({});
+    devices->SetOutputs({});
+    EXPECT_TRUE(devices->inputs.empty());
+    EXPECT_TRUE(devices->inputNames.empty());
+    EXPECT_TRUE(devices->outputNames.empty());
+    EXPECT_FALSE(devices->IsOutputOpen(0));
+    EXPECT_TRUE(system->inputs.empty()) << "every library input object was deleted";
+}
+
+// The engine's threads keep sending and receiving while the GUI thread
+// replaces ports: nothing may be used after it was freed.
+TEST_F(MidiLayer, PortsCanBeReplacedWhileMessagesFlow)
+{
+    MapSlots(1);
+    devices->SetInputs({"pad A"});
+    devices->SetOutputs({"synth X"});
+    devices->StartInputs();
+    std::atomic<bool> running{true};
+    std::thread midiThread([&] {
+        while (running) {
+            system->Deliver("pad A", {0x99, 38, 100});
+        }
+    });
+    std::thread sender([&] {
+        Bytes message = {0xB9, 1, 2};
+        while (running) {
+            devices->Send(message);
+        }
+    });
+    for (int round = 0; round < 30; ++round) {
+        devices->StopInputs();
+        devices->SetInputs({"pad A"});
+        devices->StartInputs();
+        devices->SetOutputs({round % 2 ? "synth X" : "synth Y"});
+    }
+    running = false;
+    midiThread.join();
+    sender.join();
+    EXPECT_FALSE(system->SentTo("synth X").empty());
+    EXPECT_FALSE(system->SentTo("synth Y").empty());
+}
+
+}  // namespace
