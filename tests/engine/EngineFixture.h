@@ -116,6 +116,8 @@ protected:
         TestClock::milliseconds = 0;
         Process::StartClock();
         TestClock::milliseconds = START_TIME;
+        outlet = RecordingOutlet();
+        output.sent.clear();
         store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
         store->SetMidiDevices(&output);
