@@ -1,0 +1,84 @@
+// Time per hit of Process::Send for a MIDI note-on into a full kit: 100
+// Trigger tracks with 3 zones each, status log and monitor hidden, MIDI
+// outputs a no-op. The struck zone belongs to the last track, so every hit
+// scans the whole kit before its chain and send-out run.
+
+#include "engine/MidiOutput.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Each clock reading moves 10 ms on, so no hit falls inside a retrigger mask
+// or the anti-machine-gun window while the loop runs flat out.
+struct SteppingClock {
+    static inline int64_t ticks = 0;
+    static int64_t Now() { return ticks += 10000000; }
+    static inline const HiResTimer::TimeSource source{&SteppingClock::Now, 1000000000};
+};
+
+class NoOutput : public MidiOutput {
+public:
+    void Send(std::vector<unsigned char>& message) override { benchmark::DoNotOptimize(message.data()); }
+};
+
+constexpr int STRUCK_PORT = 0;
+constexpr int STRUCK_NOTE = 60;
+
+// A kit of 100 three-zone Trigger tracks on ports 1 to 3; the last track
+// plays single-zone hits from the struck note.
+std::unique_ptr<TrackStore> FullKit(NoOutput& output)
+{
+    auto store = std::make_unique<TrackStore>();
+    store->SetOptionDefaults();
+    store->SetMidiDevices(&output);
+    for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track) {
+        store->AddTriggerTrack();
+        TrackRecord& record = store->tracks[track];
+        record.zoneCount = 3;
+        record.noteOff[0] = false;
+        for (int zone = 0; zone < 3; ++zone)
+            record.inputId[zone] = INPUT_ID_MIDI + (zone + 1) * INPUT_ID_DEVICE_STEP + track;
+    }
+    TrackRecord& struck = store->tracks[TrackStore::MAX_TRACKS];
+    struck.zoneCount = 1;
+    struck.inputId[0] = INPUT_ID_MIDI + STRUCK_PORT * INPUT_ID_DEVICE_STEP + STRUCK_NOTE;
+    struck.antiMachineGunTime[0] = 20;
+    return store;
+}
+
+void RunHits(benchmark::State& state, int note)
+{
+    HiResTimer::SetTimeSource(&SteppingClock::source);
+    Process::StartClock();
+    NoOutput output;
+    auto store = FullKit(output);
+    Process::SetTrackStore(store.get());
+    Process::ready = true;
+    std::vector<unsigned char> hit{0x99, static_cast<unsigned char>(note), 100};
+    unsigned char velocity = 1;
+    for (auto _ : state) {
+        hit[2] = velocity;
+        velocity = velocity == 127 ? 1 : velocity + 1;
+        Process::Send(SIGNAL_MIDI, "Pads", STRUCK_PORT, hit);
+    }
+    state.SetItemsProcessed(state.iterations());
+    Process::ready = false;
+    Process::SetTrackStore(nullptr);
+    HiResTimer::SetTimeSource(nullptr);
+}
+
+// A hit that plays the last track of the kit.
+void BM_NoteOnIntoFullKit(benchmark::State& state) { RunHits(state, STRUCK_NOTE); }
+
+// A hit that no track takes: the scan alone (MIDI thru off).
+void BM_UnmatchedNoteOnIntoFullKit(benchmark::State& state) { RunHits(state, STRUCK_NOTE + 1); }
+
+}  // namespace
+
+BENCHMARK(BM_NoteOnIntoFullKit);
+BENCHMARK(BM_UnmatchedNoteOnIntoFullKit);
