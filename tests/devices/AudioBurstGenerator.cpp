@@ -2,6 +2,8 @@
 
 #include <jack/jack.h>
 
+#include <time.h>
+
 #include <stdexcept>
 
 AudioBurstGenerator::AudioBurstGenerator(const std::string& clientName, int channels)
@@ -42,7 +44,12 @@ std::vector<int64_t> AudioBurstGenerator::PeakFrames() const {
 }
 
 int64_t AudioBurstGenerator::FrameAt(int64_t monotonicNs) const {
-  return jack_time_to_frames(client, static_cast<jack_time_t>(monotonicNs / 1000));
+  // JACK's own clock runs at the same pace as CLOCK_MONOTONIC but from
+  // another origin: carry the time over by the offset measured now.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const int64_t offsetUs = int64_t(jack_get_time()) - (int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+  return jack_time_to_frames(client, static_cast<jack_time_t>(monotonicNs / 1000 + offsetUs));
 }
 
 float AudioBurstGenerator::SampleAt(int channel, int64_t frame) const {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <portaudio.h>
-#include <rtmidi/RtMidi.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "AudioBurstGenerator.h"
+#include "AudioJackMidiOut.h"
 #include "AudioUiRecorder.h"
 #include "JackMidiProbe.h"
 #include "devices/AudioDevices.h"
@@ -22,21 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 const char* const kJack = "JACK Audio Connection Kit";
-
-// The engine's MIDI out: one RtMidi JACK output wired to the probe's receiver.
-class JackMidiOut : public MidiOutput {
- public:
-  JackMidiOut(const std::string& client, const std::string& destination)
-      : out(RtMidi::UNIX_JACK, client) {
-    for (unsigned i = 0; i < out.getPortCount(); ++i)
-      if (out.getPortName(i) == destination) out.openPort(i, "out");
-  }
-  void Send(std::vector<unsigned char>& m) override { out.sendMessage(&m); }
-  bool Open() const { return out.isPortOpen(); }
-
- private:
-  RtMidiOut out;
-};
 
 class MixerRecorder : public AudioMixer {
  public:
@@ -74,7 +59,7 @@ class AudioOnJack : public testing::Test {
     generator = std::make_unique<AudioBurstGenerator>("kv-pads-" + pid, 2);
     probe = std::make_unique<JackMidiProbe>("kv-notes-" + pid, std::vector<std::string>{},
                                             std::vector<std::string>{"in"});
-    midi = std::make_unique<JackMidiOut>("kv-midi-" + pid, probe->ReceiverName(0));
+    midi = std::make_unique<AudioJackMidiOut>("kv-midi-" + pid, probe->ReceiverName(0));
     ASSERT_TRUE(midi->Open());
     store.SetMidiDevices(midi.get());
     Process::SetTrackStore(&store);
@@ -107,7 +92,7 @@ class AudioOnJack : public testing::Test {
   MixerRecorder mixer;
   std::unique_ptr<AudioBurstGenerator> generator;
   std::unique_ptr<JackMidiProbe> probe;
-  std::unique_ptr<JackMidiOut> midi;
+  std::unique_ptr<AudioJackMidiOut> midi;
   std::unique_ptr<AudioDevices> audio;
 };
 
