@@ -1,0 +1,114 @@
+#pragma once
+// Helpers of the control tests: a shown frame to hold the controls, mouse,
+// wheel and key events delivered straight to a control's handler, pictures
+// drawn at run time, and a recorder of the events a control sends.
+
+#include <gtest/gtest.h>
+#include <vector>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+// A frame with a panel that holds the controls under test; destroyed after each test.
+class ControlTest : public ::testing::Test {
+protected:
+    wxFrame* frame = nullptr;
+    wxPanel* panel = nullptr;
+
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(0, 0), wxSize(700, 500));
+        panel = new wxPanel(frame, wxID_ANY);
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+    }
+};
+
+// A mouse event at (x, y) in the control's client coordinates. Motion events
+// can carry the left button down (a drag).
+inline wxMouseEvent MouseAt(wxWindow* control, wxEventType type, int x, int y, bool leftDown = false)
+{
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetEventObject(control);
+    e.SetId(control->GetId());
+    e.m_leftDown = leftDown || type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
+    return e;
+}
+
+inline void Mouse(wxWindow* control, wxEventType type, int x, int y, bool leftDown = false)
+{
+    wxMouseEvent e = MouseAt(control, type, x, y, leftDown);
+    control->GetEventHandler()->ProcessEvent(e);
+}
+
+// A drag step: motion with the left button held.
+inline void Drag(wxWindow* control, int x, int y)
+{
+    Mouse(control, wxEVT_MOTION, x, y, true);
+}
+
+// One wheel event of `notches` notches (negative: down).
+inline void Wheel(wxWindow* control, int notches, int x = 1, int y = 1)
+{
+    wxMouseEvent e = MouseAt(control, wxEVT_MOUSEWHEEL, x, y);
+    e.m_wheelDelta = 120;
+    e.m_wheelRotation = 120 * notches;
+    e.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    control->GetEventHandler()->ProcessEvent(e);
+}
+
+// A key-down event; returns whether the control passed it on (skipped it).
+inline bool Key(wxWindow* control, int keyCode)
+{
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = keyCode;
+    e.SetEventObject(control);
+    e.SetId(control->GetId());
+    control->GetEventHandler()->ProcessEvent(e);
+    return e.GetSkipped();
+}
+
+// A picture of one colour, optionally with a frame in a second colour.
+inline wxBitmap Picture(int w, int h, const wxColour& fill, const wxColour& frameColour = wxNullColour)
+{
+    wxBitmap bitmap(w, h, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(fill));
+    dc.Clear();
+    if (frameColour.IsOk()) {
+        dc.SetPen(wxPen(frameColour));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, w, h);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// The colour of one pixel of a bitmap.
+inline wxColour PixelOf(const wxBitmap& bitmap, int x, int y)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// Records every event of one type that reaches a window (after the sender).
+template <class Event>
+class Recorder {
+public:
+    Recorder(wxWindow* receiver, const wxEventTypeTag<Event>& type)
+    {
+        receiver->Bind(type, [this](Event& e) { events.push_back(e); });
+    }
+    std::size_t Count() const { return events.size(); }
+    const Event& Last() const { return events.back(); }
+    void Clear() { events.clear(); }
+
+    std::vector<Event> events;
+};

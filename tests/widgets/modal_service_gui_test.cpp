@@ -1,0 +1,78 @@
+#include "widgets/ModalService.h"
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+TEST(ModalService, AnswererSeesEveryRequestAndItsAnswerComesBack)
+{
+    ModalAnswer yes;
+    yes.code = wxYES;
+    ScopedModalAnswerer answerer(yes);
+
+    EXPECT_EQ(ModalService::ShowMessageBox("Save Changes Before Exiting ?", "Korvadin",
+                                           wxYES_NO | wxCANCEL | wxSTAY_ON_TOP),
+              wxYES);
+    ASSERT_EQ(answerer.Requests().size(), 1u);
+    const ModalRequest& r = answerer.Requests()[0];
+    EXPECT_EQ(r.kind, ModalRequest::Kind::Message);
+    EXPECT_EQ(r.message, "Save Changes Before Exiting ?");
+    EXPECT_EQ(r.caption, "Korvadin");
+    EXPECT_TRUE(r.style & wxSTAY_ON_TOP);
+    EXPECT_TRUE(r.style & wxCANCEL);
+}
+
+TEST(ModalService, FileAndFolderRequestsCarryTheirSettings)
+{
+    ScopedModalAnswerer answerer([](const ModalRequest& request) {
+        ModalAnswer a;
+        a.code = wxID_OK;
+        a.directory = request.kind == ModalRequest::Kind::Dir ? "/tmp/samples" : "/tmp/kits";
+        if (request.kind == ModalRequest::Kind::File)
+            a.fileName = "rock.kvd";
+        return a;
+    });
+
+    const ModalAnswer file = ModalService::ShowFileDialog(nullptr, "Load Track On Startup", "/tmp/kits", "",
+                                                          "Korvadin Data (*.kvd)|*.kvd",
+                                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    EXPECT_TRUE(file.Confirmed());
+    EXPECT_EQ(file.GetPath(), wxFileName("/tmp/kits", "rock.kvd").GetFullPath());
+
+    const ModalAnswer dir = ModalService::ShowDirDialog(nullptr, "Choose the sample folder", "/tmp");
+    EXPECT_EQ(dir.GetPath(), "/tmp/samples");
+
+    ASSERT_EQ(answerer.Requests().size(), 2u);
+    const ModalRequest& f = answerer.Requests()[0];
+    EXPECT_EQ(f.kind, ModalRequest::Kind::File);
+    EXPECT_EQ(f.message, "Load Track On Startup");
+    EXPECT_EQ(f.wildcard, "Korvadin Data (*.kvd)|*.kvd");
+    EXPECT_EQ(f.name, "filedlg");
+    EXPECT_TRUE(f.style & wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(answerer.Requests()[1].kind, ModalRequest::Kind::Dir);
+    EXPECT_EQ(answerer.Requests()[1].defaultDir, "/tmp");
+}
+
+TEST(ModalService, ScopedAnswererRestoresThePreviousOne)
+{
+    const bool before = ModalService::HasAnswerer();
+    {
+        ModalAnswer no;
+        no.code = wxNO;
+        ScopedModalAnswerer outer(no);
+        {
+            ModalAnswer cancel;
+            cancel.code = wxCANCEL;
+            ScopedModalAnswerer inner(cancel);
+            EXPECT_EQ(ModalService::ShowMessageBox("q", "c", wxYES_NO | wxCANCEL), wxCANCEL);
+        }
+        EXPECT_EQ(ModalService::ShowMessageBox("q", "c", wxYES_NO), wxNO);
+        EXPECT_EQ(outer.Requests().size(), 1u);
+    }
+    EXPECT_EQ(ModalService::HasAnswerer(), before);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "widgets/GControl.h"
+
+#include <wx/dc.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+void GCaptureMouse(wxWindow* control)
+{
+    if (!(control->GetWindowStyleFlag() & G_NO_CAPTURE) && !control->HasCapture())
+        control->CaptureMouse();
+}
+
+void GReleaseMouse(wxWindow* control)
+{
+    if (control->HasCapture())
+        control->ReleaseMouse();
+}
+
+bool GLeaveEndsDrag(wxWindow* control, const wxMouseEvent& event)
+{
+    return event.Leaving() && (control->GetWindowStyleFlag() & G_NO_CAPTURE);
+}
+
+void GPassToParent(wxWindow* control, wxMouseEvent& event)
+{
+    if (wxWindow* parent = control->GetParent())
+        parent->GetEventHandler()->ProcessEvent(event);
+}
+
+wxBitmap GPicture(const char* const* xpm)
+{
+    if (!xpm)
+        return wxBitmap();
+    return GPicture(wxBitmap(xpm));
+}
+
+wxBitmap GPicture(const wxString& bmpPath)
+{
+    wxLogNull quiet; // a broken file gives an invalid picture, not a log window
+    wxImage image;
+    if (!wxFileExists(bmpPath) || !image.LoadFile(bmpPath, wxBITMAP_TYPE_BMP) || !image.IsOk())
+        return wxBitmap();
+    return wxBitmap(image);
+}
+
+wxBitmap GPicture(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk())
+        return wxBitmap();
+    return bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
+}
+
+void GDrawPicture(wxDC& dc, const wxBitmap& picture, int x, int y, bool useMask)
+{
+    if (picture.IsOk())
+        dc.DrawBitmap(picture, x, y, useMask);
+}
+
+bool GStoreRange(float a, float b, float& minValue, float& maxValue)
+{
+    const float low = a < b ? a : b;
+    const float high = a < b ? b : a;
+    if (low == minValue && high == maxValue)
+        return false;
+    minValue = low;
+    maxValue = high;
+    return true;
+}

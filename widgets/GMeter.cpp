@@ -1,0 +1,132 @@
+#include "widgets/GMeter.h"
+
+#include <wx/dcbuffer.h>
+
+#include "widgets/GControl.h"
+#include "widgets/GTimer.h"
+#include "widgets/MeterRows.h"
+
+wxBEGIN_EVENT_TABLE(GMeter, wxPanel)
+    EVT_PAINT(GMeter::OnPaint)
+    EVT_ERASE_BACKGROUND(GMeter::OnEraseBackground)
+    EVT_MOUSE_EVENTS(GMeter::OnMouse)
+    EVT_GMETER(wxID_ANY, GMeter::OnMeterEvent)
+wxEND_EVENT_TABLE()
+
+GMeter::GMeter(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, bool animated)
+{
+    fallDivisor = 2;
+    peakDivisor = 100;
+    peakEnabled = true;
+    segment = METER_SEGMENT;
+    width = size.GetWidth();
+    height = size.GetHeight();
+    stopwatch.Start();
+    Create(parent, id, pos, size);
+    if (animated && meterTimer)
+        meterTimer->AddMeter(this);
+}
+
+GMeter::~GMeter()
+{
+    if (meterTimer)
+        meterTimer->RemoveMeter(this);
+    if (backBuffer)
+        backBuffer->SelectObject(wxNullBitmap);
+}
+
+bool GMeter::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    const bool created = wxPanel::Create(parent, id, pos, size, wxBORDER_NONE, wxEmptyString);
+    backBitmap.Create(wxMax(width, 1), wxMax(height, 1));
+    backBuffer = std::make_unique<wxMemoryDC>(backBitmap);
+    backBuffer->SetBackground(*wxBLACK_BRUSH);
+    backBuffer->Clear();
+    SetBackgroundColour(*wxBLACK);
+    dirty = false;
+    Refresh(false);
+    return created;
+}
+
+void GMeter::SetLevel(int newLevel)
+{
+    wxCriticalSectionLocker locker(lock);
+    backBuffer->SetBackground(*wxBLACK_BRUSH);
+    backBuffer->Clear();
+    stopwatch.Start(0);
+    StartLevel(newLevel);
+    for (int d = 0; d < barHeight; ++d) {
+        const MeterColour c = MeterRowColour(d, height);
+        const wxColour colour(c.red, c.green, c.blue);
+        const bool top = d == barHeight - 1;
+        if (top)
+            peakColour = colour;
+        if (MeterRowIsDark(d, barHeight, segment))
+            continue;
+        backBuffer->SetPen(wxPen(colour));
+        backBuffer->DrawLine(0, height - 1 - d, width, height - 1 - d);
+    }
+    dirty = true;
+    Refresh(false);
+}
+
+void GMeter::AnimateStep(long elapsedMs)
+{
+    const MeterStep step = Step(static_cast<int>(elapsedMs));
+    switch (step.phase) {
+    case MeterStep::Phase::Fall:
+        backBuffer->SetPen(*wxBLACK_PEN);
+        backBuffer->SetBrush(*wxBLACK_BRUSH);
+        backBuffer->DrawRectangle(0, step.clearY, width, step.clearHeight);
+        break;
+    case MeterStep::Phase::Peak:
+        backBuffer->SetPen(*wxBLACK_PEN);
+        backBuffer->DrawLine(0, step.eraseY, width, step.eraseY);
+        backBuffer->SetPen(wxPen(peakColour));
+        backBuffer->DrawLine(0, step.drawY, width, step.drawY);
+        break;
+    case MeterStep::Phase::End:
+        stopwatch.Pause();
+        return;
+    case MeterStep::Phase::Idle:
+        return;
+    }
+    dirty = true;
+    Refresh(false);
+}
+
+wxBitmap GMeter::GetPicture()
+{
+    wxBitmap copy(backBitmap.GetWidth(), backBitmap.GetHeight());
+    wxMemoryDC dc(copy);
+    dc.Blit(0, 0, copy.GetWidth(), copy.GetHeight(), backBuffer.get(), 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    return copy;
+}
+
+void GMeter::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    if (dirty) {
+        dc.Blit(0, 0, width, height, backBuffer.get(), 0, 0);
+        dirty = false;
+    } else {
+        // A repaint with no new picture shows an empty meter until the next level or step.
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+    }
+}
+
+void GMeter::OnEraseBackground(wxEraseEvent&) {}
+
+void GMeter::OnMouse(wxMouseEvent& event)
+{
+    if (event.RightUp())
+        GPassToParent(this, event);
+}
+
+void GMeter::OnMeterEvent(GMeterEvent& event)
+{
+    SetLevel(event.level);
+}

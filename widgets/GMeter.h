@@ -1,0 +1,51 @@
+#pragma once
+// A track's vertical level meter. A level arrives as a posted GMeterEvent; the
+// meter draws its bar into its own off-screen picture at once, and the meter
+// clock (GTimer) then lets the bar fall and the peak line drop. Meters built
+// without animation just show the last level.
+
+#include <memory>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/stopwatch.h>
+#include <wx/thread.h>
+
+#include "widgets/GEvents.h"
+#include "widgets/MeterAnimation.h"
+
+class GMeter : public wxPanel, public MeterAnimation {
+public:
+    GMeter(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, bool animated);
+    ~GMeter() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+
+    // Draws the bar of a new level and restarts the animation.
+    void SetLevel(int newLevel);
+
+    // One animation step at elapsedMs since the level was set (the meter clock's tick).
+    void AnimateStep(long elapsedMs);
+
+    // Milliseconds since the last level was set.
+    long Elapsed() const { return stopwatch.Time(); }
+
+    // A copy of the meter's current picture.
+    wxBitmap GetPicture();
+
+    wxColour peakColour;    // the colour of the bar's top row, drawn as the peak line
+    bool dirty = false;     // the back buffer holds a picture not yet shown
+
+private:
+    wxStopWatch stopwatch;
+    wxBitmap backBitmap;
+    std::unique_ptr<wxMemoryDC> backBuffer;
+    wxCriticalSection lock;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnMeterEvent(GMeterEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,134 @@
+#include "widgets/GNumberBox.h"
+
+#include <climits>
+#include <wx/valtext.h>
+
+#include "widgets/GControl.h"
+#include "widgets/NumberText.h"
+
+wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl)
+    EVT_MOUSE_EVENTS(GNumberBox::OnMouse)
+    EVT_TEXT(wxID_ANY, GNumberBox::OnText)
+    EVT_KEY_DOWN(GNumberBox::OnKeyDown)
+    EVT_MOUSE_CAPTURE_LOST(GNumberBox::OnCaptureLost)
+wxEND_EVENT_TABLE()
+
+GNumberBox::GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos,
+                       const wxSize& size)
+    : wxTextCtrl(parent, id, text, pos, size, wxBORDER_NONE | wxTE_CENTRE, wxTextValidator(wxFILTER_NUMERIC),
+                 wxEmptyString)
+{
+    SetBackgroundColour(wxColour(30, 30, 30));
+    SetForegroundColour(wxColour(255, 255, 255));
+}
+
+void GNumberBox::SetRange(int min, int max)
+{
+    minValue = min;
+    maxValue = max;
+    SetMaxLength(NumberTextMaxLength(max));
+}
+
+void GNumberBox::SetValue(int v)
+{
+    if (v < minValue)
+        v = minValue;
+    if (v > maxValue)
+        v = maxValue;
+    ChangeValue(wxString::Format("%d", v));
+    value = v;
+}
+
+int GNumberBox::TextNumber() const
+{
+    const long typed = NumberTextValue(GetValue().ToStdString());
+    // Out of int range reads as the nearest int; the range clamps it anyway.
+    if (typed > INT_MAX)
+        return INT_MAX;
+    if (typed < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(typed);
+}
+
+void GNumberBox::Send()
+{
+    GNumberBoxEvent event(wxEVT_GNUMBERBOX, GetId());
+    GSendEvent(this, event);
+}
+
+void GNumberBox::Step(int delta)
+{
+    SetValue(value + delta);
+    SelectAll();
+    Send();
+}
+
+void GNumberBox::OnText(wxCommandEvent&)
+{
+    const NumberTextClamp clamped =
+        NumberTextClampToRange(NumberTextValue(GetValue().ToStdString()), minValue, maxValue);
+    if (clamped.replaceText)
+        ChangeValue(wxString::Format("%d", clamped.value));
+    value = clamped.value;
+    Send();
+}
+
+void GNumberBox::OnMouse(wxMouseEvent& event)
+{
+    // Mouse events are not passed on: the native field never sees them, so
+    // the box takes the focus and selects its text itself.
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        if (event.GetWheelRotation() > 0)
+            Step(1);
+        else if (event.GetWheelRotation() < 0)
+            Step(-1);
+    }
+    if (event.LeftDown()) {
+        SetFocus();
+        value = TextNumber();
+        lastX = event.GetX();
+        lastY = event.GetY();
+        dragging = true;
+        GCaptureMouse(this);
+        SelectAll();
+    }
+    if (event.LeftDClick()) {
+        SetValue(defaultValue);
+        SelectAll();
+        Send();
+    }
+    if (event.LeftUp()) {
+        dragging = false;
+        GReleaseMouse(this);
+    } else if (event.Dragging() && dragging) {
+        SetValue(value + lastY - event.GetY());
+        SelectAll();
+        lastX = event.GetX();
+        lastY = event.GetY();
+        Send();
+    }
+}
+
+void GNumberBox::OnKeyDown(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        Step(1);
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        Step(-1);
+        break;
+    default:
+        break;
+    }
+    // Typing and editing work as in any text field.
+    event.Skip();
+}
+
+void GNumberBox::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // Another window took the mouse: the drag is over as if the button went up.
+    dragging = false;
+}

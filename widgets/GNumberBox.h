@@ -1,0 +1,44 @@
+#pragma once
+// The program's integer entry field: dark, centred, borderless, holding an
+// int within a range. Typing, the wheel, the Up and Down keys and vertical
+// drags change it; a double click restores the default. Sends
+// GNumberBoxEvent on every change, also when program code sets the text with
+// SetValue(wxString); only SetValue(int) sends none.
+
+#include <wx/textctrl.h>
+
+#include "widgets/GEvents.h"
+
+class GNumberBox : public wxTextCtrl {
+public:
+    GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos, const wxSize& size);
+
+    // Stores the range and limits the text to the characters of max; the
+    // value is not clamped until the next change.
+    void SetRange(int min, int max);
+    void SetDefault(int v) { defaultValue = v; }
+    // Clamps and shows v without a text event or GNumberBoxEvent.
+    void SetValue(int v);
+    // Sets the text as typing would: the box's handler runs and reports it.
+    void SetValue(const wxString& text) override { wxTextCtrl::SetValue(text); }
+    int GetIntValue() const { return value; }
+
+    bool dragging = false;
+    int lastX = 0, lastY = 0;
+    int value = 0;
+    int minValue = 0;
+    int maxValue = 100;
+    int defaultValue = 0;
+
+private:
+    void Send();
+    void Step(int delta);
+    int TextNumber() const;
+
+    void OnMouse(wxMouseEvent& event);
+    void OnText(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
