@@ -3,6 +3,9 @@
 
 #include "EngineFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class DispatchTest : public EngineTest {};
@@ -318,6 +321,37 @@ TEST_F(DispatchTest, NoteOnLearnedForATriggerTrackIsNeitherPlayedNorLogged)
     Process::learnTrackType = TRACK_MIDICC;  // a MidiCC dialog does not take note-ons
     Midi({0x99, 36, 100});
     EXPECT_EQ(output.sent.size(), 1u);
+}
+
+TEST_F(DispatchTest, HitsFromAnotherThreadNeverSeeAHalfMovedTrack)
+{
+    for (int track = 0; track < 6; ++track)
+        AddTrigger(MidiInput(0, 36)).noteOff[0] = false;
+    std::atomic<bool> stop{false};
+    std::thread drummer([&] {
+        for (int i = 0; !stop; ++i) {
+            Advance(10);  // only this thread moves the clock meanwhile
+            Midi({0x99, 36, static_cast<unsigned char>(1 + i % 127)});
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        store->DeleteTrack(1, false);
+        store->AddTriggerTrack();
+        std::lock_guard<std::mutex> hold(Process::engineLock);  // as a settings dialog would
+        store->tracks[store->trackCount].inputId[0] = MidiInput(0, 36);
+        store->tracks[store->trackCount].noteOff[0] = false;
+    }
+    stop = true;
+    drummer.join();
+    ASSERT_FALSE(output.sent.empty());
+    for (const Bytes& sent : output.sent) {
+        ASSERT_EQ(sent.size(), 3u);
+        EXPECT_EQ(sent[0], 0x99);
+        EXPECT_GE(sent[1], 36);
+        EXPECT_LE(sent[1], 42);
+        EXPECT_GE(sent[2], 1);
+        EXPECT_LE(sent[2], 127);
+    }
 }
 
 }  // namespace
