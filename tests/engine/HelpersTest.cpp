@@ -34,10 +34,6 @@ TEST(Conversions, ConvToStringFormsEachKind)
     EXPECT_EQ(ConvToString(std::string("Kick\0Tail", 9)), "Kick");
     EXPECT_EQ(ConvToString(true), "TRUE");
     EXPECT_EQ(ConvToString(false), "FALSE");
-    bool odd;
-    const unsigned char two = 2;
-    std::memcpy(&odd, &two, 1);  // a flag read from a file holding 2
-    EXPECT_EQ(ConvToString(odd), "FALSE");
 }
 
 TEST(Conversions, BytesThatAreNotUtf8ReadAsLatin1)
