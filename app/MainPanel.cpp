@@ -170,7 +170,8 @@ wxWindow* MainPanel::MakeRow(const MainPanelSeams::WindowFactory& make, const wx
         return make(*this);
     // Until its provider is there, the row keeps its place and height.
     auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height), wxNO_BORDER, name);
-    row->SetBackgroundColour(wxColour(50, 50, 50));
+    // Menu and scroll rows in the menu bar's grey, the strip area darker.
+    row->SetBackgroundColour(height > 0 ? wxColour(50, 50, 50) : wxColour(30, 30, 30));
     if (height > 0)
         row->SetMinSize(wxSize(-1, height));
     return row;

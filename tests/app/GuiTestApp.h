@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/MyApp.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class MainPanel;
+struct ModalRequest;
+
+// The program's own application object, started by the gui tests' main in a
+// fresh working folder; the tests run from its event loop, and every modal
+// window is answered (Cancel / No) and recorded instead of shown.
+namespace GuiTest {
+
+MyApp& App();
+MainPanel& Panel();
+
+// Runs the event loop for `ms` milliseconds, or until `done` is true.
+void Pump(int ms, const std::function<bool()>& done = nullptr);
+
+// Every modal request since the program started.
+const std::vector<ModalRequest>& ModalRequests();
+
+// The working folder the program started in.
+const std::string& WorkingFolder();
+
+}

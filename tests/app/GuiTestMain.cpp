@@ -1,0 +1,97 @@
+#include "GuiTestApp.h"
+
+#include "app/MainFrame.h"
+#include "widgets/ModalService.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+#include <wx/init.h>
+
+namespace {
+
+int testResult = 1;
+std::vector<ModalRequest> modalRequests;
+std::string workingFolder;
+
+class TestApp : public MyApp
+{
+public:
+    bool OnInit() override
+    {
+        // Nothing the program asks may ever wait for a person.
+        ModalService::SetAnswerer([](const ModalRequest& request) {
+            modalRequests.push_back(request);
+            ModalAnswer answer;
+            answer.code = request.kind == ModalRequest::Kind::Message ? wxCANCEL : wxID_CANCEL;
+            return answer;
+        });
+        if (!MyApp::OnInit())
+            return false;
+        CallAfter([this] {
+            testResult = RUN_ALL_TESTS();
+            if (GetTopWindow())
+                GetTopWindow()->Close(true);
+            else
+                ExitMainLoop();
+        });
+        return true;
+    }
+};
+
+}
+
+namespace GuiTest {
+
+MyApp& App()
+{
+    return *static_cast<MyApp*>(wxTheApp);
+}
+
+MainPanel& Panel()
+{
+    return *App().mainFrame->mainPanel;
+}
+
+void Pump(int ms, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        if (done && done())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+const std::vector<ModalRequest>& ModalRequests()
+{
+    return modalRequests;
+}
+
+const std::string& WorkingFolder()
+{
+    return workingFolder;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    // A working folder of its own: no data file, nothing left behind elsewhere.
+    char folder[] = "/tmp/korvadin-gui-XXXXXX";
+    if (!::mkdtemp(folder) || ::chdir(folder) != 0)
+        return 2;
+    workingFolder = folder;
+
+    wxApp::SetInstance(new TestApp);
+    wxEntry(argc, argv);
+    std::system(("rm -rf '" + workingFolder + "'").c_str());
+    return testResult;
+}

@@ -1,0 +1,137 @@
+#include "GuiTestApp.h"
+
+#include "app/EngineWindow.h"
+#include "app/MainFrame.h"
+#include "app/MainPanel.h"
+#include "devices/MidiDevices.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+#include "widgets/ModalService.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/splash.h>
+
+namespace {
+
+using GuiTest::App;
+using GuiTest::Panel;
+
+wxSplashScreen* FindSplash()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* splash = dynamic_cast<wxSplashScreen*>(window))
+            return splash;
+    return nullptr;
+}
+
+TEST(MainWindow, OpensWithTitleAndSizeOfAStartWithoutDataFile)
+{
+    MainFrame* frame = App().mainFrame;
+    ASSERT_NE(frame, nullptr);
+    GuiTest::Pump(300);
+
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Korvadin 0.521");
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 580));
+    EXPECT_EQ(frame->GetMinSize(), wxSize(100, 30));
+    EXPECT_EQ(App().GetTopWindow(), frame);
+    EXPECT_EQ(App().version, "0.521");
+    // A missing data file is not worth a message.
+    EXPECT_TRUE(GuiTest::ModalRequests().empty());
+}
+
+TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady)
+{
+    MainPanel& panel = Panel();
+    GuiTest::Pump(200);
+
+    EXPECT_EQ(panel.GetName(), "mainPanel");
+    EXPECT_EQ(panel.version, "0.521");
+    EXPECT_EQ(panel.GetSize(), App().mainFrame->GetClientSize());
+
+    struct Row
+    {
+        wxWindow* window;
+        const char* name;
+        int height;   // 0: takes what the others leave
+    };
+    const Row rows[] = {{panel.menuPanel, "manuPanel", 25}, {panel.trackPanel, "trackPanel", 0},
+                        {panel.scrollBar, "scrollbar", 15}};
+    int y = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.window, nullptr);
+        EXPECT_EQ(row.window->GetName(), row.name);
+        EXPECT_EQ(row.window->GetPosition().y, y);
+        EXPECT_EQ(row.window->GetSize().x, panel.GetClientSize().x);
+        if (row.height) {
+            EXPECT_EQ(row.window->GetSize().y, row.height);
+        }
+        y += row.window->GetSize().y;
+    }
+    EXPECT_EQ(y, panel.GetClientSize().y);
+    EXPECT_EQ(panel.scrollBar->GetId(), MainPanel::SCROLL_BAR_ID);
+
+    ASSERT_NE(panel.process, nullptr);
+    EXPECT_EQ(panel.process->GetName(), "panel");
+    EXPECT_FALSE(panel.process->IsShown());
+
+    ASSERT_NE(panel.trackStore, nullptr);
+    ASSERT_NE(panel.savedTrackStore, nullptr);
+    EXPECT_NE(panel.trackStore, panel.savedTrackStore);
+    EXPECT_EQ(Process::trackStore, panel.trackStore);
+    ASSERT_NE(panel.midiDevices, nullptr);
+    EXPECT_EQ(panel.trackStore->midiDevices, static_cast<MidiOutput*>(panel.midiDevices));
+    EXPECT_EQ(panel.trackStore->audioDevices, panel.audioDevices);
+    EXPECT_TRUE(Process::ready);
+    EXPECT_EQ(panel.kitFolder, "./Kits");
+
+    // The options a missing data file leaves: every MIDI channel listens.
+    EXPECT_TRUE(panel.trackStore->meters);
+    EXPECT_EQ(panel.trackStore->mouseSensitivity, 10);
+    for (int channel = 1; channel <= 16; ++channel)
+        EXPECT_TRUE(panel.trackStore->midiInputChannels[channel]) << "channel " << channel;
+}
+
+TEST(MainWindow, FirstStartShowsTheSplashCentredAndItClosesItself)
+{
+    wxSplashScreen* splash = FindSplash();
+    ASSERT_NE(splash, nullptr) << "no data file: the splash is due";
+    EXPECT_EQ(App().showSplash, 1);
+    EXPECT_EQ(splash->GetSplashWindow()->GetBitmap().GetSize(), wxSize(536, 222));
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const wxRect where = splash->GetScreenRect();
+    EXPECT_NEAR(where.GetLeft() + where.GetWidth() / 2, screen.GetWidth() / 2, 2);
+    EXPECT_NEAR(where.GetTop() + where.GetHeight() / 2, screen.GetHeight() / 2, 2);
+
+    GuiTest::Pump(MyApp::SPLASH_MS + 2000, [] { return FindSplash() == nullptr; });
+    EXPECT_EQ(FindSplash(), nullptr);
+    EXPECT_TRUE(App().mainFrame->IsShown());
+}
+
+// Leaves the pictures for a person to look at: the first screen with the
+// splash, and the main window alone once the splash is gone.
+TEST(MainWindow, ScreenshotsOfTheStartAreSaved)
+{
+    GuiTest::Pump(600);
+    const std::string folder = KORVADIN_SCREENSHOT_DIR;
+    const std::string start = folder + "/korvadin-start-screen.png";
+    const std::string window = folder + "/korvadin-main-window.png";
+    std::remove(start.c_str());
+    std::remove(window.c_str());
+    ASSERT_EQ(std::system(("import -window root '" + start + "'").c_str()), 0);
+
+    GuiTest::Pump(MyApp::SPLASH_MS + 2000, [] { return FindSplash() == nullptr; });
+    GuiTest::Pump(300);
+    const wxRect rect = App().mainFrame->GetScreenRect();
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    ASSERT_EQ(std::system(("import -window root -crop " + crop + " '" + window + "'").c_str()), 0);
+    EXPECT_TRUE(wxFileExists(start));
+    EXPECT_TRUE(wxFileExists(window));
+}
+
+}
