@@ -17,7 +17,7 @@ void PostMonitorLine(const std::vector<unsigned char>& message)
     Process::outlet->PostMonitorLine(text);
 }
 
-void NoteOn(const std::string& deviceName, int port, std::vector<unsigned char>& message)
+void NoteOn(int port, const std::vector<unsigned char>& message)
 {
     const int velocity = message[2];
     dispatch::ForEachListener(
@@ -27,7 +27,6 @@ void NoteOn(const std::string& deviceName, int port, std::vector<unsigned char>&
             dispatch::TriggerHit(record, velocity, velocity, false, false);
         },
         [](TrackRecord&) {});
-    (void)deviceName;
 }
 
 void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase)
@@ -78,7 +77,7 @@ void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& m
                 Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
                 return;
             }
-            NoteOn(deviceName, port, message);
+            NoteOn(port, message);
             inputLine = "Midi Note-ON: ch-%d note-%d vel-%d";
         } else {
             NoteOff(port, message, 0x90);
