@@ -24,9 +24,6 @@ constexpr int POSITION_CENTRE = 64;
 // Set when a group starts waiting; cleared by a resolver pass that finds no
 // waiting track. Lets the idle resolver return without the engine lock.
 std::atomic<bool> groupsWaiting{false};
-// A waiting group that the resolver will play once its wait time is over
-// (a track in wait-time learn waits for all its zones instead).
-std::atomic<bool> resolverPending{false};
 
 int Zones(const TrackRecord& record) { return std::clamp(record.zoneCount, 1, TrackRecord::ZONES); }
 
@@ -131,8 +128,6 @@ void Process::CollectZoneVelocity(int velocity)
         record.waitStart = Now();
     record.waiting = true;
     groupsWaiting.store(true, std::memory_order_release);
-    if (!InWaitTimeLearn(currentTrack))
-        resolverPending.store(true, std::memory_order_release);
 }
 
 void Process::OnIdle()
@@ -144,25 +139,31 @@ void Process::OnIdle()
         return;
     const double now = Now();
     bool stillWaiting = false;
-    bool pending = false;
     for (int track = 1; track <= trackStore->trackCount; ++track) {
         TrackRecord& record = trackStore->tracks[track];
         if (!record.waiting)
             continue;
-        if (InWaitTimeLearn(track)) {
-            stillWaiting = true;  // resolved only when all its zones report
-            continue;
-        }
-        if (now - record.waitStart >= record.waitTime)
+        // A track in wait-time learn is resolved only when all its zones report.
+        if (!InWaitTimeLearn(track) && now - record.waitStart >= record.waitTime)
             ResolveMultiZone(track);
         else
-            stillWaiting = pending = true;
+            stillWaiting = true;
     }
     groupsWaiting.store(stillWaiting, std::memory_order_release);
-    resolverPending.store(pending, std::memory_order_release);
 }
 
-bool Process::ResolverPending() { return resolverPending.load(std::memory_order_acquire); }
+bool Process::ResolverPending()
+{
+    if (!groupsWaiting.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard<std::mutex> hold(engineLock);
+    if (trackStore == nullptr)
+        return false;
+    for (int track = 1; track <= trackStore->trackCount; ++track)
+        if (trackStore->tracks[track].waiting && !InWaitTimeLearn(track))
+            return true;
+    return false;
+}
 
 void Process::ResolveMultiZone(int track)
 {
