@@ -4,6 +4,7 @@
 #include "FakeMidiSystem.h"
 #include "MidiTestRig.h"
 #include "devices/MidiApiChoice.h"
+#include "devices/MidiPortList.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,33 @@ TEST(MidiApiChoiceTest, OverrideWinsOverTheAutomaticChoice)
     unsetenv("KORVADIN_MIDI_API");
     const RtMidi::Api automatic = ChooseMidiApi();
     EXPECT_TRUE(automatic == RtMidi::LINUX_ALSA || automatic == RtMidi::UNIX_JACK);
+}
+
+// The program recognises its own ports as the ones that appeared while it
+// opened them, in either system's naming.
+TEST(MidiOwnPortsTest, NewPortsCarryingOurPortNamesAreOurs)
+{
+    const Names ours = {"RtMidi Output", "Korvadin"};
+    struct Case {
+        const char* name;
+        Names before;
+        Names after;
+        Names expected;
+    } cases[] = {
+        {"JACK names", {"pads:out"}, {"pads:out", "RtMidi Output Client:RtMidi Output"},
+         {"RtMidi Output Client:RtMidi Output"}},
+        {"ALSA names", {"Midi Through:Midi Through Port-0 14:0"},
+         {"Midi Through:Midi Through Port-0 14:0", "RtMidi Output Client:Korvadin 130:0"},
+         {"RtMidi Output Client:Korvadin 130:0"}},
+        {"a second port of the same name", {"RtMidi Output Client:RtMidi Output"},
+         {"RtMidi Output Client:RtMidi Output", "RtMidi Output Client:RtMidi Output"},
+         {"RtMidi Output Client:RtMidi Output"}},
+        {"someone else's new port", {}, {"synth:in", "other:Korvadin-pads", "x:RtMidi Outputs"}, {}},
+        {"a port that was there before", {"RtMidi Output Client:Korvadin"}, {"RtMidi Output Client:Korvadin"}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NewPortNames(c.before, c.after, ours), c.expected) << c.name;
+    }
 }
 
 TEST_F(MidiLayer, InputListLeavesOutOnlyTheExactProgramName)
