@@ -4,6 +4,8 @@
 // drawn at run time, and a recorder of the events a control sends.
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include <vector>
 #include <wx/app.h>
 #include <wx/bitmap.h>
