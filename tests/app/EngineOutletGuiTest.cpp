@@ -1,0 +1,124 @@
+#include "GuiTestApp.h"
+
+#include "app/GuiEngineOutlet.h"
+#include "app/MainFrame.h"
+#include "app/MainPanel.h"
+#include "app/PanelTrackStoreView.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+#include "widgets/ModalService.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// Records the meter levels the strips would get, and on which thread.
+class MeterRecorder : public TrackStoreView
+{
+public:
+    void SetStripMeter(TrackStore&, int track, int level) override
+    {
+        onGuiThread = onGuiThread && wxThread::IsMain();
+        levels.push_back({track, level});
+    }
+    std::vector<std::pair<int, int>> levels;
+    bool onGuiThread = true;
+};
+
+// What the engine posts from its audio and MIDI threads arrives on the GUI
+// thread, also while the main window is hidden.
+class EngineOutletTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = GuiTest::Panel().trackStore;
+        store->SetView(&recorder);
+        store->AddTriggerTrack();
+        store->AddTriggerTrack();
+        outlet = GuiTest::Panel().engineOutlet;
+    }
+    void TearDown() override
+    {
+        store->DeleteAllTracks();
+        store->SetView(nullptr);
+        GuiTest::App().mainFrame->Show();
+    }
+
+    // Runs `post` on a thread of its own, as a device callback would.
+    template <class Post>
+    void FromDeviceThread(Post post)
+    {
+        std::thread device(post);
+        device.join();
+    }
+
+    TrackStore* store = nullptr;
+    GuiEngineOutlet* outlet = nullptr;
+    MeterRecorder recorder;
+};
+
+TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindowHidden)
+{
+    GuiTest::App().mainFrame->Hide();
+    GuiTest::Pump(100);
+    recorder.levels.clear();
+
+    FromDeviceThread([this] {
+        outlet->PostMeterLevel(1, 40);
+        outlet->PostMeterLevel(1, 90);   // the higher of two quick hits shows
+        outlet->PostMeterLevel(1, 60);
+        outlet->PostMeterLevel(2, 100);
+        outlet->PostMeterLevel(3, 50);   // no such track
+        outlet->PostMeterLevel(0, 50);
+        outlet->PostMeterLevel(101, 50);
+    });
+    GuiTest::Pump(500, [this] { return recorder.levels.size() >= 2; });
+    GuiTest::Pump(50);
+
+    EXPECT_TRUE(recorder.onGuiThread);
+    const std::vector<std::pair<int, int>> expected = {{1, 90}, {2, 100}};
+    EXPECT_EQ(recorder.levels, expected);
+}
+
+TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread)
+{
+    std::vector<std::string> lines;
+    bool linesOnGuiThread = true;
+    outlet->SetStatusLog([&](int kind, const std::string& text) {
+        linesOnGuiThread = linesOnGuiThread && wxThread::IsMain();
+        lines.push_back(std::to_string(kind) + " " + text);
+    });
+    outlet->SetMidiMonitor([&](const std::string& text) { lines.push_back("monitor " + text); });
+    std::vector<ModalRequest> boxes;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request);
+        ModalAnswer answer;
+        answer.code = wxOK;
+        return answer;
+    });
+
+    EXPECT_FALSE(outlet->IsStatusLogShown());
+    outlet->SetStatusLogShown(true);
+    EXPECT_TRUE(outlet->IsStatusLogShown());
+    FromDeviceThread([this] {
+        outlet->PostStatusLine(STATUS_KIND_INPUT, "Midi Note-ON: ch-10 note-36 vel-100");
+        outlet->PostMonitorLine("153 36 100 ");
+        outlet->PostMessageBox("", "Error: Audio Proc is attempting to send 0 velocities");
+    });
+    EXPECT_TRUE(lines.empty()) << "nothing may run on the device thread";
+    GuiTest::Pump(500, [&] { return lines.size() >= 2 && !boxes.empty(); });
+
+    outlet->SetStatusLog(nullptr);
+    outlet->SetMidiMonitor(nullptr);
+    outlet->SetStatusLogShown(false);
+    EXPECT_TRUE(linesOnGuiThread);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 Midi Note-ON: ch-10 note-36 vel-100", "monitor 153 36 100 "}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Error: Audio Proc is attempting to send 0 velocities");
+    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_TRUE(boxes[0].style & wxSTAY_ON_TOP);
+}
+
+}
