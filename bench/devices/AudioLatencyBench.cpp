@@ -6,6 +6,8 @@
 #include <jack/jack.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,12 +16,12 @@
 #include <vector>
 
 #include "AudioBurstGenerator.h"
-#include "AudioJackMidiOut.h"
 #include "JackMidiProbe.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioLayerUi.h"
 #include "devices/HitDetector.h"
 #include "devices/HitOutlet.h"
+#include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -87,8 +89,11 @@ int JackLatency() {
     return 0;
   }
   JackMidiProbe probe("kvb-notes-" + pid, {}, {"in"});
-  AudioJackMidiOut midi("kvb-midi-" + pid, probe.ReceiverName(0));
   TrackStore store;
+  setenv("KORVADIN_MIDI_API", "jack", 1);
+  MidiDevices midi(&store);
+  midi.SetOutputs({probe.ReceiverName(0)});
+  if (!midi.IsOutputOpen(0)) return 1;
   store.SetMidiDevices(&midi);
   Process::SetTrackStore(&store);
   Process::StartClock();

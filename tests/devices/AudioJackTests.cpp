@@ -4,16 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "AudioBurstGenerator.h"
-#include "AudioJackMidiOut.h"
 #include "AudioUiRecorder.h"
 #include "JackMidiProbe.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
+#include "devices/MidiDevices.h"
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -59,8 +60,12 @@ class AudioOnJack : public testing::Test {
     generator = std::make_unique<AudioBurstGenerator>("kv-pads-" + pid, 2);
     probe = std::make_unique<JackMidiProbe>("kv-notes-" + pid, std::vector<std::string>{},
                                             std::vector<std::string>{"in"});
-    midi = std::make_unique<AudioJackMidiOut>("kv-midi-" + pid, probe->ReceiverName(0));
-    ASSERT_TRUE(midi->Open());
+    // The notes leave through the program's MIDI layer.
+    setenv("KORVADIN_MIDI_API", "jack", 1);
+    midi = std::make_unique<MidiDevices>(&store);
+    midi->SetMessageSink([this](const std::string&, const std::string& text) { ui.errors.push_back(text); });
+    midi->SetOutputs({probe->ReceiverName(0)});
+    ASSERT_TRUE(midi->IsOutputOpen(0));
     store.SetMidiDevices(midi.get());
     Process::SetTrackStore(&store);
     Process::StartClock();
@@ -73,6 +78,7 @@ class AudioOnJack : public testing::Test {
   }
   void TearDown() override {
     audio.reset();
+    midi.reset();
     Process::ready = false;
     Process::SetTrackStore(nullptr);
   }
@@ -92,7 +98,7 @@ class AudioOnJack : public testing::Test {
   MixerRecorder mixer;
   std::unique_ptr<AudioBurstGenerator> generator;
   std::unique_ptr<JackMidiProbe> probe;
-  std::unique_ptr<AudioJackMidiOut> midi;
+  std::unique_ptr<MidiDevices> midi;
   std::unique_ptr<AudioDevices> audio;
 };
 

@@ -11,7 +11,6 @@ kv_add_test(NAME audio_unit_tests LABEL unit
 
 if(TARGET kv_jack_midi_probe)
 pkg_check_modules(KV_AUDIO_JACK REQUIRED IMPORTED_TARGET jack)
-pkg_check_modules(KV_AUDIO_RTMIDI REQUIRED IMPORTED_TARGET rtmidi)
 
 # A JACK client that plays drum bursts into the program's audio input.
 add_library(kv_audio_burst_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/AudioBurstGenerator.cpp)
@@ -20,5 +19,5 @@ target_link_libraries(kv_audio_burst_generator PUBLIC PkgConfig::KV_AUDIO_JACK)
 
 kv_add_test(NAME audio_jack_tests LABEL e2e TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioJackTests.cpp
-  LIBS korvadin_devices_audio kv_audio_burst_generator kv_jack_midi_probe PkgConfig::KV_AUDIO_RTMIDI)
+  LIBS korvadin_devices_audio kv_audio_burst_generator kv_jack_midi_probe korvadin_devices_midi)
 endif()
