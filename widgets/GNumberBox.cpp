@@ -1,6 +1,7 @@
 #include "widgets/GNumberBox.h"
 
 #include <climits>
+#include <wx/clipbrd.h>
 #include <wx/valtext.h>
 
 #include "widgets/GControl.h"
@@ -10,6 +11,8 @@ wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl)
     EVT_MOUSE_EVENTS(GNumberBox::OnMouse)
     EVT_TEXT(wxID_ANY, GNumberBox::OnText)
     EVT_KEY_DOWN(GNumberBox::OnKeyDown)
+    EVT_CHAR(GNumberBox::OnChar)
+    EVT_TEXT_PASTE(wxID_ANY, GNumberBox::OnPaste)
     EVT_MOUSE_CAPTURE_LOST(GNumberBox::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
@@ -26,7 +29,19 @@ void GNumberBox::SetRange(int min, int max)
 {
     minValue = min;
     maxValue = max;
-    SetMaxLength(NumberTextMaxLength(max));
+    textLimit = NumberTextMaxLength(max);
+}
+
+void GNumberBox::ShowNumber(int v)
+{
+    ChangeValue(wxString::Format("%d", v));
+}
+
+long GNumberBox::Room() const
+{
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    return textLimit - (GetLastPosition() - (to - from));
 }
 
 void GNumberBox::SetValue(int v)
@@ -35,7 +50,7 @@ void GNumberBox::SetValue(int v)
         v = minValue;
     if (v > maxValue)
         v = maxValue;
-    ChangeValue(wxString::Format("%d", v));
+    ShowNumber(v);
     value = v;
 }
 
@@ -68,7 +83,7 @@ void GNumberBox::OnText(wxCommandEvent&)
     const NumberTextClamp clamped =
         NumberTextClampToRange(NumberTextValue(GetValue().ToStdString()), minValue, maxValue);
     if (clamped.replaceText)
-        ChangeValue(wxString::Format("%d", clamped.value));
+        ShowNumber(clamped.value);
     value = clamped.value;
     Send();
 }
@@ -131,4 +146,32 @@ void GNumberBox::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     // Another window took the mouse: the drag is over as if the button went up.
     dragging = false;
+}
+
+void GNumberBox::OnChar(wxKeyEvent& event)
+{
+    const int key = event.GetUnicodeKey();
+    const bool printable = key != WXK_NONE && key >= WXK_SPACE && key != WXK_DELETE;
+    if (textLimit > 0 && printable && !event.HasModifiers() && Room() <= 0)
+        return; // full: the character is dropped
+    event.Skip();
+}
+
+void GNumberBox::OnPaste(wxClipboardTextEvent& event)
+{
+    wxString text;
+    if (textLimit > 0 && wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data))
+            text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    const long room = Room();
+    if (textLimit <= 0 || static_cast<long>(text.length()) <= room) {
+        event.Skip();
+        return;
+    }
+    // Paste only what fits, as typing would.
+    if (room > 0)
+        WriteText(text.Left(room));
 }

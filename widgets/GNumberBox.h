@@ -31,6 +31,14 @@ public:
     int defaultValue = 0;
 
 private:
+    // Characters that typing and pasting may enter; 0: no limit. The limit
+    // holds for the user's input only, so that the wheel and the keys still
+    // reach a minimum like -127 (GTK's own limit would cut program text too).
+    int textLimit = 0;
+
+    void ShowNumber(int v);
+    // Characters the user may still enter in place of the selection.
+    long Room() const;
     void Send();
     void Step(int delta);
     int TextNumber() const;
@@ -38,6 +46,8 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnText(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnPaste(wxClipboardTextEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     wxDECLARE_EVENT_TABLE();
