@@ -27,25 +27,18 @@ protected:
     void Button(bool down) { Send(SIGNAL_GAME_DEVICE, {0, BUTTON, SwitchVelocity(down)}); }
     void Axis(int value) { Send(SIGNAL_GAME_DEVICE, {0, 'Y', static_cast<unsigned char>(value)}); }
 
-    // Values of the control changes sent, in order.
-    std::vector<int> SentValues() const
+    // Data 2 of every message of one status kind sent, in order: the
+    // control change values (0xB0) or the pedal note velocities (0x90).
+    std::vector<int> Sent(int kind) const
     {
         std::vector<int> values;
         for (const Bytes& message : output.sent)
-            if ((message[0] & 0xF0) == 0xB0)
+            if ((message[0] & 0xF0) == kind)
                 values.push_back(message[2]);
         return values;
     }
-
-    // Velocities of the pedal notes sent, in order.
-    std::vector<int> PedalVelocities() const
-    {
-        std::vector<int> velocities;
-        for (const Bytes& message : output.sent)
-            if ((message[0] & 0xF0) == 0x90)
-                velocities.push_back(message[2]);
-        return velocities;
-    }
+    std::vector<int> SentValues() const { return Sent(0xB0); }
+    std::vector<int> PedalVelocities() const { return Sent(0x90); }
 
     void UsePedal(int threshold, int volume, int intensity)
     {
