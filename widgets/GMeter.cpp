@@ -49,6 +49,22 @@ bool GMeter::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
     return created;
 }
 
+// Rows are filled as pixel-exact rectangles: an anti-aliased line would blur
+// the first pixel of each row.
+void GMeter::FillRows(int y, int rows, const wxColour& colour)
+{
+    if (rows <= 0)
+        return;
+    backBuffer->SetPen(*wxTRANSPARENT_PEN);
+    backBuffer->SetBrush(wxBrush(colour));
+    backBuffer->DrawRectangle(0, y, width, rows);
+}
+
+void GMeter::FillRow(int y, const wxColour& colour)
+{
+    FillRows(y, 1, colour);
+}
+
 void GMeter::SetLevel(int newLevel)
 {
     wxCriticalSectionLocker locker(lock);
@@ -64,8 +80,7 @@ void GMeter::SetLevel(int newLevel)
             peakColour = colour;
         if (MeterRowIsDark(d, barHeight, segment))
             continue;
-        backBuffer->SetPen(wxPen(colour));
-        backBuffer->DrawLine(0, height - 1 - d, width, height - 1 - d);
+        FillRow(height - 1 - d, colour);
     }
     dirty = true;
     Refresh(false);
@@ -76,15 +91,11 @@ void GMeter::AnimateStep(long elapsedMs)
     const MeterStep step = Step(static_cast<int>(elapsedMs));
     switch (step.phase) {
     case MeterStep::Phase::Fall:
-        backBuffer->SetPen(*wxBLACK_PEN);
-        backBuffer->SetBrush(*wxBLACK_BRUSH);
-        backBuffer->DrawRectangle(0, step.clearY, width, step.clearHeight);
+        FillRows(step.clearY, step.clearHeight, *wxBLACK);
         break;
     case MeterStep::Phase::Peak:
-        backBuffer->SetPen(*wxBLACK_PEN);
-        backBuffer->DrawLine(0, step.eraseY, width, step.eraseY);
-        backBuffer->SetPen(wxPen(peakColour));
-        backBuffer->DrawLine(0, step.drawY, width, step.drawY);
+        FillRow(step.eraseY, *wxBLACK);
+        FillRow(step.drawY, peakColour);
         break;
     case MeterStep::Phase::End:
         stopwatch.Pause();

@@ -42,6 +42,9 @@ private:
     std::unique_ptr<wxMemoryDC> backBuffer;
     wxCriticalSection lock;
 
+    void FillRows(int y, int rows, const wxColour& colour);
+    void FillRow(int y, const wxColour& colour);
+
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnMouse(wxMouseEvent& event);

@@ -77,6 +77,12 @@ inline bool Key(wxWindow* control, int keyCode)
     return e.GetSkipped();
 }
 
+// Colours print as their components in failure messages.
+inline void PrintTo(const wxColour& c, std::ostream* os)
+{
+    *os << "(" << int(c.Red()) << ", " << int(c.Green()) << ", " << int(c.Blue()) << ")";
+}
+
 // A picture of one colour, optionally with a frame in a second colour.
 inline wxBitmap Picture(int w, int h, const wxColour& fill, const wxColour& frameColour = wxNullColour)
 {
