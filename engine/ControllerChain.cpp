@@ -20,6 +20,10 @@ constexpr int PEDAL_VELOCITY_SPAN = 126;
 // close from there happened in one step.
 constexpr double NO_FALL_SINCE_PEAK = -1.0;
 
+// The pedal note has its own message: Process::message holds the controller
+// value that follows it. Made at start-up, so the hit path allocates nothing.
+std::vector<unsigned char> pedalMessage(3, 0);
+
 TrackRecord& Current() { return Process::trackStore->tracks[Process::currentTrack]; }
 
 int Reversed(const TrackRecord& record, int value) { return record.reverseCC ? VALUE_MAX - value : value; }
@@ -68,8 +72,6 @@ int PedalVelocity(const TrackRecord& record, double elapsed)
 
 void SendPedalNote(const TrackRecord& record, int velocity)
 {
-    // Its own message: Process::message holds the controller value that follows.
-    static std::vector<unsigned char> pedalMessage(3, 0);
     const int channel = std::clamp(record.midiChannel[0], 1, 16);
     pedalMessage[0] = static_cast<unsigned char>(0x90 + channel - 1);
     pedalMessage[1] = Process::DataByte(record.pedalNote);

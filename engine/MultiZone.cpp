@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,10 @@ constexpr int POSITION_CENTRE = 64;
 // Set when a group starts waiting; cleared by a resolver pass that finds no
 // waiting track. Lets the idle resolver return without the engine lock.
 std::atomic<bool> groupsWaiting{false};
+
+// The position control change has its own message: Process::message already
+// holds the hit's note-on. Made at start-up, so the hit path allocates nothing.
+std::vector<unsigned char> positionMessage(3, 0);
 
 int Zones(const TrackRecord& record) { return std::clamp(record.zoneCount, 1, TrackRecord::ZONES); }
 
@@ -207,8 +212,6 @@ void Process::SendPositionCC(int position)
         value = record.ccOutputLimiterLow;
     if (value > record.ccOutputLimiterHigh)
         value = record.ccOutputLimiterHigh;
-    // Its own message: Process::message already holds the hit's note-on.
-    static std::vector<unsigned char> positionMessage(3, 0);
     const int channel = std::clamp(record.ccOutputChannel, 1, 16);
     positionMessage[0] = static_cast<unsigned char>(0xB0 + channel - 1);
     positionMessage[1] = DataByte(record.ccOutputNote);
