@@ -21,6 +21,8 @@ public:
     // picture sends the event. Returns whether it loaded.
     bool LoadImage();
 
+    const wxBitmap& GetPicture() const { return picture; }
+
     // The folder the file dialog starts in: "Images" beside the executable.
     static wxString ImagesFolder();
 

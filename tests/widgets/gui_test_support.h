@@ -27,6 +27,11 @@ protected:
     }
     void TearDown() override
     {
+        // A control must never keep the mouse after its drag has ended.
+        if (wxWindow* holder = wxWindow::GetCapture()) {
+            ADD_FAILURE() << "a window still holds the mouse capture";
+            holder->ReleaseMouse();
+        }
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
     }

@@ -1,0 +1,116 @@
+#include "widgets/GImageSelector.h"
+#include "widgets/ModalService.h"
+
+#include <wx/file.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "gui_test_support.h"
+
+namespace {
+
+class ImageSelectorTest : public ControlTest {
+protected:
+    GImageSelector* tile = nullptr;
+    std::unique_ptr<Recorder<GImageSelectorEvent>> sent;
+    wxString folder;
+    wxString good;   // a red 60 x 60 BMP
+    wxString broken; // a file that is no picture
+
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        tile = new GImageSelector(panel, 103, wxPoint(0, 0), wxSize(60, 60));
+        sent = std::make_unique<Recorder<GImageSelectorEvent>>(panel, wxEVT_GIMAGESELECTOR);
+        folder = wxFileName::CreateTempFileName("kvtiles");
+        wxRemoveFile(folder);
+        wxFileName::Mkdir(folder);
+        good = wxFileName(folder, "snare.bmp").GetFullPath();
+        ASSERT_TRUE(Picture(60, 60, *wxRED).SaveFile(good, wxBITMAP_TYPE_BMP));
+        broken = wxFileName(folder, "broken.bmp").GetFullPath();
+        wxFile(broken, wxFile::write).Write("BM but no picture");
+    }
+    void TearDown() override
+    {
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        ControlTest::TearDown();
+    }
+};
+
+TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowTheMessage)
+{
+    ModalAnswer ok;
+    ok.code = wxOK;
+    ScopedModalAnswerer messages(ok);
+
+    tile->SetImagePath(good);
+    EXPECT_EQ(tile->GetImagePath(), good);
+    ASSERT_EQ(sent->Count(), 1u);
+    EXPECT_EQ(sent->Last().GetId(), 103);
+    EXPECT_TRUE(messages.Requests().empty());
+    EXPECT_EQ(PixelOf(tile->GetPicture(), 30, 30), *wxRED);
+
+    struct Case {
+        const char* name;
+        wxString path;
+    } const cases[] = {
+        {"missing", wxFileName(folder, "gone.bmp").GetFullPath()},
+        {"broken", broken},
+    };
+    for (const auto& c : cases) {
+        sent->Clear();
+        const std::size_t before = messages.Requests().size();
+        tile->SetImagePath(c.path);
+        EXPECT_EQ(sent->Count(), 0u) << c.name;
+        ASSERT_EQ(messages.Requests().size(), before + 1) << c.name;
+        const ModalRequest& shown = messages.Requests().back();
+        EXPECT_EQ(shown.message, "Cannot find " + c.path) << c.name;
+        EXPECT_EQ(shown.caption, "Message") << c.name;
+        EXPECT_TRUE(shown.style & wxOK) << c.name;
+        EXPECT_TRUE(tile->GetPicture().IsOk()) << c.name << ": the old picture stays";
+        EXPECT_EQ(PixelOf(tile->GetPicture(), 30, 30), *wxRED) << c.name;
+    }
+}
+
+TEST_F(ImageSelectorTest, ClickOpensTheFileDialogOnTheImagesFolder)
+{
+    ScopedModalAnswerer dialog([&](const ModalRequest&) {
+        ModalAnswer a;
+        a.code = wxID_OK;
+        a.directory = folder;
+        a.fileName = "snare.bmp";
+        return a;
+    });
+    Mouse(tile, wxEVT_LEFT_UP, 5, 5); // only a press opens it
+    Mouse(tile, wxEVT_MOTION, 5, 5);
+    EXPECT_TRUE(dialog.Requests().empty());
+
+    Mouse(tile, wxEVT_LEFT_DOWN, 5, 5);
+    ASSERT_EQ(dialog.Requests().size(), 1u);
+    const ModalRequest& r = dialog.Requests()[0];
+    EXPECT_EQ(r.kind, ModalRequest::Kind::File);
+    EXPECT_EQ(r.message, "Image Selector");
+    EXPECT_EQ(r.wildcard, "BMP files (*.bmp)|*.bmp");
+    EXPECT_EQ(r.name, "filedlg");
+    EXPECT_EQ(r.parent, tile);
+    EXPECT_TRUE(r.defaultFile.empty());
+    EXPECT_TRUE((r.style & wxFD_OPEN) && (r.style & wxFD_FILE_MUST_EXIST));
+    EXPECT_EQ(wxFileName::DirName(r.defaultDir).GetDirs().Last(), "Images");
+
+    // The chosen file's path is built with the platform's separator.
+    EXPECT_EQ(tile->GetImagePath(), good);
+    EXPECT_EQ(tile->GetImagePath().Find('\\'), wxNOT_FOUND);
+    EXPECT_EQ(sent->Count(), 1u);
+}
+
+TEST_F(ImageSelectorTest, CancelledDialogChangesNothing)
+{
+    ModalAnswer cancel; // wxID_CANCEL
+    ScopedModalAnswerer dialog(cancel);
+    Mouse(tile, wxEVT_LEFT_DOWN, 5, 5);
+    EXPECT_EQ(dialog.Requests().size(), 1u);
+    EXPECT_TRUE(tile->GetImagePath().empty());
+    EXPECT_EQ(sent->Count(), 0u);
+}
+
+} // namespace
