@@ -4,10 +4,13 @@
 
 #include "engine/HiResTimer.h"
 #include "engine/MidiOutput.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Each clock reading moves 10 ms on.
@@ -21,3 +24,22 @@ class NoOutput : public MidiOutput {
 public:
     void Send(std::vector<unsigned char>& message) override { benchmark::DoNotOptimize(message.data()); }
 };
+
+// A full kit of 100 three-zone Trigger tracks listening on ports 1 to 3, so a
+// hit on port 0 scans the whole kit; the caller sets up the last track as the
+// struck pad.
+inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool positionCC = false)
+{
+    auto store = std::make_unique<TrackStore>();
+    store->SetOptionDefaults();
+    store->SetMidiDevices(&output);
+    for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track) {
+        store->AddTriggerTrack();
+        TrackRecord& record = store->tracks[track];
+        record.zoneCount = 3;
+        record.ccOutput = positionCC;
+        for (int zone = 0; zone < 3; ++zone)
+            record.inputId[zone] = INPUT_ID_MIDI + (zone + 1) * INPUT_ID_DEVICE_STEP + track;
+    }
+    return store;
+}

@@ -3,28 +3,12 @@
 // outputs a no-op. The struck zone belongs to the last track, so every hit
 // scans the whole kit before its chain and send-out run.
 
-#include "engine/MidiOutput.h"
+#include "BenchSupport.h"
 #include "engine/Process.h"
-#include "engine/TrackStore.h"
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-// Each clock reading moves 10 ms on, so no hit falls inside a retrigger mask
-// or the anti-machine-gun window while the loop runs flat out.
-struct SteppingClock {
-    static inline int64_t ticks = 0;
-    static int64_t Now() { return ticks += 10000000; }
-    static inline const HiResTimer::TimeSource source{&SteppingClock::Now, 1000000000};
-};
-
-class NoOutput : public MidiOutput {
-public:
-    void Send(std::vector<unsigned char>& message) override { benchmark::DoNotOptimize(message.data()); }
-};
 
 constexpr int STRUCK_PORT = 0;
 constexpr int STRUCK_NOTE = 60;
@@ -33,17 +17,9 @@ constexpr int STRUCK_NOTE = 60;
 // plays single-zone hits from the struck note.
 std::unique_ptr<TrackStore> FullKit(NoOutput& output)
 {
-    auto store = std::make_unique<TrackStore>();
-    store->SetOptionDefaults();
-    store->SetMidiDevices(&output);
-    for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track) {
-        store->AddTriggerTrack();
-        TrackRecord& record = store->tracks[track];
-        record.zoneCount = 3;
-        record.noteOff[0] = false;
-        for (int zone = 0; zone < 3; ++zone)
-            record.inputId[zone] = INPUT_ID_MIDI + (zone + 1) * INPUT_ID_DEVICE_STEP + track;
-    }
+    auto store = FullThreeZoneKit(output);
+    for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track)
+        store->tracks[track].noteOff[0] = false;
     TrackRecord& struck = store->tracks[TrackStore::MAX_TRACKS];
     struck.zoneCount = 1;
     struck.inputId[0] = INPUT_ID_MIDI + STRUCK_PORT * INPUT_ID_DEVICE_STEP + STRUCK_NOTE;

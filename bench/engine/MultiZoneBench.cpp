@@ -17,17 +17,7 @@ constexpr int PAD_NOTE = 60;  // zones on notes 60, 61, 62
 
 std::unique_ptr<TrackStore> MultiZoneKit(NoOutput& output)
 {
-    auto store = std::make_unique<TrackStore>();
-    store->SetOptionDefaults();
-    store->SetMidiDevices(&output);
-    for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track) {
-        store->AddTriggerTrack();
-        TrackRecord& record = store->tracks[track];
-        record.zoneCount = 3;
-        record.ccOutput = true;
-        for (int zone = 0; zone < 3; ++zone)
-            record.inputId[zone] = INPUT_ID_MIDI + (zone + 1) * INPUT_ID_DEVICE_STEP + track;
-    }
+    auto store = FullThreeZoneKit(output, true);
     TrackRecord& pad = store->tracks[TrackStore::MAX_TRACKS];
     for (int zone = 0; zone < 3; ++zone)
         pad.inputId[zone] = INPUT_ID_MIDI + PAD_PORT * INPUT_ID_DEVICE_STEP + PAD_NOTE + zone;
