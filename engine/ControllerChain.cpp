@@ -57,15 +57,16 @@ void SendEvery(const TrackRecord& record, int value)
 
 // Velocity of the pedal note for a close that took `elapsed` ms: the full
 // volume for an instant close, falling linearly to 126 less at the speed
-// intensity and beyond.
+// intensity and beyond. The closing time keeps its fraction of a millisecond
+// until the share is taken, so that a short intensity still grades finely.
 int PedalVelocity(const TrackRecord& record, double elapsed)
 {
     const int64_t intensity = record.pedalSpeedIntensity;
     int64_t share = 0;  // 0 = instant close .. 100 = slowest
     // Without a speed intensity every close plays the full volume.
     if (intensity > 0 && elapsed > 0.0) {
-        const int64_t took = std::min<int64_t>(static_cast<int64_t>(elapsed), intensity);
-        share = took * 100 / intensity;
+        const double took = std::min(elapsed, static_cast<double>(intensity));
+        share = static_cast<int64_t>(took * 100.0 / static_cast<double>(intensity));
     }
     return std::clamp<int64_t>(record.pedalVolume - share * PEDAL_VELOCITY_SPAN / 100, 1, VALUE_MAX);
 }
@@ -132,7 +133,9 @@ void Process::DetectPedalEvent()
     if (!record.pedalEvent)
         return;
     const int value = message[2];
-    const double now = std::floor(Now());
+    // The closing time runs from the whole millisecond of the last fall to
+    // the exact time now.
+    const double now = Now();
     if (value <= record.pedalThreshold && record.pedalArmed) {
         // A close with no value below the peak since the peak (a switch, a
         // key release, a pedal read in one step) is the fastest close there is.
@@ -148,5 +151,5 @@ void Process::DetectPedalEvent()
         record.pedalFallTime = NO_FALL_SINCE_PEAK;
     }
     if (value < record.pedalPeak)
-        record.pedalFallTime = now;
+        record.pedalFallTime = std::floor(now);
 }

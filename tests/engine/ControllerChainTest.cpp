@@ -212,6 +212,51 @@ TEST_F(ControllerChainTest, PedalNoteVelocityFollowsTheClosingSpeed)
     }
 }
 
+// The engine clock in microseconds: closes that end inside a millisecond.
+struct MicrosecondClock {
+    static inline int64_t microseconds = 0;
+    static int64_t Now() { return microseconds; }
+    static inline const HiResTimer::TimeSource source{&MicrosecondClock::Now, 1000000};
+};
+
+TEST_F(ControllerChainTest, PedalClosingTimeKeepsItsFractionOfAMillisecond)
+{
+    struct Step {
+        int64_t atMicroseconds;
+        int value;
+    };
+    struct Case {
+        const char* name;
+        int intensity;
+        std::vector<Step> steps;
+        int velocity;
+    };
+    // The fall counts from its whole millisecond, the close at its exact
+    // time; the share of the intensity is truncated only at the end.
+    const Case cases[] = {
+        // fall at 100.6 -> 100 ms, close at 120.5 ms: 20.5 ms of 30 is share 68.
+        {"fraction past the fall's millisecond", 30, {{0, 127}, {100600, 60}, {120500, 5}}, 127 - 68 * 126 / 100},
+        // 0.9 ms of 2 is share 45.
+        {"close inside one millisecond against a short intensity", 2, {{0, 127}, {100000, 60}, {100900, 5}},
+         127 - 45 * 126 / 100},
+        {"close inside one millisecond plays the full volume", 100, {{0, 127}, {100000, 60}, {100900, 5}}, 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        HiResTimer::SetTimeSource(&MicrosecondClock::source);
+        MicrosecondClock::microseconds = 0;
+        Process::StartClock();
+        UsePedal(10, 127, c.intensity);
+        for (const Step& step : c.steps) {
+            MicrosecondClock::microseconds = 1000000 + step.atMicroseconds;
+            Cc(step.value);
+        }
+        EXPECT_EQ(PedalVelocities(), std::vector<int>{c.velocity});
+    }
+}
+
 TEST_F(ControllerChainTest, PedalNoteGoesOutBeforeItsControlChangeWithoutNoteOff)
 {
     UsePedal(10, 127, 100);
