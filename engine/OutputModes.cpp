@@ -115,12 +115,12 @@ void Process::ApplyCCControlledOutput()
         note = ChooseByThreshold(record.ccControlEnabled[zone], record.ccControlThresholds[zone],
                                  record.ccControlNotes[zone], controller.lastValue[0]);
     }
-    if (!found) {
+    // Without its MidiCC track the zone plays the note it already has; that
+    // note is still the one its note-off must carry.
+    if (!found)
         outlet->PostMessageBox("Message",
                                TextFormat("Please create a MidiCC track to controll this output with MidiCC Note %d",
                                           record.ccControlNote[zone]));
-        return;
-    }
     PlayOrRelease(record.ccControlLastNote[zone], note);
 }
 

@@ -185,6 +185,47 @@ TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackAsksForOneAnd
     EXPECT_EQ(outlet.boxes.size(), 2u);  // once per hit
 }
 
+TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackReleasesTheNoteItPlayed)
+{
+    struct Case {
+        const char* name;
+        bool audio;              // the audio hit's own note-off, else a MIDI release
+        bool controllerAtFirst;  // a first hit chose note 46 through the controller track
+    };
+    const Case cases[] = {
+        {"midi release", false, false},
+        {"audio hit's own note-off", true, false},
+        {"controller track gone since the last hit", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.audio)
+            pad->inputId[0] = AudioInput(0, 1);
+        pad->ccControlledOutput[0] = true;
+        pad->ccControlNote[0] = 4;
+        pad->ccControlNotes[0][0] = 46;
+        TrackRecord& controller = AddMidiCC(MidiInput(0, 7), c.controllerAtFirst ? 4 : 7);
+        if (c.controllerAtFirst) {
+            Hit();
+            Release();
+            controller.midiNote[0] = 7;
+            output.sent.clear();
+        }
+        Advance(100);
+        if (c.audio) {
+            Send(SIGNAL_AUDIO, {0, 1, 100});
+        } else {
+            Hit();
+            Release();
+        }
+        ASSERT_EQ(output.sent.size(), 2u);
+        EXPECT_EQ(output.sent[0], (Bytes{0x99, ZONE_NOTE, 100}));
+        EXPECT_EQ(output.sent[1], (Bytes{0x89, ZONE_NOTE, 0}));
+    }
+}
+
 // Every mode gives the note-off the note of its own last note-on, also when
 // the zone's settings changed in between, and note 0 before any note-on.
 TEST_F(OutputModesTest, EachModeGivesTheNoteOffTheNoteOfItsLastNoteOn)
