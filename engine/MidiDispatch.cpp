@@ -57,16 +57,21 @@ namespace dispatch {
 
 void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& message)
 {
+    TrackStore& store = *Process::trackStore;
+    // Note-ons, note-offs, aftertouch and control changes on a switched-off
+    // channel are ignored completely, even when the rest of them is broken.
+    if (!message.empty()) {
+        const int kind = message[0] & 0xF0;
+        if (kind >= 0x80 && kind <= 0xB0 && !store.midiInputChannels[(message[0] & 0x0F) + 1])
+            return;
+    }
     if (!IsWellFormed(SIGNAL_MIDI, message)) {
         PostMonitorLine(message);
         return;
     }
-    TrackStore& store = *Process::trackStore;
     const int status = message[0];
     const int kind = status & 0xF0;
     const int channel = (status & 0x0F) + 1;
-    if (kind >= 0x80 && kind <= 0xB0 && !store.midiInputChannels[channel])
-        return;
 
     Process::matched = false;
     const char* inputLine = nullptr;

@@ -88,6 +88,34 @@ TEST_F(DispatchTest, NoteOnOnASwitchedOffChannelLeavesNoTrace)
     EXPECT_TRUE(outlet.monitorLines.empty());
 }
 
+TEST_F(DispatchTest, BrokenMessagesOnASwitchedOffChannelReachNotEvenTheMonitor)
+{
+    struct Case {
+        Bytes message;
+        bool listed;  // in the MIDI monitor
+    };
+    const Case cases[] = {
+        {{0x99}, false},
+        {{0x89, 36}, false},
+        {{0xA9, 36, 200}, false},
+        {{0xB9, 4, 30, 1}, false},
+        {{0x90, 36}, true},       // channel 1 is on: listed, not played
+        {{0xC9, 5, 1}, true},     // program change: no channel switch
+        {{0xF8, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        AddTrigger(MidiInput(0, 36));
+        store->midiThru = true;
+        store->midiInputChannels[10] = false;
+        outlet.statusShown = outlet.monitorShown = true;
+        Midi(c.message);
+        EXPECT_TRUE(output.sent.empty());
+        EXPECT_TRUE(outlet.statusLines.empty());
+        EXPECT_EQ(outlet.monitorLines.size(), c.listed ? 1u : 0u) << static_cast<int>(c.message[0]);
+    }
+}
+
 TEST_F(DispatchTest, UnmatchedMessagesPassThruOnlyWithMidiThru)
 {
     struct Case {
