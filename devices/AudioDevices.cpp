@@ -213,24 +213,28 @@ void AudioDevices::SetOutputs(const std::vector<std::string>& names) {
   OpenAll(names, outputStreams, outputNames, &AudioDevices::OpenOutputStream);
 }
 
+void AudioDevices::StopIfRunning(PaStream* stream, const char* failure) {
+  if (stream == nullptr || !IsRunning(stream)) return;
+  const PaError result = Pa_StopStream(stream);
+  if (result != paNoError) ReportError(failure, result);
+}
+
 template <class Record>
 void AudioDevices::StopAll(std::vector<Record>& records, const char* failure) {
-  for (auto& r : records) {
-    if (r.stream == nullptr || !IsRunning(r.stream)) continue;
-    const PaError result = Pa_StopStream(r.stream);
-    if (result != paNoError) ReportError(failure, result);
-  }
+  for (auto& r : records) StopIfRunning(r.stream, failure);
 }
 
 template <class Record>
 void AudioDevices::CloseAll(std::vector<Record>& records, const char* stopFailure,
                             const char* closeFailure) {
-  StopAll(records, stopFailure);
+  // One stream at a time: each is stopped and closed before the next one is
+  // touched, so a failing stream's stop and close messages come together.
   for (auto& r : records) {
     if (r.stream == nullptr) continue;
-    const PaError result = Pa_CloseStream(r.stream);
+    StopIfRunning(r.stream, stopFailure);
+    const PaError closed = Pa_CloseStream(r.stream);
     r.stream = nullptr;
-    if (result != paNoError) ReportError(closeFailure, result);
+    if (closed != paNoError) ReportError(closeFailure, closed);
   }
   records.clear();
 }

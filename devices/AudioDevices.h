@@ -75,6 +75,7 @@ class AudioDevices {
   void OpenAll(const std::vector<std::string>& names, std::vector<Record>& records,
                std::vector<std::string>& opened,
                int (AudioDevices::*open)(const std::string&, unsigned));
+  void StopIfRunning(PaStream* stream, const char* failure);
   template <class Record>
   void StopAll(std::vector<Record>& records, const char* failure);
   template <class Record>

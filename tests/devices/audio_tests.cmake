@@ -21,3 +21,12 @@ kv_add_test(NAME audio_jack_tests LABEL e2e TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioJackTests.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator kv_jack_midi_probe korvadin_devices_midi)
 endif()
+
+# The order of the layer's stream calls and their failure messages: PortAudio's
+# stream functions are replaced in this one program by recording stand-ins.
+if(TARGET kv_audio_burst_generator)
+kv_add_test(NAME audio_stream_order_tests LABEL e2e TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderTests.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PortAudioCallLog.cpp
+  LIBS korvadin_devices_audio kv_audio_burst_generator ${CMAKE_DL_LIBS})
+endif()
