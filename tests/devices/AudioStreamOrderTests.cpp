@@ -44,6 +44,8 @@ class AudioStreamOrder : public testing::Test {
     ASSERT_EQ(PortAudioCallLog::Calls(),
               (Calls{"open A", "open B", "open S", "start A", "start B", "start S"}));
     ASSERT_TRUE(ui.errors.empty());
+    deviceA = audio->inputStreams.at(0).parameters.device;
+    deviceB = audio->inputStreams.at(1).parameters.device;
     PortAudioCallLog::Clear();
   }
   void TearDown() override {
@@ -56,6 +58,7 @@ class AudioStreamOrder : public testing::Test {
   AudioHitRecorder hits;
   std::unique_ptr<AudioBurstGenerator> padsA, padsB;
   std::unique_ptr<AudioDevices> audio;
+  int deviceA = -1, deviceB = -1;
 };
 
 TEST_F(AudioStreamOrder, EachOperationTouchesTheStreamsInItsOwnOrder) {
@@ -151,6 +154,50 @@ TEST_F(AudioStreamOrder, FailingStepsShowTheirMessagesInTheOrderTheyHappen) {
   EXPECT_TRUE(audio->inputStreams.empty());
   EXPECT_TRUE(audio->inputNames.empty());
   EXPECT_TRUE(audio->outputNames.empty());
+}
+
+TEST_F(AudioStreamOrder, InputThatFailsToOpenGivesItsSlotToTheNextName) {
+  const std::string unavailable =
+      "An error occured opening the audio stream, Error: -9985 - Device unavailable";
+  const std::string a = padsA->Name(), b = padsB->Name();
+  struct Case {
+    const char* name;
+    std::vector<std::string> names;
+    std::vector<const char*> failingOpens;
+    std::vector<int> slotDevices;  // -1: a slot without a stream
+    std::vector<std::string> opened;
+    size_t messages;
+  };
+  const Case cases[] = {
+      {"A fails: B opens in slot 0", {a, b}, {"open A"}, {deviceB}, {b}, 1},
+      {"B first, then A fails", {b, a}, {"open A"}, {deviceB}, {b}, 1},
+      {"an unknown name keeps its slot, a failure does not",
+       {"no such pads", a, b}, {"open A"}, {-1, deviceB}, {b}, 1},
+      {"both fail: nothing left", {a, b}, {"open A", "open B"}, {}, {}, 2},
+      {"nothing fails", {a, b}, {}, {deviceA, deviceB}, {a, b}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortAudioCallLog::ClearFailures();
+    audio->StopStreams();
+    audio->CloseStreams();
+    ui.errors.clear();
+    ui.windows.clear();
+    for (const char* call : c.failingOpens) PortAudioCallLog::Fail(call, paDeviceUnavailable);
+    audio->SetInputs(c.names);
+    audio->StartStreams();
+    std::vector<int> devices;
+    for (const AudioInputStream& s : audio->inputStreams) {
+      devices.push_back(s.stream != nullptr ? s.parameters.device : -1);
+      if (s.stream != nullptr) {
+        EXPECT_EQ(Pa_IsStreamActive(s.stream), 1);
+      }
+    }
+    EXPECT_EQ(devices, c.slotDevices);
+    EXPECT_EQ(audio->inputNames, c.opened);
+    EXPECT_EQ(ui.errors, std::vector<std::string>(c.messages, unavailable));
+    EXPECT_EQ(ui.windows.size(), c.opened.size()) << "only an opened input learns its floors";
+  }
 }
 
 }  // namespace

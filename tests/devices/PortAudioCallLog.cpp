@@ -76,12 +76,18 @@ PaError Pa_OpenStream(PaStream** stream, const PaStreamParameters* in,
   using Fn = PaError (*)(PaStream**, const PaStreamParameters*, const PaStreamParameters*,
                          double, unsigned long, PaStreamFlags, PaStreamCallback*, void*);
   static const Fn real = Real<Fn>("Pa_OpenStream");
+  std::string alias;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    alias = Alias(in, out);
+    calls.push_back("open " + alias);
+    auto failure = failures.find("open " + alias);
+    if (failure != failures.end()) return failure->second;
+  }
   const PaError result =
       real(stream, in, out, sampleRate, framesPerBuffer, flags, callback, userData);
   std::lock_guard<std::mutex> guard(lock);
-  const std::string alias = Alias(in, out);
   if (result == paNoError) streamNames[*stream] = alias;
-  calls.push_back("open " + alias);
   return result;
 }
 

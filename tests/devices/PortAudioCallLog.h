@@ -16,9 +16,10 @@ std::vector<std::string> Calls();
 void Clear();
 void NameDevice(const std::string& deviceName, const std::string& alias);
 
-// Makes `call` ("start A", "stop A", "close A") return `code` from now on.
-// A failing start leaves the stream stopped; a failing stop or close still
-// stops or closes it, as a host that errs on the way out would.
+// Makes `call` ("open A", "start A", "stop A", "close A") return `code` from
+// now on. A failing open or start leaves no stream or a stopped one; a
+// failing stop or close still stops or closes it, as a host that errs on the
+// way out would.
 void Fail(const std::string& call, PaError code);
 void ClearFailures();
 
