@@ -39,6 +39,7 @@ bool MyApp::OnInit()
     ReadSplashScreenFlag();
 
     mainFrame = new MainFrame(nullptr, "Korvadin", version);
+    mainFrame->Bind(wxEVT_DESTROY, &MyApp::OnMainFrameDestroyed, this);
     SetTopWindow(mainFrame);
     mainFrame->Show();
     mainFrame->Refresh();
@@ -81,6 +82,16 @@ void MyApp::ReadSplashScreenFlag()
 void MyApp::SetSignalSender(InputSignalFilter::Sender sender)
 {
     signalFilter = InputSignalFilter(std::move(sender));
+}
+
+void MyApp::OnMainFrameDestroyed(wxWindowDestroyEvent& event)
+{
+    // The application outlives its main window (the splash may still be up,
+    // a crash report may still be written): never leave a pointer to a
+    // window that is gone.
+    if (event.GetEventObject() == mainFrame)
+        mainFrame = nullptr;
+    event.Skip();
 }
 
 void MyApp::OnTerminateSignal(int)

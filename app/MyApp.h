@@ -30,6 +30,7 @@ public:
     // Where key and wheel signals go; the engine unless a test redirects them.
     void SetSignalSender(InputSignalFilter::Sender sender);
 
+    // The main window; null again once it is destroyed.
     MainFrame* mainFrame = nullptr;
     wxString version;
     unsigned char showSplash = 0;
@@ -37,5 +38,6 @@ public:
     wxWindow* splashScreen = nullptr;
 
 private:
+    void OnMainFrameDestroyed(wxWindowDestroyEvent& event);
     static void OnTerminateSignal(int signal);
 };

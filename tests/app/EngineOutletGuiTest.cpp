@@ -43,7 +43,7 @@ protected:
     {
         store->DeleteAllTracks();
         store->SetView(nullptr);
-        GuiTest::App().mainFrame->Show();
+        GuiTest::Frame().Show();
     }
 
     // Runs `post` on a thread of its own, as a device callback would.
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindowHidden)
 {
-    GuiTest::App().mainFrame->Hide();
+    GuiTest::Frame().Hide();
     GuiTest::Pump(100);
     recorder.levels.clear();
 

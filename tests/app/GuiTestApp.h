@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class MainFrame;
 class MainPanel;
 struct ModalRequest;
 
@@ -15,6 +16,9 @@ struct ModalRequest;
 namespace GuiTest {
 
 MyApp& App();
+// The main window and its panel; a test whose main window was closed under
+// it fails with a message instead of crashing.
+MainFrame& Frame();
 MainPanel& Panel();
 
 // Runs the event loop for `ms` milliseconds, or until `done` is true.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 #include <wx/init.h>
@@ -50,9 +51,18 @@ MyApp& App()
     return *static_cast<MyApp*>(wxTheApp);
 }
 
+MainFrame& Frame()
+{
+    // A main window closed under a running test (a close request from
+    // another program on the display) fails that test with this message.
+    if (!App().mainFrame)
+        throw std::runtime_error("the program's main window was closed during the test");
+    return *App().mainFrame;
+}
+
 MainPanel& Panel()
 {
-    return *App().mainFrame->mainPanel;
+    return *Frame().mainPanel;
 }
 
 void Pump(int ms, const std::function<bool()>& done)

@@ -53,7 +53,7 @@ protected:
         const wxPoint centre = target->GetScreenRect().GetPosition() + wxSize(40, 40);
         XTestFakeMotionEvent(display, -1, centre.x, centre.y, CurrentTime);
         XFlush(display);
-        GuiTest::App().mainFrame->Raise();
+        GuiTest::Frame().Raise();
         GuiTest::Panel().SetFocus();
         GuiTest::Pump(300);
         sent.clear();

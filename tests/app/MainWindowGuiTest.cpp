@@ -50,7 +50,7 @@ TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady)
 
     EXPECT_EQ(panel.GetName(), "mainPanel");
     EXPECT_EQ(panel.version, "0.521");
-    EXPECT_EQ(panel.GetSize(), App().mainFrame->GetClientSize());
+    EXPECT_EQ(panel.GetSize(), GuiTest::Frame().GetClientSize());
 
     struct Row
     {
@@ -109,7 +109,7 @@ TEST(MainWindow, FirstStartShowsTheSplashCentredAndItClosesItself)
 
     GuiTest::Pump(MyApp::SPLASH_MS + 2000, [] { return FindSplash() == nullptr; });
     EXPECT_EQ(FindSplash(), nullptr);
-    EXPECT_TRUE(App().mainFrame->IsShown());
+    EXPECT_TRUE(GuiTest::Frame().IsShown());
 }
 
 // Leaves the pictures for a person to look at: the first screen with the
@@ -126,7 +126,7 @@ TEST(MainWindow, ScreenshotsOfTheStartAreSaved)
 
     GuiTest::Pump(MyApp::SPLASH_MS + 2000, [] { return FindSplash() == nullptr; });
     GuiTest::Pump(300);
-    const wxRect rect = App().mainFrame->GetScreenRect();
+    const wxRect rect = GuiTest::Frame().GetScreenRect();
     const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
                              std::to_string(rect.x) + "+" + std::to_string(rect.y);
     ASSERT_EQ(std::system(("import -window root -crop " + crop + " '" + window + "'").c_str()), 0);

@@ -1,7 +1,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -20,39 +19,94 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The main window by its title in the X server's window tree (0 when absent).
-Window FindWindowTitled(const std::string& title)
+const char* const MAIN_WINDOW_TITLE = "Korvadin 0.521";
+
+// One connection to the X server for the duration of a look-up. Windows of
+// other clients may vanish while we look at them: their errors are ignored
+// instead of ending the test (Xlib's default handler exits).
+class XConnection
 {
-    FILE* tree = ::popen("xwininfo -root -tree 2>/dev/null", "r");
-    if (!tree)
-        return 0;
-    const std::string needle = "\"" + title + "\"";
-    char line[1024];
-    Window found = 0;
-    while (std::fgets(line, sizeof line, tree)) {
-        const std::string text = line;
-        if (!found && text.find(needle) != std::string::npos)
-            found = std::strtoul(text.c_str(), nullptr, 16);
+public:
+    XConnection() : display(XOpenDisplay(nullptr)), previous(XSetErrorHandler(IgnoreError)) {}
+    ~XConnection()
+    {
+        if (display)
+            XCloseDisplay(display);
+        XSetErrorHandler(previous);
     }
-    ::pclose(tree);
+    Display* display;
+
+private:
+    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+    XErrorHandler previous;
+};
+
+// The process that owns a top-level window (0 when it does not say).
+unsigned long WindowPid(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+        && data && format == 32 && count == 1)
+        pid = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+std::string WindowTitle(Display* display, Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name)
+        title = name;
+    if (name)
+        XFree(name);
+    return title;
+}
+
+// The window of process `pid` with this title (0 when absent). Other
+// programs on the same display may show a window of the same title (the gui
+// tests run the program's own main window): only the window of the process
+// under test counts.
+Window FindWindowOf(pid_t pid, const std::string& title)
+{
+    XConnection x;
+    if (!x.display)
+        return 0;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            if (WindowPid(x.display, children[i]) == static_cast<unsigned long>(pid)
+                && WindowTitle(x.display, children[i]) == title)
+                found = children[i];
+    }
+    if (children)
+        XFree(children);
     return found;
 }
 
 // What a window manager sends when the user clicks the close box.
 void SendDeleteWindow(Window window)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    XConnection x;
+    ASSERT_NE(x.display, nullptr);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = long(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
+    XSendEvent(x.display, window, False, NoEventMask, &event);
+    XSync(x.display, False);
 }
 
 // The built program, started in a working folder of its own.
@@ -89,6 +143,8 @@ protected:
     // Waits for the program to end; false when it is still running at the deadline.
     bool WaitForExit(std::chrono::milliseconds timeout)
     {
+        if (exited)
+            return true;   // reaped already: waitpid would not know the pid any more
         const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
             const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -105,7 +161,7 @@ protected:
     {
         const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
-            if (const Window window = FindWindowTitled("Korvadin 0.521"))
+            if (const Window window = FindWindowOf(pid, MAIN_WINDOW_TITLE))
                 return window;
             if (WaitForExit(std::chrono::milliseconds(50)))
                 return 0;
@@ -139,7 +195,7 @@ TEST_P(ProgramClose, StartsStaysUpAndEndsWithExitCodeZero)
     ASSERT_NE(window, 0u) << "the main window never appeared\n" << Log();
 
     // It stays up on its own.
-    EXPECT_FALSE(WaitForExit(std::chrono::milliseconds(1500))) << Log();
+    ASSERT_FALSE(WaitForExit(std::chrono::milliseconds(1500))) << "ended before the close request\n" << Log();
 
     if (GetParam() == CloseRequest::CloseBox)
         SendDeleteWindow(window);
@@ -151,7 +207,7 @@ TEST_P(ProgramClose, StartsStaysUpAndEndsWithExitCodeZero)
                                    << Log();
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << Log();
     EXPECT_FALSE(std::ifstream(folder + "/crashReport.txt").good()) << "a crash report was left";
-    EXPECT_EQ(FindWindowTitled("Korvadin 0.521"), 0u);
+    EXPECT_EQ(FindWindowOf(pid, MAIN_WINDOW_TITLE), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseRequests, ProgramClose,
