@@ -90,8 +90,26 @@ bool GButton::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     return Create(parent, id, pos, normal, normal, normal, hoverOn, pressedOn);
 }
 
+// Under X the window that took a press keeps receiving the pointer's events
+// until the release, also off its edges. Such events belong to whatever lies
+// under the pointer: a press dragged off the button and released elsewhere
+// sends nothing and leaves no hover look behind. A button without a picture
+// has no area to leave and takes whatever reaches it.
+bool GButton::OffButton(const wxMouseEvent& event) const
+{
+    if (event.Entering() || event.Leaving())
+        return false;
+    const wxSize size = GetClientSize();
+    return size.x > 0 && size.y > 0 && !wxRect(size).Contains(event.GetPosition());
+}
+
 void GButton::OnMouse(wxMouseEvent& event)
 {
+    if (OffButton(event)) {
+        if (event.RightUp())
+            GPassToParent(this, event); // the owner's context menu still opens
+        return;
+    }
     if (hoverEnabled && !hover) {
         hover = true;
         Refresh(false);

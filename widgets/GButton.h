@@ -50,6 +50,7 @@ private:
     wxBitmap normalPicture, hoverPicture, pressedPicture;
     wxBitmap toggledNormalPicture, toggledHoverPicture, toggledPressedPicture;
 
+    bool OffButton(const wxMouseEvent& event) const;
     void OnMouse(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

@@ -21,6 +21,14 @@ bool GLeaveEndsDrag(wxWindow* control, const wxMouseEvent& event)
     return event.Leaving() && (control->GetWindowStyleFlag() & G_NO_CAPTURE);
 }
 
+int GWheelStep(const wxMouseEvent& event)
+{
+    if (event.GetEventType() != wxEVT_MOUSEWHEEL || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+        return 0;
+    const int rotation = event.GetWheelRotation();
+    return rotation > 0 ? 1 : rotation < 0 ? -1 : 0;
+}
+
 void GPassToParent(wxWindow* control, wxMouseEvent& event)
 {
     if (wxWindow* parent = control->GetParent())

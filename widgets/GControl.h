@@ -36,6 +36,12 @@ bool GSendEvent(wxWindow* control, Event& event)
 // whether it changed.
 bool GStoreRange(float a, float b, float& minValue, float& maxValue);
 
+// The step of one wheel event for the controls that the wheel moves: +1 for a
+// positive rotation, -1 for a negative one, whatever the amount; 0 for no
+// rotation and for a sideways scroll (a tilted wheel or a touchpad swipe),
+// which is not the wheel.
+int GWheelStep(const wxMouseEvent& event);
+
 // Hands a mouse event unchanged to the parent window's event processing.
 void GPassToParent(wxWindow* control, wxMouseEvent& event);
 

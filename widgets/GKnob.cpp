@@ -109,12 +109,8 @@ void GKnob::OnMouse(wxMouseEvent& event)
         dragging = true;
         GCaptureMouse(this);
     }
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        if (event.GetWheelRotation() > 0)
-            Step(1.0f);
-        else if (event.GetWheelRotation() < 0)
-            Step(-1.0f);
-    }
+    if (const int step = GWheelStep(event))
+        Step(static_cast<float>(step));
     if (event.LeftDClick()) {
         SetValue(maxValue * 0.5f);
         Send();

@@ -92,12 +92,8 @@ void GNumberBox::OnMouse(wxMouseEvent& event)
 {
     // Mouse events are not passed on: the native field never sees them, so
     // the box takes the focus and selects its text itself.
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        if (event.GetWheelRotation() > 0)
-            Step(1);
-        else if (event.GetWheelRotation() < 0)
-            Step(-1);
-    }
+    if (const int step = GWheelStep(event))
+        Step(step);
     if (event.LeftDown()) {
         SetFocus();
         value = TextNumber();
@@ -148,8 +144,19 @@ void GNumberBox::OnCaptureLost(wxMouseCaptureLostEvent&)
     dragging = false;
 }
 
+// The box's own keys: Up and Down changed the value on key-down. A text
+// field has nothing to do with them, and left to the window system they
+// would move the keyboard focus to the neighbouring control, so that the next
+// press changed that one instead.
+static bool IsStepKey(int keyCode)
+{
+    return keyCode == WXK_UP || keyCode == WXK_NUMPAD_UP || keyCode == WXK_DOWN || keyCode == WXK_NUMPAD_DOWN;
+}
+
 void GNumberBox::OnChar(wxKeyEvent& event)
 {
+    if (IsStepKey(event.GetKeyCode()))
+        return;
     const int key = event.GetUnicodeKey();
     const bool printable = key != WXK_NONE && key >= WXK_SPACE && key != WXK_DELETE;
     if (textLimit > 0 && printable && !event.HasModifiers() && Room() <= 0)

@@ -199,21 +199,17 @@ void GSlider::OnMouse(wxMouseEvent& event)
     if (event.LeftDown() && !hit)
         GPassToParent(this, event);
 
-    if (thumbs.empty())
-        return;
-
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        if (event.GetWheelRotation() > 0)
-            StepSelected(1.0f);
-        else if (event.GetWheelRotation() < 0)
-            StepSelected(-1.0f);
-    }
+    // Without thumbs the wheel and motion have nothing to move; a right
+    // release still reaches the parent below.
+    const bool hasThumb = !thumbs.empty();
+    if (const int step = GWheelStep(event); step && hasThumb)
+        StepSelected(static_cast<float>(step));
 
     if (event.LeftUp() || GLeaveEndsDrag(this, event)) {
         EndDrag();
         GReleaseMouse(this);
     } else if (dragging) {
-        if (event.Dragging()) {
+        if (event.Dragging() && hasThumb) {
             const GSliderThumb& t = thumbs[selected];
             SetValue(selected, SliderDragValue(y, t.dragOffset, minValue, maxValue, Track(), t.value));
             Send();

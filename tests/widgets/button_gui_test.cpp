@@ -4,6 +4,8 @@
 #include <wx/dcmemory.h>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "gui_test_support.h"
 
@@ -69,6 +71,83 @@ TEST_F(ButtonTest, ReleaseOverTheButtonSendsWhereverThePressWas)
             EXPECT_EQ(e.GetEventObject(), b) << s.name;
         }
     }
+}
+
+// Under X the button that took a press keeps getting the pointer's events
+// until the release, also off its edges; those are not the button's.
+TEST_F(ButtonTest, EventsOffTheButtonAfterAPressAreNotItsOwn)
+{
+    GButton* b = new GButton(panel, 42, wxPoint(10, 10), normal, hoverPic, pressedPic);
+    Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
+    struct At {
+        wxEventType type;
+        int x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<At> events;
+        std::size_t expectedEvents;
+        bool hoverAfter;
+    } const cases[] = {
+        {"press, drag off, release off",
+         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 80, 5}, {wxEVT_MOTION, 90, 5}, {wxEVT_LEFT_UP, 90, 5}},
+         0, false},
+        {"release one pixel right of the picture",
+         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 72, 5}, {wxEVT_LEFT_UP, 72, 5}}, 0, false},
+        {"release one pixel above", {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 5, -1}, {wxEVT_LEFT_UP, 5, -1}},
+         0, false},
+        {"release on the last pixel", {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEFT_UP, 71, 26}}, 1, true},
+        {"off and back on before the release",
+         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 80, 5}, {wxEVT_ENTER_WINDOW, 5, 5}, {wxEVT_LEFT_UP, 5, 5}},
+         1, true},
+    };
+    for (const auto& c : cases) {
+        Mouse(b, wxEVT_LEAVE_WINDOW, 80, 5); // start away from the button
+        sent.Clear();
+        for (const At& e : c.events)
+            Mouse(b, e.type, e.x, e.y, e.type == wxEVT_MOTION);
+        EXPECT_EQ(sent.Count(), c.expectedEvents) << c.name;
+        EXPECT_EQ(b->hover, c.hoverAfter) << c.name;
+        EXPECT_FALSE(b->pressed) << c.name;
+        EXPECT_EQ(Shown(b), c.hoverAfter ? *wxGREEN : *wxBLUE) << c.name;
+    }
+
+    // A right release off the button still reaches the owner.
+    Recorder<wxMouseEvent> rightUps(panel, wxEVT_RIGHT_UP);
+    Mouse(b, wxEVT_RIGHT_UP, 90, 5);
+    EXPECT_EQ(rightUps.Count(), 1u);
+}
+
+// The same through the X server: a press dragged off the button and released
+// elsewhere sends nothing; a click sends one event.
+TEST_F(ButtonTest, RealPressDraggedOffAndReleasedElsewhereSendsNothing)
+{
+    GButton* b = new GButton(panel, 43, wxPoint(100, 100), normal, hoverPic, pressedPic);
+    Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
+    auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+    };
+    wxUIActionSimulator sim;
+    sim.MouseMove(b->ClientToScreen(wxPoint(5, 5)));
+    settle();
+    sim.MouseClick();
+    settle();
+    if (sent.Count() == 0)
+        GTEST_SKIP() << "the X server did not deliver the click to the button";
+    ASSERT_EQ(sent.Count(), 1u);
+
+    sim.MouseDown();
+    settle();
+    sim.MouseMove(b->ClientToScreen(wxPoint(200, 150)));
+    settle();
+    sim.MouseUp();
+    settle();
+    EXPECT_EQ(sent.Count(), 1u);
+    EXPECT_FALSE(b->hover);
+    EXPECT_FALSE(b->pressed);
 }
 
 TEST_F(ButtonTest, PicturesFollowHoverPressAndLeave)

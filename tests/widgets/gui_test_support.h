@@ -71,6 +71,17 @@ inline void Wheel(wxWindow* control, int notches, int x = 1, int y = 1)
     control->GetEventHandler()->ProcessEvent(e);
 }
 
+// A sideways scroll of `notches` (a tilted wheel or a touchpad swipe), which
+// the window system reports as a wheel event on the horizontal axis.
+inline void SidewaysScroll(wxWindow* control, int notches)
+{
+    wxMouseEvent e = MouseAt(control, wxEVT_MOUSEWHEEL, 1, 1);
+    e.m_wheelDelta = 120;
+    e.m_wheelRotation = 120 * notches;
+    e.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+    control->GetEventHandler()->ProcessEvent(e);
+}
+
 // A key-down event; returns whether the control passed it on (skipped it).
 inline bool Key(wxWindow* control, int keyCode)
 {

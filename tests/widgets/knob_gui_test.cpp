@@ -96,6 +96,11 @@ TEST_F(KnobTest, WheelAndKeysStepByOneWithoutMovingTheDragReference)
     Key(knob, 'A');
     Wheel(knob, 0);
     EXPECT_EQ(sent->Count(), 1u);
+    // A sideways scroll is not the wheel: it neither turns the knob nor reports.
+    for (int notches : {1, -1})
+        SidewaysScroll(knob, notches);
+    EXPECT_EQ(knob->GetValue(), 500);
+    EXPECT_EQ(sent->Count(), 1u);
 }
 
 TEST_F(KnobTest, DragAfterWheelStepsStartsFromTheUnchangedAngle)

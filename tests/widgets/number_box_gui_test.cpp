@@ -95,6 +95,13 @@ TEST_F(NumberBoxTest, WheelAndKeysStepByOneAndKeysArePassedOn)
     Wheel(box, 0);
     EXPECT_TRUE(Key(box, 'A'));
     EXPECT_EQ(sent->Count(), 0u);
+    // A sideways scroll is not the wheel.
+    box->SetValue(50);
+    for (int notches : {1, -1})
+        SidewaysScroll(box, notches);
+    EXPECT_EQ(box->value, 50);
+    EXPECT_EQ(box->GetValue(), "50");
+    EXPECT_EQ(sent->Count(), 0u);
 }
 
 TEST_F(NumberBoxTest, DragUpAddsOnePerPixelWithOneEventPerMotion)
@@ -154,6 +161,49 @@ TEST_F(NumberBoxTest, TextIsLimitedToTheCharactersOfTheMaximum)
     box->SetValue(-126);
     Wheel(box, -1);
     EXPECT_EQ(box->GetValue(), "-127");
+}
+
+// Real key presses through the X server on the middle of three boxes in a
+// column: Up and Down change that box every time and leave the focus in it,
+// instead of the window system moving the focus to the box above or below.
+TEST_F(NumberBoxTest, UpAndDownKeysKeepTheFocusInTheBox)
+{
+    GNumberBox* column[3];
+    for (int i = 0; i < 3; ++i) {
+        column[i] = new GNumberBox(panel, 220 + i, "", wxPoint(200, 20 + 40 * i), wxSize(50, 20));
+        column[i]->SetRange(0, 100);
+    }
+    GNumberBox* middle = column[1];
+    const struct {
+        const char* name;
+        int key;
+        int step;
+    } cases[] = {
+        {"Up", WXK_UP, 1},
+        {"Down", WXK_DOWN, -1},
+        {"keypad Up", WXK_NUMPAD_UP, 1},
+        {"keypad Down", WXK_NUMPAD_DOWN, -1},
+    };
+    wxUIActionSimulator sim;
+    for (const auto& c : cases) {
+        for (GNumberBox* b : column)
+            b->SetValue(50);
+        middle->SetFocus();
+        wxYield();
+        for (int press = 0; press < 2; ++press) {
+            sim.Char(c.key);
+            for (int i = 0; i < 50 && middle->value == 50 + press * c.step; ++i) {
+                wxMilliSleep(10);
+                wxYield();
+            }
+        }
+        if (middle->value == 50 && column[0]->value == 50 && column[2]->value == 50)
+            GTEST_SKIP() << "the X server did not deliver " << c.name << " to the box";
+        EXPECT_EQ(wxWindow::FindFocus(), middle) << c.name;
+        EXPECT_EQ(middle->value, 50 + 2 * c.step) << c.name;
+        EXPECT_EQ(column[0]->value, 50) << c.name;
+        EXPECT_EQ(column[2]->value, 50) << c.name;
+    }
 }
 
 class TextEditTest : public ControlTest {};

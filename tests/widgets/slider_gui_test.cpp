@@ -82,6 +82,8 @@ TEST_F(SliderTest, WheelAndKeysMoveByOneUnitWithOneEventEach)
         {"three notches up", [&] { Wheel(slider, 3); }, 100, 101, 1},
         {"one notch down", [&] { Wheel(slider, -1); }, 100, 99, 1},
         {"zero rotation", [&] { Wheel(slider, 0); }, 100, 100, 0},
+        {"sideways scroll right is not the wheel", [&] { SidewaysScroll(slider, 1); }, 100, 100, 0},
+        {"sideways scroll left is not the wheel", [&] { SidewaysScroll(slider, -1); }, 100, 100, 0},
         {"wheel at the maximum still reports", [&] { Wheel(slider, 1); }, 200, 200, 1},
         {"Up", [&] { Key(slider, WXK_UP); }, 100, 101, 1},
         {"keypad Up", [&] { Key(slider, WXK_NUMPAD_UP); }, 100, 101, 1},
@@ -223,8 +225,11 @@ TEST_F(SliderTest, WithoutThumbsPressesGoToTheParentAndWheelAndKeysDoNothing)
     slider->RemoveThumb();
     EXPECT_EQ(slider->thumbCount, 0);
     Recorder<wxMouseEvent> presses(panel, wxEVT_LEFT_DOWN);
+    Recorder<wxMouseEvent> rightUps(panel, wxEVT_RIGHT_UP);
     Mouse(slider, wxEVT_LEFT_DOWN, 22, 150);
     EXPECT_EQ(presses.Count(), 1u);
+    Mouse(slider, wxEVT_RIGHT_UP, 22, 150); // the owner's context menu still opens
+    EXPECT_EQ(rightUps.Count(), 1u);
     Wheel(slider, 1);
     Key(slider, WXK_UP);
     Drag(slider, 22, 10);
