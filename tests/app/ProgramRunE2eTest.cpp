@@ -109,12 +109,45 @@ void SendDeleteWindow(Window window)
     XSync(x.display, False);
 }
 
-// The built program, started in a working folder of its own.
+// A window of another program with the main window's title, as the window
+// tests show it on the same display. Nothing meant for the program under
+// test may reach it.
+class LookAlikeWindow
+{
+public:
+    LookAlikeWindow()
+    {
+        if (!x.display)
+            return;
+        window = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 200, 100, 0, 0, 0);
+        XStoreName(x.display, window, MAIN_WINDOW_TITLE);
+        const unsigned long ownPid = static_cast<unsigned long>(::getpid());
+        XChangeProperty(x.display, window, XInternAtom(x.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&ownPid), 1);
+        XMapWindow(x.display, window);
+        XSync(x.display, False);
+    }
+
+    // Whether any client message (a close request) was sent to it.
+    bool ReceivedClientMessage()
+    {
+        XSync(x.display, False);
+        XEvent event;
+        return XCheckTypedWindowEvent(x.display, window, ClientMessage, &event) == True;
+    }
+
+    XConnection x;
+    Window window = 0;
+};
+
+// The built program, started in a working folder of its own, beside a
+// look-alike window of another program.
 class ProgramRun : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_NE(lookAlike.window, 0u);
         char name[] = "/tmp/korvadin-e2e-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
         folder = name;
@@ -177,6 +210,7 @@ protected:
         return text.str();
     }
 
+    LookAlikeWindow lookAlike;
     std::string folder;
     pid_t pid = -1;
     int status = 0;
@@ -208,6 +242,7 @@ TEST_P(ProgramClose, StartsStaysUpAndEndsWithExitCodeZero)
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << Log();
     EXPECT_FALSE(std::ifstream(folder + "/crashReport.txt").good()) << "a crash report was left";
     EXPECT_EQ(FindWindowOf(pid, MAIN_WINDOW_TITLE), 0u);
+    EXPECT_FALSE(lookAlike.ReceivedClientMessage()) << "a close request went to another program's window";
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseRequests, ProgramClose,
