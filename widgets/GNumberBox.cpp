@@ -100,7 +100,10 @@ void GNumberBox::OnMouse(wxMouseEvent& event)
         lastX = event.GetX();
         lastY = event.GetY();
         dragging = true;
-        GCaptureMouse(this);
+        // No explicit capture: the X server already hands every pointer event
+        // up to the release to the field that took the press, and grabbing a
+        // text field on top of that breaks the drag at once (the capture is
+        // lost, motion stops at the field's edge and the release never arrives).
         SelectAll();
     }
     if (event.LeftDClick()) {

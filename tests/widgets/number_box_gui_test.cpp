@@ -125,6 +125,54 @@ TEST_F(NumberBoxTest, DragUpAddsOnePerPixelWithOneEventPerMotion)
     EXPECT_FALSE(box->HasCapture());
 }
 
+// The same through the X server, where the pointer leaves the box on the way:
+// every step of the drag and the release reach the box, and the next press
+// elsewhere is free again.
+TEST_F(NumberBoxTest, RealDragReachesTheBoxBeyondItsEdgesUntilTheRelease)
+{
+    const struct {
+        const char* name;
+        int dy;       // pointer movement, in 6 steps
+        int expected; // from 50 in 0..100
+    } cases[] = {
+        {"30 pixels up", -30, 80},
+        {"80 pixels up: pinned at the maximum", -80, 100},
+        {"12 pixels down", 12, 38},
+    };
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+    };
+    box->Move(200, 250); // room above for the pointer on the screen
+    wxUIActionSimulator sim;
+    for (const auto& c : cases) {
+        box->SetValue(50);
+        sent->Clear();
+        const wxPoint start = box->ClientToScreen(wxPoint(10, 10));
+        sim.MouseMove(start);
+        settle();
+        sim.MouseDown();
+        settle();
+        if (!box->dragging) {
+            sim.MouseUp();
+            GTEST_SKIP() << "the X server did not deliver the press to the box";
+        }
+        for (int step = 1; step <= 6; ++step) {
+            sim.MouseMove(start + wxPoint(0, c.dy * step / 6));
+            settle();
+        }
+        sim.MouseUp();
+        settle();
+        EXPECT_EQ(box->value, c.expected) << c.name;
+        EXPECT_EQ(box->GetValue(), wxString::Format("%d", c.expected)) << c.name;
+        EXPECT_EQ(sent->Count(), 6u) << c.name << ": one event per motion";
+        EXPECT_FALSE(box->dragging) << c.name << ": the release reached the box";
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr) << c.name;
+    }
+}
+
 TEST_F(NumberBoxTest, DoubleClickRestoresTheDefaultAfterThePressReReadsTheText)
 {
     box->ChangeValue("77"); // shown but not yet read
