@@ -4,6 +4,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 void GCaptureMouse(wxWindow* control)
 {
     if (!(control->GetWindowStyleFlag() & G_NO_CAPTURE) && !control->HasCapture())
@@ -27,6 +31,22 @@ int GWheelStep(const wxMouseEvent& event)
         return 0;
     const int rotation = event.GetWheelRotation();
     return rotation > 0 ? 1 : rotation < 0 ? -1 : 0;
+}
+
+void GReceiveWheel(wxWindow* control)
+{
+#ifdef __WXGTK__
+    // The toolkit is loaded with the window system's library; its headers are
+    // not needed for this one call. GDK_SCROLL_MASK asks for whole wheel
+    // steps, as the other windows get them.
+    constexpr int GDK_SCROLL_MASK = 1 << 21;
+    using AddEvents = void (*)(void* widget, int mask);
+    static const auto addEvents = reinterpret_cast<AddEvents>(dlsym(RTLD_DEFAULT, "gtk_widget_add_events"));
+    if (addEvents && control->GetHandle())
+        addEvents(control->GetHandle(), GDK_SCROLL_MASK);
+#else
+    (void)control;
+#endif
 }
 
 void GPassToParent(wxWindow* control, wxMouseEvent& event)

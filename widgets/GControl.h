@@ -42,6 +42,10 @@ bool GStoreRange(float a, float b, float& minValue, float& maxValue);
 // which is not the wheel.
 int GWheelStep(const wxMouseEvent& event);
 
+// Makes a native control receive wheel events itself. GTK's text field does
+// not ask for them, so a wheel turn over it went to the parent window instead.
+void GReceiveWheel(wxWindow* control);
+
 // Hands a mouse event unchanged to the parent window's event processing.
 void GPassToParent(wxWindow* control, wxMouseEvent& event);
 

@@ -23,6 +23,7 @@ GNumberBox::GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text, co
 {
     SetBackgroundColour(wxColour(30, 30, 30));
     SetForegroundColour(wxColour(255, 255, 255));
+    GReceiveWheel(this);
 }
 
 void GNumberBox::SetRange(int min, int max)

@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "gui_test_support.h"
+#include "real_wheel.h"
 
 namespace {
 
@@ -170,6 +171,41 @@ TEST_F(NumberBoxTest, RealDragReachesTheBoxBeyondItsEdgesUntilTheRelease)
         EXPECT_EQ(sent->Count(), 6u) << c.name << ": one event per motion";
         EXPECT_FALSE(box->dragging) << c.name << ": the release reached the box";
         EXPECT_EQ(wxWindow::GetCapture(), nullptr) << c.name;
+    }
+}
+
+// Wheel turns through the X server over the box reach the box itself (the
+// native field did not ask for them, so they went to the parent window), and
+// a sideways scroll changes nothing.
+TEST_F(NumberBoxTest, RealWheelTurnsOverTheBoxReachIt)
+{
+    Recorder<wxMouseEvent> parentWheel(panel, wxEVT_MOUSEWHEEL);
+    const struct {
+        const char* name;
+        RealWheel direction;
+        int expected;
+        std::size_t events;
+    } cases[] = {
+        {"up", RealWheel::Up, 51, 1},
+        {"down", RealWheel::Down, 49, 1},
+        {"sideways left", RealWheel::Left, 50, 0},
+        {"sideways right", RealWheel::Right, 50, 0},
+    };
+    wxUIActionSimulator sim;
+    sim.MouseMove(box->ClientToScreen(wxPoint(10, 10)));
+    wxYield();
+    for (const auto& c : cases) {
+        box->SetValue(50);
+        sent->Clear();
+        parentWheel.Clear();
+        ASSERT_TRUE(TurnRealWheel(c.direction)) << c.name;
+        for (int i = 0; i < 30 && (i < 5 || sent->Count() < c.events); ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        EXPECT_EQ(parentWheel.Count(), 0u) << c.name << ": the turn went past the box to its parent";
+        EXPECT_EQ(box->value, c.expected) << c.name;
+        EXPECT_EQ(sent->Count(), c.events) << c.name;
     }
 }
 
