@@ -37,13 +37,13 @@ void GReceiveWheel(wxWindow* control)
 {
 #ifdef __WXGTK__
     // The toolkit is loaded with the window system's library; its headers are
-    // not needed for this one call. GDK_SCROLL_MASK asks for whole wheel
+    // not needed for this one call. Its scroll mask (bit 21) asks for whole wheel
     // steps, as the other windows get them.
-    constexpr int GDK_SCROLL_MASK = 1 << 21;
+    constexpr int SCROLL_EVENTS_MASK = 1 << 21;
     using AddEvents = void (*)(void* widget, int mask);
     static const auto addEvents = reinterpret_cast<AddEvents>(dlsym(RTLD_DEFAULT, "gtk_widget_add_events"));
     if (addEvents && control->GetHandle())
-        addEvents(control->GetHandle(), GDK_SCROLL_MASK);
+        addEvents(control->GetHandle(), SCROLL_EVENTS_MASK);
 #else
     (void)control;
 #endif
