@@ -5,11 +5,13 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/PanelTrackStoreView.h"
+#include "app/TrackRowPlaceholder.h"
 #include "devices/AudioDevices.h"
 #include "devices/MidiDevices.h"
 #include "engine/ExecutableFolder.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 
 #include <wx/dialog.h>
@@ -29,8 +31,6 @@ MainPanelSeams& Seams()
 }
 
 namespace {
-// Width of one track strip: the scroll bar's content is one strip per track.
-constexpr int STRIP_WIDTH = 82;
 const wxSize CLOSING_WINDOW_SIZE(125, 60);
 const wxPoint CLOSING_TEXT_POSITION(10, 20);
 
@@ -58,6 +58,13 @@ MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID 
     MainPanelSeams& seams = Seams();
     mainFrame = frame;
     version = panelVersion;
+
+    // Bound from the start: the window geometry of the data file already
+    // fits the scroll bar to the window.
+    Bind(wxEVT_CLOSE_WINDOW, &MainPanel::OnClose, this);
+    Bind(wxEVT_SIZE, &MainPanel::OnSize, this);
+    Bind(wxEVT_GSCROLLBAR, &MainPanel::OnScrollBar, this, SCROLL_BAR_ID);
+    mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
 
     BuildSizer();
 
@@ -101,10 +108,6 @@ MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID 
     if (seams.offerUpdate)
         seams.offerUpdate(*this);
     Provide(seams.trayIcon, *this, trayIcon);
-
-    Bind(wxEVT_CLOSE_WINDOW, &MainPanel::OnClose, this);
-    Bind(wxEVT_SIZE, &MainPanel::OnSize, this);
-    mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
 }
 
 MainPanel::~MainPanel()
@@ -128,6 +131,10 @@ MainPanel::~MainPanel()
     delete savedTrackStore;
     savedTrackStore = nullptr;
 
+    // The scroll bar goes with the panel's other children; it must not move
+    // a track panel that is gone.
+    scrollBar->target = nullptr;
+    trackScroll = nullptr;
     DestroyWindow(trackPanel);
     netTimer.reset();
     systemReport.reset();
@@ -156,10 +163,12 @@ void MainPanel::BuildSizer()
     sizer = new wxBoxSizer(wxVERTICAL);
     menuPanel = MakeRow(seams.menuPanel, "manuPanel", MENU_ROW_HEIGHT);
     sizer->Add(menuPanel, 0, wxEXPAND);
-    trackPanel = MakeRow(seams.trackPanel, "trackPanel", -1);
+    trackPanel = seams.trackPanel ? seams.trackPanel(*this) : new TrackRowPlaceholder(this);
+    trackScroll = dynamic_cast<TrackScrollOffset*>(trackPanel);
     sizer->Add(trackPanel, 1, wxEXPAND);
-    scrollBar = MakeRow(seams.scrollBar, "scrollbar", SCROLL_ROW_HEIGHT);
-    scrollBar->SetId(SCROLL_BAR_ID);
+    scrollBar = new GScrollBar(this, trackPanel, SCROLL_BAR_ID);
+    // The sizer keeps the bar's row at the bar's height.
+    scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
     sizer->Add(scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
 }
@@ -168,12 +177,11 @@ wxWindow* MainPanel::MakeRow(const MainPanelSeams::WindowFactory& make, const wx
 {
     if (make)
         return make(*this);
-    // Until its provider is there, the row keeps its place and height.
+    // Until its provider is there, the row keeps its place and height, in
+    // the menu bar's grey.
     auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height), wxNO_BORDER, name);
-    // Menu and scroll rows in the menu bar's grey, the strip area darker.
-    row->SetBackgroundColour(height > 0 ? wxColour(50, 50, 50) : wxColour(30, 30, 30));
-    if (height > 0)
-        row->SetMinSize(wxSize(-1, height));
+    row->SetBackgroundColour(wxColour(50, 50, 50));
+    row->SetMinSize(wxSize(-1, height));
     return row;
 }
 
@@ -267,11 +275,26 @@ void MainPanel::UpdateScrollBar()
 {
     if (!trackStore)
         return;
-    // The drawn scroll bar takes the view and content widths when it is there.
-    const int viewWidth = mainFrame->GetClientSize().GetWidth();
-    const int contentWidth = trackStore->trackCount * STRIP_WIDTH;
-    (void)viewWidth;
-    (void)contentWidth;
+    scrollBar->SetContentSize(mainFrame->GetClientSize().GetWidth(), trackStore->trackCount * STRIP_WIDTH);
+    // Widening the window while scrolled to the right end moves the strips
+    // right by the width gained; once that is more than the scroll position,
+    // the first strip would leave a gap at the left edge that no scrolling
+    // removes. The strips start at the edge instead.
+    if (scrollBar->position < 0)
+        scrollBar->ResetScroll();
+    CopyScrollOffset();
+}
+
+void MainPanel::CopyScrollOffset()
+{
+    if (trackScroll)
+        trackScroll->scrollOffset = scrollBar->scrollOffset;
+}
+
+void MainPanel::OnScrollBar(GScrollBarEvent& event)
+{
+    CopyScrollOffset();
+    event.Skip();
 }
 
 void MainPanel::OnSize(wxSizeEvent& event)
@@ -283,6 +306,8 @@ void MainPanel::OnSize(wxSizeEvent& event)
 
 void MainPanel::OnMaximize(wxMaximizeEvent& event)
 {
+    scrollBar->ResetScroll();
+    CopyScrollOffset();
     event.Skip();
 }
 

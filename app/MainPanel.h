@@ -15,6 +15,9 @@ class EngineWindow;
 class GuiEngineOutlet;
 class PanelTrackStoreView;
 class AudioLayerDialogs;
+class GScrollBar;
+class GScrollBarEvent;
+struct TrackScrollOffset;
 
 // The one panel that fills the main frame. It creates and owns every
 // long-lived object of the program, runs the start-up sequence up to the
@@ -28,6 +31,8 @@ public:
     static constexpr int SCROLL_BAR_ID = 110;
     static constexpr int MENU_ROW_HEIGHT = 25;
     static constexpr int SCROLL_ROW_HEIGHT = 15;
+    // Width of one track strip: the scroll bar's content is one strip per track.
+    static constexpr int STRIP_WIDTH = 82;
 
     MainPanel(MainFrame* frame, const wxString& version, wxWindowID id, const wxPoint& position,
               const wxSize& size, long style, const wxString& name);
@@ -68,7 +73,7 @@ public:
     wxBoxSizer* sizer = nullptr;
     wxWindow* menuPanel = nullptr;
     wxWindow* trackPanel = nullptr;
-    wxWindow* scrollBar = nullptr;
+    GScrollBar* scrollBar = nullptr;
     wxWindow* debugDialog = nullptr;
     wxWindow* audioDialog = nullptr;
     wxWindow* midiDialog = nullptr;
@@ -116,10 +121,16 @@ private:
     void FreeDeviceLayers();
     void ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make);
     wxWindow* MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name, int height);
+    void CopyScrollOffset();
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMaximize(wxMaximizeEvent& event);
+    void OnScrollBar(GScrollBarEvent& event);
+
+    // Where the track panel keeps the strips' shift; null when the provided
+    // track panel keeps none.
+    TrackScrollOffset* trackScroll = nullptr;
 
     std::unique_ptr<PanelTrackStoreView> storeView;
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;

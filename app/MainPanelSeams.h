@@ -11,7 +11,8 @@ class wxWindow;
 // dialogs, sample bank, media, game devices, network client, tray icon).
 // Each provider fills its entry once at program start (InstallProviders);
 // an empty entry means the program runs without that object, and the sizer
-// rows get plain placeholders of the right height.
+// rows get plain placeholders of the right height. The scroll bar is the
+// panel's own.
 //
 // Windows are owned by their parent window and destroyed in the panel's
 // shutdown order; other objects are held as shared_ptr<void> (the provider's
@@ -21,10 +22,11 @@ struct MainPanelSeams
     using WindowFactory = std::function<wxWindow*(MainPanel&)>;
     using ObjectFactory = std::function<std::shared_ptr<void>(MainPanel&)>;
 
-    // The three rows of the panel's sizer.
+    // The upper two rows of the panel's sizer.
     WindowFactory menuPanel;      // window name "manuPanel", 25 pixels high
-    WindowFactory trackPanel;     // window name "trackPanel"
-    WindowFactory scrollBar;      // control id 110, 15 pixels high
+    // Window name "trackPanel"; it derives from TrackScrollOffset, which the
+    // scroll bar keeps up to date.
+    WindowFactory trackPanel;
 
     // Created at start-up, in this order, after the two device layers.
     ObjectFactory samplePlayer;

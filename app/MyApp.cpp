@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/SplashFlag.h"
 #include "engine/Process.h"
+#include "widgets/GTimer.h"
 
 #include <csignal>
 #include <wx/image.h>
@@ -33,6 +34,10 @@ bool MyApp::OnInit()
     wxInitAllImageHandlers();
     if (!wxApp::OnInit())
         return false;
+    // The one clock of the meter animation runs for the whole program; every
+    // animated meter registers with it when it is built, so it comes before
+    // any window.
+    GTimer::Create();
     // A termination request (the session ends, a service stops us) closes the
     // main window like its close box, so the devices stop in order.
     SetSignalHandler(SIGTERM, &MyApp::OnTerminateSignal);
@@ -58,6 +63,9 @@ bool MyApp::OnInit()
 
 int MyApp::OnExit()
 {
+    // The meters went with the main window; one still left would only stop
+    // moving.
+    GTimer::Destroy();
     return 0;
 }
 

@@ -30,4 +30,14 @@ const std::vector<ModalRequest>& ModalRequests();
 // The working folder the program started in.
 const std::string& WorkingFolder();
 
+// The meter clock as the program's start found it: whether it existed
+// before the application started up, and whether it ran while the main
+// panel built its objects.
+struct MeterClockAtStart
+{
+    bool beforeStartUp = false;
+    bool whilePanelWasBuilt = false;
+};
+const MeterClockAtStart& MeterClockSeenAtStart();
+
 }

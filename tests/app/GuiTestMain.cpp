@@ -1,6 +1,8 @@
 #include "GuiTestApp.h"
 
 #include "app/MainFrame.h"
+#include "app/MainPanelSeams.h"
+#include "widgets/GTimer.h"
 #include "widgets/ModalService.h"
 
 #include <chrono>
@@ -16,6 +18,7 @@ namespace {
 int testResult = 1;
 std::vector<ModalRequest> modalRequests;
 std::string workingFolder;
+GuiTest::MeterClockAtStart meterClockAtStart;
 
 class TestApp : public MyApp
 {
@@ -29,7 +32,17 @@ public:
             answer.code = request.kind == ModalRequest::Kind::Message ? wxCANCEL : wxID_CANCEL;
             return answer;
         });
-        if (!MyApp::OnInit())
+        // The panel builds its objects inside the start-up; one of them
+        // notes whether the meter clock runs by then.
+        meterClockAtStart.beforeStartUp = meterTimer != nullptr;
+        const MainPanelSeams::ObjectFactory systemReport = Seams().systemReport;
+        Seams().systemReport = [systemReport](MainPanel& panel) {
+            meterClockAtStart.whilePanelWasBuilt = meterTimer && meterTimer->IsRunning();
+            return systemReport ? systemReport(panel) : nullptr;
+        };
+        const bool started = MyApp::OnInit();
+        Seams().systemReport = systemReport;
+        if (!started)
             return false;
         CallAfter([this] {
             testResult = RUN_ALL_TESTS();
@@ -84,6 +97,11 @@ const std::vector<ModalRequest>& ModalRequests()
 const std::string& WorkingFolder()
 {
     return workingFolder;
+}
+
+const MeterClockAtStart& MeterClockSeenAtStart()
+{
+    return meterClockAtStart;
 }
 
 }

@@ -6,6 +6,7 @@
 #include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 
 #include <cstdlib>
