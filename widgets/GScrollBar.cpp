@@ -1,5 +1,7 @@
 #include "widgets/GScrollBar.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 
 #include "widgets/GControl.h"
@@ -76,8 +78,10 @@ void GScrollBar::SetContentSize(int viewWidth, int content)
         if (position < 1) {
             position = 0;
         } else {
-            // A view widened while scrolled to the end keeps the content's right end in place.
-            const int gained = newParentWidth - parentWidth;
+            // A view widened while scrolled to the end keeps the content's right end in place,
+            // but never scrolls the content past its start: a gain wider than the
+            // position only brings the first strip back to the left edge.
+            const int gained = std::min(newParentWidth - parentWidth, position);
             if (target)
                 target->ScrollWindow(gained, 0);
             position -= gained;

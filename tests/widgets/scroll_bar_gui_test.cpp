@@ -141,6 +141,23 @@ TEST_F(ScrollBarTest, WideningWhileAtTheRightEndKeepsTheContentsEndInPlace)
     EXPECT_EQ(StripX(), 100);
 }
 
+TEST_F(ScrollBarTest, WideningByMoreThanThePositionStopsTheContentAtItsStart)
+{
+    bar->SetContentSize(800, 1000);
+    Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);
+    Drag(bar, 5000, 5);
+    Mouse(bar, wxEVT_LEFT_UP, 5000, 5);
+    ASSERT_EQ(bar->position, 200);
+
+    // 300 pixels gained against a position of 200: the strip comes back to
+    // where it started, not 100 pixels beyond it.
+    host->SetSize(1100, 300);
+    bar->SetContentSize(1100, 1000);
+    EXPECT_EQ(bar->position, 0);
+    EXPECT_EQ(bar->scrollOffset, 0);
+    EXPECT_EQ(StripX(), 100);
+}
+
 TEST_F(ScrollBarTest, LosingTheCaptureEndsTheDrag)
 {
     bar->SetContentSize(800, 1000);
