@@ -276,12 +276,6 @@ void MainPanel::UpdateScrollBar()
     if (!trackStore)
         return;
     scrollBar->SetContentSize(mainFrame->GetClientSize().GetWidth(), trackStore->trackCount * STRIP_WIDTH);
-    // Widening the window while scrolled to the right end moves the strips
-    // right by the width gained; once that is more than the scroll position,
-    // the first strip would leave a gap at the left edge that no scrolling
-    // removes. The strips start at the edge instead.
-    if (scrollBar->position < 0)
-        scrollBar->ResetScroll();
     CopyScrollOffset();
 }
 
