@@ -26,6 +26,16 @@ protected:
     }
     int StripX() const { return strip->GetPosition().x; }
 
+    // 1000 pixels of content in an 800-pixel view, the thumb dragged to the right end.
+    void ScrollToTheEnd()
+    {
+        bar->SetContentSize(800, 1000);
+        Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);
+        Drag(bar, 5000, 5);
+        Mouse(bar, wxEVT_LEFT_UP, 5000, 5);
+        ASSERT_EQ(bar->position, 200);
+    }
+
     // Whether the bar passed the mouse event on.
     bool PassedOn(wxEventType type, int x)
     {
@@ -119,11 +129,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbScrollsByItsOwnScale)
 
 TEST_F(ScrollBarTest, WideningWhileAtTheRightEndKeepsTheContentsEndInPlace)
 {
-    bar->SetContentSize(800, 1000);
-    Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);
-    Drag(bar, 5000, 5);
-    Mouse(bar, wxEVT_LEFT_UP, 5000, 5);
-    ASSERT_EQ(bar->position, 200);
+    ScrollToTheEnd();
 
     host->SetSize(900, 300);
     bar->SetContentSize(900, 1000);
@@ -143,11 +149,7 @@ TEST_F(ScrollBarTest, WideningWhileAtTheRightEndKeepsTheContentsEndInPlace)
 
 TEST_F(ScrollBarTest, WideningByMoreThanThePositionStopsTheContentAtItsStart)
 {
-    bar->SetContentSize(800, 1000);
-    Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);
-    Drag(bar, 5000, 5);
-    Mouse(bar, wxEVT_LEFT_UP, 5000, 5);
-    ASSERT_EQ(bar->position, 200);
+    ScrollToTheEnd();
 
     // 300 pixels gained against a position of 200: the strip comes back to
     // where it started, not 100 pixels beyond it.
