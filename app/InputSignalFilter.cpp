@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <wx/event.h>
+#include <wx/window.h>
 
 namespace {
 // Device texts of the keyboard and wheel sources.
@@ -11,6 +12,16 @@ const std::string KEYBOARD_DEVICE = "Device: Keyboard";
 const std::string MOUSE_DEVICE = "Device: Mouse";
 // Velocity of a key press: keys have no touch sensitivity.
 constexpr unsigned char KEY_VELOCITY = 64;
+
+// Whether `outer` is one of the windows around `inner`.
+bool Encloses(const wxWindow* outer, const wxWindow* inner)
+{
+    for (const wxWindow* around = inner ? inner->GetParent() : nullptr; around && outer;
+         around = around->GetParent())
+        if (around == outer)
+            return true;
+    return false;
+}
 }
 
 InputSignalFilter::InputSignalFilter(Sender sender)
@@ -48,8 +59,8 @@ void InputSignalFilter::Wheel(const WheelTurn& turn)
 {
     if (!turn.vertical || turn.rotation == 0)
         return;
-    // The same turn seen again on its way up the window chain.
-    if (haveLastWheel && turn.timestamp != 0 && turn.timestamp == lastWheelTimestamp
+    // The same turn seen again on its way out to the enclosing windows.
+    if (haveLastWheel && turn.enclosesLastWindow && turn.timestamp == lastWheelTimestamp
         && turn.rotation == lastWheelRotation)
         return;
     haveLastWheel = true;
@@ -74,14 +85,17 @@ void InputSignalFilter::Wheel(const WheelTurn& turn)
 void InputSignalFilter::Filter(wxEvent& event)
 {
     const wxEventType type = event.GetEventType();
-    if (type == wxEVT_KEY_DOWN) {
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK) {
         KeyDown(static_cast<wxKeyEvent&>(event).GetKeyCode());
     } else if (type == wxEVT_KEY_UP) {
         KeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode());
     } else if (type == wxEVT_MOUSEWHEEL) {
         const auto& mouse = static_cast<wxMouseEvent&>(event);
+        wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        const bool encloses = Encloses(window, lastWheelWindow.get());
+        lastWheelWindow = window;
         Wheel({mouse.GetWheelRotation(), mouse.GetWheelDelta(),
-               mouse.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL, mouse.GetTimestamp()});
+               mouse.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL, mouse.GetTimestamp(), encloses});
     }
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 class wxEvent;
 
@@ -12,9 +14,13 @@ class wxEvent;
 //
 // Keys: one signal per press and one per release, whatever the keyboard's
 // auto-repeat sends in between; a key is known by the low 8 bits of its code.
-// Wheel: one signal per notch. GTK may deliver one turn twice (to the window
-// under the pointer and again to its parents) or as smooth-scroll fragments,
-// some of them with zero rotation; those never become extra signals.
+// A press is taken from the window system's first look at the key (the
+// char hook) as well as from the key-down event, because a dialog uses up
+// Escape and Return in the char hook and no key-down follows.
+// Wheel: one signal per notch. GTK hands a turn that a window leaves alone
+// on to each enclosing window, and may deliver smooth-scroll fragments, some
+// of them with zero rotation; those never become extra signals. Notches
+// that come in the same millisecond are each a signal.
 class InputSignalFilter
 {
 public:
@@ -27,7 +33,10 @@ public:
         int rotation;        // signed; positive is away from the user
         int delta;           // rotation of one notch (120 on every platform we know)
         bool vertical;       // the ordinary wheel, not a horizontal tilt
-        long timestamp;      // event time in ms; the same turn delivered twice keeps it
+        long timestamp;      // event time in ms; the same turn passed on keeps it
+        // Seen by a window that encloses the window of the previous turn:
+        // with the same time and rotation it is that turn passed on.
+        bool enclosesLastWindow;
     };
 
     explicit InputSignalFilter(Sender sender);
@@ -58,4 +67,6 @@ private:
     bool haveLastWheel = false;
     long lastWheelTimestamp = 0;
     int lastWheelRotation = 0;
+    // The window of the previous wheel event (window-system adapter only).
+    wxWeakRef<wxWindow> lastWheelWindow;
 };

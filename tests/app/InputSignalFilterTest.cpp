@@ -98,18 +98,35 @@ struct WheelCase
 
 TEST_F(SignalFilterTest, EachWheelNotchIsExactlyOneSignal)
 {
+    // Turns are {rotation, delta, vertical, time, seen by a window around the previous one}.
     const std::vector<WheelCase> cases = {
-        {"one notch away", {{120, 120, true, 10}}, {WheelUp}},
-        {"one notch towards", {{-120, 120, true, 10}}, {WheelDown}},
-        {"the same turn delivered twice", {{120, 120, true, 10}, {120, 120, true, 10}}, {WheelUp}},
-        {"zero rotation", {{0, 120, true, 10}}, {}},
-        {"two notches in one event", {{240, 120, true, 10}}, {WheelUp, WheelUp}},
-        {"two separate notches", {{-120, 120, true, 10}, {-120, 120, true, 11}}, {WheelDown, WheelDown}},
+        {"one notch away", {{120, 120, true, 10, false}}, {WheelUp}},
+        {"one notch towards", {{-120, 120, true, 10, false}}, {WheelDown}},
+        {"the same turn passed on to two enclosing windows",
+         {{120, 120, true, 10, false}, {120, 120, true, 10, true}, {120, 120, true, 10, true}}, {WheelUp}},
+        {"three notches in the same millisecond on one window",
+         {{120, 120, true, 10, false}, {120, 120, true, 10, false}, {120, 120, true, 10, false}},
+         {WheelUp, WheelUp, WheelUp}},
+        {"a notch at the same time each, each passed on",
+         {{-120, 120, true, 10, false}, {-120, 120, true, 10, true}, {-120, 120, true, 10, false},
+          {-120, 120, true, 10, true}},
+         {WheelDown, WheelDown}},
+        {"an enclosing window with a later time is a new notch",
+         {{120, 120, true, 10, false}, {120, 120, true, 11, true}}, {WheelUp, WheelUp}},
+        {"an enclosing window with the other direction is a new notch",
+         {{120, 120, true, 10, false}, {-120, 120, true, 10, true}}, {WheelUp, WheelDown}},
+        {"zero rotation", {{0, 120, true, 10, false}}, {}},
+        {"two notches in one event", {{240, 120, true, 10, false}}, {WheelUp, WheelUp}},
+        {"two separate notches", {{-120, 120, true, 10, false}, {-120, 120, true, 11, false}},
+         {WheelDown, WheelDown}},
         {"smooth fragments add up to one notch",
-         {{40, 120, true, 10}, {0, 120, true, 11}, {40, 120, true, 12}, {40, 120, true, 13}}, {WheelUp}},
-        {"a reversal drops the half notch", {{60, 120, true, 10}, {-120, 120, true, 11}}, {WheelDown}},
-        {"horizontal tilt is not the wheel", {{120, 120, false, 10}}, {}},
-        {"events without a time are never merged", {{120, 120, true, 0}, {120, 120, true, 0}},
+         {{40, 120, true, 10, false}, {0, 120, true, 11, false}, {40, 120, true, 12, false},
+          {40, 120, true, 13, false}},
+         {WheelUp}},
+        {"a reversal drops the half notch", {{60, 120, true, 10, false}, {-120, 120, true, 11, false}},
+         {WheelDown}},
+        {"horizontal tilt is not the wheel", {{120, 120, false, 10, false}}, {}},
+        {"events without a time are never merged", {{120, 120, true, 0, false}, {120, 120, true, 0, false}},
          {WheelUp, WheelUp}},
     };
     for (const WheelCase& c : cases) {
@@ -124,6 +141,14 @@ TEST_F(SignalFilterTest, EachWheelNotchIsExactlyOneSignal)
 
 TEST_F(SignalFilterTest, WindowEventsAreTranslatedAndOthersIgnored)
 {
+    // A dialog takes Escape in its char hook and no key-down follows; a
+    // plain window gets the char hook and then the key-down of one press.
+    wxKeyEvent hook(wxEVT_CHAR_HOOK);
+    hook.m_keyCode = WXK_ESCAPE;
+    wxKeyEvent escapeUp(wxEVT_KEY_UP);
+    escapeUp.m_keyCode = WXK_ESCAPE;
+    wxKeyEvent qHook(wxEVT_CHAR_HOOK);
+    qHook.m_keyCode = 'Q';
     wxKeyEvent down(wxEVT_KEY_DOWN);
     down.m_keyCode = 'Q';
     wxKeyEvent up(wxEVT_KEY_UP);
@@ -136,10 +161,14 @@ TEST_F(SignalFilterTest, WindowEventsAreTranslatedAndOthersIgnored)
     wxKeyEvent character(wxEVT_CHAR);
     character.m_keyCode = 'Q';
 
-    for (wxEvent* event : std::vector<wxEvent*>{&down, &character, &down, &click, &up, &wheel, &wheel})
+    for (wxEvent* event : std::vector<wxEvent*>{&hook, &escapeUp, &qHook, &down, &character, &down, &click, &up,
+                                                &wheel, &wheel})
         filter.Filter(*event);
 
-    EXPECT_EQ(sent, (std::vector<Signal>{Press('Q'), Release('Q'), WheelDown}));
+    // Two wheel events of no window are two notches: only a window around
+    // the previous one sees a turn passed on.
+    EXPECT_EQ(sent, (std::vector<Signal>{Press(WXK_ESCAPE), Release(WXK_ESCAPE), Press('Q'), Release('Q'), WheelDown,
+                                         WheelDown}));
 }
 
 }

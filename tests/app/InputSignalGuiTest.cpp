@@ -4,6 +4,9 @@
 #include "app/MainPanel.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 // After gtest: Xlib defines macros (None, Bool) that gtest uses as names.
@@ -91,25 +94,70 @@ TEST_F(InputSignalTest, AKeyPressAndReleaseReachTheEngineOnceEachEvenWhenHeld)
     EXPECT_EQ(sent, expected);
 }
 
+// A settings dialog with a text field in focus and a Cancel button: the
+// dialog itself takes Escape (and Return) before any key-down is made.
+TEST_F(InputSignalTest, KeysPressedInADialogReachTheEngineOnceEach)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        unsigned char code;
+    };
+    const Case cases[] = {
+        {"Escape, which the dialog takes as Cancel", WXK_ESCAPE, 27},
+        {"Return", WXK_RETURN, 13},
+        {"a letter", 'h', 'H'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new wxDialog(&GuiTest::Frame(), wxID_ANY, "Settings");
+        auto* field = new wxTextCtrl(dialog, wxID_ANY, "");
+        new wxButton(dialog, wxID_CANCEL, "Cancel", wxPoint(0, 40));
+        dialog->Show();
+        GuiTest::Pump(300, [field] { return field->IsShownOnScreen(); });
+        field->SetFocus();
+        GuiTest::Pump(200);
+        sent.clear();
+
+        wxUIActionSimulator keys;
+        ASSERT_TRUE(keys.KeyDown(c.key));
+        GuiTest::Pump(100);
+        ASSERT_TRUE(keys.KeyUp(c.key));
+        GuiTest::Pump(400, [this] { return sent.size() >= 2; });
+        GuiTest::Pump(100);
+        dialog->Destroy();
+        GuiTest::Pump(100);
+
+        const std::vector<Signal> expected = {{4, "Device: Keyboard", {c.code, 1, 64}},
+                                              {4, "Device: Keyboard", {c.code, 0, 0}}};
+        EXPECT_EQ(sent, expected);
+    }
+}
+
 TEST_F(InputSignalTest, EachWheelNotchReachesTheEngineExactlyOnce)
 {
     struct Case
     {
         const char* name;
         std::vector<unsigned> buttons;   // X buttons 4 (away from the user) and 5 (towards)
+        bool atOnce;                     // all notches in one go, as a fast turn gives them
         std::vector<unsigned char> values;
     };
     const Case cases[] = {
-        {"one notch up", {4}, {1}},
-        {"one notch down", {5}, {0}},
-        {"three notches up then one down", {4, 4, 4, 5}, {1, 1, 1, 0}},
+        {"one notch up", {4}, false, {1}},
+        {"one notch down", {5}, false, {0}},
+        {"three notches up then one down", {4, 4, 4, 5}, false, {1, 1, 1, 0}},
+        {"a fast turn of three notches", {4, 4, 4}, true, {1, 1, 1}},
+        {"a fast turn of two notches down", {5, 5}, true, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sent.clear();
         for (unsigned button : c.buttons) {
             Button(button);
-            GuiTest::Pump(60);
+            if (!c.atOnce)
+                GuiTest::Pump(60);
         }
         GuiTest::Pump(400);
         std::vector<Signal> expected;
