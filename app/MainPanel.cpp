@@ -234,6 +234,9 @@ void MainPanel::OnClose(wxCloseEvent& event)
     auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition, CLOSING_WINDOW_SIZE,
                                  wxNO_BORDER);
     new wxStaticText(closing, wxID_ANY, "Closing Devices . . .", CLOSING_TEXT_POSITION);
+    // The text keeps its place: a window with a single child would otherwise
+    // stretch that child over its whole area.
+    closing->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
     closing->Centre();
     closing->Show();
     closing->Update();

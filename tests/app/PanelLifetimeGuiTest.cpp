@@ -1,0 +1,281 @@
+#include "GuiTestApp.h"
+
+#include "app/EngineWindow.h"
+#include "app/GuiEngineOutlet.h"
+#include "app/MainFrame.h"
+#include "app/MainPanel.h"
+#include "app/TrackRowPlaceholder.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+
+namespace {
+
+// What the main panel held when one of its objects was built or freed.
+struct Held
+{
+    bool trackStores;    // live and snapshot store
+    bool deviceLayers;   // MIDI and audio layer
+    bool engineWindow;
+    bool engineHasStore; // the engine works on the live store
+    bool engineReady;
+    bool operator==(const Held& o) const
+    {
+        return trackStores == o.trackStores && deviceLayers == o.deviceLayers && engineWindow == o.engineWindow &&
+               engineHasStore == o.engineHasStore && engineReady == o.engineReady;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Held& h)
+{
+    return out << "{stores " << h.trackStores << ", devices " << h.deviceLayers << ", engine window "
+               << h.engineWindow << ", engine store " << h.engineHasStore << ", ready " << h.engineReady << "}";
+}
+
+Held Look(const MainPanel& panel)
+{
+    return {panel.trackStore != nullptr && panel.savedTrackStore != nullptr,
+            panel.midiDevices != nullptr && panel.audioDevices != nullptr, panel.process != nullptr,
+            panel.trackStore != nullptr && Process::trackStore == panel.trackStore, Process::ready.load()};
+}
+
+struct Step
+{
+    std::string name;
+    Held held;
+    bool operator==(const Step& o) const { return name == o.name && held == o.held; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Step& s)
+{
+    return out << s.name << " " << s.held;
+}
+
+// A second main window whose every provided object notes when it is built
+// and when it goes. The program's own window takes the engine back after.
+class PanelLifetimeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = Seams();
+        MainPanelSeams& seams = Seams();
+        seams.menuPanel = Window("menu panel", "manuPanel", false);
+        seams.trackPanel = [this](MainPanel& panel) {
+            built.push_back({"track panel", Look(panel)});
+            return Watch(new TrackRowPlaceholder(&panel), "track panel", panel);
+        };
+        seams.samplePlayer = Object("sample bank");
+        seams.kvmDocument = Object("media document");
+        seams.sampleLibrary = Object("sample library");
+        seams.joystick = Window("game-device window");
+        seams.statusDialog = Window("status log");
+        seams.midiMonitor = Window("MIDI monitor");
+        seams.systemReport = Object("system report");
+        seams.client = Window("network client", "client", false);
+        seams.netTimer = Object("reconnect timer");
+        seams.offerUpdate = [this](MainPanel& panel) { built.push_back({"update offer", Look(panel)}); };
+        seams.trayIcon = Object("tray icon");
+        seams.stopOtherInputs = [this](MainPanel& panel) { freed.push_back({"other inputs stopped", Look(panel)}); };
+        seams.audioDialog = Window("audio dialog");
+        seams.midiDialog = Window("MIDI dialog");
+        seams.joystickDialog = Window("game-device dialog");
+        seams.optionsDialog = Window("options dialog");
+        seams.wizardDialog = Window("wizard", "wizard", false);
+        seams.aboutDialog = Window("about window");
+        seams.debugDialog = Window("debug window");
+        seams.pianoDialog = Window("piano", "piano", false);
+        seams.sequencerDialog = Window("sequencer", "sequencer", false);
+        seams.playerDialog = Window("media player");
+        // A start of its own: the engine takes no signal until this panel is done.
+        Process::ready = false;
+    }
+
+    void TearDown() override
+    {
+        Seams() = saved;
+        MainPanel& panel = GuiTest::Panel();
+        Process::SetTrackStore(panel.trackStore);
+        Process::SetOutlet(panel.engineOutlet);
+        Process::ready = true;
+    }
+
+    // A provided window that notes when it is built and when it is freed;
+    // `owned` windows are freed by the panel itself, the others go with it.
+    MainPanelSeams::WindowFactory Window(const std::string& name, const char* windowName = "panel",
+                                         bool owned = true)
+    {
+        return [this, name, windowName, owned](MainPanel& panel) {
+            built.push_back({name, Look(panel)});
+            auto* window = new wxWindow(&panel, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, windowName);
+            window->Hide();
+            return owned ? Watch(window, name, panel) : WatchWithPanel(window, name);
+        };
+    }
+
+    MainPanelSeams::ObjectFactory Object(const std::string& name)
+    {
+        return [this, name](MainPanel& panel) {
+            built.push_back({name, Look(panel)});
+            MainPanel* p = &panel;
+            return std::shared_ptr<void>(new int(0), [this, name, p](void* object) {
+                freed.push_back({name, Look(*p)});
+                delete static_cast<int*>(object);
+            });
+        };
+    }
+
+    wxWindow* Watch(wxWindow* window, const std::string& name, MainPanel& panel)
+    {
+        MainPanel* p = &panel;
+        window->Bind(wxEVT_DESTROY, [this, window, name, p](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == window)
+                freed.push_back({name, Look(*p)});
+            event.Skip();
+        });
+        return window;
+    }
+
+    // Freed after the panel's own shutdown, by the window system: the panel's
+    // fields are gone by then.
+    wxWindow* WatchWithPanel(wxWindow* window, const std::string& name)
+    {
+        window->Bind(wxEVT_DESTROY, [this, window, name](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == window)
+                withPanel.push_back(name);
+            event.Skip();
+        });
+        return window;
+    }
+
+    MainPanelSeams saved;
+    std::vector<Step> built;
+    std::vector<Step> freed;
+    std::vector<std::string> withPanel;
+};
+
+TEST_F(PanelLifetimeTest, StartUpBuildsEachObjectInOrderAndTheEngineIsReadyOnlyFromTheNetworkClientOn)
+{
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+    MainPanel& panel = *frame->mainPanel;
+    const Held nothingYet{false, false, false, false, false};
+    const Held storesAndDevices{true, true, false, false, false};
+    const Held ready{true, true, true, true, true};
+    const std::vector<Step> expected = {
+        {"menu panel", nothingYet},
+        {"track panel", nothingYet},
+        {"sample bank", storesAndDevices},
+        {"media document", storesAndDevices},
+        {"sample library", storesAndDevices},
+        {"game-device window", storesAndDevices},
+        {"status log", storesAndDevices},
+        {"MIDI monitor", storesAndDevices},
+        {"system report", storesAndDevices},
+        // Only after the data file, its devices and its kit are in.
+        {"network client", ready},
+        {"reconnect timer", ready},
+        {"update offer", ready},
+        {"tray icon", ready},
+    };
+    EXPECT_EQ(built, expected);
+    EXPECT_EQ(panel.kitFolder, MainPanel::NoKitFolder());
+    frame->Destroy();
+    GuiTest::Pump(1000, [this] { return withPanel.size() >= 2; });
+}
+
+TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWindowLast)
+{
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+    MainPanel& panel = *frame->mainPanel;
+    // Every dialog the user can open, once each.
+    for (void (MainPanel::*open)() :
+         {&MainPanel::ShowAudioDialog, &MainPanel::ShowMidiDialog, &MainPanel::ShowJoystickDialog,
+          &MainPanel::ShowOptionsDialog, &MainPanel::ShowWizardDialog, &MainPanel::ShowAboutDialog,
+          &MainPanel::ShowDebugDialog, &MainPanel::ShowPianoDialog, &MainPanel::ShowSequencerDialog,
+          &MainPanel::ShowPlayerDialog})
+        (panel.*open)();
+    Watch(panel.process, "engine window", panel);
+
+    frame->Destroy();
+    GuiTest::Pump(2000, [this] { return withPanel.size() >= 5; });
+
+    const Held all{true, true, true, true, true};
+    const Held noDevices{true, false, true, true, true};
+    const Held noStores{false, false, true, false, true};
+    const std::vector<Step> expected = {
+        // Nothing sends into the engine while the layers it uses still exist.
+        {"other inputs stopped", all},
+        // The mixer goes only after the audio outputs that play it.
+        {"sample bank", noDevices},
+        {"game-device window", noDevices},
+        // The stores go only once no input can reach them.
+        {"track panel", noStores},
+        {"reconnect timer", noStores},
+        {"system report", noStores},
+        {"tray icon", noStores},
+        {"sample library", noStores},
+        {"media document", noStores},
+        {"status log", noStores},
+        {"MIDI monitor", noStores},
+        {"audio dialog", noStores},
+        {"MIDI dialog", noStores},
+        {"game-device dialog", noStores},
+        {"about window", noStores},
+        {"options dialog", noStores},
+        {"debug window", noStores},
+        {"media player", noStores},
+        {"engine window", noStores},
+    };
+    EXPECT_EQ(freed, expected);
+    std::vector<std::string> children = withPanel;
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(children, (std::vector<std::string>{"menu panel", "network client", "piano", "sequencer", "wizard"}));
+}
+
+// "E&xit" with an unchanged kit: the small closing window comes up over
+// the program, the main window goes away and with it the whole panel.
+TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow)
+{
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+    frame->Show();
+    MainPanel& panel = *frame->mainPanel;
+    bool frameGone = false;
+    frame->Bind(wxEVT_DESTROY, [&frameGone, frame](wxWindowDestroyEvent& event) {
+        frameGone = frameGone || event.GetEventObject() == frame;
+        event.Skip();
+    });
+
+    panel.Exit();
+
+    ASSERT_NE(panel.closingDialog, nullptr);
+    auto* closing = dynamic_cast<wxDialog*>(panel.closingDialog);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_TRUE(closing->IsShown());
+    EXPECT_EQ(closing->GetParent(), &panel);
+    EXPECT_EQ(closing->GetTitle(), "");
+    EXPECT_EQ(closing->GetSize(), wxSize(125, 60));
+    EXPECT_FALSE(closing->HasFlag(wxCAPTION));
+    EXPECT_TRUE(closing->HasFlag(wxNO_BORDER));
+    ASSERT_EQ(closing->GetChildren().size(), 1u);
+    auto* text = dynamic_cast<wxStaticText*>(closing->GetChildren().front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetLabel(), "Closing Devices . . .");
+    EXPECT_EQ(text->GetPosition(), wxPoint(10, 20));
+    EXPECT_FALSE(frame->IsShown());
+    EXPECT_TRUE(GuiTest::ModalRequests().empty()) << "an unchanged kit asks nothing";
+
+    GuiTest::Pump(2000, [&frameGone] { return frameGone; });
+    EXPECT_TRUE(frameGone);
+    GuiTest::Pump(1000, [this] { return withPanel.size() >= 2; });
+    ASSERT_FALSE(freed.empty());
+    EXPECT_EQ(freed.front().name, "other inputs stopped") << "the panel's shutdown ran";
+    EXPECT_TRUE(GuiTest::App().mainFrame != nullptr) << "the program's own window stays";
+}
+
+}
