@@ -189,8 +189,11 @@ void MainPanel::CreateDeviceLayers()
 {
     midiDevices = new MidiDevices(trackStore);
     midiDevices->SetMessageSink([this](const std::string& caption, const std::string& text) {
-        ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxCENTRE,
-                                     this);
+        // A device that fails is an error the user must not lose behind
+        // another window; a failed listing is only a message.
+        const long onTop = caption == "Error" ? wxSTAY_ON_TOP : 0;
+        ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                                     wxOK | wxCENTRE | onTop, this);
     });
     audioLayerDialogs = std::make_unique<AudioLayerDialogs>(this);
     audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);

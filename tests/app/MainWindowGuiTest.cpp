@@ -1,6 +1,7 @@
 #include "GuiTestApp.h"
 
 #include "app/EngineWindow.h"
+#include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "devices/MidiDevices.h"
@@ -10,6 +11,7 @@
 #include "widgets/ModalService.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/splash.h>
@@ -133,6 +135,61 @@ TEST(MainWindow, ScreenshotsOfTheStartAreSaved)
     ASSERT_EQ(std::system(("import -window root -crop " + crop + " '" + window + "'").c_str()), 0);
     EXPECT_TRUE(wxFileExists(start));
     EXPECT_TRUE(wxFileExists(window));
+}
+
+// The MIDI layer's boxes come up through the panel: a device that fails is
+// an "Error" kept on top, a failed listing a "Message".
+TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop)
+{
+    if (wxFileExists("/dev/snd/seq"))
+        GTEST_SKIP() << "the ALSA sequencer opens here, so nothing fails";
+    // A main window of its own, whose MIDI layer talks to a sequencer that
+    // is not there; it goes, and the program's own panel takes the engine
+    // back, however the test ends.
+    struct OwnWindow
+    {
+        OwnWindow()
+        {
+            ::setenv("KORVADIN_MIDI_API", "alsa", 1);
+            frame = new MainFrame(nullptr, "Korvadin", "0.521");
+        }
+        ~OwnWindow()
+        {
+            frame->Destroy();
+            GuiTest::Pump(500);
+            ::unsetenv("KORVADIN_MIDI_API");
+            MainPanel& panel = Panel();
+            Process::SetTrackStore(panel.trackStore);
+            Process::SetOutlet(panel.engineOutlet);
+        }
+        MainFrame* frame;
+    } own;
+    MidiDevices& midi = *own.frame->mainPanel->midiDevices;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        const char* caption;
+        bool onTop;
+    };
+    const Case cases[] = {
+        {"an input that cannot be opened", [&midi] { midi.SetInputs({"Drum Module"}); }, "Error", true},
+        {"an output that cannot be opened", [&midi] { midi.SetOutputs({"Synth"}); }, "Error", true},
+        {"the input list cannot be read", [&midi] { midi.GetInputDeviceNames(); }, "Message", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = GuiTest::ModalRequests().size();
+        c.act();
+        ASSERT_EQ(GuiTest::ModalRequests().size(), before + 1);
+        const ModalRequest& box = GuiTest::ModalRequests().back();
+        EXPECT_EQ(box.caption, c.caption);
+        EXPECT_FALSE(box.message.empty());
+        EXPECT_TRUE(box.style & wxOK);
+        EXPECT_TRUE(box.style & wxCENTRE);
+        EXPECT_EQ((box.style & wxSTAY_ON_TOP) != 0, c.onTop);
+    }
 }
 
 }
