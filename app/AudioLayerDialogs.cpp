@@ -26,10 +26,12 @@ void AudioLayerDialogs::ShowDetectionWindow(const std::string& title)
 {
     if (detectionWindow)
         return;
-    detectionWindow = new wxFrame(parent, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
+    // A window of its own in the middle of the screen: detection also runs
+    // while the main window is hidden in the tray or not yet shown.
+    detectionWindow = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
                                   wxSize(DETECTION_WIDTH, DETECTION_HEIGHT),
-                                  wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
-    detectionWindow->Centre();
+                                  wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW);
+    detectionWindow->CentreOnScreen();
     detectionWindow->Show();
 }
 

@@ -1,0 +1,73 @@
+#include "GuiTestApp.h"
+
+#include "app/AudioLayerDialogs.h"
+#include "app/MainPanel.h"
+#include "devices/AudioDevices.h"
+#include "widgets/ModalService.h"
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+const char* const DETECTION_TITLE = "Detecting Threshold, do not play . . .";
+
+std::vector<wxTopLevelWindow*> DetectionWindows()
+{
+    std::vector<wxTopLevelWindow*> found;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        if (top && top->GetTitle() == DETECTION_TITLE && !top->IsBeingDeleted())
+            found.push_back(top);
+    }
+    return found;
+}
+
+// The noise floors are measured while the pads lie still: a small window
+// of its own, on top and in the middle of the screen, says so until the
+// audio thread reports the end.
+TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEnd)
+{
+    AudioLayerDialogs dialogs(&GuiTest::Panel());
+    dialogs.ShowDetectionWindow(DETECTION_TITLE);
+    dialogs.ShowDetectionWindow(DETECTION_TITLE);   // a second open keeps the one window
+    GuiTest::Pump(200);
+
+    const std::vector<wxTopLevelWindow*> windows = DetectionWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    wxTopLevelWindow* window = windows.front();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(window->GetParent(), nullptr);
+    EXPECT_EQ(window->GetSize(), wxSize(300, 25));
+    EXPECT_TRUE(window->HasFlag(wxCAPTION));
+    EXPECT_TRUE(window->HasFlag(wxSTAY_ON_TOP));
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const wxRect where = window->GetScreenRect();
+    EXPECT_NEAR(where.GetLeft() + where.GetWidth() / 2, screen.GetWidth() / 2, 2);
+    EXPECT_NEAR(where.GetTop() + where.GetHeight() / 2, screen.GetHeight() / 2, 2);
+    EXPECT_TRUE(dialogs.IsDetectionWindowShown());
+
+    ASSERT_FALSE(AudioDevices::detection.Running());
+    dialogs.DetectionEnded();
+    EXPECT_TRUE(dialogs.IsDetectionWindowShown()) << "closed only on the GUI thread's next turn";
+    GuiTest::Pump(500, [&dialogs] { return !dialogs.IsDetectionWindowShown(); });
+    EXPECT_FALSE(dialogs.IsDetectionWindowShown());
+    GuiTest::Pump(200);
+    EXPECT_TRUE(DetectionWindows().empty());
+}
+
+TEST(AudioLayerDialogs, DeviceErrorsAreBoxesCaptionedErrorOnTop)
+{
+    AudioLayerDialogs dialogs(&GuiTest::Panel());
+    const size_t before = GuiTest::ModalRequests().size();
+    dialogs.ShowError("An error occured opening the audio stream, Error: -9996 - Invalid device");
+    ASSERT_EQ(GuiTest::ModalRequests().size(), before + 1);
+    const ModalRequest& box = GuiTest::ModalRequests().back();
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.message, "An error occured opening the audio stream, Error: -9996 - Invalid device");
+    EXPECT_TRUE(box.style & wxOK);
+    EXPECT_TRUE(box.style & wxSTAY_ON_TOP);
+}
+
+}
