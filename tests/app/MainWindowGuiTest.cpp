@@ -4,6 +4,7 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/MainPanelSeams.h"
 #include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -190,6 +191,96 @@ TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop)
         EXPECT_TRUE(box.style & wxCENTRE);
         EXPECT_EQ((box.style & wxSTAY_ON_TOP) != 0, c.onTop);
     }
+}
+
+// The frame keeps where it is and how big for the data file.
+TEST(MainWindow, MovingAndResizingAreKeptForTheDataFile)
+{
+    MainFrame& frame = GuiTest::Frame();
+    const wxRect before = frame.GetRect();
+    struct Case
+    {
+        wxPoint position;
+        wxSize size;
+    };
+    const Case cases[] = {{{37, 41}, {700, 500}}, {{120, 8}, {820, 600}}};
+    for (const Case& c : cases) {
+        frame.SetSize(wxRect(c.position, c.size));
+        GuiTest::Pump(1000, [&frame, &c] { return frame.position == c.position && frame.size == c.size; });
+        EXPECT_EQ(frame.position, c.position);
+        EXPECT_EQ(frame.size, c.size);
+    }
+    frame.SetSize(before);
+    GuiTest::Pump(300);
+}
+
+// Full screen and back: asking twice does what asking once does.
+TEST(MainWindow, FullScreenAndWindowModeEachTakeEffectOnce)
+{
+    MainPanel& panel = Panel();
+    MainFrame& frame = GuiTest::Frame();
+    struct Step
+    {
+        void (MainPanel::*mode)();
+        bool fullScreen;
+    };
+    const Step steps[] = {{&MainPanel::SetWindowMode, false}, {&MainPanel::SetFullScreen, true},
+                          {&MainPanel::SetFullScreen, true}, {&MainPanel::SetWindowMode, false},
+                          {&MainPanel::SetWindowMode, false}};
+    for (const Step& step : steps) {
+        (panel.*step.mode)();
+        GuiTest::Pump(100);
+        EXPECT_EQ(frame.IsFullScreen(), step.fullScreen);
+        EXPECT_TRUE(frame.IsShown());
+    }
+}
+
+// Each dialog is built on first use only; later uses show the same one.
+TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt)
+{
+    MainPanel& panel = Panel();
+    const MainPanelSeams saved = Seams();
+    struct Opener
+    {
+        const char* name;
+        void (MainPanel::*open)();
+        MainPanelSeams::WindowFactory MainPanelSeams::*factory;
+        wxWindow* MainPanel::*field;
+    };
+    const Opener openers[] = {
+        {"audio", &MainPanel::ShowAudioDialog, &MainPanelSeams::audioDialog, &MainPanel::audioDialog},
+        {"MIDI", &MainPanel::ShowMidiDialog, &MainPanelSeams::midiDialog, &MainPanel::midiDialog},
+        {"game devices", &MainPanel::ShowJoystickDialog, &MainPanelSeams::joystickDialog, &MainPanel::joystickDialog},
+        {"options", &MainPanel::ShowOptionsDialog, &MainPanelSeams::optionsDialog, &MainPanel::optionsDialog},
+        {"wizard", &MainPanel::ShowWizardDialog, &MainPanelSeams::wizardDialog, &MainPanel::wizardDialog},
+        {"about", &MainPanel::ShowAboutDialog, &MainPanelSeams::aboutDialog, &MainPanel::aboutDialog},
+        {"debug", &MainPanel::ShowDebugDialog, &MainPanelSeams::debugDialog, &MainPanel::debugDialog},
+        {"piano", &MainPanel::ShowPianoDialog, &MainPanelSeams::pianoDialog, &MainPanel::pianoDialog},
+        {"sequencer", &MainPanel::ShowSequencerDialog, &MainPanelSeams::sequencerDialog, &MainPanel::sequencerDialog},
+        {"media player", &MainPanel::ShowPlayerDialog, &MainPanelSeams::playerDialog, &MainPanel::playerDialog},
+    };
+    for (const Opener& o : openers) {
+        SCOPED_TRACE(o.name);
+        int built = 0;
+        Seams().*o.factory = [&built](MainPanel& parent) {
+            ++built;
+            auto* dialog = new wxWindow(&parent, wxID_ANY, wxDefaultPosition, wxSize(20, 20));
+            dialog->Hide();
+            return dialog;
+        };
+        (panel.*o.open)();
+        wxWindow* first = panel.*o.field;
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->IsShown());
+        first->Hide();   // the user closes it: hidden, never destroyed
+        (panel.*o.open)();
+        EXPECT_EQ(panel.*o.field, first);
+        EXPECT_TRUE(first->IsShown());
+        EXPECT_EQ(built, 1);
+        first->Destroy();
+        panel.*o.field = nullptr;
+    }
+    Seams() = saved;
 }
 
 }
