@@ -6,7 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-if [ -x build/app/Korvadin ]; then
-  exec build/app/Korvadin "$@"
-fi
-echo "The program shell is not built yet: the engine and its tests are; nothing to start."
+exec build/app/Korvadin "$@"
