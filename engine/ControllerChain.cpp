@@ -73,10 +73,7 @@ int PedalVelocity(const TrackRecord& record, double elapsed)
 
 void SendPedalNote(const TrackRecord& record, int velocity)
 {
-    const int channel = std::clamp(record.midiChannel[0], 1, 16);
-    pedalMessage[0] = static_cast<unsigned char>(0x90 + channel - 1);
-    pedalMessage[1] = Process::DataByte(record.pedalNote);
-    pedalMessage[2] = Process::DataByte(velocity);
+    Process::SetMessage(pedalMessage, 0x90, record.midiChannel[0], record.pedalNote, velocity);
     Process::SendOut(pedalMessage);
 }
 

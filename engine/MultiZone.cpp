@@ -212,13 +212,10 @@ void Process::SendPositionCC(int position)
         value = record.ccOutputLimiterLow;
     if (value > record.ccOutputLimiterHigh)
         value = record.ccOutputLimiterHigh;
-    const int channel = std::clamp(record.ccOutputChannel, 1, 16);
-    positionMessage[0] = static_cast<unsigned char>(0xB0 + channel - 1);
-    positionMessage[1] = DataByte(record.ccOutputNote);
-    positionMessage[2] = DataByte(value);
+    SetMessage(positionMessage, 0xB0, record.ccOutputChannel, record.ccOutputNote, value);
     if (trackStore->midiDevices != nullptr)
         trackStore->midiDevices->Send(positionMessage);
     if (outlet->IsStatusLogShown())
-        outlet->PostStatusLine(STATUS_KIND_OUTPUT, TextFormat("Midi CC: %d  ", channel)
+        outlet->PostStatusLine(STATUS_KIND_OUTPUT, TextFormat("Midi CC: %d  ", (positionMessage[0] & 0x0F) + 1)
                                                        + TextFormat("%d  %d", positionMessage[1], positionMessage[2]));
 }

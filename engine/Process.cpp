@@ -72,11 +72,16 @@ unsigned char Process::DataByte(int value)
     return static_cast<unsigned char>(std::clamp(value, 0, 127));
 }
 
+void Process::SetMessage(std::vector<unsigned char>& out, int statusBase, int channel, int data1, int data2)
+{
+    out[0] = static_cast<unsigned char>((statusBase & 0xF0) + std::clamp(channel, 1, 16) - 1);
+    out[1] = DataByte(data1);
+    out[2] = DataByte(data2);
+}
+
 void Process::SetMessage(int statusBase, int channel, int data1, int data2)
 {
-    message[0] = static_cast<unsigned char>((statusBase & 0xF0) + std::clamp(channel, 1, 16) - 1);
-    message[1] = DataByte(data1);
-    message[2] = DataByte(data2);
+    SetMessage(message, statusBase, channel, data1, data2);
 }
 
 void Process::Send(int signalType, const std::string& deviceName, int deviceIndex,

@@ -91,8 +91,10 @@ public:
     // ---- message building -----------------------------------------------
     // A MIDI data byte from any integer, kept within 0..127.
     static unsigned char DataByte(int value);
-    // Process::message = [statusBase + channel - 1, data1, data2]; channel
-    // kept within 1..16 and the data bytes within 0..127.
+    // out = [statusBase + channel - 1, data1, data2]; channel kept within
+    // 1..16 and the data bytes within 0..127. out has three bytes.
+    static void SetMessage(std::vector<unsigned char>& out, int statusBase, int channel, int data1, int data2);
+    // The same for Process::message.
     static void SetMessage(int statusBase, int channel, int data1, int data2);
 
     // ---- Trigger velocity chain (current track and zone, Process::message) ----
