@@ -6,7 +6,6 @@
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
-#include "engine/TextFormat.h"
 #include "engine/TrackStore.h"
 
 #include <algorithm>
@@ -216,6 +215,5 @@ void Process::SendPositionCC(int position)
     if (trackStore->midiDevices != nullptr)
         trackStore->midiDevices->Send(positionMessage);
     if (outlet->IsStatusLogShown())
-        outlet->PostStatusLine(STATUS_KIND_OUTPUT, TextFormat("Midi CC: %d  ", (positionMessage[0] & 0x0F) + 1)
-                                                       + TextFormat("%d  %d", positionMessage[1], positionMessage[2]));
+        outlet->PostStatusLine(STATUS_KIND_OUTPUT, OutputLine(positionMessage));
 }

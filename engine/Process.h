@@ -119,6 +119,8 @@ public:
     // Last step of every chain: MIDI outputs, recording/scoring hooks, meter,
     // Output line. Engine lock held.
     static void SendOut(std::vector<unsigned char>& message);
+    // The status log's Output line of one produced message, without latency.
+    static std::string OutputLine(const std::vector<unsigned char>& message);
 
     // ---- input learning -------------------------------------------------
     // Capture of the signal for the learning dialog; called by Send only while

@@ -70,9 +70,11 @@ void Process::SendOut(std::vector<unsigned char>& out)
 
     const double latency = Now() - sendStartTime;
     PostMeterLevel(store, out[2]);
-    if (outlet->IsStatusLogShown()) {
-        outlet->PostStatusLine(STATUS_KIND_OUTPUT, OutputPrefix(out[0], out[2])
-                                                       + TextFormat("%d  %d", out[1], out[2])
-                                                       + TextFormat("       Latency: %fms", latency));
-    }
+    if (outlet->IsStatusLogShown())
+        outlet->PostStatusLine(STATUS_KIND_OUTPUT, OutputLine(out) + TextFormat("       Latency: %fms", latency));
+}
+
+std::string Process::OutputLine(const std::vector<unsigned char>& out)
+{
+    return OutputPrefix(out[0], out[2]) + TextFormat("%d  %d", out[1], out[2]);
 }
