@@ -150,16 +150,9 @@ void GScrollBar::OnMouse(wxMouseEvent& event)
         const bool onRight = x > barWidth - SCROLL_ARROW;
         if (!onLeft && !onRight)
             return; // the track outside the thumb does nothing
-        if (onLeft) {
-            thumbX -= SCROLL_ARROW_STEP;
-        } else {
-            thumbX += SCROLL_ARROW_STEP;
+        if (!onLeft)
             parentWindow->GetSize(&parentWidth, &parentHeight);
-        }
-        if (thumbX < SCROLL_ARROW)
-            thumbX = SCROLL_ARROW;
-        if (thumbX > barWidth - thumbWidth - SCROLL_ARROW)
-            thumbX = barWidth - thumbWidth - SCROLL_ARROW;
+        thumbX = ScrollClampThumbX(thumbX + (onLeft ? -SCROLL_ARROW_STEP : SCROLL_ARROW_STEP), thumbWidth, barWidth);
         Refresh(false);
         position = ScrollArrowPosition(thumbX, thumbWidth, barWidth, contentWidth,
                                        parentWindow->GetSize().GetWidth());
