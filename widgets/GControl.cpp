@@ -1,7 +1,6 @@
 #include "widgets/GControl.h"
 
 #include <wx/dc.h>
-#include <wx/image.h>
 #include <wx/log.h>
 
 #ifdef __WXGTK__
@@ -62,13 +61,19 @@ wxBitmap GPicture(const char* const* xpm)
     return GPicture(wxBitmap(xpm));
 }
 
+wxImage GLoadBmp(const wxString& path)
+{
+    wxLogNull quiet; // a broken file gives an invalid image, not a log window
+    wxImage image;
+    if (!wxFileExists(path) || !image.LoadFile(path, wxBITMAP_TYPE_BMP) || !image.IsOk())
+        return wxImage();
+    return image;
+}
+
 wxBitmap GPicture(const wxString& bmpPath)
 {
-    wxLogNull quiet; // a broken file gives an invalid picture, not a log window
-    wxImage image;
-    if (!wxFileExists(bmpPath) || !image.LoadFile(bmpPath, wxBITMAP_TYPE_BMP) || !image.IsOk())
-        return wxBitmap();
-    return wxBitmap(image);
+    const wxImage image = GLoadBmp(bmpPath);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
 wxBitmap GPicture(const wxBitmap& bitmap)

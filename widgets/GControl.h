@@ -4,6 +4,7 @@
 // forms a picture can come in.
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -48,6 +49,10 @@ void GReceiveWheel(wxWindow* control);
 
 // Hands a mouse event unchanged to the parent window's event processing.
 void GPassToParent(wxWindow* control, wxMouseEvent& event);
+
+// The image in a BMP file; an invalid image when the file is missing or does
+// not load (quietly: the caller decides what to tell the user).
+wxImage GLoadBmp(const wxString& path);
 
 // The control's own copy of a picture in each of its forms: built-in XPM
 // data, the path of a BMP file, or a ready bitmap. A file that is missing or

@@ -3,8 +3,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 #include "widgets/GControl.h"
@@ -29,13 +27,8 @@ void GImageSelector::SetImagePath(const wxString& path)
 
 bool GImageSelector::LoadImage()
 {
-    wxImage image;
-    bool loaded = false;
-    if (wxFileExists(imagePath)) {
-        wxLogNull quiet; // a broken file is reported below, not in a log window
-        loaded = image.LoadFile(imagePath, wxBITMAP_TYPE_BMP) && image.IsOk();
-    }
-    if (!loaded) {
+    wxImage image = GLoadBmp(imagePath);
+    if (!image.IsOk()) {
         // A path from a kit file can name a missing or broken picture: keep the old one.
         ModalService::ShowMessageBox(wxString::Format("Cannot find %s", imagePath), "Message", wxOK | wxCENTRE,
                                      this);
