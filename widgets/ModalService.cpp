@@ -109,7 +109,7 @@ ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& messag
     if (HasAnswerer())
         return CurrentAnswerer()(request);
 
-    wxDirDialog dialog(parent, message, defaultPath, style == -1 ? wxDD_DEFAULT_STYLE : style, wxDefaultPosition, wxDefaultSize, name);
+    wxDirDialog dialog(parent, message, defaultPath, request.style, wxDefaultPosition, wxDefaultSize, name);
     ModalAnswer answer;
     answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
     if (answer.Confirmed())
