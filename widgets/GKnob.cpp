@@ -95,7 +95,7 @@ void GKnob::EndDrag()
 {
     dragging = false;
     dragStartY = 0;
-    angle = KnobValueToAngle(value, maxValue);
+    UpdateAngle();
 }
 
 void GKnob::OnMouse(wxMouseEvent& event)

@@ -53,8 +53,7 @@ void GTimer::Notify()
 {
     for (int i = 0; i < meterCount; ++i) {
         GMeter* meter = meters[i];
-        if (meter->barHeight <= 0)
-            continue;
-        meter->AnimateStep(meter->Elapsed());
+        if (meter->Animating())
+            meter->AnimateStep(meter->Elapsed());
     }
 }

@@ -3,6 +3,8 @@
 // of the meter clock. Elapsed times are milliseconds since the level was set,
 // so how far the bar has fallen depends only on time.
 
+#include "widgets/MeterRows.h"
+
 struct MeterStep {
     enum class Phase { Idle, Fall, Peak, End };
     Phase phase = Phase::Idle;
@@ -19,7 +21,7 @@ public:
     int fallDivisor = 2;    // the bar falls one pixel per 2 ms
     int peakDivisor = 100;  // peak drop per tick = elapsed / 100; also the depth where the peak phase ends
     bool peakEnabled = true;
-    int segment = 5;        // period of the dark rows
+    int segment = METER_SEGMENT; // period of the dark rows
     int width = 0;
     int height = 0;
     int level = 0;
