@@ -5,7 +5,6 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include "gui_test_support.h"
 
@@ -124,27 +123,21 @@ TEST_F(ButtonTest, RealPressDraggedOffAndReleasedElsewhereSendsNothing)
 {
     GButton* b = new GButton(panel, 43, wxPoint(100, 100), normal, hoverPic, pressedPic);
     Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
-    auto settle = [] {
-        for (int i = 0; i < 10; ++i) {
-            wxMilliSleep(10);
-            wxYield();
-        }
-    };
     wxUIActionSimulator sim;
     sim.MouseMove(b->ClientToScreen(wxPoint(5, 5)));
-    settle();
+    Settle(10);
     sim.MouseClick();
-    settle();
+    Settle(10);
     if (sent.Count() == 0)
         GTEST_SKIP() << "the X server did not deliver the click to the button";
     ASSERT_EQ(sent.Count(), 1u);
 
     sim.MouseDown();
-    settle();
+    Settle(10);
     sim.MouseMove(b->ClientToScreen(wxPoint(200, 150)));
-    settle();
+    Settle(10);
     sim.MouseUp();
-    settle();
+    Settle(10);
     EXPECT_EQ(sent.Count(), 1u);
     EXPECT_FALSE(b->hover);
     EXPECT_FALSE(b->pressed);

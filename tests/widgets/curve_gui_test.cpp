@@ -20,15 +20,6 @@ protected:
         curve->points = std::move(points);
         curve->UpdateTable();
     }
-    // A double click as the mouse delivers it: press, release, press, double click, release.
-    void DoubleClick(int x, int y)
-    {
-        Mouse(curve, wxEVT_LEFT_DOWN, x, y);
-        Mouse(curve, wxEVT_LEFT_UP, x, y);
-        Mouse(curve, wxEVT_LEFT_DOWN, x, y);
-        Mouse(curve, wxEVT_LEFT_DCLICK, x, y);
-        Mouse(curve, wxEVT_LEFT_UP, x, y);
-    }
 };
 
 TEST_F(CurveTest, CompressorSettersRecomputeTheTableAndLimitersDoNot)
@@ -56,11 +47,11 @@ TEST_F(CurveTest, DoubleClickNearAFlatPartInsertsAPointAndReportsTwice)
 {
     Assign({{0, 100}, {250, 100}});
     EXPECT_EQ(curve->table[29], 64);
-    DoubleClick(60, 110); // 10 pixels off: nothing
+    DoubleClick(curve, 60, 110); // 10 pixels off: nothing
     EXPECT_EQ(curve->points.size(), 2u);
     EXPECT_EQ(sent->Count(), 0u);
 
-    DoubleClick(60, 103);
+    DoubleClick(curve, 60, 103);
     ASSERT_EQ(curve->points.size(), 3u);
     EXPECT_EQ(curve->points[1], wxPoint(60, 103));
     EXPECT_EQ(sent->Count(), 2u); // the segment after the new point is near as well
@@ -71,7 +62,7 @@ TEST_F(CurveTest, DoubleClickNearAFlatPartInsertsAPointAndReportsTwice)
 TEST_F(CurveTest, DoubleClickOnAVerticalSegmentDoesNotDivideByZero)
 {
     Assign({{0, 200}, {100, 200}, {100, 0}, {250, 0}});
-    DoubleClick(102, 150);
+    DoubleClick(curve, 102, 150);
     EXPECT_EQ(curve->points.size(), 5u);
     EXPECT_GE(sent->Count(), 1u);
     for (int v : curve->table) {
@@ -132,13 +123,10 @@ TEST_F(CurveTest, LosingTheCaptureEndsTheDrag)
     Assign({{0, 200}, {100, 150}, {250, 0}});
     Mouse(curve, wxEVT_LEFT_DOWN, 100, 150);
     ASSERT_TRUE(curve->dragging);
-    wxMouseCaptureLostEvent lost(curve->GetId());
-    curve->GetEventHandler()->ProcessEvent(lost);
+    LoseCapture(curve);
     EXPECT_FALSE(curve->dragging);
     Drag(curve, 120, 120);
     EXPECT_EQ(curve->points[1], wxPoint(100, 150));
-    if (curve->HasCapture())
-        curve->ReleaseMouse();
 }
 
 TEST_F(CurveTest, FewerThanTwoPointsEditNothing)
@@ -147,7 +135,7 @@ TEST_F(CurveTest, FewerThanTwoPointsEditNothing)
     const std::vector<int> before(curve->table, curve->table + 127);
     curve->points = {{0, 100}};
     curve->SetFloor(60);
-    DoubleClick(0, 100);
+    DoubleClick(curve, 0, 100);
     EXPECT_EQ(curve->points.size(), 1u);
     EXPECT_EQ(std::vector<int>(curve->table, curve->table + 127), before);
     EXPECT_EQ(sent->Count(), 0u);

@@ -5,7 +5,6 @@
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
 #include "gui_test_support.h"
 #include "widgets/GButton.h"
@@ -20,19 +19,6 @@
 #include "widgets/TextEdit.h"
 
 namespace {
-
-// Draws a picture of the given size with a drawing function.
-template <class Paint>
-wxBitmap Drawn(int w, int h, const wxColour& background, Paint paint)
-{
-    wxBitmap bitmap(w, h, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    paint(dc);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
 
 wxBitmap ButtonPicture(const wxString& label, const wxColour& face)
 {
@@ -165,10 +151,7 @@ TEST_F(GalleryTest, WindowWithOneOfEachControlIsPaintedAndSaved)
 
     frame->Raise();
     frame->Update();
-    for (int i = 0; i < 20; ++i) {
-        wxMilliSleep(10);
-        wxYield();
-    }
+    Settle(20);
     meter->SetLevel(80); // after the first paints, so that the bar stands in the shot
     meter->Update();
     wxYield();

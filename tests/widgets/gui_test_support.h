@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/utils.h>
 
 // A frame with a panel that holds the controls under test; destroyed after each test.
 class ControlTest : public ::testing::Test {
@@ -49,10 +50,12 @@ inline wxMouseEvent MouseAt(wxWindow* control, wxEventType type, int x, int y, b
     return e;
 }
 
-inline void Mouse(wxWindow* control, wxEventType type, int x, int y, bool leftDown = false)
+// Delivers a mouse event; returns whether the control passed it on (skipped it).
+inline bool Mouse(wxWindow* control, wxEventType type, int x, int y, bool leftDown = false)
 {
     wxMouseEvent e = MouseAt(control, type, x, y, leftDown);
     control->GetEventHandler()->ProcessEvent(e);
+    return e.GetSkipped();
 }
 
 // A drag step: motion with the left button held.
@@ -61,25 +64,61 @@ inline void Drag(wxWindow* control, int x, int y)
     Mouse(control, wxEVT_MOTION, x, y, true);
 }
 
-// One wheel event of `notches` notches (negative: down).
-inline void Wheel(wxWindow* control, int notches, int x = 1, int y = 1)
+// A double click as the mouse delivers it: press, release, press, double click, release.
+inline void DoubleClick(wxWindow* control, int x, int y)
+{
+    for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
+        Mouse(control, t, x, y);
+}
+
+// A wheel event of `notches` notches on one axis.
+inline void WheelOnAxis(wxWindow* control, int notches, wxMouseWheelAxis axis, int x, int y)
 {
     wxMouseEvent e = MouseAt(control, wxEVT_MOUSEWHEEL, x, y);
     e.m_wheelDelta = 120;
     e.m_wheelRotation = 120 * notches;
-    e.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    e.m_wheelAxis = axis;
     control->GetEventHandler()->ProcessEvent(e);
+}
+
+// One wheel event of `notches` notches (negative: down).
+inline void Wheel(wxWindow* control, int notches, int x = 1, int y = 1)
+{
+    WheelOnAxis(control, notches, wxMOUSE_WHEEL_VERTICAL, x, y);
 }
 
 // A sideways scroll of `notches` (a tilted wheel or a touchpad swipe), which
 // the window system reports as a wheel event on the horizontal axis.
 inline void SidewaysScroll(wxWindow* control, int notches)
 {
-    wxMouseEvent e = MouseAt(control, wxEVT_MOUSEWHEEL, 1, 1);
-    e.m_wheelDelta = 120;
-    e.m_wheelRotation = 120 * notches;
-    e.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
-    control->GetEventHandler()->ProcessEvent(e);
+    WheelOnAxis(control, notches, wxMOUSE_WHEEL_HORIZONTAL, 1, 1);
+}
+
+// Another window took the mouse: the control gets the capture-lost event and,
+// as under the window system, no longer holds the capture.
+inline void LoseCapture(wxWindow* control)
+{
+    wxMouseCaptureLostEvent lost(control->GetId());
+    control->GetEventHandler()->ProcessEvent(lost);
+    if (control->HasCapture())
+        control->ReleaseMouse();
+}
+
+// Lets the X server deliver what a test sent through it: `rounds` rounds of
+// 10 ms sleep and event handling.
+inline void Settle(int rounds)
+{
+    for (int i = 0; i < rounds; ++i) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+}
+
+// Rounds as in Settle until `done` holds, at most `maxRounds`.
+inline void SettleUntil(const std::function<bool()>& done, int maxRounds)
+{
+    for (int i = 0; i < maxRounds && !done(); ++i)
+        Settle(1);
 }
 
 // A key-down event; returns whether the control passed it on (skipped it).
@@ -99,20 +138,29 @@ inline void PrintTo(const wxColour& c, std::ostream* os)
     *os << "(" << int(c.Red()) << ", " << int(c.Green()) << ", " << int(c.Blue()) << ")";
 }
 
-// A picture of one colour, optionally with a frame in a second colour.
-inline wxBitmap Picture(int w, int h, const wxColour& fill, const wxColour& frameColour = wxNullColour)
+// A picture of the given size on a background colour, drawn by `paint`.
+template <class Paint>
+wxBitmap Drawn(int w, int h, const wxColour& background, Paint paint)
 {
     wxBitmap bitmap(w, h, 24);
     wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(fill));
+    dc.SetBackground(wxBrush(background));
     dc.Clear();
-    if (frameColour.IsOk()) {
+    paint(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// A picture of one colour, optionally with a frame in a second colour.
+inline wxBitmap Picture(int w, int h, const wxColour& fill, const wxColour& frameColour = wxNullColour)
+{
+    return Drawn(w, h, fill, [&](wxDC& dc) {
+        if (!frameColour.IsOk())
+            return;
         dc.SetPen(wxPen(frameColour));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(0, 0, w, h);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    });
 }
 
 // The colour of one pixel of a bitmap.

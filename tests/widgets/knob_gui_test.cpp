@@ -165,13 +165,10 @@ TEST_F(KnobTest, MaximumZeroPaintsAndDragsWithoutDividingByZero)
 TEST_F(KnobTest, LosingTheCaptureEndsTheDrag)
 {
     Mouse(knob, wxEVT_LEFT_DOWN, 30, 30);
-    wxMouseCaptureLostEvent lost(knob->GetId());
-    knob->GetEventHandler()->ProcessEvent(lost);
+    LoseCapture(knob);
     EXPECT_FALSE(knob->dragging);
     Drag(knob, 30, 0);
     EXPECT_EQ(sent->Count(), 0u);
-    if (knob->HasCapture())
-        knob->ReleaseMouse();
 }
 
 } // namespace

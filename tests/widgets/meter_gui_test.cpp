@@ -2,7 +2,6 @@
 #include "widgets/GTimer.h"
 
 #include <cstdint>
-#include <wx/utils.h>
 
 #include "gui_test_support.h"
 
@@ -91,10 +90,7 @@ TEST_F(MeterTest, ClockRunsAnAnimationToItsEnd)
 {
     GMeter* meter = Make(true);
     meter->SetLevel(10); // 25 rows: a 50 ms fall, then the peak phase
-    for (int i = 0; i < 400 && meter->barHeight > 0; ++i) {
-        wxMilliSleep(5);
-        wxYield();
-    }
+    SettleUntil([&] { return meter->barHeight <= 0; }, 200);
     EXPECT_EQ(meter->barHeight, 0);
     EXPECT_LE(meter->peakPos, -100);
 }

@@ -2,7 +2,6 @@
 #include "widgets/TextEdit.h"
 
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include "gui_test_support.h"
 #include "real_wheel.h"
@@ -140,12 +139,6 @@ TEST_F(NumberBoxTest, RealDragReachesTheBoxBeyondItsEdgesUntilTheRelease)
         {"80 pixels up: pinned at the maximum", -80, 100},
         {"12 pixels down", 12, 38},
     };
-    auto settle = [] {
-        for (int i = 0; i < 5; ++i) {
-            wxMilliSleep(10);
-            wxYield();
-        }
-    };
     box->Move(200, 250); // room above for the pointer on the screen
     wxUIActionSimulator sim;
     for (const auto& c : cases) {
@@ -153,19 +146,19 @@ TEST_F(NumberBoxTest, RealDragReachesTheBoxBeyondItsEdgesUntilTheRelease)
         sent->Clear();
         const wxPoint start = box->ClientToScreen(wxPoint(10, 10));
         sim.MouseMove(start);
-        settle();
+        Settle(5);
         sim.MouseDown();
-        settle();
+        Settle(5);
         if (!box->dragging) {
             sim.MouseUp();
             GTEST_SKIP() << "the X server did not deliver the press to the box";
         }
         for (int step = 1; step <= 6; ++step) {
             sim.MouseMove(start + wxPoint(0, c.dy * step / 6));
-            settle();
+            Settle(5);
         }
         sim.MouseUp();
-        settle();
+        Settle(5);
         EXPECT_EQ(box->value, c.expected) << c.name;
         EXPECT_EQ(box->GetValue(), wxString::Format("%d", c.expected)) << c.name;
         EXPECT_EQ(sent->Count(), 6u) << c.name << ": one event per motion";
@@ -199,10 +192,8 @@ TEST_F(NumberBoxTest, RealWheelTurnsOverTheBoxReachIt)
         sent->Clear();
         parentWheel.Clear();
         ASSERT_TRUE(TurnRealWheel(c.direction)) << c.name;
-        for (int i = 0; i < 30 && (i < 5 || sent->Count() < c.events); ++i) {
-            wxMilliSleep(10);
-            wxYield();
-        }
+        Settle(5);
+        SettleUntil([&] { return sent->Count() >= c.events; }, 25);
         EXPECT_EQ(parentWheel.Count(), 0u) << c.name << ": the turn went past the box to its parent";
         EXPECT_EQ(box->value, c.expected) << c.name;
         EXPECT_EQ(sent->Count(), c.events) << c.name;
@@ -233,10 +224,7 @@ TEST_F(NumberBoxTest, TextIsLimitedToTheCharactersOfTheMaximum)
     wxYield();
     wxUIActionSimulator sim;
     sim.Text("-127");
-    for (int i = 0; i < 50 && box->GetValue() != "-12"; ++i) {
-        wxMilliSleep(10);
-        wxYield();
-    }
+    SettleUntil([&] { return box->GetValue() == "-12"; }, 50);
     if (box->GetValue().empty() || box->GetValue() == "50")
         GTEST_SKIP() << "the X server did not deliver the typed keys to the box";
     EXPECT_EQ(box->GetValue(), "-12");
@@ -276,10 +264,7 @@ TEST_F(NumberBoxTest, UpAndDownKeysKeepTheFocusInTheBox)
         wxYield();
         for (int press = 0; press < 2; ++press) {
             sim.Char(c.key);
-            for (int i = 0; i < 50 && middle->value == 50 + press * c.step; ++i) {
-                wxMilliSleep(10);
-                wxYield();
-            }
+            SettleUntil([&] { return middle->value != 50 + press * c.step; }, 50);
         }
         if (middle->value == 50 && column[0]->value == 50 && column[2]->value == 50)
             GTEST_SKIP() << "the X server did not deliver " << c.name << " to the box";

@@ -37,12 +37,7 @@ protected:
     }
 
     // Whether the bar passed the mouse event on.
-    bool PassedOn(wxEventType type, int x)
-    {
-        wxMouseEvent e = MouseAt(bar, type, x, 5);
-        bar->GetEventHandler()->ProcessEvent(e);
-        return e.GetSkipped();
-    }
+    bool PassedOn(wxEventType type, int x) { return Mouse(bar, type, x, 5); }
 };
 
 TEST_F(ScrollBarTest, LiesAlongTheParentsBottomAndPaintsOnlyOnceShown)
@@ -165,11 +160,8 @@ TEST_F(ScrollBarTest, LosingTheCaptureEndsTheDrag)
     bar->SetContentSize(800, 1000);
     Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);
     ASSERT_TRUE(bar->dragging);
-    wxMouseCaptureLostEvent lost(bar->GetId());
-    bar->GetEventHandler()->ProcessEvent(lost);
+    LoseCapture(bar);
     EXPECT_FALSE(bar->dragging);
-    if (bar->HasCapture())
-        bar->ReleaseMouse();
 }
 
 } // namespace

@@ -146,24 +146,17 @@ TEST_F(SliderTest, LosingTheCaptureEndsTheDrag)
     const wxPoint c = Centre(0);
     Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y);
     ASSERT_TRUE(slider->dragging);
-    wxMouseCaptureLostEvent lost(slider->GetId());
-    slider->GetEventHandler()->ProcessEvent(lost);
+    LoseCapture(slider);
     EXPECT_FALSE(slider->dragging);
     Drag(slider, c.x, 0);
     EXPECT_EQ(sent->Count(), 0u);
-    if (slider->HasCapture())
-        slider->ReleaseMouse();
 }
 
 TEST_F(SliderTest, DoubleClickRestoresTheDefault)
 {
     slider->SetValue(0, 170);
     const wxPoint c = Centre(0);
-    Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y);
-    Mouse(slider, wxEVT_LEFT_UP, c.x, c.y);
-    Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y);
-    Mouse(slider, wxEVT_LEFT_DCLICK, c.x, c.y);
-    Mouse(slider, wxEVT_LEFT_UP, c.x, c.y);
+    DoubleClick(slider, c.x, c.y);
     EXPECT_EQ(slider->GetValue(0), 100);
     ASSERT_EQ(sent->Count(), 1u);
     EXPECT_EQ(sent->Last().value, 100);
