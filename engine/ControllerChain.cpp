@@ -24,8 +24,6 @@ constexpr double NO_FALL_SINCE_PEAK = -1.0;
 // value that follows it. Made at start-up, so the hit path allocates nothing.
 std::vector<unsigned char> pedalMessage(3, 0);
 
-TrackRecord& Current() { return Process::trackStore->tracks[Process::currentTrack]; }
-
 int Reversed(const TrackRecord& record, int value) { return record.reverseCC ? VALUE_MAX - value : value; }
 
 // Process::message = the controller message of the current zone with value.
@@ -81,7 +79,7 @@ void SendPedalNote(const TrackRecord& record, int velocity)
 
 void Process::ControllerFromMidi(int value)
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     BuildControllerMessage(record, Reversed(record, value));
     ClampCCValue();
     SendIfChanged(record);
@@ -89,7 +87,7 @@ void Process::ControllerFromMidi(int value)
 
 void Process::ControllerFromWheel(bool up)
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     const int step = trackStore->mouseSensitivity;
     const bool raise = up != record.reverseCC;
@@ -103,19 +101,19 @@ void Process::ControllerFromWheel(bool up)
 
 void Process::ControllerFromSwitch(bool pressed)
 {
-    const TrackRecord& record = Current();
+    const TrackRecord& record = CurrentRecord();
     SendEvery(record, Reversed(record, pressed ? VALUE_MAX : 0));
 }
 
 void Process::ControllerFromAxis(int value)
 {
-    const TrackRecord& record = Current();
+    const TrackRecord& record = CurrentRecord();
     SendEvery(record, Reversed(record, std::clamp(value, 0, VALUE_MAX)));
 }
 
 void Process::ClampCCValue()
 {
-    const TrackRecord& record = Current();
+    const TrackRecord& record = CurrentRecord();
     int value = message[2];
     if (value > record.compressorHigh[currentZone])
         value = record.compressorHigh[currentZone];
@@ -126,7 +124,7 @@ void Process::ClampCCValue()
 
 void Process::DetectPedalEvent()
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     if (!record.pedalEvent)
         return;
     const int value = message[2];

@@ -119,7 +119,7 @@ void LearnWaitTime(TrackRecord& record, int track)
 
 void Process::CollectZoneVelocity(int velocity)
 {
-    TrackRecord& record = trackStore->tracks[currentTrack];
+    TrackRecord& record = CurrentRecord();
     record.zoneVelocity[currentZone] = velocity;
     bool complete = true;
     for (int zone = 0; zone < Zones(record); ++zone)
@@ -192,7 +192,7 @@ void Process::ResolveMultiZone(int track)
 
 void Process::RecordHitHistory(int position)
 {
-    TrackRecord& record = trackStore->tracks[currentTrack];
+    TrackRecord& record = CurrentRecord();
     const int velocity = std::clamp(record.zoneVelocity[currentZone], 0, TrackRecord::HISTORY_ROWS - 1);
     const int row = std::clamp(position, 0, TrackRecord::HISTORY_ROWS - 1);
     record.positionHistory[velocity][positionRingIndex] = static_cast<uint8_t>(row);
@@ -203,7 +203,7 @@ void Process::RecordHitHistory(int position)
 
 void Process::SendPositionCC(int position)
 {
-    const TrackRecord& record = trackStore->tracks[currentTrack];
+    const TrackRecord& record = CurrentRecord();
     if (!record.ccOutput)
         return;
     int value = position;

@@ -16,8 +16,6 @@ namespace {
 // The settings dialog offers slots 1 to 10 of every threshold table.
 constexpr int THRESHOLD_SLOTS = 10;
 
-TrackRecord& Current() { return Process::trackStore->tracks[Process::currentTrack]; }
-
 bool IsNoteOff() { return Process::message[2] == 0; }
 
 void SetNote(int note) { Process::message[1] = Process::DataByte(note); }
@@ -79,7 +77,7 @@ int NextAlternatingNote(TrackRecord& record, int zone)
 
 void Process::ApplyAlternatingOutput()
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     if (!record.alternatingOutput[zone])
         return;
@@ -94,7 +92,7 @@ void Process::ApplyAlternatingOutput()
 
 void Process::ApplyCCControlledOutput()
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     if (!record.ccControlledOutput[zone])
         return;
@@ -126,7 +124,7 @@ void Process::ApplyCCControlledOutput()
 
 void Process::ApplyVelocityControlledOutput()
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     if (!record.velocityControlledOutput[zone])
         return;
@@ -137,7 +135,7 @@ void Process::ApplyVelocityControlledOutput()
 
 void Process::ApplyZoneControlledOutput(int position)
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     if (!record.zoneControlledOutput)
         return;
     const int note = ChooseByThreshold(record.zoneControlEnabled, record.zoneControlThresholds,
@@ -147,7 +145,7 @@ void Process::ApplyZoneControlledOutput(int position)
 
 void Process::StartSequenceOutput()
 {
-    const TrackRecord& record = Current();
+    const TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     if (!record.sequenceOutput[zone] || suppressSend)
         return;  // a cut-off hit starts nothing

@@ -67,6 +67,8 @@ void Process::StartClock()
 
 double Process::Now() { return clock.GetElapsedMilliseconds(); }
 
+TrackRecord& Process::CurrentRecord() { return trackStore->tracks[currentTrack]; }
+
 unsigned char Process::DataByte(int value)
 {
     return static_cast<unsigned char>(std::clamp(value, 0, 127));

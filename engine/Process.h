@@ -13,6 +13,7 @@
 #include <vector>
 
 class TrackStore;
+class TrackRecord;
 class EngineOutlet;
 
 // The kind of source passed to Process::Send.
@@ -87,6 +88,9 @@ public:
     static int retriggerLearnZone;
     static bool waitTimeLearn;
     static int waitTimeLearnTrack;
+
+    // The record of Process::currentTrack, which the chain steps work on.
+    static TrackRecord& CurrentRecord();
 
     // ---- message building -----------------------------------------------
     // A MIDI data byte from any integer, kept within 0..127.

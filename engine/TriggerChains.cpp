@@ -5,8 +5,6 @@
 
 namespace {
 
-TrackRecord& Current() { return Process::trackStore->tracks[Process::currentTrack]; }
-
 void ChooseNoteByOutputModes()
 {
     Process::ApplyAlternatingOutput();
@@ -18,7 +16,7 @@ void ChooseNoteByOutputModes()
 
 void Process::RunSingleZoneHit(int velocity, bool audio)
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     SetMessage(0x90, record.midiChannel[zone], record.midiNote[zone], velocity);
     ApplyCCControlledVelocity();
@@ -54,7 +52,7 @@ void Process::RunResolvedHitChain(int position)
 
 void Process::SendZoneNoteOff(int statusBase)
 {
-    const TrackRecord& record = Current();
+    const TrackRecord& record = CurrentRecord();
     SetMessage(statusBase, record.midiChannel[currentZone], record.midiNote[currentZone], 0);
     ChooseNoteByOutputModes();
     SendOut(message);

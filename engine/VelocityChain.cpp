@@ -10,8 +10,6 @@
 
 namespace {
 
-TrackRecord& Current() { return Process::trackStore->tracks[Process::currentTrack]; }
-
 int Velocity() { return Process::message[2]; }
 
 void SetVelocity(int velocity) { Process::message[2] = static_cast<unsigned char>(velocity); }
@@ -45,7 +43,7 @@ bool IsRetriggerWhileLearning(TrackRecord& record, int zone, double now)
 
 bool Process::IsRetrigger(int velocity)
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     const double now = Now();
     if (retriggerLearn)
@@ -69,7 +67,7 @@ bool Process::IsRetrigger(int velocity)
 
 void Process::ApplyCCControlledVelocity()
 {
-    const TrackRecord& record = Current();
+    const TrackRecord& record = CurrentRecord();
     if (!record.ccControlledVelocity[currentZone])
         return;
     const TrackStore& store = *trackStore;
@@ -82,12 +80,12 @@ void Process::ApplyCCControlledVelocity()
 
 void Process::ApplyPreGainOffset()
 {
-    SetVelocity(std::clamp(Velocity() + Current().preGainOffset[currentZone], 1, 127));
+    SetVelocity(std::clamp(Velocity() + CurrentRecord().preGainOffset[currentZone], 1, 127));
 }
 
 void Process::CheckCutOff()
 {
-    const TrackRecord& record = Current();
+    const TrackRecord& record = CurrentRecord();
     if (Velocity() > record.cutOffHigh[currentZone] || Velocity() < record.cutOffLow[currentZone])
         suppressSend = true;
 }
@@ -98,17 +96,17 @@ void Process::ApplyVelocityCurve()
     if (velocity == 0)
         return;
     const int index = std::min(velocity, TrackRecord::CURVE_SIZE) - 1;
-    SetVelocity(Current().velocityCurve[currentZone][index] & 0xFF);
+    SetVelocity(CurrentRecord().velocityCurve[currentZone][index] & 0xFF);
 }
 
 void Process::ApplyLevel()
 {
-    SetVelocity(std::clamp(Velocity() + Current().levelBias - 127, 1, 127));
+    SetVelocity(std::clamp(Velocity() + CurrentRecord().levelBias - 127, 1, 127));
 }
 
 void Process::ApplyAntiMachineGun()
 {
-    TrackRecord& record = Current();
+    TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     const double now = Now();
     const int window = record.antiMachineGunTime[zone];
