@@ -356,12 +356,17 @@ TEST_F(DispatchTest, HitsFromAnotherThreadNeverSeeAHalfMovedTrack)
     for (int track = 0; track < 6; ++track)
         AddTrigger(MidiInput(0, 36)).noteOff[0] = false;
     std::atomic<bool> stop{false};
+    std::atomic<bool> playing{false};
     std::thread drummer([&] {
         for (int i = 0; !stop; ++i) {
             Advance(10);  // only this thread moves the clock meanwhile
             Midi({0x99, 36, static_cast<unsigned char>(1 + i % 127)});
+            playing = true;
         }
     });
+    // The tracks move only once the drummer plays, so that the hits meet the moves.
+    while (!playing)
+        std::this_thread::yield();
     for (int round = 0; round < 50; ++round) {
         store->DeleteTrack(1, false);
         store->AddTriggerTrack();
