@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "devices/HitOutlet.h"
+#include "engine/Process.h"
 
 HitDetector::HitDetector(int deviceIndex, std::string deviceName, int channelCount,
                          HitOutlet* outlet)
@@ -59,7 +60,7 @@ void HitDetector::ReportHit(int ch) {
   Channel& c = channels[ch];
   hitLevel = c.peak;
   if (outlet != nullptr) {
-    hitLevel = outlet->ZoneHitLevel(AUDIO_INPUT_BASE + deviceIndex * 1000 + ch, c.peak);
+    hitLevel = outlet->ZoneHitLevel(INPUT_ID_AUDIO + deviceIndex * INPUT_ID_DEVICE_STEP + ch, c.peak);
   }
   const int v = Velocity(hitLevel, c.noiseFloor);
   if (v > 0 && outlet != nullptr) {

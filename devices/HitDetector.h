@@ -22,8 +22,6 @@ class HitDetector {
   // How much a channel's floor creeps up per sample above it while the
   // threshold detection listens to the idle pads.
   static constexpr double FLOOR_STEP = 0.01;
-  // Audio input ids: 200000 + device × 1000 + channel.
-  static constexpr int AUDIO_INPUT_BASE = 200000;
 
   struct Channel {
     double noiseFloor = 0.0;     // full scale 1.0; at or below is silence

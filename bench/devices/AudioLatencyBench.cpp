@@ -108,7 +108,7 @@ int JackLatency() {
     const int device = audio.inputStreams[0].parameters.device;
     for (int ch = 0; ch < 2; ++ch) {
       store.AddTriggerTrack();
-      store.tracks[ch + 1].inputId[0] = 200000 + device * 1000 + ch;
+      store.tracks[ch + 1].inputId[0] = INPUT_ID_AUDIO + device * INPUT_ID_DEVICE_STEP + ch;
     }
     audio.StartStreams();
     while (!ui.ended) std::this_thread::sleep_for(milliseconds(10));
