@@ -270,26 +270,26 @@ void AudioDevices::CloseStreams() {
   outputNames.clear();
 }
 
-void AudioDevices::SetAudioBuffer(int frames) {
-  const std::vector<std::string> inputs = inputNames;
-  const std::vector<std::string> outputs = outputNames;
+void AudioDevices::ReopenStreams(std::vector<std::string> inputs,
+                                 std::vector<std::string> outputs,
+                                 const std::function<void()>& whileClosed) {
   StopStreams();
   CloseStreams();
-  audioBuffer = frames;
+  if (whileClosed) whileClosed();
   SetInputs(inputs);
   SetOutputs(outputs);
   StartStreams();
 }
 
+void AudioDevices::SetAudioBuffer(int frames) {
+  audioBuffer = frames;
+  ReopenStreams(inputNames, outputNames);
+}
+
 void AudioDevices::ReopenInputs(const std::vector<std::string>& inputs) {
   // Closing every stream closes the outputs too: they are opened again, so
   // the samples keep playing after an input change.
-  const std::vector<std::string> outputs = outputNames;
-  StopStreams();
-  CloseStreams();
-  SetInputs(inputs);
-  SetOutputs(outputs);
-  StartStreams();
+  ReopenStreams(inputs, outputNames);
 }
 
 void AudioDevices::ShowAsioControlPanel(const std::string& deviceName) {
@@ -297,19 +297,14 @@ void AudioDevices::ShowAsioControlPanel(const std::string& deviceName) {
   for (int i = 0; i < count; ++i) {
     const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
     if (info == nullptr || deviceName != info->name) continue;
-    const std::vector<std::string> inputs = inputNames;
-    const std::vector<std::string> outputs = outputNames;
-    StopStreams();
-    CloseStreams();
-    // The control panel belongs to the Windows ASIO interface, which this
-    // build does not have.
-    error = paHostApiNotFound;
-    char text[64];
-    std::snprintf(text, sizeof text, "Error opening Asio Control Panel   Code:%d", error);
-    ui.ShowError(text);
-    SetInputs(inputs);
-    SetOutputs(outputs);
-    StartStreams();
+    ReopenStreams(inputNames, outputNames, [this] {
+      // The control panel belongs to the Windows ASIO interface, which this
+      // build does not have.
+      error = paHostApiNotFound;
+      char text[64];
+      std::snprintf(text, sizeof text, "Error opening Asio Control Panel   Code:%d", error);
+      ui.ShowError(text);
+    });
   }
 }
 

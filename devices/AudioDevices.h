@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ class AudioDevices {
  private:
   void ReportError(const char* what, int code);
   void LoadApi(const std::string& name, std::string& current);
+  // Stops and closes every stream, runs `whileClosed`, then opens `inputs`
+  // and `outputs` by name and starts them. The lists are copies: closing
+  // empties the layer's own name lists.
+  void ReopenStreams(std::vector<std::string> inputs, std::vector<std::string> outputs,
+                     const std::function<void()>& whileClosed = nullptr);
   template <class Record>
   void OpenAll(const std::vector<std::string>& names, std::vector<Record>& records,
                std::vector<std::string>& opened,
