@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the engine benchmarks share: a clock that never lets a hit fall
-// inside a retrigger mask or a wait time, and MIDI outputs that do nothing.
+// inside a retrigger mask or a wait time, MIDI outputs that do nothing, a
+// full kit and the engine set up around it for one run.
 
 #include "engine/HiResTimer.h"
 #include "engine/MidiOutput.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Each clock reading moves 10 ms on.
@@ -43,3 +45,27 @@ inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool posit
     }
     return store;
 }
+
+// The engine running a kit on the stepping clock for one benchmark run;
+// taken down again when the run ends.
+class BenchEngine {
+public:
+    explicit BenchEngine(std::unique_ptr<TrackStore> kit) : store(std::move(kit))
+    {
+        HiResTimer::SetTimeSource(&SteppingClock::source);
+        Process::StartClock();
+        Process::SetTrackStore(store.get());
+        Process::ready = true;
+    }
+    ~BenchEngine()
+    {
+        Process::ready = false;
+        Process::SetTrackStore(nullptr);
+        HiResTimer::SetTimeSource(nullptr);
+    }
+    BenchEngine(const BenchEngine&) = delete;
+    BenchEngine& operator=(const BenchEngine&) = delete;
+
+private:
+    std::unique_ptr<TrackStore> store;
+};

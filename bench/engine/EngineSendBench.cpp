@@ -29,12 +29,8 @@ std::unique_ptr<TrackStore> FullKit(NoOutput& output)
 
 void RunHits(benchmark::State& state, int note)
 {
-    HiResTimer::SetTimeSource(&SteppingClock::source);
-    Process::StartClock();
     NoOutput output;
-    auto store = FullKit(output);
-    Process::SetTrackStore(store.get());
-    Process::ready = true;
+    BenchEngine engine(FullKit(output));
     std::vector<unsigned char> hit{0x99, static_cast<unsigned char>(note), 100};
     unsigned char velocity = 1;
     for (auto _ : state) {
@@ -43,9 +39,6 @@ void RunHits(benchmark::State& state, int note)
         Process::Send(SIGNAL_MIDI, "Pads", STRUCK_PORT, hit);
     }
     state.SetItemsProcessed(state.iterations());
-    Process::ready = false;
-    Process::SetTrackStore(nullptr);
-    HiResTimer::SetTimeSource(nullptr);
 }
 
 // A hit that plays the last track of the kit.

@@ -29,12 +29,8 @@ std::unique_ptr<TrackStore> MultiZoneKit(NoOutput& output)
 template <typename Body>
 void WithKit(benchmark::State& state, Body body)
 {
-    HiResTimer::SetTimeSource(&SteppingClock::source);
-    Process::StartClock();
     NoOutput output;
-    auto store = MultiZoneKit(output);
-    Process::SetTrackStore(store.get());
-    Process::ready = true;
+    BenchEngine engine(MultiZoneKit(output));
     std::vector<unsigned char> hit{0x99, PAD_NOTE, 100};
     auto report = [&hit](int zone, int velocity) {
         hit[1] = static_cast<unsigned char>(PAD_NOTE + zone);
@@ -42,9 +38,6 @@ void WithKit(benchmark::State& state, Body body)
         Process::Send(SIGNAL_MIDI, "Pads", PAD_PORT, hit);
     };
     body(state, report);
-    Process::ready = false;
-    Process::SetTrackStore(nullptr);
-    HiResTimer::SetTimeSource(nullptr);
 }
 
 // A hit that all three zones report: resolved inside the third report.
