@@ -18,13 +18,20 @@ protected:
 
     TrackRecord& Track() { return store->tracks[1]; }
 
+    // The velocity of the last message sent after `before` messages, 0 when
+    // none was sent since.
+    int VelocitySentSince(size_t before) const
+    {
+        return output.sent.size() > before ? output.sent.back()[2] : 0;
+    }
+
     // One MIDI hit at the given time; the velocity sent, 0 when nothing was.
     int HitAt(int64_t time, int velocity)
     {
         At(time);
         const size_t before = output.sent.size();
         Midi({0x99, 36, static_cast<unsigned char>(velocity)});
-        return output.sent.size() > before ? output.sent.back()[2] : 0;
+        return VelocitySentSince(before);
     }
 };
 
@@ -214,7 +221,7 @@ protected:
             Process::SetMessage(0x90, 10, 36, velocity);
             Process::RunResolvedHitChain(0);
         }
-        return output.sent.size() > before ? output.sent.back()[2] : 0;
+        return VelocitySentSince(before);
     }
 };
 
@@ -229,7 +236,7 @@ TEST_P(ChainOrderTest, StepsRunInTheOrderOfTheSource)
     EXPECT_EQ(HitAt(1000, c.velocity), c.midi) << "midi";
     const size_t before = output.sent.size();
     Send(SIGNAL_AUDIO, {0, 0, static_cast<unsigned char>(c.velocity)});
-    EXPECT_EQ(output.sent.size() > before ? output.sent.back()[2] : 0, c.audio) << "audio";
+    EXPECT_EQ(VelocitySentSince(before), c.audio) << "audio";
     EXPECT_EQ(Resolved(c.velocity), c.resolved) << "resolved";
 }
 
