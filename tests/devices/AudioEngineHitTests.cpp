@@ -2,51 +2,38 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "devices/EngineHitOutlet.h"
 #include "devices/HitDetector.h"
-#include "engine/MidiOutput.h"
-#include "engine/Process.h"
-#include "engine/TrackStore.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace {
 
 struct Zone { int track; int zone; int inputId; int preGain; };
 
-class MidiRecorder : public MidiOutput {
- public:
-  void Send(std::vector<unsigned char>& m) override { sent.push_back(m); }
-  std::vector<std::vector<unsigned char>> sent;
-};
-
-// A live kit of `tracks` Trigger tracks wired into the engine.
-class AudioEngineHit : public testing::Test {
+// The engine's test set-up (a live store whose MIDI output records) with the
+// program's hit outlet reading that store's zones.
+class AudioEngineHit : public EngineTest {
  protected:
   void SetUp() override {
-    Process::SetTrackStore(&store);
-    store.SetMidiDevices(&midi);
-    Process::StartClock();
-    Process::ready = true;
+    EngineTest::SetUp();
+    hitOutlet = std::make_unique<EngineHitOutlet>(store.get());
   }
-  void TearDown() override {
-    Process::ready = false;
-    Process::SetTrackStore(nullptr);
-  }
+  // A live kit of `tracks` Trigger tracks.
   void Kit(int tracks, const std::vector<Zone>& zones, const std::vector<int>& levels = {}) {
-    for (int t = 0; t < tracks; ++t) store.AddTriggerTrack();
+    for (int t = 0; t < tracks; ++t) store->AddTriggerTrack();
     for (const Zone& z : zones) {
-      TrackRecord& r = store.tracks[z.track];
+      TrackRecord& r = store->tracks[z.track];
       r.inputId[z.zone] = z.inputId;
       r.preGain[z.zone] = z.preGain;
     }
-    for (size_t t = 0; t < levels.size(); ++t) store.tracks[t + 1].level = levels[t];
+    for (size_t t = 0; t < levels.size(); ++t) store->tracks[t + 1].level = levels[t];
   }
-  TrackStore store;
-  MidiRecorder midi;
-  EngineHitOutlet outlet{&store};
+  std::unique_ptr<EngineHitOutlet> hitOutlet;
 };
 
 TEST_F(AudioEngineHit, LastListeningZoneInTrackAndZoneOrderScalesThePeak) {
@@ -71,10 +58,10 @@ TEST_F(AudioEngineHit, LastListeningZoneInTrackAndZoneOrderScalesThePeak) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    store.DeleteAllTracks();
+    store->DeleteAllTracks();
     Kit(c.tracks, c.zones, c.levels);
-    for (size_t t = 0; t < c.zoneCounts.size(); ++t) store.tracks[t + 1].zoneCount = c.zoneCounts[t];
-    EXPECT_EQ(outlet.ZoneHitLevel(201003, 0.5f), c.level);
+    for (size_t t = 0; t < c.zoneCounts.size(); ++t) store->tracks[t + 1].zoneCount = c.zoneCounts[t];
+    EXPECT_EQ(hitOutlet->ZoneHitLevel(201003, 0.5f), c.level);
   }
 }
 
@@ -82,14 +69,14 @@ TEST_F(AudioEngineHit, DetectedHitPlaysTheNoteOfTheTrackListening) {
   // Track 2 listens to channel 1 of device 4 at 500 %: a 0.5 peak is hit
   // level 2.5, velocity 63, on track 2's note (37), then its note-off.
   Kit(3, {{2, 0, 204001, 500}});
-  HitDetector det(4, "card", 2, &outlet);
+  HitDetector det(4, "card", 2, hitOutlet.get());
   std::vector<float> quiet(1500, 0.0f), hit(1500, 0.0f);
   hit[3] = 0.5f;
   const float* block[] = {quiet.data(), hit.data()};
   det.Run(block, hit.size(), false);
-  ASSERT_EQ(midi.sent.size(), 2u);
-  EXPECT_EQ(midi.sent[0], (std::vector<unsigned char>{0x99, 37, 63}));
-  EXPECT_EQ(midi.sent[1][2], 0);
+  ASSERT_EQ(output.sent.size(), 2u);
+  EXPECT_EQ(output.sent[0], (std::vector<unsigned char>{0x99, 37, 63}));
+  EXPECT_EQ(output.sent[1][2], 0);
   // Nothing is left holding the engine lock.
   EXPECT_TRUE(Process::engineLock.try_lock());
   Process::engineLock.unlock();
@@ -103,7 +90,7 @@ TEST_F(AudioEngineHit, ZoneLookupWaitsWhileTheKitIsBeingChanged) {
   float level = 0.0f;
   std::unique_lock<std::mutex> editing(Process::engineLock);
   std::thread audio([&] {
-    level = outlet.ZoneHitLevel(200000, 0.2f);
+    level = hitOutlet->ZoneHitLevel(200000, 0.2f);
     done = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
