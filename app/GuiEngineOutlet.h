@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/EngineOutlet.h"
+#include "engine/TrackStore.h"
 
 #include <atomic>
 #include <functional>
 #include <string>
 #include <wx/event.h>
-
-class TrackStore;
 
 // The GUI side of what the engine shows. The engine calls it on audio, MIDI
 // and GUI threads with its lock held, so every call returns at once: lines,
@@ -46,7 +45,8 @@ public:
     void PostLearnedValue(int kind, int track, int zone, int value) override;
 
 private:
-    static constexpr int TRACK_SLOTS = 101;
+    // One slot per track number; slot 0 is never a track.
+    static constexpr int TRACK_SLOTS = TrackStore::MAX_TRACKS + 1;
     static constexpr int NO_LEVEL = -1;
 
     TrackStore* store;

@@ -281,7 +281,9 @@ void MainPanel::UpdateScrollBar()
 {
     if (!trackStore)
         return;
-    scrollBar->SetContentSize(mainFrame->GetClientSize().GetWidth(), trackStore->trackCount * STRIP_WIDTH);
+    // The scroll bar's content is one strip per track.
+    scrollBar->SetContentSize(mainFrame->GetClientSize().GetWidth(),
+                              trackStore->trackCount * TrackStore::STRIP_WIDTH);
     CopyScrollOffset();
 }
 

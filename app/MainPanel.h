@@ -31,8 +31,6 @@ public:
     static constexpr int SCROLL_BAR_ID = 110;
     static constexpr int MENU_ROW_HEIGHT = 25;
     static constexpr int SCROLL_ROW_HEIGHT = 15;
-    // Width of one track strip: the scroll bar's content is one strip per track.
-    static constexpr int STRIP_WIDTH = 82;
 
     MainPanel(MainFrame* frame, const wxString& version, wxWindowID id, const wxPoint& position,
               const wxSize& size, long style, const wxString& name);

@@ -43,7 +43,7 @@ protected:
         bar = panel.scrollBar;
         trackScroll = dynamic_cast<TrackScrollOffset*>(panel.trackPanel);
         ASSERT_NE(trackScroll, nullptr);
-        firstStrip = new wxPanel(panel.trackPanel, wxID_ANY, wxPoint(0, 0), wxSize(MainPanel::STRIP_WIDTH, 100));
+        firstStrip = new wxPanel(panel.trackPanel, wxID_ANY, wxPoint(0, 0), wxSize(TrackStore::STRIP_WIDTH, 100));
         for (int i = 0; i < 11; ++i)
             panel.trackStore->AddTriggerTrack();
         GuiTest::Pump(200);
