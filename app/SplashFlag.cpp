@@ -1,29 +1,30 @@
 #include "app/SplashFlag.h"
 
-#include <cstdint>
-#include <fstream>
+#include "engine/FileString.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
 
 unsigned char ReadSplashScreenFlag(const std::string& path, const std::string& version)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const wxString fileName = wxString::FromUTF8(path);
+    if (!wxFileExists(fileName))
+        return 1;
+    // An unreadable file is shown no message here: the full read of the data
+    // file reports it.
+    wxLogNull quiet;
+    wxFile file(fileName, wxFile::read);
+    if (!file.IsOpened())
         return 1;
 
-    const std::string expected = "KOV " + version;
-    unsigned char count[4];
-    if (!file.read(reinterpret_cast<char*>(count), 4))
-        return 1;   // empty or shorter than a string count
-    const std::uint32_t length = std::uint32_t(count[0]) | std::uint32_t(count[1]) << 8
-                               | std::uint32_t(count[2]) << 16 | std::uint32_t(count[3]) << 24;
-    // Compare the lengths before reading: a hostile count never sizes a buffer.
-    if (length != expected.size())
-        return 1;
-    std::string header(length, '\0');
-    if (!file.read(&header[0], length) || header != expected)
+    // The header is read as every file string of the program is: a broken
+    // or hostile count reads the empty text, which never matches.
+    if (ReadString(&file) != "KOV " + wxString::FromUTF8(version))
         return 1;
 
-    char flag;
-    if (!file.get(flag))
-        return 1;
-    return static_cast<unsigned char>(flag);
+    unsigned char flag = 0;
+    if (file.Read(&flag, 1) != 1)
+        return 1;   // the header without the flag byte
+    return flag;
 }
