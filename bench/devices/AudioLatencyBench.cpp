@@ -102,7 +102,7 @@ int JackLatency() {
   {
     AudioDevices audio(&store, ui, nullptr, "kvb-audio-" + pid);
     audio.inputSampleRate = int(generator->SampleRate());
-    audio.LoadInputApi("JACK Audio Connection Kit");
+    audio.LoadInputApi(AudioBurstGenerator::HOST_API);
     audio.SetInputs({generator->Name()});
     if (audio.inputStreams.empty() || audio.inputStreams[0].stream == nullptr) return 1;
     const int device = audio.inputStreams[0].parameters.device;

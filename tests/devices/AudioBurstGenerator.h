@@ -23,6 +23,8 @@ class AudioBurstGenerator {
   // stays below the peak.
   static constexpr int RISE_FRAMES = 8;
   static constexpr int RING_FRAMES = 300;
+  // The host interface under which the audio library lists the generator.
+  static constexpr const char* HOST_API = "JACK Audio Connection Kit";
 
   // Opens client `name` with `channels` output ports (never starts a server).
   // Throws std::runtime_error.

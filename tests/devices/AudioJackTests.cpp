@@ -22,7 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-const char* const kJack = "JACK Audio Connection Kit";
 
 class MixerRecorder : public AudioMixer {
  public:
@@ -83,7 +82,7 @@ class AudioOnJack : public testing::Test {
     Process::SetTrackStore(nullptr);
   }
   void OpenPads() {
-    audio->LoadInputApi(kJack);
+    audio->LoadInputApi(AudioBurstGenerator::HOST_API);
     audio->SetInputs({generator->Name()});
     ASSERT_EQ(audio->inputStreams.size(), 1u);
     const int device = audio->inputStreams[0].parameters.device;
@@ -104,8 +103,8 @@ class AudioOnJack : public testing::Test {
 
 TEST_F(AudioOnJack, BurstsOnTheInputsArriveAsNotesWithTheirVelocities) {
   const auto apis = audio->GetInputApiNames();
-  ASSERT_NE(std::find(apis.begin(), apis.end(), kJack), apis.end());
-  const auto devices = audio->GetInputDeviceNames(kJack);
+  ASSERT_NE(std::find(apis.begin(), apis.end(), AudioBurstGenerator::HOST_API), apis.end());
+  const auto devices = audio->GetInputDeviceNames(AudioBurstGenerator::HOST_API);
   ASSERT_NE(std::find(devices.begin(), devices.end(), generator->Name()), devices.end());
   OpenPads();
   audio->StartStreams();
@@ -141,8 +140,8 @@ TEST_F(AudioOnJack, BurstsOnTheInputsArriveAsNotesWithTheirVelocities) {
 
 TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {
   audio->inputSampleRate = 44100;
-  audio->LoadInputApi(kJack);
-  const auto devices = audio->GetInputDeviceNames(kJack);
+  audio->LoadInputApi(AudioBurstGenerator::HOST_API);
+  const auto devices = audio->GetInputDeviceNames(AudioBurstGenerator::HOST_API);
   EXPECT_EQ(std::find(devices.begin(), devices.end(), generator->Name()), devices.end());
   audio->SetInputs({"no such pads", generator->Name()});
   EXPECT_EQ(ui.errors, std::vector<std::string>{
@@ -156,7 +155,7 @@ TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {
 
 TEST_F(AudioOnJack, ReopeningTheInputsBringsTheOutputsBackAndRelearnsTheFloors) {
   OpenPads();
-  audio->LoadOutputApi(kJack);
+  audio->LoadOutputApi(AudioBurstGenerator::HOST_API);
   audio->SetOutputs({"system"});
   audio->StartStreams();
   ASSERT_EQ(audio->outputNames, std::vector<std::string>{"system"});

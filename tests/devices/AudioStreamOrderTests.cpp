@@ -19,7 +19,6 @@
 namespace {
 
 using Calls = std::vector<std::string>;
-const char* const kJack = "JACK Audio Connection Kit";
 
 // Two input devices A and B (pad generators) and the output S ("system"),
 // opened and running.
@@ -36,8 +35,8 @@ class AudioStreamOrder : public testing::Test {
     audio->inputSampleRate = 48000;
     AudioDevices::outputSampleRate = 48000;
     audio->SetOutputStartWait(0);
-    audio->LoadInputApi(kJack);
-    audio->LoadOutputApi(kJack);
+    audio->LoadInputApi(AudioBurstGenerator::HOST_API);
+    audio->LoadOutputApi(AudioBurstGenerator::HOST_API);
     audio->SetInputs({padsA->Name(), padsB->Name()});
     audio->SetOutputs({"system"});
     audio->StartStreams();
