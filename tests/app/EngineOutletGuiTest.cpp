@@ -34,6 +34,7 @@ protected:
     void SetUp() override
     {
         store = GuiTest::Panel().trackStore;
+        panelView = store->view;
         store->SetView(&recorder);
         store->AddTriggerTrack();
         store->AddTriggerTrack();
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         store->DeleteAllTracks();
-        store->SetView(nullptr);
+        store->SetView(panelView);   // the strips and the scroll bar again
         GuiTest::Frame().Show();
     }
 
@@ -55,6 +56,7 @@ protected:
     }
 
     TrackStore* store = nullptr;
+    TrackStoreView* panelView = nullptr;
     GuiEngineOutlet* outlet = nullptr;
     MeterRecorder recorder;
 };

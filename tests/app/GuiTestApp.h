@@ -24,6 +24,10 @@ MainPanel& Panel();
 // Runs the event loop for `ms` milliseconds, or until `done` is true.
 void Pump(int ms, const std::function<bool()>& done = nullptr);
 
+// After a test's own main window: the program's panel takes the engine back
+// (its live store and its outlet), ready for signals.
+void GiveEngineBackToProgram();
+
 // Every modal request since the program started.
 const std::vector<ModalRequest>& ModalRequests();
 

@@ -1,7 +1,10 @@
 #include "GuiTestApp.h"
 
+#include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
+#include "app/MainPanel.h"
 #include "app/MainPanelSeams.h"
+#include "engine/Process.h"
 #include "widgets/GTimer.h"
 #include "widgets/ModalService.h"
 
@@ -76,6 +79,14 @@ MainFrame& Frame()
 MainPanel& Panel()
 {
     return *Frame().mainPanel;
+}
+
+void GiveEngineBackToProgram()
+{
+    MainPanel& panel = Panel();
+    Process::SetTrackStore(panel.trackStore);
+    Process::SetOutlet(panel.engineOutlet);
+    Process::ready = true;
 }
 
 void Pump(int ms, const std::function<bool()>& done)

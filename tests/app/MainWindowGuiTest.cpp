@@ -159,9 +159,7 @@ TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop)
             frame->Destroy();
             GuiTest::Pump(500);
             ::unsetenv("KORVADIN_MIDI_API");
-            MainPanel& panel = Panel();
-            Process::SetTrackStore(panel.trackStore);
-            Process::SetOutlet(panel.engineOutlet);
+            GuiTest::GiveEngineBackToProgram();
         }
         MainFrame* frame;
     } own;

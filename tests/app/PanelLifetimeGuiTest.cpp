@@ -7,6 +7,7 @@
 #include "app/TrackRowPlaceholder.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "widgets/ModalService.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -100,10 +101,7 @@ protected:
     void TearDown() override
     {
         Seams() = saved;
-        MainPanel& panel = GuiTest::Panel();
-        Process::SetTrackStore(panel.trackStore);
-        Process::SetOutlet(panel.engineOutlet);
-        Process::ready = true;
+        GuiTest::GiveEngineBackToProgram();
     }
 
     // A provided window that notes when it is built and when it is freed;
@@ -251,6 +249,7 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow)
         event.Skip();
     });
 
+    const size_t requestsBefore = GuiTest::ModalRequests().size();
     panel.Exit();
 
     ASSERT_NE(panel.closingDialog, nullptr);
@@ -268,7 +267,7 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow)
     EXPECT_EQ(text->GetLabel(), "Closing Devices . . .");
     EXPECT_EQ(text->GetPosition(), wxPoint(10, 20));
     EXPECT_FALSE(frame->IsShown());
-    EXPECT_TRUE(GuiTest::ModalRequests().empty()) << "an unchanged kit asks nothing";
+    EXPECT_EQ(GuiTest::ModalRequests().size(), requestsBefore) << "an unchanged kit asks nothing";
 
     GuiTest::Pump(2000, [&frameGone] { return frameGone; });
     EXPECT_TRUE(frameGone);

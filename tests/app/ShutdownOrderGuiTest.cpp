@@ -1,10 +1,8 @@
 #include "GuiTestApp.h"
 
-#include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "devices/MidiDevices.h"
-#include "engine/Process.h"
 #include "engine/TrackStore.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +55,7 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed)
     GuiTest::Pump(1000, [&] { return steps.size() >= 2; });
     Seams() = saved;
 
-    // The program's own panel takes the engine back.
-    MainPanel& panel = GuiTest::Panel();
-    Process::SetTrackStore(panel.trackStore);
-    Process::SetOutlet(panel.engineOutlet);
+    GuiTest::GiveEngineBackToProgram();
 
     const std::vector<std::pair<std::string, Snapshot>> expected = {
         // Every source is silent while the layers it sends through still exist...
