@@ -89,7 +89,7 @@ void MyApp::ReadSplashScreenFlag()
 
 void MyApp::SetSignalSender(InputSignalFilter::Sender sender)
 {
-    signalFilter = InputSignalFilter(std::move(sender));
+    signalFilter = sender ? InputSignalFilter(std::move(sender)) : InputSignalFilter(SendToEngine);
 }
 
 void MyApp::OnMainFrameDestroyed(wxWindowDestroyEvent& event)

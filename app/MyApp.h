@@ -27,7 +27,8 @@ public:
     // Reads whether to show the splash screen from "KOV.dat" in the working folder.
     void ReadSplashScreenFlag();
 
-    // Where key and wheel signals go; the engine unless a test redirects them.
+    // Where key and wheel signals go; the engine unless a test redirects
+    // them (an empty sender gives them back to the engine).
     void SetSignalSender(InputSignalFilter::Sender sender);
 
     // The main window; null again once it is destroyed.
