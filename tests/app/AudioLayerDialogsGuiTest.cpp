@@ -6,7 +6,6 @@
 #include "widgets/ModalService.h"
 
 #include <gtest/gtest.h>
-#include <wx/display.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -42,10 +41,7 @@ TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEn
     EXPECT_EQ(window->GetSize(), wxSize(300, 25));
     EXPECT_TRUE(window->HasFlag(wxCAPTION));
     EXPECT_TRUE(window->HasFlag(wxSTAY_ON_TOP));
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    const wxRect where = window->GetScreenRect();
-    EXPECT_NEAR(where.GetLeft() + where.GetWidth() / 2, screen.GetWidth() / 2, 2);
-    EXPECT_NEAR(where.GetTop() + where.GetHeight() / 2, screen.GetHeight() / 2, 2);
+    EXPECT_TRUE(GuiTest::IsCentredOnScreen(*window));
     EXPECT_TRUE(dialogs.IsDetectionWindowShown());
 
     ASSERT_FALSE(AudioDevices::detection.Running());

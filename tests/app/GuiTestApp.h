@@ -3,6 +3,7 @@
 #include "app/MyApp.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ void Pump(int ms, const std::function<bool()>& done = nullptr);
 // After a test's own main window: the program's panel takes the engine back
 // (its live store and its outlet), ready for signals.
 void GiveEngineBackToProgram();
+
+// Whether the window's centre is the screen's, to within 2 pixels.
+::testing::AssertionResult IsCentredOnScreen(const wxWindow& window);
 
 // Every modal request since the program started.
 const std::vector<ModalRequest>& ModalRequests();

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+#include <wx/display.h>
 #include <wx/init.h>
 
 namespace {
@@ -87,6 +88,18 @@ void GiveEngineBackToProgram()
     Process::SetTrackStore(panel.trackStore);
     Process::SetOutlet(panel.engineOutlet);
     Process::ready = true;
+}
+
+::testing::AssertionResult IsCentredOnScreen(const wxWindow& window)
+{
+    const wxRect display = wxDisplay(0u).GetGeometry();
+    const wxPoint screen(display.GetWidth() / 2, display.GetHeight() / 2);
+    const wxRect where = window.GetScreenRect();
+    const wxPoint centre(where.GetLeft() + where.GetWidth() / 2, where.GetTop() + where.GetHeight() / 2);
+    if (std::abs(centre.x - screen.x) <= 2 && std::abs(centre.y - screen.y) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "centre (" << centre.x << ", " << centre.y << "), screen centre ("
+                                         << screen.x << ", " << screen.y << ")";
 }
 
 void Pump(int ms, const std::function<bool()>& done)

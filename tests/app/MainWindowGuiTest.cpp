@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
-#include <wx/display.h>
 #include <wx/splash.h>
 
 namespace {
@@ -106,10 +105,7 @@ TEST(MainWindow, FirstStartShowsTheSplashCentredAndItClosesItself)
     ASSERT_NE(splash, nullptr) << "no data file: the splash is due";
     EXPECT_EQ(App().showSplash, 1);
     EXPECT_EQ(splash->GetSplashWindow()->GetBitmap().GetSize(), wxSize(536, 222));
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    const wxRect where = splash->GetScreenRect();
-    EXPECT_NEAR(where.GetLeft() + where.GetWidth() / 2, screen.GetWidth() / 2, 2);
-    EXPECT_NEAR(where.GetTop() + where.GetHeight() / 2, screen.GetHeight() / 2, 2);
+    EXPECT_TRUE(GuiTest::IsCentredOnScreen(*splash));
 
     GuiTest::Pump(MyApp::SPLASH_MS + 2000, [] { return FindSplash() == nullptr; });
     EXPECT_EQ(FindSplash(), nullptr);
