@@ -14,8 +14,7 @@ const wxColour ACCENT(240, 160, 40);
 const wxColour TEXT_LIGHT(235, 235, 235);
 
 // A drum seen from above: shell, head and a stick mark, centred at (cx, cy).
-void DrawDrum(wxGraphicsContext& gc, double cx, double cy, double radius)
-{
+void DrawDrum(wxGraphicsContext& gc, double cx, double cy, double radius) {
     gc.SetPen(wxPen(TEXT_LIGHT, std::max(1, int(radius / 8))));
     gc.SetBrush(wxBrush(ACCENT));
     gc.DrawEllipse(cx - radius, cy - radius, 2 * radius, 2 * radius);
@@ -28,8 +27,7 @@ void DrawDrum(wxGraphicsContext& gc, double cx, double cy, double radius)
     gc.DrawEllipse(cx - dot, cy - dot, 2 * dot, 2 * dot);
 }
 
-void DrawWordmark(wxGraphicsContext& gc, double x, double y, double height)
-{
+void DrawWordmark(wxGraphicsContext& gc, double x, double y, double height) {
     wxFont font(wxFontInfo(int(height * 0.62)).Family(wxFONTFAMILY_SWISS).Bold());
     gc.SetFont(font, TEXT_LIGHT);
     double w, h, descent, leading;
@@ -39,8 +37,7 @@ void DrawWordmark(wxGraphicsContext& gc, double x, double y, double height)
 
 // Draws into a fresh bitmap through an anti-aliased context.
 template <class Painter>
-wxBitmap Paint(int width, int height, const wxColour& background, Painter paint)
-{
+wxBitmap Paint(int width, int height, const wxColour& background, Painter paint) {
     wxBitmap bitmap(width, height, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(background));
@@ -54,25 +51,24 @@ wxBitmap Paint(int width, int height, const wxColour& background, Painter paint)
     return bitmap;
 }
 
-}
+}  // namespace
 
 namespace AppPictures {
 
-wxBitmap Logo()
-{
+wxBitmap Logo() {
     return Paint(LOGO_WIDTH, LOGO_HEIGHT, PANEL_MID, [](wxGraphicsContext& gc) {
         DrawDrum(gc, 24, LOGO_HEIGHT / 2.0, 19);
         DrawWordmark(gc, 52, 0, LOGO_HEIGHT);
     });
 }
 
-wxBitmap Splash(const wxString& version)
-{
+wxBitmap Splash(const wxString& version) {
     return Paint(SPLASH_WIDTH, SPLASH_HEIGHT, PANEL_DARK, [&](wxGraphicsContext& gc) {
         // Concentric rings spreading from a hit, right of the name.
         for (int ring = 0; ring < 5; ++ring) {
             const double r = 40 + ring * 22;
-            gc.SetPen(wxPen(wxColour(ACCENT.Red(), ACCENT.Green(), ACCENT.Blue(), 200 - ring * 35), 3));
+            gc.SetPen(
+                wxPen(wxColour(ACCENT.Red(), ACCENT.Green(), ACCENT.Blue(), 200 - ring * 35), 3));
             gc.SetBrush(*wxTRANSPARENT_BRUSH);
             gc.DrawEllipse(450 - r, 111 - r, 2 * r, 2 * r);
         }
@@ -85,8 +81,7 @@ wxBitmap Splash(const wxString& version)
     });
 }
 
-wxIcon AppIcon()
-{
+wxIcon AppIcon() {
     wxBitmap bitmap = Paint(ICON_SIZE, ICON_SIZE, PANEL_DARK, [](wxGraphicsContext& gc) {
         DrawDrum(gc, ICON_SIZE / 2.0, ICON_SIZE / 2.0, ICON_SIZE / 2.0 - 2);
     });
@@ -95,8 +90,7 @@ wxIcon AppIcon()
     return icon;
 }
 
-wxBitmap ButtonFace(const wxString& label, int width, int height)
-{
+wxBitmap ButtonFace(const wxString& label, int width, int height) {
     return Paint(width, height, PANEL_DARK, [&](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(PANEL_MID, 1));
         gc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -109,4 +103,4 @@ wxBitmap ButtonFace(const wxString& label, int width, int height)
     });
 }
 
-}
+}  // namespace AppPictures

@@ -27,4 +27,4 @@ wxIcon AppIcon();
 // for the menu bar's buttons and the dialogs' picture buttons.
 wxBitmap ButtonFace(const wxString& label, int width, int height);
 
-}
+}  // namespace AppPictures

@@ -8,24 +8,21 @@
 namespace {
 constexpr int DETECTION_WIDTH = 300;
 constexpr int DETECTION_HEIGHT = 25;
-}
+}  // namespace
 
 AudioLayerDialogs::AudioLayerDialogs(wxWindow* parentWindow) : parent(parentWindow) {}
 
-AudioLayerDialogs::~AudioLayerDialogs()
-{
+AudioLayerDialogs::~AudioLayerDialogs() {
     CloseDetectionWindow();
 }
 
-void AudioLayerDialogs::ShowError(const std::string& text)
-{
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxSTAY_ON_TOP | wxCENTRE, parent);
+void AudioLayerDialogs::ShowError(const std::string& text) {
+    ModalService::ShowMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxSTAY_ON_TOP | wxCENTRE,
+                                 parent);
 }
 
-void AudioLayerDialogs::ShowDetectionWindow(const std::string& title)
-{
-    if (detectionWindow)
-        return;
+void AudioLayerDialogs::ShowDetectionWindow(const std::string& title) {
+    if (detectionWindow) return;
     // A window of its own in the middle of the screen: detection also runs
     // while the main window is hidden in the tray or not yet shown.
     detectionWindow = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
@@ -35,21 +32,17 @@ void AudioLayerDialogs::ShowDetectionWindow(const std::string& title)
     detectionWindow->Show();
 }
 
-void AudioLayerDialogs::DetectionEnded()
-{
+void AudioLayerDialogs::DetectionEnded() {
     CallAfter([this] {
-        if (!AudioDevices::detection.Running())
-            CloseDetectionWindow();
+        if (!AudioDevices::detection.Running()) CloseDetectionWindow();
     });
 }
 
-bool AudioLayerDialogs::IsDetectionWindowShown() const
-{
+bool AudioLayerDialogs::IsDetectionWindowShown() const {
     return detectionWindow != nullptr;
 }
 
-void AudioLayerDialogs::CloseDetectionWindow()
-{
+void AudioLayerDialogs::CloseDetectionWindow() {
     if (detectionWindow) {
         detectionWindow->Destroy();
         detectionWindow = nullptr;

@@ -10,8 +10,7 @@ class wxWindow;
 // What the audio layer shows: its error boxes through the modal service and
 // the small "do not play" window while the noise floors are measured. The
 // end of a measurement arrives on the audio thread and is only queued here.
-class AudioLayerDialogs : public AudioLayerUi, public wxEvtHandler
-{
+class AudioLayerDialogs : public AudioLayerUi, public wxEvtHandler {
 public:
     explicit AudioLayerDialogs(wxWindow* parent);
     ~AudioLayerDialogs() override;

@@ -25,20 +25,17 @@ char reportPath[PATH_MAX];
 volatile sig_atomic_t reporting = 0;
 CrashReport::Handler handler;
 
-void WriteText(int fd, const char* text)
-{
+void WriteText(int fd, const char* text) {
     size_t left = std::strlen(text);
     while (left > 0) {
         const ssize_t n = ::write(fd, text, left);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         text += n;
         left -= size_t(n);
     }
 }
 
-void WriteNumber(int fd, int value)
-{
+void WriteNumber(int fd, int value) {
     char digits[16];
     int i = sizeof digits;
     digits[--i] = '\0';
@@ -47,25 +44,28 @@ void WriteNumber(int fd, int value)
         digits[--i] = char('0' + v % 10);
         v /= 10;
     } while (v != 0 && i > 1);
-    if (value < 0 && i > 0)
-        digits[--i] = '-';
+    if (value < 0 && i > 0) digits[--i] = '-';
     WriteText(fd, digits + i);
 }
 
-const char* SignalName(int signal)
-{
+const char* SignalName(int signal) {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGILL:
+            return "SIGILL";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return "signal";
     }
 }
 
-void OnFatalSignal(int signal)
-{
+void OnFatalSignal(int signal) {
     if (!reporting) {
         reporting = 1;
         CrashReport::Write(signal);
@@ -75,15 +75,13 @@ void OnFatalSignal(int signal)
     std::raise(signal);
 }
 
-}
+}  // namespace
 
-void CrashReport::Install(const std::string& path)
-{
+void CrashReport::Install(const std::string& path) {
     std::string absolute = path;
     if (!path.empty() && path[0] != '/') {
         char cwd[PATH_MAX];
-        if (::getcwd(cwd, sizeof cwd))
-            absolute = std::string(cwd) + "/" + path;
+        if (::getcwd(cwd, sizeof cwd)) absolute = std::string(cwd) + "/" + path;
     }
     std::snprintf(reportPath, sizeof reportPath, "%s", absolute.c_str());
 
@@ -100,25 +98,20 @@ void CrashReport::Install(const std::string& path)
         ::sigaltstack(&stack, nullptr);
     }
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK;
-    for (int signal : FATAL_SIGNALS)
-        ::sigaction(signal, &action, nullptr);
+    for (int signal : FATAL_SIGNALS) ::sigaction(signal, &action, nullptr);
 }
 
-void CrashReport::Uninstall()
-{
-    for (int signal : FATAL_SIGNALS)
-        std::signal(signal, SIG_DFL);
+void CrashReport::Uninstall() {
+    for (int signal : FATAL_SIGNALS) std::signal(signal, SIG_DFL);
 }
 
-void CrashReport::Write(int signal)
-{
+void CrashReport::Write(int signal) {
     const int fd = ::open(reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     WriteText(fd, "Korvadin crashed: signal ");
     WriteNumber(fd, signal);
     WriteText(fd, " (");
@@ -130,11 +123,9 @@ void CrashReport::Write(int signal)
     ::close(fd);
 }
 
-std::string CrashReport::TakePending(const std::string& path)
-{
+std::string CrashReport::TakePending(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return {};
+    if (!file) return {};
     std::ostringstream text;
     text << file.rdbuf();
     file.close();
@@ -142,18 +133,14 @@ std::string CrashReport::TakePending(const std::string& path)
     return text.str();
 }
 
-void CrashReport::SetHandler(Handler h)
-{
+void CrashReport::SetHandler(Handler h) {
     handler = std::move(h);
 }
 
-bool CrashReport::OfferPending(const std::string& path, MainPanel* panel)
-{
-    if (!handler)
-        return false;
+bool CrashReport::OfferPending(const std::string& path, MainPanel* panel) {
+    if (!handler) return false;
     const std::string report = TakePending(path);
-    if (report.empty())
-        return false;
+    if (report.empty()) return false;
     handler(report, panel);
     return true;
 }

@@ -11,8 +11,7 @@ class MainPanel;
 // signal and a backtrace, using async-signal-safe calls, and lets the signal
 // end the process. The next start hands that report to the error-report
 // window, which shows and sends it.
-class CrashReport
-{
+class CrashReport {
 public:
     // The report file in the working folder.
     static const char* const FILE_NAME;

@@ -4,8 +4,7 @@
 #include "engine/Process.h"
 
 EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet)
-    : outlet(engineOutlet), timer(this)
-{
+    : outlet(engineOutlet), timer(this) {
     SetExtraStyle(wxWS_EX_PROCESS_IDLE);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     Hide();
@@ -15,33 +14,26 @@ EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet)
     timer.Start(IDLE_PASS_MS);
 }
 
-EngineWindow::~EngineWindow()
-{
+EngineWindow::~EngineWindow() {
     Stop();
 }
 
-void EngineWindow::Stop()
-{
+void EngineWindow::Stop() {
     running = false;
     timer.Stop();
 }
 
-void EngineWindow::OnIdle(wxIdleEvent& event)
-{
+void EngineWindow::OnIdle(wxIdleEvent& event) {
     Pass();
     event.Skip();
 }
 
-void EngineWindow::OnTimer(wxTimerEvent&)
-{
+void EngineWindow::OnTimer(wxTimerEvent&) {
     Pass();
 }
 
-void EngineWindow::Pass()
-{
-    if (!running)
-        return;
+void EngineWindow::Pass() {
+    if (!running) return;
     Process::OnIdle();
-    if (outlet)
-        outlet->DeliverMeterLevels();
+    if (outlet) outlet->DeliverMeterLevels();
 }

@@ -10,8 +10,7 @@ class GuiEngineOutlet;
 // waiting multi-zone hits. Idle events alone would stall while the main
 // window is hidden or iconised, so a short timer drives the pass as well.
 // The same tick hands the engine's pending meter levels to the strips.
-class EngineWindow : public wxWindow
-{
+class EngineWindow : public wxWindow {
 public:
     // Period of the idle pass timer: the resolution of multi-zone wait times.
     static constexpr int IDLE_PASS_MS = 1;

@@ -14,8 +14,7 @@
 // levels go into a fixed table (no allocation on the hit path) that the
 // engine window's tick hands to the strips. Queued calls that have not run
 // when the outlet is destroyed are dropped with it.
-class GuiEngineOutlet : public EngineOutlet, public wxEvtHandler
-{
+class GuiEngineOutlet : public EngineOutlet, public wxEvtHandler {
 public:
     using LineSink = std::function<void(int kind, const std::string& text)>;
     using MonitorSink = std::function<void(const std::string& text)>;

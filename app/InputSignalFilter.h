@@ -21,19 +21,17 @@ class wxEvent;
 // on to each enclosing window, and may deliver smooth-scroll fragments, some
 // of them with zero rotation; those never become extra signals. Notches
 // that come in the same millisecond are each a signal.
-class InputSignalFilter
-{
+class InputSignalFilter {
 public:
     using Sender = std::function<void(int signalType, const std::string& deviceName,
                                       int deviceIndex, std::vector<unsigned char>& message)>;
 
     // One wheel event as the window system reports it.
-    struct WheelTurn
-    {
-        int rotation;        // signed; positive is away from the user
-        int delta;           // rotation of one notch (120 on every platform we know)
-        bool vertical;       // the ordinary wheel, not a horizontal tilt
-        long timestamp;      // event time in ms; the same turn passed on keeps it
+    struct WheelTurn {
+        int rotation;    // signed; positive is away from the user
+        int delta;       // rotation of one notch (120 on every platform we know)
+        bool vertical;   // the ordinary wheel, not a horizontal tilt
+        long timestamp;  // event time in ms; the same turn passed on keeps it
         // Seen by a window that encloses the window of the previous turn:
         // with the same time and rotation it is that turn passed on.
         bool enclosesLastWindow;
@@ -63,7 +61,7 @@ private:
     unsigned char keyDown[256];
     std::vector<unsigned char> keyMessage;
     std::vector<unsigned char> wheelMessage;
-    int wheelRemainder = 0;     // rotation gathered towards the next whole notch
+    int wheelRemainder = 0;  // rotation gathered towards the next whole notch
     bool haveLastWheel = false;
     long lastWheelTimestamp = 0;
     int lastWheelRotation = 0;

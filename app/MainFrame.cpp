@@ -7,8 +7,7 @@
 
 MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& frameVersion)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(INITIAL_WIDTH, INITIAL_HEIGHT),
-              wxDEFAULT_FRAME_STYLE, "frame")
-{
+              wxDEFAULT_FRAME_STYLE, "frame") {
     SetIcon(AppPictures::AppIcon());
     // Idle events go only to the windows that ask (the engine window).
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
@@ -18,12 +17,11 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& fr
     position = GetScreenPosition();
     SetMinSize(wxSize(100, 30));
     Bind(wxEVT_MOVE, &MainFrame::OnMove, this);
-    mainPanel = new MainPanel(this, version, wxID_ANY, wxDefaultPosition, GetClientSize(), wxNO_BORDER,
-                              "mainPanel");
+    mainPanel = new MainPanel(this, version, wxID_ANY, wxDefaultPosition, GetClientSize(),
+                              wxNO_BORDER, "mainPanel");
 }
 
-MainFrame::~MainFrame()
-{
+MainFrame::~MainFrame() {
     Hide();
     // The panel's destructor runs the shutdown; it must run while the frame
     // is still a whole frame.
@@ -31,8 +29,7 @@ MainFrame::~MainFrame()
     mainPanel = nullptr;
 }
 
-void MainFrame::OnMove(wxMoveEvent& event)
-{
+void MainFrame::OnMove(wxMoveEvent& event) {
     position = GetScreenPosition();
     event.Skip();
 }

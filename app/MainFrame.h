@@ -7,8 +7,7 @@ class MainPanel;
 
 // The program's only main window; the main panel fills it and builds
 // everything else.
-class MainFrame : public wxFrame
-{
+class MainFrame : public wxFrame {
 public:
     static constexpr int INITIAL_WIDTH = 800;
     static constexpr int INITIAL_HEIGHT = 570;

@@ -19,13 +19,11 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-wxString MainPanel::NoKitFolder()
-{
+wxString MainPanel::NoKitFolder() {
     return "." + wxString(wxFILE_SEP_PATH) + "Kits";
 }
 
-MainPanelSeams& Seams()
-{
+MainPanelSeams& Seams() {
     static MainPanelSeams seams;
     return seams;
 }
@@ -36,25 +34,21 @@ const wxPoint CLOSING_TEXT_POSITION(10, 20);
 
 // Builds an object through its provider, when there is one.
 template <class Factory, class Target>
-void Provide(const Factory& make, MainPanel& panel, Target& target)
-{
-    if (make)
-        target = make(panel);
+void Provide(const Factory& make, MainPanel& panel, Target& target) {
+    if (make) target = make(panel);
 }
 
-void DestroyWindow(wxWindow*& window)
-{
+void DestroyWindow(wxWindow*& window) {
     if (window) {
         window->Destroy();
         window = nullptr;
     }
 }
-}
+}  // namespace
 
-MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID id, const wxPoint& position,
-                     const wxSize& size, long style, const wxString& name)
-    : wxPanel(frame, id, position, size, style, name)
-{
+MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID id,
+                     const wxPoint& position, const wxSize& size, long style, const wxString& name)
+    : wxPanel(frame, id, position, size, style, name) {
     MainPanelSeams& seams = Seams();
     mainFrame = frame;
     version = panelVersion;
@@ -97,21 +91,18 @@ MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID 
 
     LoadDataFile();
     SaveDataFile();
-    if (seams.preloadSettingsWindows && trackStore->liveMode)
-        seams.preloadSettingsWindows(*this);
+    if (seams.preloadSettingsWindows && trackStore->liveMode) seams.preloadSettingsWindows(*this);
 
     // From here on the engine takes signals; everything before was dropped.
     Process::ready = true;
 
     Provide(seams.client, *this, client);
     Provide(seams.netTimer, *this, netTimer);
-    if (seams.offerUpdate)
-        seams.offerUpdate(*this);
+    if (seams.offerUpdate) seams.offerUpdate(*this);
     Provide(seams.trayIcon, *this, trayIcon);
 }
 
-MainPanel::~MainPanel()
-{
+MainPanel::~MainPanel() {
     mainFrame->Unbind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
     SaveDataFile();
 
@@ -144,8 +135,9 @@ MainPanel::~MainPanel()
 
     DestroyWindow(statusDialog);
     DestroyWindow(midiMonitor);
-    for (wxWindow** dialog : {&audioDialog, &midiDialog, &joystickDialog, &aboutDialog, &optionsDialog,
-                              &notesDialog, &debugDialog, &playerDialog, &kvmEditorDialog2})
+    for (wxWindow** dialog :
+         {&audioDialog, &midiDialog, &joystickDialog, &aboutDialog, &optionsDialog, &notesDialog,
+          &debugDialog, &playerDialog, &kvmEditorDialog2})
         DestroyWindow(*dialog);
 
     // Nothing can post to the windows any more.
@@ -157,8 +149,7 @@ MainPanel::~MainPanel()
     audioLayerDialogs.reset();
 }
 
-void MainPanel::BuildSizer()
-{
+void MainPanel::BuildSizer() {
     MainPanelSeams& seams = Seams();
     sizer = new wxBoxSizer(wxVERTICAL);
     menuPanel = MakeRow(seams.menuPanel, "manuPanel", MENU_ROW_HEIGHT);
@@ -173,20 +164,19 @@ void MainPanel::BuildSizer()
     SetSizer(sizer);
 }
 
-wxWindow* MainPanel::MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name, int height)
-{
-    if (make)
-        return make(*this);
+wxWindow* MainPanel::MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name,
+                             int height) {
+    if (make) return make(*this);
     // Until its provider is there, the row keeps its place and height, in
     // the menu bar's grey.
-    auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height), wxNO_BORDER, name);
+    auto* row =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height), wxNO_BORDER, name);
     row->SetBackgroundColour(wxColour(50, 50, 50));
     row->SetMinSize(wxSize(-1, height));
     return row;
 }
 
-void MainPanel::CreateDeviceLayers()
-{
+void MainPanel::CreateDeviceLayers() {
     midiDevices = new MidiDevices(trackStore);
     midiDevices->SetMessageSink([this](const std::string& caption, const std::string& text) {
         // A device that fails is an error the user must not lose behind
@@ -199,18 +189,13 @@ void MainPanel::CreateDeviceLayers()
     audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);
 }
 
-void MainPanel::StopInputSources()
-{
-    if (midiDevices)
-        midiDevices->StopInputs();
-    if (audioDevices)
-        audioDevices->StopStreams();
-    if (Seams().stopOtherInputs)
-        Seams().stopOtherInputs(*this);
+void MainPanel::StopInputSources() {
+    if (midiDevices) midiDevices->StopInputs();
+    if (audioDevices) audioDevices->StopStreams();
+    if (Seams().stopOtherInputs) Seams().stopOtherInputs(*this);
 }
 
-void MainPanel::FreeDeviceLayers()
-{
+void MainPanel::FreeDeviceLayers() {
     trackStore->SetMidiDevices(nullptr);
     trackStore->SetAudioDevices(nullptr);
     delete midiDevices;
@@ -219,13 +204,11 @@ void MainPanel::FreeDeviceLayers()
     audioDevices = nullptr;
 }
 
-void MainPanel::Exit()
-{
+void MainPanel::Exit() {
     Close();
 }
 
-void MainPanel::OnClose(wxCloseEvent& event)
-{
+void MainPanel::OnClose(wxCloseEvent& event) {
     if (IsKitModified()) {
         const int answer = ModalService::ShowMessageBox("Save Changes Before Exiting ?", "Korvadin",
                                                         wxYES_NO | wxCANCEL | wxSTAY_ON_TOP, this);
@@ -234,8 +217,8 @@ void MainPanel::OnClose(wxCloseEvent& event)
             return;
         }
     }
-    auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition, CLOSING_WINDOW_SIZE,
-                                 wxNO_BORDER);
+    auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                 CLOSING_WINDOW_SIZE, wxNO_BORDER);
     new wxStaticText(closing, wxID_ANY, "Closing Devices . . .", CLOSING_TEXT_POSITION);
     // The text keeps its place: a window with a single child would otherwise
     // stretch that child over its whole area.
@@ -248,88 +231,93 @@ void MainPanel::OnClose(wxCloseEvent& event)
     mainFrame->Destroy();
 }
 
-void MainPanel::SetWindowMode()
-{
-    if (mainFrame->IsFullScreen())
-        mainFrame->ShowFullScreen(false, wxFULLSCREEN_ALL);
+void MainPanel::SetWindowMode() {
+    if (mainFrame->IsFullScreen()) mainFrame->ShowFullScreen(false, wxFULLSCREEN_ALL);
 }
 
-void MainPanel::SetFullScreen()
-{
+void MainPanel::SetFullScreen() {
     if (!mainFrame->IsFullScreen())
         mainFrame->ShowFullScreen(true, wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION);
 }
 
-void MainPanel::MinimizeToTray()
-{
+void MainPanel::MinimizeToTray() {
     mainFrame->Hide();
 }
 
-void MainPanel::RestoreFromTray()
-{
+void MainPanel::RestoreFromTray() {
     mainFrame->Show();
 }
 
-void MainPanel::OpenManual()
-{
+void MainPanel::OpenManual() {
     wxFileName manual(wxString::FromUTF8(ExecutableFolder()), "manual.html");
     manual.AppendDir("Manual");
     wxLaunchDefaultBrowser("file://" + manual.GetFullPath(), wxBROWSER_NEW_WINDOW);
 }
 
-void MainPanel::UpdateScrollBar()
-{
-    if (!trackStore)
-        return;
+void MainPanel::UpdateScrollBar() {
+    if (!trackStore) return;
     // The scroll bar's content is one strip per track.
     scrollBar->SetContentSize(mainFrame->GetClientSize().GetWidth(),
                               trackStore->trackCount * TrackStore::STRIP_WIDTH);
     CopyScrollOffset();
 }
 
-void MainPanel::CopyScrollOffset()
-{
-    if (trackScroll)
-        trackScroll->scrollOffset = scrollBar->scrollOffset;
+void MainPanel::CopyScrollOffset() {
+    if (trackScroll) trackScroll->scrollOffset = scrollBar->scrollOffset;
 }
 
-void MainPanel::OnScrollBar(GScrollBarEvent& event)
-{
+void MainPanel::OnScrollBar(GScrollBarEvent& event) {
     CopyScrollOffset();
     event.Skip();
 }
 
-void MainPanel::OnSize(wxSizeEvent& event)
-{
+void MainPanel::OnSize(wxSizeEvent& event) {
     UpdateScrollBar();
     mainFrame->size = mainFrame->GetSize();
     event.Skip();
 }
 
-void MainPanel::OnMaximize(wxMaximizeEvent& event)
-{
+void MainPanel::OnMaximize(wxMaximizeEvent& event) {
     scrollBar->ResetScroll();
     CopyScrollOffset();
     event.Skip();
 }
 
-void MainPanel::ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make)
-{
-    if (!dialog && make)
-        dialog = make(*this);
+void MainPanel::ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make) {
+    if (!dialog && make) dialog = make(*this);
     if (dialog) {
         dialog->Show();
         dialog->SetFocus();
     }
 }
 
-void MainPanel::ShowAudioDialog() { ShowDialog(audioDialog, Seams().audioDialog); }
-void MainPanel::ShowMidiDialog() { ShowDialog(midiDialog, Seams().midiDialog); }
-void MainPanel::ShowJoystickDialog() { ShowDialog(joystickDialog, Seams().joystickDialog); }
-void MainPanel::ShowOptionsDialog() { ShowDialog(optionsDialog, Seams().optionsDialog); }
-void MainPanel::ShowWizardDialog() { ShowDialog(wizardDialog, Seams().wizardDialog); }
-void MainPanel::ShowAboutDialog() { ShowDialog(aboutDialog, Seams().aboutDialog); }
-void MainPanel::ShowDebugDialog() { ShowDialog(debugDialog, Seams().debugDialog); }
-void MainPanel::ShowPianoDialog() { ShowDialog(pianoDialog, Seams().pianoDialog); }
-void MainPanel::ShowSequencerDialog() { ShowDialog(sequencerDialog, Seams().sequencerDialog); }
-void MainPanel::ShowPlayerDialog() { ShowDialog(playerDialog, Seams().playerDialog); }
+void MainPanel::ShowAudioDialog() {
+    ShowDialog(audioDialog, Seams().audioDialog);
+}
+void MainPanel::ShowMidiDialog() {
+    ShowDialog(midiDialog, Seams().midiDialog);
+}
+void MainPanel::ShowJoystickDialog() {
+    ShowDialog(joystickDialog, Seams().joystickDialog);
+}
+void MainPanel::ShowOptionsDialog() {
+    ShowDialog(optionsDialog, Seams().optionsDialog);
+}
+void MainPanel::ShowWizardDialog() {
+    ShowDialog(wizardDialog, Seams().wizardDialog);
+}
+void MainPanel::ShowAboutDialog() {
+    ShowDialog(aboutDialog, Seams().aboutDialog);
+}
+void MainPanel::ShowDebugDialog() {
+    ShowDialog(debugDialog, Seams().debugDialog);
+}
+void MainPanel::ShowPianoDialog() {
+    ShowDialog(pianoDialog, Seams().pianoDialog);
+}
+void MainPanel::ShowSequencerDialog() {
+    ShowDialog(sequencerDialog, Seams().sequencerDialog);
+}
+void MainPanel::ShowPlayerDialog() {
+    ShowDialog(playerDialog, Seams().playerDialog);
+}

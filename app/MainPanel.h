@@ -24,8 +24,7 @@ struct TrackScrollOffset;
 // engine's ready flag, opens the dialogs on request, and in its destructor
 // runs the shutdown: every input source is stopped before anything it uses
 // is freed.
-class MainPanel : public wxPanel
-{
+class MainPanel : public wxPanel {
 public:
     // Control id of the horizontal scroll bar.
     static constexpr int SCROLL_BAR_ID = 110;

@@ -17,13 +17,12 @@ class wxWindow;
 // Windows are owned by their parent window and destroyed in the panel's
 // shutdown order; other objects are held as shared_ptr<void> (the provider's
 // deleter runs when the panel lets them go).
-struct MainPanelSeams
-{
+struct MainPanelSeams {
     using WindowFactory = std::function<wxWindow*(MainPanel&)>;
     using ObjectFactory = std::function<std::shared_ptr<void>(MainPanel&)>;
 
     // The upper two rows of the panel's sizer.
-    WindowFactory menuPanel;      // window name "manuPanel", 25 pixels high
+    WindowFactory menuPanel;  // window name "manuPanel", 25 pixels high
     // Window name "trackPanel"; it derives from TrackScrollOffset, which the
     // scroll bar keeps up to date.
     WindowFactory trackPanel;
@@ -32,15 +31,15 @@ struct MainPanelSeams
     ObjectFactory samplePlayer;
     ObjectFactory kvmDocument;
     ObjectFactory sampleLibrary;
-    WindowFactory joystick;       // the game-device window (hidden)
-    WindowFactory statusDialog;   // hidden
-    WindowFactory midiMonitor;    // hidden
+    WindowFactory joystick;      // the game-device window (hidden)
+    WindowFactory statusDialog;  // hidden
+    WindowFactory midiMonitor;   // hidden
     ObjectFactory systemReport;
 
     // After the engine is ready.
     WindowFactory client;
     ObjectFactory netTimer;
-    std::function<void(MainPanel&)> offerUpdate;   // the waiting update archive
+    std::function<void(MainPanel&)> offerUpdate;  // the waiting update archive
     ObjectFactory trayIcon;
 
     // Live mode: every settings window is built at start.

@@ -10,10 +10,9 @@
 namespace {
 // The main window's size when no data file gives one.
 const wxSize DEFAULT_FRAME_SIZE(800, 580);
-}
+}  // namespace
 
-void MainPanel::LoadDataFile()
-{
+void MainPanel::LoadDataFile() {
     splashScreen = 1;
     toolTips = 1;
     showVersionNotes = 1;
@@ -34,12 +33,10 @@ void MainPanel::SaveDataFile() {}
 
 void MainPanel::TakeKitSnapshot() {}
 
-bool MainPanel::IsKitModified()
-{
+bool MainPanel::IsKitModified() {
     return false;
 }
 
-bool MainPanel::SaveKit(bool)
-{
+bool MainPanel::SaveKit(bool) {
     return true;
 }

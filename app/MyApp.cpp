@@ -15,25 +15,21 @@ namespace {
 const char* const DATA_FILE = "KOV.dat";
 
 void SendToEngine(int signalType, const std::string& deviceName, int deviceIndex,
-                  std::vector<unsigned char>& message)
-{
+                  std::vector<unsigned char>& message) {
     Process::Send(signalType, deviceName, deviceIndex, message);
 }
-}
+}  // namespace
 
-MyApp::MyApp() : signalFilter(SendToEngine)
-{
+MyApp::MyApp() : signalFilter(SendToEngine) {
     // A crash leaves a report for the next start instead of opening windows
     // on the crashed thread.
     CrashReport::Install(CrashReport::FILE_NAME);
 }
 
-bool MyApp::OnInit()
-{
+bool MyApp::OnInit() {
     version = "0.521";
     wxInitAllImageHandlers();
-    if (!wxApp::OnInit())
-        return false;
+    if (!wxApp::OnInit()) return false;
     // The one clock of the meter animation runs for the whole program; every
     // animated meter registers with it when it is built, so it comes before
     // any window.
@@ -52,8 +48,8 @@ bool MyApp::OnInit()
 
     if (showSplash) {
         splashScreen = new wxSplashScreen(AppPictures::Splash(version),
-                                          wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, SPLASH_MS, nullptr,
-                                          wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, SPLASH_MS,
+                                          nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
     }
 
@@ -61,50 +57,41 @@ bool MyApp::OnInit()
     return true;
 }
 
-int MyApp::OnExit()
-{
+int MyApp::OnExit() {
     // The meters went with the main window; one still left would only stop
     // moving.
     GTimer::Destroy();
     return 0;
 }
 
-void MyApp::OnFatalException()
-{
+void MyApp::OnFatalException() {
     // Only reached if the window system's own crash handling is switched on;
     // window code on a crashed thread is never safe, so just keep the report.
     CrashReport::Write(0);
 }
 
-int MyApp::FilterEvent(wxEvent& event)
-{
+int MyApp::FilterEvent(wxEvent& event) {
     signalFilter.Filter(event);
     return Event_Skip;
 }
 
-void MyApp::ReadSplashScreenFlag()
-{
+void MyApp::ReadSplashScreenFlag() {
     showSplash = ::ReadSplashScreenFlag(DATA_FILE, version.ToStdString());
 }
 
-void MyApp::SetSignalSender(InputSignalFilter::Sender sender)
-{
+void MyApp::SetSignalSender(InputSignalFilter::Sender sender) {
     signalFilter = sender ? InputSignalFilter(std::move(sender)) : InputSignalFilter(SendToEngine);
 }
 
-void MyApp::OnMainFrameDestroyed(wxWindowDestroyEvent& event)
-{
+void MyApp::OnMainFrameDestroyed(wxWindowDestroyEvent& event) {
     // The application outlives its main window (the splash may still be up,
     // a crash report may still be written): never leave a pointer to a
     // window that is gone.
-    if (event.GetEventObject() == mainFrame)
-        mainFrame = nullptr;
+    if (event.GetEventObject() == mainFrame) mainFrame = nullptr;
     event.Skip();
 }
 
-void MyApp::OnTerminateSignal(int)
-{
+void MyApp::OnTerminateSignal(int) {
     // Runs from the event loop, not in the signal's context.
-    if (wxTheApp && wxTheApp->GetTopWindow())
-        wxTheApp->GetTopWindow()->Close(true);
+    if (wxTheApp && wxTheApp->GetTopWindow()) wxTheApp->GetTopWindow()->Close(true);
 }

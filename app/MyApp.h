@@ -11,8 +11,7 @@ class MainFrame;
 // handlers, builds the main frame (and with it the whole program), shows the
 // splash screen when due, and turns every key press, key release and wheel
 // notch of every window into a signal for the engine.
-class MyApp : public wxApp
-{
+class MyApp : public wxApp {
 public:
     // How long the splash screen stays up.
     static constexpr int SPLASH_MS = 2500;

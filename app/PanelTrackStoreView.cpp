@@ -5,24 +5,20 @@
 
 #include <wx/toplevel.h>
 
-void PanelTrackStoreView::RefreshPanel()
-{
+void PanelTrackStoreView::RefreshPanel() {
     mainPanel->Refresh();
 }
 
-void PanelTrackStoreView::UpdateScrollBar(int)
-{
+void PanelTrackStoreView::UpdateScrollBar(int) {
     mainPanel->UpdateScrollBar();
 }
 
-void PanelTrackStoreView::ShowMessage(const std::string& caption, const std::string& text)
-{
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxCENTRE,
-                                 mainPanel);
+void PanelTrackStoreView::ShowMessage(const std::string& caption, const std::string& text) {
+    ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                                 wxOK | wxCENTRE, mainPanel);
 }
 
-bool PanelTrackStoreView::AskYesNo(const std::string& caption, const std::string& text)
-{
+bool PanelTrackStoreView::AskYesNo(const std::string& caption, const std::string& text) {
     return ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
                                         wxYES_NO | wxSTAY_ON_TOP | wxCENTRE, mainPanel) == wxYES;
 }

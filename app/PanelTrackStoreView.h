@@ -8,8 +8,7 @@ class MainPanel;
 // service, the main panel's refresh and scroll bar. The strips come with the
 // track panel; until it is there, creating, moving and metering a strip does
 // nothing.
-class PanelTrackStoreView : public TrackStoreView
-{
+class PanelTrackStoreView : public TrackStoreView {
 public:
     explicit PanelTrackStoreView(MainPanel* panel) : mainPanel(panel) {}
 

@@ -6,27 +6,26 @@
 #include "devices/AudioStreams.h"
 
 int AudioInputCallback(const void* input, void*, unsigned long frameCount,
-                       const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
-                       void* userData) {
-  if (input == nullptr) return paContinue;
-  auto* record = static_cast<AudioInputStream*>(userData);
-  // Exactly one callback, on whichever stream, ends a detection; the window
-  // belongs to the GUI thread, so its end is only handed over.
-  if (AudioDevices::detection.EndIfDue() && record->ui != nullptr) {
-    record->ui->DetectionEnded();
-  }
-  record->detector->Run(static_cast<const float* const*>(input), frameCount,
-                        AudioDevices::detection.Running());
-  return paContinue;
+                       const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* userData) {
+    if (input == nullptr) return paContinue;
+    auto* record = static_cast<AudioInputStream*>(userData);
+    // Exactly one callback, on whichever stream, ends a detection; the window
+    // belongs to the GUI thread, so its end is only handed over.
+    if (AudioDevices::detection.EndIfDue() && record->ui != nullptr) {
+        record->ui->DetectionEnded();
+    }
+    record->detector->Run(static_cast<const float* const*>(input), frameCount,
+                          AudioDevices::detection.Running());
+    return paContinue;
 }
 
 int AudioOutputCallback(const void*, void* output, unsigned long frameCount,
-                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
-                        void* userData) {
-  auto* buffer = static_cast<float*>(output);
-  std::fill(buffer, buffer + frameCount * 2, 0.0f);
-  if (userData != nullptr) {
-    static_cast<AudioMixer*>(userData)->Mix(buffer, frameCount, AudioDevices::outputSampleRate, 2);
-  }
-  return paContinue;
+                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* userData) {
+    auto* buffer = static_cast<float*>(output);
+    std::fill(buffer, buffer + frameCount * 2, 0.0f);
+    if (userData != nullptr) {
+        static_cast<AudioMixer*>(userData)->Mix(buffer, frameCount, AudioDevices::outputSampleRate,
+                                                2);
+    }
+    return paContinue;
 }

@@ -17,82 +17,82 @@ class TrackStore;
 // its callback) and one output stream per chosen output device (the sample
 // mixer runs in its callback). Every operation runs on the GUI thread.
 class AudioDevices {
- public:
-  // Initialises the audio library. `jackClientName` names the program's
-  // client when the JACK interface is there. `outlet` receives the hits;
-  // null sends them to the engine through the zones of `store`.
-  AudioDevices(TrackStore* store, AudioLayerUi& ui, HitOutlet* outlet = nullptr,
-               const std::string& jackClientName = "Korvadin");
-  ~AudioDevices();
-  AudioDevices(const AudioDevices&) = delete;
-  AudioDevices& operator=(const AudioDevices&) = delete;
+public:
+    // Initialises the audio library. `jackClientName` names the program's
+    // client when the JACK interface is there. `outlet` receives the hits;
+    // null sends them to the engine through the zones of `store`.
+    AudioDevices(TrackStore* store, AudioLayerUi& ui, HitOutlet* outlet = nullptr,
+                 const std::string& jackClientName = "Korvadin");
+    ~AudioDevices();
+    AudioDevices(const AudioDevices&) = delete;
+    AudioDevices& operator=(const AudioDevices&) = delete;
 
-  std::vector<std::string> GetInputApiNames() const;
-  std::vector<std::string> GetOutputApiNames() const;
-  void LoadInputApi(const std::string& name);
-  void LoadOutputApi(const std::string& name);
-  std::vector<std::string> GetInputDeviceNames(const std::string& api) const;
-  std::vector<std::string> GetOutputDeviceNames(const std::string& api) const;
-  int GetInputSampleRate() const { return inputSampleRate; }
-  int GetOutputSampleRate() const { return outputSampleRate; }
+    std::vector<std::string> GetInputApiNames() const;
+    std::vector<std::string> GetOutputApiNames() const;
+    void LoadInputApi(const std::string& name);
+    void LoadOutputApi(const std::string& name);
+    std::vector<std::string> GetInputDeviceNames(const std::string& api) const;
+    std::vector<std::string> GetOutputDeviceNames(const std::string& api) const;
+    int GetInputSampleRate() const { return inputSampleRate; }
+    int GetOutputSampleRate() const { return outputSampleRate; }
 
-  int OpenInputStream(const std::string& name, unsigned slot);
-  int OpenOutputStream(const std::string& name, unsigned slot);
-  void SetInputs(const std::vector<std::string>& names);
-  void SetOutputs(const std::vector<std::string>& names);
-  void StartStreams();
-  void StopStreams();
-  void CloseStreams();
-  void SetAudioBuffer(int frames);
-  // Closes every stream, opens `inputs` and the outputs that were open, and
-  // starts them: for the windows that change only the input selection.
-  void ReopenInputs(const std::vector<std::string>& inputs);
-  void ShowAsioControlPanel(const std::string& deviceName);
-  void StartThresholdDetection();
+    int OpenInputStream(const std::string& name, unsigned slot);
+    int OpenOutputStream(const std::string& name, unsigned slot);
+    void SetInputs(const std::vector<std::string>& names);
+    void SetOutputs(const std::vector<std::string>& names);
+    void StartStreams();
+    void StopStreams();
+    void CloseStreams();
+    void SetAudioBuffer(int frames);
+    // Closes every stream, opens `inputs` and the outputs that were open, and
+    // starts them: for the windows that change only the input selection.
+    void ReopenInputs(const std::vector<std::string>& inputs);
+    void ShowAsioControlPanel(const std::string& deviceName);
+    void StartThresholdDetection();
 
-  // The sample mixer that the outputs play; set before the outputs open.
-  void SetMixer(AudioMixer* m) { mixer = m; }
-  // How long StartStreams lets each output stream settle before it looks at
-  // the result (2000 ms; tests shorten it).
-  void SetOutputStartWait(int ms) { outputStartWaitMs = ms; }
+    // The sample mixer that the outputs play; set before the outputs open.
+    void SetMixer(AudioMixer* m) { mixer = m; }
+    // How long StartStreams lets each output stream settle before it looks at
+    // the result (2000 ms; tests shorten it).
+    void SetOutputStartWait(int ms) { outputStartWaitMs = ms; }
 
-  std::string inputApi, outputApi;
-  std::vector<std::string> inputNames, outputNames;
-  std::vector<AudioInputStream> inputStreams;
-  std::vector<AudioOutputStream> outputStreams;
-  int error = 0;
-  int inputSampleRate = 0;
-  int audioBuffer = 0;
-  static int outputSampleRate;
-  static TrackStore* trackStore;
-  static ThresholdDetection detection;
+    std::string inputApi, outputApi;
+    std::vector<std::string> inputNames, outputNames;
+    std::vector<AudioInputStream> inputStreams;
+    std::vector<AudioOutputStream> outputStreams;
+    int error = 0;
+    int inputSampleRate = 0;
+    int audioBuffer = 0;
+    static int outputSampleRate;
+    static TrackStore* trackStore;
+    static ThresholdDetection detection;
 
-  static constexpr const char* DETECTION_TITLE = "Detecting Threshold, do not play . . .";
+    static constexpr const char* DETECTION_TITLE = "Detecting Threshold, do not play . . .";
 
- private:
-  void ReportError(const char* what, int code);
-  void LoadApi(const std::string& name, std::string& current);
-  // Stops and closes every stream, runs `whileClosed`, then opens `inputs`
-  // and `outputs` by name and starts them. The lists are copies: closing
-  // empties the layer's own name lists.
-  void ReopenStreams(std::vector<std::string> inputs, std::vector<std::string> outputs,
-                     const std::function<void()>& whileClosed = nullptr);
-  template <class Record>
-  void OpenAll(const std::vector<std::string>& names, std::vector<Record>& records,
-               std::vector<std::string>& opened,
-               int (AudioDevices::*open)(const std::string&, unsigned));
-  void StopIfRunning(PaStream* stream, const char* failure);
-  template <class Record>
-  void StopAll(std::vector<Record>& records, const char* failure);
-  template <class Record>
-  void CloseAll(std::vector<Record>& records, const char* stopFailure, const char* closeFailure);
-  int FindDevice(const std::string& name, const std::string& api, bool input) const;
-  static bool IsRunning(PaStream* stream);
+private:
+    void ReportError(const char* what, int code);
+    void LoadApi(const std::string& name, std::string& current);
+    // Stops and closes every stream, runs `whileClosed`, then opens `inputs`
+    // and `outputs` by name and starts them. The lists are copies: closing
+    // empties the layer's own name lists.
+    void ReopenStreams(std::vector<std::string> inputs, std::vector<std::string> outputs,
+                       const std::function<void()>& whileClosed = nullptr);
+    template <class Record>
+    void OpenAll(const std::vector<std::string>& names, std::vector<Record>& records,
+                 std::vector<std::string>& opened,
+                 int (AudioDevices::*open)(const std::string&, unsigned));
+    void StopIfRunning(PaStream* stream, const char* failure);
+    template <class Record>
+    void StopAll(std::vector<Record>& records, const char* failure);
+    template <class Record>
+    void CloseAll(std::vector<Record>& records, const char* stopFailure, const char* closeFailure);
+    int FindDevice(const std::string& name, const std::string& api, bool input) const;
+    static bool IsRunning(PaStream* stream);
 
-  AudioLayerUi& ui;
-  std::unique_ptr<HitOutlet> ownOutlet;
-  HitOutlet* outlet;
-  AudioMixer* mixer = nullptr;
-  int outputStartWaitMs = 2000;
-  bool initialised = false;
+    AudioLayerUi& ui;
+    std::unique_ptr<HitOutlet> ownOutlet;
+    HitOutlet* outlet;
+    AudioMixer* mixer = nullptr;
+    int outputStartWaitMs = 2000;
+    bool initialised = false;
 };

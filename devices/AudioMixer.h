@@ -4,14 +4,14 @@
 // buffer and lets the mixer add the playing voices; without a mixer the
 // outputs play silence.
 class AudioMixer {
- public:
-  virtual ~AudioMixer() = default;
+public:
+    virtual ~AudioMixer() = default;
 
-  // Output thread: adds `frames` interleaved frames of `channels` channels at
-  // `sampleRate` into `buffer`. Must not allocate.
-  virtual void Mix(float* buffer, unsigned long frames, int sampleRate, int channels) = 0;
+    // Output thread: adds `frames` interleaved frames of `channels` channels at
+    // `sampleRate` into `buffer`. Must not allocate.
+    virtual void Mix(float* buffer, unsigned long frames, int sampleRate, int channels) = 0;
 
-  // GUI thread, after the streams start: reload every sample whose rate
-  // differs from `sampleRate`.
-  virtual void ReloadSamples(int sampleRate) = 0;
+    // GUI thread, after the streams start: reload every sample whose rate
+    // differs from `sampleRate`.
+    virtual void ReloadSamples(int sampleRate) = 0;
 };

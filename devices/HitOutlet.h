@@ -7,16 +7,15 @@
 // Both calls run on an audio input thread: they must not block for long and
 // must not allocate.
 class HitOutlet {
- public:
-  virtual ~HitOutlet() = default;
+public:
+    virtual ~HitOutlet() = default;
 
-  // The level of a hit on `inputId`: `peak` scaled by the pre-gain of the
-  // zone listening to that input and by its track's level, or the peak itself
-  // when no zone listens (that unscaled level is what input learning hears).
-  virtual float ZoneHitLevel(int inputId, float peak) = 0;
+    // The level of a hit on `inputId`: `peak` scaled by the pre-gain of the
+    // zone listening to that input and by its track's level, or the peak itself
+    // when no zone listens (that unscaled level is what input learning hears).
+    virtual float ZoneHitLevel(int inputId, float peak) = 0;
 
-  // Hands one audio hit (device index, channel, velocity 1..127) on.
-  virtual void SendHit(const std::string& deviceName, int deviceIndex,
-                       std::vector<unsigned char>& message) = 0;
+    // Hands one audio hit (device index, channel, velocity 1..127) on.
+    virtual void SendHit(const std::string& deviceName, int deviceIndex,
+                         std::vector<unsigned char>& message) = 0;
 };
-

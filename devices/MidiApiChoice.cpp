@@ -5,8 +5,7 @@
 #include <string>
 #include <strings.h>
 
-RtMidi::Api MidiApiFromName(const char* value)
-{
+RtMidi::Api MidiApiFromName(const char* value) {
     if (value == nullptr) {
         return RtMidi::UNSPECIFIED;
     }
@@ -19,15 +18,15 @@ RtMidi::Api MidiApiFromName(const char* value)
     return RtMidi::UNSPECIFIED;
 }
 
-RtMidi::Api ChooseMidiApi()
-{
+RtMidi::Api ChooseMidiApi() {
     const char* value = std::getenv("KORVADIN_MIDI_API");
     RtMidi::Api chosen = MidiApiFromName(value);
     if (chosen != RtMidi::UNSPECIFIED) {
         return chosen;
     }
     if (value != nullptr && *value != '\0') {
-        std::cerr << "KORVADIN_MIDI_API=" << value << " is neither alsa nor jack; choosing by itself\n";
+        std::cerr << "KORVADIN_MIDI_API=" << value
+                  << " is neither alsa nor jack; choosing by itself\n";
     }
     // The library's own default would pick ALSA even where its sequencer
     // cannot be opened (no /dev/snd/seq), so try it first and fall back.

@@ -21,8 +21,7 @@ public:
     ~InputsPausedWhileListing() { MidiDevices::inputEnabled = true; }
 };
 
-std::string ErrorText(const std::exception& error)
-{
+std::string ErrorText(const std::exception& error) {
     if (auto* midiError = dynamic_cast<const RtMidiError*>(&error)) {
         return midiError->getMessage();
     }
@@ -34,8 +33,7 @@ std::string ErrorText(const std::exception& error)
 const char* const MidiDevices::PROGRAM_PORT_NAME = "Korvadin";
 std::atomic<bool> MidiDevices::inputEnabled{false};
 
-MidiOutSlot::~MidiOutSlot()
-{
+MidiOutSlot::~MidiOutSlot() {
     opened = false;
     if (library) {
         ClosePortQuietly(*library);
@@ -43,8 +41,7 @@ MidiOutSlot::~MidiOutSlot()
 }
 
 MidiDevices::MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> portFactory)
-    : trackStore(store), factory(std::move(portFactory))
-{
+    : trackStore(store), factory(std::move(portFactory)) {
     if (!factory) {
         factory = std::make_unique<RtMidiPortFactory>();
     }
@@ -53,33 +50,28 @@ MidiDevices::MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> por
     };
 }
 
-MidiDevices::~MidiDevices()
-{
+MidiDevices::~MidiDevices() {
     StopInputs();
     inputs.clear();
     CloseOutputs();
 }
 
-void MidiDevices::SetMessageSink(MessageSink sink)
-{
+void MidiDevices::SetMessageSink(MessageSink sink) {
     messageSink = std::move(sink);
 }
 
-void MidiDevices::ShowMessage(const std::string& caption, const std::string& text)
-{
+void MidiDevices::ShowMessage(const std::string& caption, const std::string& text) {
     if (messageSink) {
         messageSink(caption, text);
     }
 }
 
-bool MidiDevices::IsOwnPort(const std::string& name) const
-{
+bool MidiDevices::IsOwnPort(const std::string& name) const {
     return std::find(ownInputPorts.begin(), ownInputPorts.end(), name) != ownInputPorts.end() ||
            std::find(ownOutputPorts.begin(), ownOutputPorts.end(), name) != ownOutputPorts.end();
 }
 
-std::vector<std::string> MidiDevices::GetInputDeviceNames()
-{
+std::vector<std::string> MidiDevices::GetInputDeviceNames() {
     std::vector<std::string> names;
     std::string failure;
     {
@@ -102,8 +94,7 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames()
     return names;
 }
 
-std::vector<std::string> MidiDevices::GetOutputDeviceNames()
-{
+std::vector<std::string> MidiDevices::GetOutputDeviceNames() {
     std::vector<std::string> names;
     try {
         std::unique_ptr<RtMidiOut> probe = factory->NewOutput(OUTPUT_CLIENT);
@@ -119,8 +110,7 @@ std::vector<std::string> MidiDevices::GetOutputDeviceNames()
     return names;
 }
 
-std::vector<std::string> MidiDevices::ListSources()
-{
+std::vector<std::string> MidiDevices::ListSources() {
     try {
         return ListPortNames(*factory->NewInput(INPUT_CLIENT));
     } catch (const std::exception&) {
@@ -128,8 +118,7 @@ std::vector<std::string> MidiDevices::ListSources()
     }
 }
 
-std::vector<std::string> MidiDevices::ListDestinations()
-{
+std::vector<std::string> MidiDevices::ListDestinations() {
     try {
         return ListPortNames(*factory->NewOutput(OUTPUT_CLIENT));
     } catch (const std::exception&) {
@@ -137,8 +126,7 @@ std::vector<std::string> MidiDevices::ListDestinations()
     }
 }
 
-int MidiDevices::FindPort(RtMidi& library, const std::string& name) const
-{
+int MidiDevices::FindPort(RtMidi& library, const std::string& name) const {
     const unsigned int count = library.getPortCount();
     for (unsigned int i = 0; i < count; ++i) {
         try {
@@ -152,8 +140,7 @@ int MidiDevices::FindPort(RtMidi& library, const std::string& name) const
     return -1;
 }
 
-void MidiDevices::OpenInput(const std::string& name, unsigned int slot)
-{
+void MidiDevices::OpenInput(const std::string& name, unsigned int slot) {
     if (slot >= inputs.size() || !inputs[slot]->library) {
         return;
     }
@@ -170,8 +157,7 @@ void MidiDevices::OpenInput(const std::string& name, unsigned int slot)
     }
 }
 
-void MidiDevices::OpenOutput(const std::string& name, unsigned int slot)
-{
+void MidiDevices::OpenOutput(const std::string& name, unsigned int slot) {
     MidiOutSlot* out = nullptr;
     {
         std::lock_guard<std::mutex> lock(outputLock);
@@ -201,8 +187,7 @@ void MidiDevices::OpenOutput(const std::string& name, unsigned int slot)
     }
 }
 
-void MidiDevices::SetInputs(const std::vector<std::string>& names)
-{
+void MidiDevices::SetInputs(const std::vector<std::string>& names) {
     inputNames.clear();
     inputs.clear();
     ownInputPorts.clear();
@@ -230,8 +215,7 @@ void MidiDevices::SetInputs(const std::vector<std::string>& names)
     }
 }
 
-void MidiDevices::CloseOutputs()
-{
+void MidiDevices::CloseOutputs() {
     std::vector<std::unique_ptr<MidiOutSlot>> old;
     {
         std::lock_guard<std::mutex> lock(outputLock);
@@ -240,8 +224,7 @@ void MidiDevices::CloseOutputs()
     old.clear();
 }
 
-void MidiDevices::SetOutputs(const std::vector<std::string>& names)
-{
+void MidiDevices::SetOutputs(const std::vector<std::string>& names) {
     outputNames.clear();
     CloseOutputs();
     ownOutputPorts.clear();
@@ -275,30 +258,26 @@ void MidiDevices::SetOutputs(const std::vector<std::string>& names)
     }
 }
 
-void MidiDevices::StartInputs()
-{
+void MidiDevices::StartInputs() {
     inputEnabled = true;
     for (auto& port : inputs) {
         port->listening = true;
     }
 }
 
-void MidiDevices::StopInputs()
-{
+void MidiDevices::StopInputs() {
     inputEnabled = false;
     for (auto& port : inputs) {
         port->listening = false;
     }
 }
 
-bool MidiDevices::IsOutputOpen(unsigned int slot)
-{
+bool MidiDevices::IsOutputOpen(unsigned int slot) {
     std::lock_guard<std::mutex> lock(outputLock);
     return slot < outputs.size() && outputs[slot]->opened;
 }
 
-void MidiDevices::Send(std::vector<unsigned char>& message)
-{
+void MidiDevices::Send(std::vector<unsigned char>& message) {
     if (message.empty()) {
         return;
     }
@@ -315,8 +294,8 @@ void MidiDevices::Send(std::vector<unsigned char>& message)
     }
 }
 
-void MidiDevices::MidiInputCallback(double timeStamp, std::vector<unsigned char>* message, void* userData)
-{
+void MidiDevices::MidiInputCallback(double timeStamp, std::vector<unsigned char>* message,
+                                    void* userData) {
     (void)timeStamp;
     auto* port = static_cast<MidiInPort*>(userData);
     if (port == nullptr || message == nullptr || message->empty()) {

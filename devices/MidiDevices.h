@@ -55,7 +55,8 @@ public:
     void Send(std::vector<unsigned char>& message) override;
 
     // The library's input callback; user data is the MidiInPort.
-    static void MidiInputCallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
+    static void MidiInputCallback(double timeStamp, std::vector<unsigned char>* message,
+                                  void* userData);
 
     void SetMessageSink(MessageSink sink);
     bool IsOutputOpen(unsigned int slot);

@@ -5,8 +5,7 @@
 #include <iostream>
 
 MidiInPort::MidiInPort(std::unique_ptr<RtMidiIn> libraryObject, int slot, Callback callback)
-    : library(std::move(libraryObject)), deviceIndex(slot)
-{
+    : library(std::move(libraryObject)), deviceIndex(slot) {
     if (!library) {
         return;
     }
@@ -20,8 +19,7 @@ MidiInPort::MidiInPort(std::unique_ptr<RtMidiIn> libraryObject, int slot, Callba
     }
 }
 
-MidiInPort::~MidiInPort()
-{
+MidiInPort::~MidiInPort() {
     listening = false;
     if (!library) {
         return;
@@ -32,8 +30,7 @@ MidiInPort::~MidiInPort()
     library.reset();
 }
 
-void MidiInPort::Open(unsigned int portNumber, const std::string& name)
-{
+void MidiInPort::Open(unsigned int portNumber, const std::string& name) {
     library->ignoreTypes(false, false, false);
     library->openPort(portNumber, "RtMidi Input");
     deviceName = name;

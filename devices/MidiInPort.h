@@ -28,8 +28,8 @@ public:
     void Open(unsigned int portNumber, const std::string& name);
 
     std::unique_ptr<RtMidiIn> library;
-    int deviceIndex;          // slot in the layer's inputs: the "port" of input ids
-    std::string deviceName;   // the port name it was opened by; empty until opened
+    int deviceIndex;         // slot in the layer's inputs: the "port" of input ids
+    std::string deviceName;  // the port name it was opened by; empty until opened
     bool opened = false;
     std::atomic<bool> listening{false};  // set by StartInputs, cleared by StopInputs
 };

@@ -2,20 +2,17 @@
 
 #include "devices/MidiApiChoice.h"
 
-RtMidi::Api RtMidiPortFactory::Api()
-{
+RtMidi::Api RtMidiPortFactory::Api() {
     if (api == RtMidi::UNSPECIFIED) {
         api = ChooseMidiApi();
     }
     return api;
 }
 
-std::unique_ptr<RtMidiIn> RtMidiPortFactory::NewInput(const std::string& clientName)
-{
+std::unique_ptr<RtMidiIn> RtMidiPortFactory::NewInput(const std::string& clientName) {
     return std::make_unique<RtMidiIn>(Api(), clientName);
 }
 
-std::unique_ptr<RtMidiOut> RtMidiPortFactory::NewOutput(const std::string& clientName)
-{
+std::unique_ptr<RtMidiOut> RtMidiPortFactory::NewOutput(const std::string& clientName) {
     return std::make_unique<RtMidiOut>(Api(), clientName);
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-std::vector<std::string> ListPortNames(RtMidi& library)
-{
+std::vector<std::string> ListPortNames(RtMidi& library) {
     std::vector<std::string> names;
     const unsigned int count = library.getPortCount();
     for (unsigned int i = 0; i < count; ++i) {
@@ -22,8 +21,7 @@ std::vector<std::string> ListPortNames(RtMidi& library)
     return names;
 }
 
-void ClosePortQuietly(RtMidi& library)
-{
+void ClosePortQuietly(RtMidi& library) {
     try {
         library.closePort();
     } catch (const std::exception& error) {
@@ -33,8 +31,7 @@ void ClosePortQuietly(RtMidi& library)
 
 namespace {
 
-bool HasPortPart(const std::string& name, const std::vector<std::string>& portNames)
-{
+bool HasPortPart(const std::string& name, const std::vector<std::string>& portNames) {
     for (const std::string& port : portNames) {
         const std::string part = ":" + port;
         const std::size_t at = name.find(part);
@@ -53,8 +50,7 @@ bool HasPortPart(const std::string& name, const std::vector<std::string>& portNa
 
 std::vector<std::string> NewPortNames(const std::vector<std::string>& before,
                                       const std::vector<std::string>& after,
-                                      const std::vector<std::string>& portNames)
-{
+                                      const std::vector<std::string>& portNames) {
     std::vector<std::string> unmatched = before;
     std::vector<std::string> found;
     for (const std::string& name : after) {

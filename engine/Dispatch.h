@@ -37,8 +37,8 @@ void PostInputLine(const std::string& text);
 // Process::currentTrack and Process::currentZone set. MidiCC tracks match on
 // zone 0 only unless every zone counts (game-device axes).
 template <typename OnTrigger, typename OnController>
-void ForEachListener(int inputId, bool anyControllerZone, OnTrigger onTrigger, OnController onController)
-{
+void ForEachListener(int inputId, bool anyControllerZone, OnTrigger onTrigger,
+                     OnController onController) {
     TrackStore& store = *Process::trackStore;
     for (int track = 1; track <= store.trackCount; ++track) {
         TrackRecord& record = store.tracks[track];
@@ -48,8 +48,7 @@ void ForEachListener(int inputId, bool anyControllerZone, OnTrigger onTrigger, O
         else if (record.type == TRACK_MIDICC)
             zones = anyControllerZone ? TrackRecord::ZONES : 1;
         for (int zone = 0; zone < zones; ++zone) {
-            if (record.inputId[zone] != inputId)
-                continue;
+            if (record.inputId[zone] != inputId) continue;
             Process::currentTrack = track;
             Process::currentZone = zone;
             if (record.type == TRACK_TRIGGER)

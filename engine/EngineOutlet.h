@@ -22,30 +22,44 @@ public:
 
     // Status log: is it shown (lines are built only then) / post one line.
     virtual bool IsStatusLogShown() { return false; }
-    virtual void PostStatusLine(int kind, const std::string& text) { (void)kind; (void)text; }
+    virtual void PostStatusLine(int kind, const std::string& text) {
+        (void)kind;
+        (void)text;
+    }
 
     // MIDI monitor: is it shown / post one line.
     virtual bool IsMidiMonitorShown() { return false; }
     virtual void PostMonitorLine(const std::string& text) { (void)text; }
 
     // Meter of track j's strip gets level 0..100.
-    virtual void PostMeterLevel(int track, int level) { (void)track; (void)level; }
+    virtual void PostMeterLevel(int track, int level) {
+        (void)track;
+        (void)level;
+    }
 
     // An engine message box (kept on top, OK button), shown later on the GUI thread.
-    virtual void PostMessageBox(const std::string& caption, const std::string& text) { (void)caption; (void)text; }
+    virtual void PostMessageBox(const std::string& caption, const std::string& text) {
+        (void)caption;
+        (void)text;
+    }
 
     // A learned timing value for the open settings dialog of track/zone.
-    virtual void PostLearnedValue(int kind, int track, int zone, int value)
-    {
-        (void)kind; (void)track; (void)zone; (void)value;
+    virtual void PostLearnedValue(int kind, int track, int zone, int value) {
+        (void)kind;
+        (void)track;
+        (void)zone;
+        (void)value;
     }
 
     // Start playing a sequence file for a hit: outputs to send to, the track
     // whose meter it drives (0 = none), overlap flag. False when no player
     // could be created.
-    virtual bool StartSequence(const std::string& file, MidiOutput* outputs, int meterTrack, bool overlap)
-    {
-        (void)file; (void)outputs; (void)meterTrack; (void)overlap;
+    virtual bool StartSequence(const std::string& file, MidiOutput* outputs, int meterTrack,
+                               bool overlap) {
+        (void)file;
+        (void)outputs;
+        (void)meterTrack;
+        (void)overlap;
         return false;
     }
 

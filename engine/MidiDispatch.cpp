@@ -7,18 +7,14 @@
 
 namespace {
 
-void PostMonitorLine(const std::vector<unsigned char>& message)
-{
-    if (!Process::outlet->IsMidiMonitorShown())
-        return;
+void PostMonitorLine(const std::vector<unsigned char>& message) {
+    if (!Process::outlet->IsMidiMonitorShown()) return;
     std::string text;
-    for (unsigned char byte : message)
-        text += TextFormat("%d ", byte);
+    for (unsigned char byte : message) text += TextFormat("%d ", byte);
     Process::outlet->PostMonitorLine(text);
 }
 
-void NoteOn(int port, const std::vector<unsigned char>& message)
-{
+void NoteOn(int port, const std::vector<unsigned char>& message) {
     const int velocity = message[2];
     dispatch::ForEachListener(
         INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false,
@@ -29,8 +25,7 @@ void NoteOn(int port, const std::vector<unsigned char>& message)
         [](TrackRecord&) {});
 }
 
-void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase)
-{
+void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase) {
     dispatch::ForEachListener(
         INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false,
         [&](TrackRecord& record) {
@@ -40,8 +35,7 @@ void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase
         [](TrackRecord&) {});
 }
 
-void ControlChange(int port, const std::vector<unsigned char>& message)
-{
+void ControlChange(int port, const std::vector<unsigned char>& message) {
     const int value = message[2];
     dispatch::ForEachListener(
         INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false, [](TrackRecord&) {},
@@ -55,8 +49,7 @@ void ControlChange(int port, const std::vector<unsigned char>& message)
 
 namespace dispatch {
 
-void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& message)
-{
+void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& message) {
     TrackStore& store = *Process::trackStore;
     // Note-ons, note-offs, aftertouch and control changes on a switched-off
     // channel are ignored completely, even when the rest of them is broken.
@@ -76,34 +69,34 @@ void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& m
     Process::matched = false;
     const char* inputLine = nullptr;
     switch (kind) {
-    case 0x90:
-        if (message[2] > 0) {
-            if (Process::learning && Process::learnTrackType == TRACK_TRIGGER) {
-                Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
-                return;
+        case 0x90:
+            if (message[2] > 0) {
+                if (Process::learning && Process::learnTrackType == TRACK_TRIGGER) {
+                    Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
+                    return;
+                }
+                NoteOn(port, message);
+                inputLine = "Midi Note-ON: ch-%d note-%d vel-%d";
+            } else {
+                NoteOff(port, message, 0x90);
+                inputLine = "Midi Note-OFF: ch-%d note-%d vel-%d";
             }
-            NoteOn(port, message);
-            inputLine = "Midi Note-ON: ch-%d note-%d vel-%d";
-        } else {
-            NoteOff(port, message, 0x90);
+            break;
+        case 0x80:
+            NoteOff(port, message, 0x80);
             inputLine = "Midi Note-OFF: ch-%d note-%d vel-%d";
-        }
-        break;
-    case 0x80:
-        NoteOff(port, message, 0x80);
-        inputLine = "Midi Note-OFF: ch-%d note-%d vel-%d";
-        break;
-    case 0xA0:
-        inputLine = "Midi Aftertouch: ch-%d note-%d vel-%d";
-        break;
-    case 0xB0:
-        if (Process::learning && Process::learnTrackType == TRACK_MIDICC)
-            Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
-        ControlChange(port, message);
-        inputLine = "Midi CC: ch-%d note-%d vel-%d";
-        break;
-    default:
-        break;
+            break;
+        case 0xA0:
+            inputLine = "Midi Aftertouch: ch-%d note-%d vel-%d";
+            break;
+        case 0xB0:
+            if (Process::learning && Process::learnTrackType == TRACK_MIDICC)
+                Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
+            ControlChange(port, message);
+            inputLine = "Midi CC: ch-%d note-%d vel-%d";
+            break;
+        default:
+            break;
     }
 
     if (inputLine != nullptr) {

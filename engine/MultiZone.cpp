@@ -29,41 +29,40 @@ std::atomic<bool> groupsWaiting{false};
 // holds the hit's note-on. Made at start-up, so the hit path allocates nothing.
 std::vector<unsigned char> positionMessage(3, 0);
 
-int Zones(const TrackRecord& record) { return std::clamp(record.zoneCount, 1, TrackRecord::ZONES); }
+int Zones(const TrackRecord& record) {
+    return std::clamp(record.zoneCount, 1, TrackRecord::ZONES);
+}
 
 // Where a hit lies between two zones as a share of the stronger one, 0..127.
 // Sums of 0 or below come only from negative gravities: such a zone counts as
 // silent, so the position lies at the stronger zone's end.
-int64_t Ratio(int64_t weaker, int64_t stronger)
-{
-    if (stronger <= 0)
-        return 0;
+int64_t Ratio(int64_t weaker, int64_t stronger) {
+    if (stronger <= 0) return 0;
     return weaker * 100 / stronger * POSITION_MAX / 100;
 }
 
-int64_t HalfRatio(int64_t weaker, int64_t stronger) { return Ratio(weaker, stronger) / 2; }
+int64_t HalfRatio(int64_t weaker, int64_t stronger) {
+    return Ratio(weaker, stronger) / 2;
+}
 
 // Between two zones with the centre at equal strength: 0 at the first zone,
 // 127 at the second.
-int64_t Centred(int64_t first, int64_t second)
-{
-    if (first > second)
-        return HalfRatio(second, first);
-    if (first == second)
-        return POSITION_CENTRE;
+int64_t Centred(int64_t first, int64_t second) {
+    if (first > second) return HalfRatio(second, first);
+    if (first == second) return POSITION_CENTRE;
     return POSITION_MAX - HalfRatio(first, second);
 }
 
 // Towards a rim: 0 at the first zone, 127 from equal strength on.
-int64_t TowardsRim(int64_t first, int64_t second)
-{
+int64_t TowardsRim(int64_t first, int64_t second) {
     return first > second ? Ratio(second, first) : POSITION_MAX;
 }
 
-int64_t Limited(int64_t value) { return std::clamp<int64_t>(value, 0, POSITION_MAX); }
+int64_t Limited(int64_t value) {
+    return std::clamp<int64_t>(value, 0, POSITION_MAX);
+}
 
-int HitPosition(const TrackRecord& record)
-{
+int HitPosition(const TrackRecord& record) {
     int64_t sum[TrackRecord::ZONES];
     for (int zone = 0; zone < TrackRecord::ZONES; ++zone)
         sum[zone] = int64_t{record.zoneVelocity[zone]} + record.zoneGravity[zone];
@@ -72,25 +71,23 @@ int HitPosition(const TrackRecord& record)
     int64_t second = 0;
     if (record.lastZoneIsRim) {
         first = threeZones ? Centred(sum[0], sum[1]) : TowardsRim(sum[0], sum[1]);
-        if (threeZones)
-            second = TowardsRim(sum[1], sum[2]);
+        if (threeZones) second = TowardsRim(sum[1], sum[2]);
     } else {
         first = Centred(sum[0], sum[1]);
-        if (threeZones)
-            second = Centred(sum[1], sum[2]);
+        if (threeZones) second = Centred(sum[1], sum[2]);
     }
     first = Limited(first);
-    if (!threeZones)
-        return static_cast<int>(first);
+    if (!threeZones) return static_cast<int>(first);
     return static_cast<int>((first + Limited(second)) / 2);
 }
 
 // The zone that plays: the highest velocity plus priority above 0, ties to
 // the lower zone. Without any score above 0 the zone last worked on plays,
 // as long as the track has it.
-int Winner(const TrackRecord& record)
-{
-    int winner = Process::currentZone >= 0 && Process::currentZone < Zones(record) ? Process::currentZone : 0;
+int Winner(const TrackRecord& record) {
+    int winner = Process::currentZone >= 0 && Process::currentZone < Zones(record)
+                     ? Process::currentZone
+                     : 0;
     int64_t best = 0;
     for (int zone = 0; zone < Zones(record); ++zone) {
         const int64_t score = int64_t{record.zoneVelocity[zone]} + record.zonePriority[zone];
@@ -102,12 +99,12 @@ int Winner(const TrackRecord& record)
     return winner;
 }
 
-bool InWaitTimeLearn(int track) { return Process::waitTimeLearn && Process::waitTimeLearnTrack == track; }
+bool InWaitTimeLearn(int track) {
+    return Process::waitTimeLearn && Process::waitTimeLearnTrack == track;
+}
 
-void LearnWaitTime(TrackRecord& record, int track)
-{
-    if (!InWaitTimeLearn(track))
-        return;
+void LearnWaitTime(TrackRecord& record, int track) {
+    if (!InWaitTimeLearn(track)) return;
     const double spread = Process::Now() - record.waitStart;
     if (record.waitTime < spread && spread < WAIT_LEARN_LIMIT) {
         record.waitTime = static_cast<int32_t>(spread + 1);
@@ -117,8 +114,7 @@ void LearnWaitTime(TrackRecord& record, int track)
 
 }  // namespace
 
-void Process::CollectZoneVelocity(int velocity)
-{
+void Process::CollectZoneVelocity(int velocity) {
     TrackRecord& record = CurrentRecord();
     record.zoneVelocity[currentZone] = velocity;
     bool complete = true;
@@ -128,25 +124,20 @@ void Process::CollectZoneVelocity(int velocity)
         ResolveMultiZone(currentTrack);
         return;
     }
-    if (record.waitStart == 0.0)
-        record.waitStart = Now();
+    if (record.waitStart == 0.0) record.waitStart = Now();
     record.waiting = true;
     groupsWaiting.store(true, std::memory_order_release);
 }
 
-void Process::OnIdle()
-{
-    if (!groupsWaiting.load(std::memory_order_acquire))
-        return;
+void Process::OnIdle() {
+    if (!groupsWaiting.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> hold(engineLock);
-    if (trackStore == nullptr)
-        return;
+    if (trackStore == nullptr) return;
     const double now = Now();
     bool stillWaiting = false;
     for (int track = 1; track <= trackStore->trackCount; ++track) {
         TrackRecord& record = trackStore->tracks[track];
-        if (!record.waiting)
-            continue;
+        if (!record.waiting) continue;
         // A track in wait-time learn is resolved only when all its zones report.
         if (!InWaitTimeLearn(track) && now - record.waitStart >= record.waitTime)
             ResolveMultiZone(track);
@@ -156,23 +147,17 @@ void Process::OnIdle()
     groupsWaiting.store(stillWaiting, std::memory_order_release);
 }
 
-bool Process::ResolverPending()
-{
-    if (!groupsWaiting.load(std::memory_order_acquire))
-        return false;
+bool Process::ResolverPending() {
+    if (!groupsWaiting.load(std::memory_order_acquire)) return false;
     std::lock_guard<std::mutex> hold(engineLock);
-    if (trackStore == nullptr)
-        return false;
+    if (trackStore == nullptr) return false;
     for (int track = 1; track <= trackStore->trackCount; ++track)
-        if (trackStore->tracks[track].waiting && !InWaitTimeLearn(track))
-            return true;
+        if (trackStore->tracks[track].waiting && !InWaitTimeLearn(track)) return true;
     return false;
 }
 
-void Process::ResolveMultiZone(int track)
-{
-    if (trackStore == nullptr || track < 1 || track > trackStore->trackCount)
-        return;
+void Process::ResolveMultiZone(int track) {
+    if (trackStore == nullptr || track < 1 || track > trackStore->trackCount) return;
     currentTrack = track;
     TrackRecord& record = trackStore->tracks[track];
     LearnWaitTime(record, track);
@@ -186,14 +171,13 @@ void Process::ResolveMultiZone(int track)
     RecordHitHistory(position);
     SendPositionCC(position);
     RunResolvedHitChain(position);
-    for (int zone = 0; zone < TrackRecord::ZONES; ++zone)
-        record.zoneVelocity[zone] = 0;
+    for (int zone = 0; zone < TrackRecord::ZONES; ++zone) record.zoneVelocity[zone] = 0;
 }
 
-void Process::RecordHitHistory(int position)
-{
+void Process::RecordHitHistory(int position) {
     TrackRecord& record = CurrentRecord();
-    const int velocity = std::clamp(record.zoneVelocity[currentZone], 0, TrackRecord::HISTORY_ROWS - 1);
+    const int velocity =
+        std::clamp(record.zoneVelocity[currentZone], 0, TrackRecord::HISTORY_ROWS - 1);
     const int row = std::clamp(position, 0, TrackRecord::HISTORY_ROWS - 1);
     record.positionHistory[velocity][positionRingIndex] = static_cast<uint8_t>(row);
     record.velocityHistory[row][velocityRingIndex] = static_cast<uint8_t>(velocity);
@@ -201,19 +185,14 @@ void Process::RecordHitHistory(int position)
     velocityRingIndex = (velocityRingIndex + 1) % TrackRecord::HISTORY_COLUMNS;
 }
 
-void Process::SendPositionCC(int position)
-{
+void Process::SendPositionCC(int position) {
     const TrackRecord& record = CurrentRecord();
-    if (!record.ccOutput)
-        return;
+    if (!record.ccOutput) return;
     int value = position;
-    if (value < record.ccOutputLimiterLow)
-        value = record.ccOutputLimiterLow;
-    if (value > record.ccOutputLimiterHigh)
-        value = record.ccOutputLimiterHigh;
+    if (value < record.ccOutputLimiterLow) value = record.ccOutputLimiterLow;
+    if (value > record.ccOutputLimiterHigh) value = record.ccOutputLimiterHigh;
     SetMessage(positionMessage, 0xB0, record.ccOutputChannel, record.ccOutputNote, value);
-    if (trackStore->midiDevices != nullptr)
-        trackStore->midiDevices->Send(positionMessage);
+    if (trackStore->midiDevices != nullptr) trackStore->midiDevices->Send(positionMessage);
     if (outlet->IsStatusLogShown())
         outlet->PostStatusLine(STATUS_KIND_OUTPUT, OutputLine(positionMessage));
 }

@@ -16,32 +16,31 @@ namespace {
 // The settings dialog offers slots 1 to 10 of every threshold table.
 constexpr int THRESHOLD_SLOTS = 10;
 
-bool IsNoteOff() { return Process::message[2] == 0; }
+bool IsNoteOff() {
+    return Process::message[2] == 0;
+}
 
-void SetNote(int note) { Process::message[1] = Process::DataByte(note); }
+void SetNote(int note) {
+    Process::message[1] = Process::DataByte(note);
+}
 
 // Slot rule of the threshold tables: the note below every threshold, then
 // each enabled slot whose lowest value x reaches; the highest such slot wins.
-int ChooseByThreshold(const bool* enabled, const int32_t* thresholds, const int32_t* notes, int x)
-{
+int ChooseByThreshold(const bool* enabled, const int32_t* thresholds, const int32_t* notes, int x) {
     int note = notes[0];
     for (int slot = 1; slot <= THRESHOLD_SLOTS; ++slot)
-        if (enabled[slot] && x >= thresholds[slot - 1])
-            note = notes[slot];
+        if (enabled[slot] && x >= thresholds[slot - 1]) note = notes[slot];
     return note;
 }
 
 // Gives a note-off the mode's last note, or stores the chosen note as it.
-void PlayOrRelease(int32_t& lastNote, int chosen)
-{
-    if (!IsNoteOff())
-        lastNote = chosen;
+void PlayOrRelease(int32_t& lastNote, int chosen) {
+    if (!IsNoteOff()) lastNote = chosen;
     SetNote(lastNote);
 }
 
 // A generator of our own (xorshift): no allocation and no lock on the hit path.
-uint32_t NextRandom()
-{
+uint32_t NextRandom() {
     static uint32_t state = 0x9E3779B9u;
     state ^= state << 13;
     state ^= state >> 17;
@@ -49,22 +48,19 @@ uint32_t NextRandom()
     return state;
 }
 
-int RandomAlternatingNote(const TrackRecord& record, int zone)
-{
+int RandomAlternatingNote(const TrackRecord& record, int zone) {
     int count = 0;
-    while (count < TrackRecord::SLOTS && record.alternatingEnabled[zone][count])
-        ++count;
+    while (count < TrackRecord::SLOTS && record.alternatingEnabled[zone][count]) ++count;
     // Without any enabled slot the run is empty: slot 0 plays, as in order mode.
     const int slot = count == 0 ? 0 : static_cast<int>(NextRandom() % static_cast<uint32_t>(count));
     return record.alternatingNotes[zone][slot];
 }
 
-int NextAlternatingNote(TrackRecord& record, int zone)
-{
+int NextAlternatingNote(TrackRecord& record, int zone) {
     const double now = std::floor(Process::Now());
     int32_t& step = record.alternatingStep[zone];
-    if (now - record.alternatingLastTime[zone] > record.alternatingResetTime[zone]
-        || step < 0 || step >= TrackRecord::SLOTS)
+    if (now - record.alternatingLastTime[zone] > record.alternatingResetTime[zone] || step < 0 ||
+        step >= TrackRecord::SLOTS)
         step = 0;
     const int note = record.alternatingNotes[zone][step];
     const int next = step + 1;
@@ -75,12 +71,10 @@ int NextAlternatingNote(TrackRecord& record, int zone)
 
 }  // namespace
 
-void Process::ApplyAlternatingOutput()
-{
+void Process::ApplyAlternatingOutput() {
     TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
-    if (!record.alternatingOutput[zone])
-        return;
+    if (!record.alternatingOutput[zone]) return;
     if (IsNoteOff()) {
         SetNote(record.alternatingLastNote[zone]);
         return;
@@ -90,12 +84,10 @@ void Process::ApplyAlternatingOutput()
     PlayOrRelease(record.alternatingLastNote[zone], note);
 }
 
-void Process::ApplyCCControlledOutput()
-{
+void Process::ApplyCCControlledOutput() {
     TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
-    if (!record.ccControlledOutput[zone])
-        return;
+    if (!record.ccControlledOutput[zone]) return;
     if (IsNoteOff()) {
         SetNote(record.ccControlLastNote[zone]);
         return;
@@ -116,42 +108,38 @@ void Process::ApplyCCControlledOutput()
     // Without its MidiCC track the zone plays the note it already has; that
     // note is still the one its note-off must carry.
     if (!found)
-        outlet->PostMessageBox("Message",
-                               TextFormat("Please create a MidiCC track to controll this output with MidiCC Note %d",
-                                          record.ccControlNote[zone]));
+        outlet->PostMessageBox(
+            "Message",
+            TextFormat("Please create a MidiCC track to controll this output with MidiCC Note %d",
+                       record.ccControlNote[zone]));
     PlayOrRelease(record.ccControlLastNote[zone], note);
 }
 
-void Process::ApplyVelocityControlledOutput()
-{
+void Process::ApplyVelocityControlledOutput() {
     TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
-    if (!record.velocityControlledOutput[zone])
-        return;
-    const int note = ChooseByThreshold(record.velocityControlEnabled[zone], record.velocityControlThresholds[zone],
+    if (!record.velocityControlledOutput[zone]) return;
+    const int note = ChooseByThreshold(record.velocityControlEnabled[zone],
+                                       record.velocityControlThresholds[zone],
                                        record.velocityControlNotes[zone], message[2]);
     PlayOrRelease(record.velocityControlLastNote[zone], note);
 }
 
-void Process::ApplyZoneControlledOutput(int position)
-{
+void Process::ApplyZoneControlledOutput(int position) {
     TrackRecord& record = CurrentRecord();
-    if (!record.zoneControlledOutput)
-        return;
+    if (!record.zoneControlledOutput) return;
     const int note = ChooseByThreshold(record.zoneControlEnabled, record.zoneControlThresholds,
                                        record.zoneControlNotes, position);
     PlayOrRelease(record.zoneControlLastNote, note);
 }
 
-void Process::StartSequenceOutput()
-{
+void Process::StartSequenceOutput() {
     const TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
-    if (!record.sequenceOutput[zone] || suppressSend)
-        return;  // a cut-off hit starts nothing
+    if (!record.sequenceOutput[zone] || suppressSend) return;  // a cut-off hit starts nothing
     const TrackStore& store = *trackStore;
-    outlet->StartSequence(record.sequenceFile[zone], store.midiDevices, store.meters ? currentTrack : 0,
-                          record.sequenceOverlap[zone]);
+    outlet->StartSequence(record.sequenceFile[zone], store.midiDevices,
+                          store.meters ? currentTrack : 0, record.sequenceOverlap[zone]);
     // The sequence plays instead of the hit's own note, even when its player
     // could not be created.
     suppressSend = true;

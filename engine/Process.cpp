@@ -13,8 +13,7 @@ EngineOutlet silentOutlet;
 
 // The engine clock runs from static initialisation, so that no engine time
 // is ever read from a clock that was not started.
-HiResTimer StartedTimer()
-{
+HiResTimer StartedTimer() {
     HiResTimer timer;
     timer.Start();
     return timer;
@@ -47,76 +46,72 @@ int Process::retriggerLearnZone = 0;
 bool Process::waitTimeLearn = false;
 int Process::waitTimeLearnTrack = 0;
 
-void Process::SetTrackStore(TrackStore* store)
-{
+void Process::SetTrackStore(TrackStore* store) {
     std::lock_guard<std::mutex> hold(engineLock);
     trackStore = store;
 }
 
-void Process::SetOutlet(EngineOutlet* newOutlet)
-{
+void Process::SetOutlet(EngineOutlet* newOutlet) {
     std::lock_guard<std::mutex> hold(engineLock);
     outlet = newOutlet ? newOutlet : &silentOutlet;
 }
 
-void Process::StartClock()
-{
+void Process::StartClock() {
     std::lock_guard<std::mutex> hold(engineLock);
     clock.Start();
 }
 
-double Process::Now() { return clock.GetElapsedMilliseconds(); }
+double Process::Now() {
+    return clock.GetElapsedMilliseconds();
+}
 
-TrackRecord& Process::CurrentRecord() { return trackStore->tracks[currentTrack]; }
+TrackRecord& Process::CurrentRecord() {
+    return trackStore->tracks[currentTrack];
+}
 
-unsigned char Process::DataByte(int value)
-{
+unsigned char Process::DataByte(int value) {
     return static_cast<unsigned char>(std::clamp(value, 0, 127));
 }
 
-void Process::SetMessage(std::vector<unsigned char>& out, int statusBase, int channel, int data1, int data2)
-{
+void Process::SetMessage(std::vector<unsigned char>& out, int statusBase, int channel, int data1,
+                         int data2) {
     out[0] = static_cast<unsigned char>((statusBase & 0xF0) + std::clamp(channel, 1, 16) - 1);
     out[1] = DataByte(data1);
     out[2] = DataByte(data2);
 }
 
-void Process::SetMessage(int statusBase, int channel, int data1, int data2)
-{
+void Process::SetMessage(int statusBase, int channel, int data1, int data2) {
     SetMessage(message, statusBase, channel, data1, data2);
 }
 
 void Process::Send(int signalType, const std::string& deviceName, int deviceIndex,
-                   std::vector<unsigned char>& incoming)
-{
-    if (!ready.load(std::memory_order_acquire))
-        return;
+                   std::vector<unsigned char>& incoming) {
+    if (!ready.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> hold(engineLock);
     // The clock is read under the lock: a reading writes the timer's fields.
     sendStartTime = Now();
-    if (trackStore == nullptr)
-        return;
+    if (trackStore == nullptr) return;
     switch (signalType) {
-    case SIGNAL_MIDI:
-        dispatch::Midi(deviceName, deviceIndex, incoming);
-        break;
-    case SIGNAL_AUDIO:
-        dispatch::Audio(deviceName, deviceIndex, incoming);
-        break;
-    case SIGNAL_GAME_DEVICE:
-        dispatch::GameDevice(deviceName, deviceIndex, incoming);
-        break;
-    case SIGNAL_KEYBOARD:
-        dispatch::Keyboard(deviceName, deviceIndex, incoming);
-        break;
-    case SIGNAL_MOUSE_WHEEL:
-        dispatch::MouseWheel(deviceName, deviceIndex, incoming);
-        break;
-    case SIGNAL_COM_PORT:
-        dispatch::ComPort(deviceName, deviceIndex, incoming);
-        break;
-    default:
-        outlet->PostMessageBox("", "Error in Process::Send, unknown signal type");
-        break;
+        case SIGNAL_MIDI:
+            dispatch::Midi(deviceName, deviceIndex, incoming);
+            break;
+        case SIGNAL_AUDIO:
+            dispatch::Audio(deviceName, deviceIndex, incoming);
+            break;
+        case SIGNAL_GAME_DEVICE:
+            dispatch::GameDevice(deviceName, deviceIndex, incoming);
+            break;
+        case SIGNAL_KEYBOARD:
+            dispatch::Keyboard(deviceName, deviceIndex, incoming);
+            break;
+        case SIGNAL_MOUSE_WHEEL:
+            dispatch::MouseWheel(deviceName, deviceIndex, incoming);
+            break;
+        case SIGNAL_COM_PORT:
+            dispatch::ComPort(deviceName, deviceIndex, incoming);
+            break;
+        default:
+            outlet->PostMessageBox("", "Error in Process::Send, unknown signal type");
+            break;
     }
 }

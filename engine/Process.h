@@ -63,18 +63,18 @@ public:
     static void OnIdle();
 
     // ---- engine state ---------------------------------------------------
-    static std::mutex engineLock;        // the one engine lock
-    static double sendStartTime;         // engine time at which the current Send began
-    static TrackStore* trackStore;       // the live store
-    static EngineOutlet* outlet;         // never null
-    static std::atomic<bool> ready;      // every signal is dropped until set
-    static int currentTrack;             // track the chain works on; 0 while passing thru
-    static int currentZone;              // zone the chain works on, 0..2
-    static bool suppressSend;            // a chain step forbids sending the current message
-    static bool matched;                 // some track took the current MIDI message
-    static int positionRingIndex;        // next column of the position history rings
-    static int velocityRingIndex;        // next column of the velocity history rings
-    static HiResTimer clock;             // the engine clock
+    static std::mutex engineLock;               // the one engine lock
+    static double sendStartTime;                // engine time at which the current Send began
+    static TrackStore* trackStore;              // the live store
+    static EngineOutlet* outlet;                // never null
+    static std::atomic<bool> ready;             // every signal is dropped until set
+    static int currentTrack;                    // track the chain works on; 0 while passing thru
+    static int currentZone;                     // zone the chain works on, 0..2
+    static bool suppressSend;                   // a chain step forbids sending the current message
+    static bool matched;                        // some track took the current MIDI message
+    static int positionRingIndex;               // next column of the position history rings
+    static int velocityRingIndex;               // next column of the velocity history rings
+    static HiResTimer clock;                    // the engine clock
     static std::vector<unsigned char> message;  // the one outgoing message, 3 bytes
 
     // Input learning state.
@@ -97,7 +97,8 @@ public:
     static unsigned char DataByte(int value);
     // out = [statusBase + channel - 1, data1, data2]; channel kept within
     // 1..16 and the data bytes within 0..127. out has three bytes.
-    static void SetMessage(std::vector<unsigned char>& out, int statusBase, int channel, int data1, int data2);
+    static void SetMessage(std::vector<unsigned char>& out, int statusBase, int channel, int data1,
+                           int data2);
     // The same for Process::message.
     static void SetMessage(int statusBase, int channel, int data1, int data2);
 
@@ -151,10 +152,10 @@ public:
     // itself returns at once, without the lock, while no group waits.
     static bool ResolverPending();
     // Controller tracks (current track, current zone): one entry per source.
-    static void ControllerFromMidi(int value);     // MIDI control change, data 2
-    static void ControllerFromWheel(bool up);      // one wheel notch
-    static void ControllerFromSwitch(bool pressed);// game-device button or key
-    static void ControllerFromAxis(int value);     // game-device axis value
+    static void ControllerFromMidi(int value);       // MIDI control change, data 2
+    static void ControllerFromWheel(bool up);        // one wheel notch
+    static void ControllerFromSwitch(bool pressed);  // game-device button or key
+    static void ControllerFromAxis(int value);       // game-device axis value
     static void ClampCCValue();
     static void DetectPedalEvent();
     // --- end of output modes, multi-zone, controller chain ---

@@ -11,27 +11,25 @@
 namespace {
 
 // The Output line's prefix by status; empty for statuses without one.
-std::string OutputPrefix(int status, int velocity)
-{
+std::string OutputPrefix(int status, int velocity) {
     const int channel = (status & 0x0F) + 1;
     switch (status & 0xF0) {
-    case 0x90:
-        return TextFormat(velocity > 0 ? "Midi NoteON:  %d  " : "Midi NoteOFF:  %d  ", channel);
-    case 0x80:
-        return TextFormat("Midi NoteOFF: %d  ", channel);
-    case 0xA0:
-        return TextFormat("Midi Aftertouch: ch-%d  ", channel);
-    case 0xB0:
-        return TextFormat("Midi CC: %d  ", channel);
-    case 0xC0:
-        return TextFormat("Midi PC: %d  ", channel);
-    default:
-        return std::string();
+        case 0x90:
+            return TextFormat(velocity > 0 ? "Midi NoteON:  %d  " : "Midi NoteOFF:  %d  ", channel);
+        case 0x80:
+            return TextFormat("Midi NoteOFF: %d  ", channel);
+        case 0xA0:
+            return TextFormat("Midi Aftertouch: ch-%d  ", channel);
+        case 0xB0:
+            return TextFormat("Midi CC: %d  ", channel);
+        case 0xC0:
+            return TextFormat("Midi PC: %d  ", channel);
+        default:
+            return std::string();
     }
 }
 
-void PostMeterLevel(const TrackStore& store, int data2)
-{
+void PostMeterLevel(const TrackStore& store, int data2) {
     const int track = Process::currentTrack;
     if (!store.meters || track < 1 || track > store.trackCount)
         return;  // record 0 (MIDI thru) has no strip
@@ -43,20 +41,16 @@ void PostMeterLevel(const TrackStore& store, int data2)
 
 }  // namespace
 
-void Process::SendOut(std::vector<unsigned char>& out)
-{
+void Process::SendOut(std::vector<unsigned char>& out) {
     if (suppressSend) {
         suppressSend = false;
         return;
     }
-    if (out.size() < 3)
-        return;  // every message that leaves the engine has three bytes
+    if (out.size() < 3) return;  // every message that leaves the engine has three bytes
     TrackStore& store = *trackStore;
-    if (store.midiDevices != nullptr)
-        store.midiDevices->Send(out);
+    if (store.midiDevices != nullptr) store.midiDevices->Send(out);
 
-    if (outlet->IsSequencerRecording())
-        outlet->SequencerRecord(out);
+    if (outlet->IsSequencerRecording()) outlet->SequencerRecord(out);
     // The media hooks see the producing track's drum type as the note.
     const int track = currentTrack >= 0 && currentTrack <= store.trackCount ? currentTrack : 0;
     if (outlet->IsPlayerScoring()) {
@@ -71,10 +65,10 @@ void Process::SendOut(std::vector<unsigned char>& out)
     const double latency = Now() - sendStartTime;
     PostMeterLevel(store, out[2]);
     if (outlet->IsStatusLogShown())
-        outlet->PostStatusLine(STATUS_KIND_OUTPUT, OutputLine(out) + TextFormat("       Latency: %fms", latency));
+        outlet->PostStatusLine(STATUS_KIND_OUTPUT,
+                               OutputLine(out) + TextFormat("       Latency: %fms", latency));
 }
 
-std::string Process::OutputLine(const std::vector<unsigned char>& out)
-{
+std::string Process::OutputLine(const std::vector<unsigned char>& out) {
     return OutputPrefix(out[0], out[2]) + TextFormat("%d  %d", out[1], out[2]);
 }

@@ -12,19 +12,19 @@ constexpr int SWITCH_VELOCITY = 64;
 constexpr int BUTTON_FIRST = 1;
 constexpr int BUTTON_LAST = 32;
 
-bool IsAxisLetter(int code)
-{
+bool IsAxisLetter(int code) {
     return code == 'X' || code == 'Y' || code == 'Z' || code == 'R' || code == 'U' || code == 'V';
 }
 
-void ShowError(const std::string& text) { Process::outlet->PostMessageBox("", text); }
+void ShowError(const std::string& text) {
+    Process::outlet->PostMessageBox("", text);
+}
 
 // Every listener of a pressed switch (game-device button or key): Trigger
 // zones play (a multi-zone track collects its own velocity), MidiCC tracks
 // send the pressed value.
 template <typename Collected>
-void SwitchDown(int inputId, Collected collected)
-{
+void SwitchDown(int inputId, Collected collected) {
     dispatch::ForEachListener(
         inputId, false,
         [&](TrackRecord& record) {
@@ -33,33 +33,27 @@ void SwitchDown(int inputId, Collected collected)
         [](TrackRecord&) { Process::ControllerFromSwitch(true); });
 }
 
-void SwitchUp(int inputId)
-{
+void SwitchUp(int inputId) {
     dispatch::ForEachListener(
         inputId, false, [](TrackRecord& record) { dispatch::TriggerRelease(record, 0x80); },
         [](TrackRecord&) { Process::ControllerFromSwitch(false); });
 }
 
 void LearnWhenLearning(int signalType, const std::string& deviceName, int device,
-                       const std::vector<unsigned char>& message)
-{
-    if (Process::learning)
-        Process::LearnCapture(signalType, deviceName, device, message);
+                       const std::vector<unsigned char>& message) {
+    if (Process::learning) Process::LearnCapture(signalType, deviceName, device, message);
 }
 
 }  // namespace
 
 namespace dispatch {
 
-void PostInputLine(const std::string& text)
-{
+void PostInputLine(const std::string& text) {
     Process::outlet->PostStatusLine(STATUS_KIND_INPUT, text);
 }
 
-void Audio(const std::string& deviceName, int device, std::vector<unsigned char>& message)
-{
-    if (!IsWellFormed(SIGNAL_AUDIO, message))
-        return;
+void Audio(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
+    if (!IsWellFormed(SIGNAL_AUDIO, message)) return;
     const int channel = message[1];
     const int velocity = message[2];
     if (velocity == 0) {
@@ -76,10 +70,8 @@ void Audio(const std::string& deviceName, int device, std::vector<unsigned char>
         PostInputLine(TextFormat("%s: ch-%d: vel-%d", deviceName.c_str(), channel + 1, velocity));
 }
 
-void GameDevice(const std::string& deviceName, int device, std::vector<unsigned char>& message)
-{
-    if (!IsWellFormed(SIGNAL_GAME_DEVICE, message))
-        return;
+void GameDevice(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
+    if (!IsWellFormed(SIGNAL_GAME_DEVICE, message)) return;
     (void)device;  // the device is byte 0 of the message
     const int code = message[1];
     const int value = message[2];
@@ -109,16 +101,14 @@ void GameDevice(const std::string& deviceName, int device, std::vector<unsigned 
             PostInputLine(TextFormat("%s: Axis %c: %d", deviceName.c_str(), code, value));
     } else if (!IsAxisLetter(code)) {
         // Unknown codes and button values other than 0 and 64.
-        ShowError(TextFormat("Error: Recieved an Unknown Signal Type from JoyProc %d %d %d", message[0],
-                             code, value));
+        ShowError(TextFormat("Error: Recieved an Unknown Signal Type from JoyProc %d %d %d",
+                             message[0], code, value));
     }
     // An axis value above 127 cannot become a MIDI data byte: it is dropped.
 }
 
-void Keyboard(const std::string& deviceName, int device, std::vector<unsigned char>& message)
-{
-    if (!IsWellFormed(SIGNAL_KEYBOARD, message))
-        return;
+void Keyboard(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
+    if (!IsWellFormed(SIGNAL_KEYBOARD, message)) return;
     const int key = message[0];
     const int inputId = INPUT_ID_KEYBOARD + key;
     if (message[1] == 1) {
@@ -138,10 +128,8 @@ void Keyboard(const std::string& deviceName, int device, std::vector<unsigned ch
     }
 }
 
-void MouseWheel(const std::string& deviceName, int device, std::vector<unsigned char>& message)
-{
-    if (!IsWellFormed(SIGNAL_MOUSE_WHEEL, message))
-        return;
+void MouseWheel(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
+    if (!IsWellFormed(SIGNAL_MOUSE_WHEEL, message)) return;
     const int direction = message[0];
     if (direction != 0 && direction != 1) {
         ShowError(TextFormat("Error: Recieved an Unknown Signal type from Mouse %d", direction));
@@ -156,11 +144,9 @@ void MouseWheel(const std::string& deviceName, int device, std::vector<unsigned 
         PostInputLine(direction == 1 ? "Mouse Wheel Up" : "Mouse Wheel Down");
 }
 
-void ComPort(const std::string& deviceName, int device, std::vector<unsigned char>& message)
-{
+void ComPort(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
     LearnWhenLearning(SIGNAL_COM_PORT, deviceName, device, message);
-    if (Process::outlet->IsStatusLogShown())
-        PostInputLine("COM Port Signal");
+    if (Process::outlet->IsStatusLogShown()) PostInputLine("COM Port Signal");
 }
 
 }  // namespace dispatch

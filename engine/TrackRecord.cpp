@@ -9,11 +9,9 @@ namespace {
 
 // Fills every element of a (possibly nested) array with one value.
 template <typename T, size_t N, typename V>
-void Fill(T (&table)[N], const V& value)
-{
+void Fill(T (&table)[N], const V& value) {
     if constexpr (std::is_array_v<T>) {
-        for (auto& row : table)
-            Fill(row, value);
+        for (auto& row : table) Fill(row, value);
     } else {
         std::fill(std::begin(table), std::end(table), static_cast<T>(value));
     }
@@ -21,14 +19,11 @@ void Fill(T (&table)[N], const V& value)
 
 }  // namespace
 
-TrackRecord::TrackRecord()
-    : x(0), y(0)
-{
+TrackRecord::TrackRecord() : x(0), y(0) {
     Reset();
 }
 
-void TrackRecord::Reset()
-{
+void TrackRecord::Reset() {
     type = TRACK_EMPTY;
     drumType = 0;
     x = 0;
@@ -60,8 +55,7 @@ void TrackRecord::Reset()
     reverseCC = false;
     Fill(noteOff, true);
     Fill(noteOffSent, false);
-    for (auto& points : curvePoints)
-        points.clear();
+    for (auto& points : curvePoints) points.clear();
     Fill(velocityCurve, 0);
     Fill(velocitySentTime, 0.0);
     Fill(antiMachineGunTime, 0);

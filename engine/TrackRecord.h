@@ -30,7 +30,8 @@ public:
 
     TrackRecord();
     TrackRecord(const TrackRecord& other) = default;
-    TrackRecord& operator=(const TrackRecord& other) = default;  // every field, run-time state and strips too
+    TrackRecord& operator=(const TrackRecord& other) =
+        default;  // every field, run-time state and strips too
     ~TrackRecord() = default;
 
     // Gives every field its empty-slot default, run-time state included.

@@ -20,21 +20,36 @@ constexpr int FIRST_TRACK_NOTE_OFFSET = 35;
 }  // namespace
 
 TrackStore::TrackStore(TrackPanel* owner)
-    : trackPanel(owner), audioDevices(nullptr), midiDevices(nullptr), tracks(MAX_TRACKS + 1),
-      trackCount(0), selectedTrack(0), meters(false), liveMode(false), mouseSensitivity(0),
-      midiThru(false), midiInputChannels{}, retriggerSafty(0), retriggerThreshold(0),
-      flamAdjustment(0), rollAdjustment(0), view(&headlessView)
-{
+    : trackPanel(owner),
+      audioDevices(nullptr),
+      midiDevices(nullptr),
+      tracks(MAX_TRACKS + 1),
+      trackCount(0),
+      selectedTrack(0),
+      meters(false),
+      liveMode(false),
+      mouseSensitivity(0),
+      midiThru(false),
+      midiInputChannels{},
+      retriggerSafty(0),
+      retriggerThreshold(0),
+      flamAdjustment(0),
+      rollAdjustment(0),
+      view(&headlessView) {}
+
+void TrackStore::SetMidiDevices(MidiOutput* devices) {
+    midiDevices = devices;
 }
 
-void TrackStore::SetMidiDevices(MidiOutput* devices) { midiDevices = devices; }
+void TrackStore::SetAudioDevices(AudioDevices* devices) {
+    audioDevices = devices;
+}
 
-void TrackStore::SetAudioDevices(AudioDevices* devices) { audioDevices = devices; }
+void TrackStore::SetView(TrackStoreView* newView) {
+    view = newView ? newView : &headlessView;
+}
 
-void TrackStore::SetView(TrackStoreView* newView) { view = newView ? newView : &headlessView; }
-
-void TrackStore::SetOptionDefaults()
-{
+void TrackStore::SetOptionDefaults() {
     meters = true;
     liveMode = false;
     mouseSensitivity = 10;
@@ -46,8 +61,7 @@ void TrackStore::SetOptionDefaults()
     rollAdjustment = 15;
 }
 
-bool TrackStore::AppendTrack(int kind, const char* name, const char* image)
-{
+bool TrackStore::AppendTrack(int kind, const char* name, const char* image) {
     if (trackCount >= MAX_TRACKS) {
         view->ShowMessage("Message", "You have reached the maximum allowed tracks.  100");
         return false;
@@ -72,8 +86,7 @@ bool TrackStore::AppendTrack(int kind, const char* name, const char* image)
             }
             record.ccControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
             record.velocityControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
-            for (int i = 0; i < TrackRecord::CURVE_SIZE; ++i)
-                record.velocityCurve[zone][i] = i + 1;
+            for (int i = 0; i < TrackRecord::CURVE_SIZE; ++i) record.velocityCurve[zone][i] = i + 1;
             record.curvePoints[zone] = {{0, 200}, {250, 0}};
         }
         record.zoneControlEnabled[0] = true;
@@ -86,29 +99,23 @@ bool TrackStore::AppendTrack(int kind, const char* name, const char* image)
     return true;
 }
 
-void TrackStore::AddTriggerTrack()
-{
-    if (!AppendTrack(TRACK_TRIGGER, "Trigger", "/Images/Snare.bmp"))
-        return;
+void TrackStore::AddTriggerTrack() {
+    if (!AppendTrack(TRACK_TRIGGER, "Trigger", "/Images/Snare.bmp")) return;
     view->CreateStrip(*this, trackCount);
     view->SetStripMeter(*this, trackCount, 100);
     view->RefreshPanel();
     view->UpdateScrollBar(trackCount);
 }
 
-void TrackStore::AddMidiCCTrack()
-{
-    if (!AppendTrack(TRACK_MIDICC, "MidiCC", "/Images/HiHat.bmp"))
-        return;
+void TrackStore::AddMidiCCTrack() {
+    if (!AppendTrack(TRACK_MIDICC, "MidiCC", "/Images/HiHat.bmp")) return;
     view->CreateStrip(*this, trackCount);
     view->UpdateScrollBar(trackCount);
     view->SetStripMeter(*this, trackCount, 1);
 }
 
-void TrackStore::DeleteTrack(int track, bool ask)
-{
-    if (ask && !view->AskYesNo("Delete?", "Are you sure you want to delete this track ?"))
-        return;
+void TrackStore::DeleteTrack(int track, bool ask) {
+    if (ask && !view->AskYesNo("Delete?", "Are you sure you want to delete this track ?")) return;
     if (track < 1 || track > trackCount) {
         view->ShowMessage("Message", "Error: attempting to delete a track that does not exist");
         return;
@@ -130,14 +137,11 @@ void TrackStore::DeleteTrack(int track, bool ask)
     }
     // The strips follow their records once the engine may run again.
     for (int moved = track; moved < lastTrack; ++moved) {
-        if (view->MoveStrip(*this, moved))
-            selectedTrack = moved;
+        if (view->MoveStrip(*this, moved)) selectedTrack = moved;
     }
     view->UpdateScrollBar(trackCount);
 }
 
-void TrackStore::DeleteAllTracks()
-{
-    while (trackCount > 0)
-        DeleteTrack(trackCount, false);
+void TrackStore::DeleteAllTracks() {
+    while (trackCount > 0) DeleteTrack(trackCount, false);
 }

@@ -15,29 +15,46 @@ public:
 
     // Create the strip of track j (kind from its record) at its x and store
     // the strip pointer in the record.
-    virtual void CreateStrip(TrackStore& store, int track) { (void)store; (void)track; }
+    virtual void CreateStrip(TrackStore& store, int track) {
+        (void)store;
+        (void)track;
+    }
 
     // Destroy the strip of track j; the store clears the pointer itself.
-    virtual void DestroyStrip(TrackStore& store, int track) { (void)store; (void)track; }
+    virtual void DestroyStrip(TrackStore& store, int track) {
+        (void)store;
+        (void)track;
+    }
 
     // The strip now held by record j: tell it its number j and move it to the
     // record's x. True when that strip has the keyboard focus.
-    virtual bool MoveStrip(TrackStore& store, int track) { (void)store; (void)track; return false; }
+    virtual bool MoveStrip(TrackStore& store, int track) {
+        (void)store;
+        (void)track;
+        return false;
+    }
 
     // Meter of the strip of track j gets level 0..100.
-    virtual void SetStripMeter(TrackStore& store, int track, int level) { (void)store; (void)track; (void)level; }
+    virtual void SetStripMeter(TrackStore& store, int track, int level) {
+        (void)store;
+        (void)track;
+        (void)level;
+    }
 
     // Redraw the main panel / fit its scroll bar to the number of tracks.
     virtual void RefreshPanel() {}
     virtual void UpdateScrollBar(int trackCount) { (void)trackCount; }
 
     // A message box with an OK button.
-    virtual void ShowMessage(const std::string& caption, const std::string& text) { (void)caption; (void)text; }
+    virtual void ShowMessage(const std::string& caption, const std::string& text) {
+        (void)caption;
+        (void)text;
+    }
 
     // A modal Yes/No question kept on top; true = Yes.
-    virtual bool AskYesNo(const std::string& caption, const std::string& text)
-    {
-        (void)caption; (void)text;
+    virtual bool AskYesNo(const std::string& caption, const std::string& text) {
+        (void)caption;
+        (void)text;
         return false;
     }
 };

@@ -5,8 +5,7 @@
 
 namespace {
 
-void ChooseNoteByOutputModes()
-{
+void ChooseNoteByOutputModes() {
     Process::ApplyAlternatingOutput();
     Process::ApplyCCControlledOutput();
     Process::ApplyVelocityControlledOutput();
@@ -14,32 +13,27 @@ void ChooseNoteByOutputModes()
 
 }  // namespace
 
-void Process::RunSingleZoneHit(int velocity, bool audio)
-{
+void Process::RunSingleZoneHit(int velocity, bool audio) {
     TrackRecord& record = CurrentRecord();
     const int zone = currentZone;
     SetMessage(0x90, record.midiChannel[zone], record.midiNote[zone], velocity);
     ApplyCCControlledVelocity();
-    if (!audio)
-        ApplyPreGainOffset();  // audio hits got their gain from the audio layer
+    if (!audio) ApplyPreGainOffset();  // audio hits got their gain from the audio layer
     CheckCutOff();
     ApplyVelocityCurve();
-    if (!audio)
-        ApplyLevel();  // audio hits got the level from the audio layer
+    if (!audio) ApplyLevel();  // audio hits got the level from the audio layer
     ApplyAntiMachineGun();
     ChooseNoteByOutputModes();
     StartSequenceOutput();
     SendOut(message);
     if (audio) {
-        if (record.noteOff[zone])
-            SendZoneNoteOff(0x80);
+        if (record.noteOff[zone]) SendZoneNoteOff(0x80);
     } else {
         record.noteOffSent[zone] = false;
     }
 }
 
-void Process::RunResolvedHitChain(int position)
-{
+void Process::RunResolvedHitChain(int position) {
     ApplyCCControlledVelocity();
     ApplyVelocityCurve();
     ApplyLevel();
@@ -50,8 +44,7 @@ void Process::RunResolvedHitChain(int position)
     SendOut(message);
 }
 
-void Process::SendZoneNoteOff(int statusBase)
-{
+void Process::SendZoneNoteOff(int statusBase) {
     const TrackRecord& record = CurrentRecord();
     SetMessage(statusBase, record.midiChannel[currentZone], record.midiNote[currentZone], 0);
     ChooseNoteByOutputModes();
@@ -60,21 +53,17 @@ void Process::SendZoneNoteOff(int statusBase)
 
 namespace dispatch {
 
-void TriggerHit(TrackRecord& record, int velocity, int collected, bool audio, bool forceSingle)
-{
-    if (Process::IsRetrigger(velocity))
-        return;
+void TriggerHit(TrackRecord& record, int velocity, int collected, bool audio, bool forceSingle) {
+    if (Process::IsRetrigger(velocity)) return;
     if (record.zoneCount > 1 && !forceSingle)
         Process::CollectZoneVelocity(collected);
     else
         Process::RunSingleZoneHit(velocity, audio);
 }
 
-void TriggerRelease(TrackRecord& record, int statusBase)
-{
+void TriggerRelease(TrackRecord& record, int statusBase) {
     const int zone = Process::currentZone;
-    if (!record.noteOff[zone] || record.noteOffSent[zone])
-        return;
+    if (!record.noteOff[zone] || record.noteOffSent[zone]) return;
     Process::SendZoneNoteOff(statusBase);
     record.noteOffSent[zone] = true;
 }

@@ -11,13 +11,14 @@
 constexpr int CURVE_WIDTH = 250;
 constexpr int CURVE_HEIGHT = 200;
 constexpr int CURVE_TABLE_SIZE = 127;
-constexpr int CURVE_GRAB = 4; // pixels: how near the pointer must come to a point or a segment
+constexpr int CURVE_GRAB = 4;  // pixels: how near the pointer must come to a point or a segment
 
 struct CurveCompressor {
     int floor = 0;
     int ceiling = 127;
-    int floorAmount = 100;   // percent of the way below-floor values are pulled up to the floor
-    int ceilingAmount = 100; // percent of the way above-ceiling values are pulled down to the ceiling
+    int floorAmount = 100;  // percent of the way below-floor values are pulled up to the floor
+    int ceilingAmount =
+        100;  // percent of the way above-ceiling values are pulled down to the ceiling
 };
 
 // Row where output value v is shown on a field of height h.
@@ -40,17 +41,15 @@ bool CurvePointNear(int x, int y, int mx, int my);
 // Fills table[0..126] from the points; with fewer than two points it leaves
 // the table as it is and returns false.
 template <class Point>
-bool ComputeCurveTable(const std::vector<Point>& points, int w, int h, const CurveCompressor& compressor,
-                       int* table)
-{
-    if (points.size() < 2)
-        return false;
+bool ComputeCurveTable(const std::vector<Point>& points, int w, int h,
+                       const CurveCompressor& compressor, int* table) {
+    if (points.size() < 2) return false;
     std::size_t i = 0;
     for (int j = 1; j <= CURVE_TABLE_SIZE; ++j) {
         const int x = static_cast<int>((w / 127.0) * j);
-        if (i + 2 < points.size() && points[i + 1].x < x)
-            ++i;
-        const int y = CurveSegmentRow(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, x);
+        if (i + 2 < points.size() && points[i + 1].x < x) ++i;
+        const int y =
+            CurveSegmentRow(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, x);
         table[j - 1] = CurveValueOfRow(y, h, compressor);
     }
     return true;
@@ -59,8 +58,7 @@ bool ComputeCurveTable(const std::vector<Point>& points, int w, int h, const Cur
 // Inserts p between the first neighbours whose x lie strictly on either side
 // of p.x; an empty curve takes p as its first point. Returns whether p went in.
 template <class Point>
-bool CurveInsertPoint(std::vector<Point>& points, const Point& p)
-{
+bool CurveInsertPoint(std::vector<Point>& points, const Point& p) {
     if (points.empty()) {
         points.push_back(p);
         return true;

@@ -27,8 +27,7 @@ bool GLeaveEndsDrag(wxWindow* control, const wxMouseEvent& event);
 // Sends a control's event synchronously to its own handler, with the control
 // as event object; it then climbs the parent chain. Returns whether a handler took it.
 template <class Event>
-bool GSendEvent(wxWindow* control, Event& event)
-{
+bool GSendEvent(wxWindow* control, Event& event) {
     event.SetEventObject(control);
     return control->GetEventHandler()->ProcessEvent(event);
 }

@@ -4,67 +4,54 @@
 
 #include "widgets/GControl.h"
 
-wxBEGIN_EVENT_TABLE(GCurve, wxPanel)
-    EVT_PAINT(GCurve::OnPaint)
-    EVT_ERASE_BACKGROUND(GCurve::OnEraseBackground)
-    EVT_MOUSE_EVENTS(GCurve::OnMouse)
-    EVT_MOUSE_CAPTURE_LOST(GCurve::OnCaptureLost)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GCurve, wxPanel) EVT_PAINT(GCurve::OnPaint)
+    EVT_ERASE_BACKGROUND(GCurve::OnEraseBackground) EVT_MOUSE_EVENTS(GCurve::OnMouse)
+        EVT_MOUSE_CAPTURE_LOST(GCurve::OnCaptureLost) wxEND_EVENT_TABLE()
 
-static const wxColour LINE_GREY(200, 200, 200);
+            static const wxColour LINE_GREY(200, 200, 200);
 
-GCurve::GCurve(wxWindow* parent, wxWindowID id, const wxPoint& pos)
-{
+GCurve::GCurve(wxWindow* parent, wxWindowID id, const wxPoint& pos) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     wxPanel::Create(parent, id, pos, wxSize(CURVE_WIDTH, CURVE_HEIGHT), 0, wxEmptyString);
     SetBackgroundColour(*wxBLACK);
 }
 
-void GCurve::SetLimiterLow(int v)
-{
+void GCurve::SetLimiterLow(int v) {
     limiterLow = v;
     Refresh(false);
 }
 
-void GCurve::SetLimiterHigh(int v)
-{
+void GCurve::SetLimiterHigh(int v) {
     limiterHigh = v;
     Refresh(false);
 }
 
-void GCurve::CompressorChanged()
-{
-    if (points.size() >= 2)
-        UpdateTable();
+void GCurve::CompressorChanged() {
+    if (points.size() >= 2) UpdateTable();
     Refresh(false);
 }
 
-void GCurve::SetFloor(int v)
-{
+void GCurve::SetFloor(int v) {
     floor = v;
     CompressorChanged();
 }
 
-void GCurve::SetCeiling(int v)
-{
+void GCurve::SetCeiling(int v) {
     ceiling = v;
     CompressorChanged();
 }
 
-void GCurve::SetFloorAmount(int v)
-{
+void GCurve::SetFloorAmount(int v) {
     floorAmount = v;
     CompressorChanged();
 }
 
-void GCurve::SetCeilingAmount(int v)
-{
+void GCurve::SetCeilingAmount(int v) {
     ceilingAmount = v;
     CompressorChanged();
 }
 
-void GCurve::UpdateTable()
-{
+void GCurve::UpdateTable() {
     const wxSize size = GetSize();
     CurveCompressor c;
     c.floor = floor;
@@ -74,32 +61,26 @@ void GCurve::UpdateTable()
     ComputeCurveTable(points, size.GetWidth(), size.GetHeight(), c, table);
 }
 
-void GCurve::InsertPoint(const wxPoint& p)
-{
+void GCurve::InsertPoint(const wxPoint& p) {
     CurveInsertPoint(points, p);
 }
 
-void GCurve::RemovePoint(unsigned index)
-{
-    if (index < points.size())
-        points.erase(points.begin() + index);
+void GCurve::RemovePoint(unsigned index) {
+    if (index < points.size()) points.erase(points.begin() + index);
 }
 
-void GCurve::Edited()
-{
+void GCurve::Edited() {
     UpdateTable();
     Refresh(false);
     GCurveEvent event(wxEVT_GCURVE, GetId());
     GSendEvent(this, event);
 }
 
-void GCurve::EndDrag()
-{
+void GCurve::EndDrag() {
     dragging = false;
 }
 
-void GCurve::OnMouse(wxMouseEvent& event)
-{
+void GCurve::OnMouse(wxMouseEvent& event) {
     const int mx = event.GetX();
     const int my = event.GetY();
     const int h = GetSize().GetHeight();
@@ -152,21 +133,18 @@ void GCurve::OnMouse(wxMouseEvent& event)
     }
 }
 
-void GCurve::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
+void GCurve::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse: the drag is over as if the button went up.
     EndDrag();
 }
 
-static void FillBand(wxDC& dc, const wxColour& colour, int x, int y, int w, int h)
-{
+static void FillBand(wxDC& dc, const wxColour& colour, int x, int y, int w, int h) {
     dc.SetPen(wxPen(colour));
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, w, h);
 }
 
-void GCurve::DrawBackground(wxDC& dc)
-{
+void GCurve::DrawBackground(wxDC& dc) {
     const wxSize size = GetSize();
     const int w = size.GetWidth();
     const int h = size.GetHeight();
@@ -199,23 +177,19 @@ void GCurve::DrawBackground(wxDC& dc)
     }
 }
 
-void GCurve::DrawLines(wxDC& dc)
-{
+void GCurve::DrawLines(wxDC& dc) {
     dc.SetPen(wxPen(LINE_GREY));
-    for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        dc.DrawLine(points[i], points[i + 1]);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) dc.DrawLine(points[i], points[i + 1]);
 }
 
-void GCurve::DrawHandles(wxDC& dc)
-{
+void GCurve::DrawHandles(wxDC& dc) {
     dc.SetPen(wxPen(LINE_GREY));
     dc.SetBrush(wxBrush(wxColour(0, 200, 0)));
     for (std::size_t i = 1; i + 1 < points.size(); ++i)
         dc.DrawEllipse(points[i].x - 3, points[i].y - 3, 6, 6);
 }
 
-void GCurve::OnPaint(wxPaintEvent&)
-{
+void GCurve::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();

@@ -25,7 +25,7 @@ public:
     void InsertPoint(const wxPoint& p);
     void RemovePoint(unsigned index);
 
-    std::vector<wxPoint> points; // x grows from point to point; first at 0, last at 250
+    std::vector<wxPoint> points;  // x grows from point to point; first at 0, last at 250
     int table[CURVE_TABLE_SIZE] = {};
     bool dragging = false;
     int dragIndex = 0;

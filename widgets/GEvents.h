@@ -49,7 +49,7 @@ public:
     void SetLevel(int l) { level = l; }
     int GetLevel() const { return level; }
 
-    int level = 0; // 0..100
+    int level = 0;  // 0..100
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GMeterEvent);
@@ -66,8 +66,8 @@ public:
     void SetIndex(int i) { index = i; }
     int GetIndex() const { return index; }
 
-    float value = 0.0f; // the thumb's value
-    int index = 0;      // the thumb's index, 0 = first
+    float value = 0.0f;  // the thumb's value
+    int index = 0;       // the thumb's index, 0 = first
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GSliderEvent);
@@ -141,7 +141,7 @@ public:
     void SetPosition(int p) { position = p; }
     int GetPosition() const { return position; }
 
-    int position = 0; // pixels, the bar's scroll position
+    int position = 0;  // pixels, the bar's scroll position
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GScrollBarEvent);
@@ -171,7 +171,8 @@ typedef void (wxEvtHandler::*GScrollBarEventFunction)(GScrollBarEvent&);
     wx__DECLARE_EVT1(wxEVT_GTEXT, id, wxEVENT_HANDLER_CAST(GTextEventFunction, fn))
 #define EVT_GCURVE(id, fn) \
     wx__DECLARE_EVT1(wxEVT_GCURVE, id, wxEVENT_HANDLER_CAST(GCurveEventFunction, fn))
-#define EVT_GIMAGESELECTOR(id, fn) \
-    wx__DECLARE_EVT1(wxEVT_GIMAGESELECTOR, id, wxEVENT_HANDLER_CAST(GImageSelectorEventFunction, fn))
+#define EVT_GIMAGESELECTOR(id, fn)             \
+    wx__DECLARE_EVT1(wxEVT_GIMAGESELECTOR, id, \
+                     wxEVENT_HANDLER_CAST(GImageSelectorEventFunction, fn))
 #define EVT_GSCROLLBAR(id, fn) \
     wx__DECLARE_EVT1(wxEVT_GSCROLLBAR, id, wxEVENT_HANDLER_CAST(GScrollBarEventFunction, fn))

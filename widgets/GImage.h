@@ -20,7 +20,7 @@ public:
 
     const wxBitmap& GetPicture() const { return picture; }
 
-    bool hasImage = false; // a picture is set
+    bool hasImage = false;  // a picture is set
 
 protected:
     wxBitmap picture;
@@ -28,7 +28,8 @@ protected:
     void OnPaint(wxPaintEvent& event);
 
 private:
-    void CreateWithPicture(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxBitmap& bitmap);
+    void CreateWithPicture(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                           const wxBitmap& bitmap);
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,30 +8,26 @@
 #include "widgets/GControl.h"
 #include "widgets/ModalService.h"
 
-wxBEGIN_EVENT_TABLE(GImageSelector, wxPanel)
-    EVT_PAINT(GImageSelector::OnPaint)
+wxBEGIN_EVENT_TABLE(GImageSelector, wxPanel) EVT_PAINT(GImageSelector::OnPaint)
     EVT_ERASE_BACKGROUND(GImageSelector::OnEraseBackground)
-    EVT_MOUSE_EVENTS(GImageSelector::OnMouse)
-wxEND_EVENT_TABLE()
+        EVT_MOUSE_EVENTS(GImageSelector::OnMouse) wxEND_EVENT_TABLE()
 
-GImageSelector::GImageSelector(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-{
+            GImageSelector::GImageSelector(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                           const wxSize& size) {
     wxPanel::Create(parent, id, pos, size, 0, wxEmptyString);
 }
 
-void GImageSelector::SetImagePath(const wxString& path)
-{
+void GImageSelector::SetImagePath(const wxString& path) {
     imagePath = path;
     LoadImage();
 }
 
-bool GImageSelector::LoadImage()
-{
+bool GImageSelector::LoadImage() {
     wxImage image = GLoadBmp(imagePath);
     if (!image.IsOk()) {
         // A path from a kit file can name a missing or broken picture: keep the old one.
-        ModalService::ShowMessageBox(wxString::Format("Cannot find %s", imagePath), "Message", wxOK | wxCENTRE,
-                                     this);
+        ModalService::ShowMessageBox(wxString::Format("Cannot find %s", imagePath), "Message",
+                                     wxOK | wxCENTRE, this);
         return false;
     }
     image.SetMaskColour(255, 0, 255);
@@ -43,15 +39,13 @@ bool GImageSelector::LoadImage()
     return true;
 }
 
-wxString GImageSelector::ImagesFolder()
-{
+wxString GImageSelector::ImagesFolder() {
     wxFileName folder(wxStandardPaths::Get().GetExecutablePath());
     folder.AppendDir("Images");
     return folder.GetPath(wxPATH_GET_VOLUME);
 }
 
-void GImageSelector::OnPaint(wxPaintEvent& event)
-{
+void GImageSelector::OnPaint(wxPaintEvent& event) {
     if (wxFileExists(imagePath)) {
         wxBufferedPaintDC dc(this);
         const wxColour tile = selected ? wxColour(86, 86, 86) : wxColour(72, 72, 72);
@@ -65,15 +59,12 @@ void GImageSelector::OnPaint(wxPaintEvent& event)
 
 void GImageSelector::OnEraseBackground(wxEraseEvent&) {}
 
-void GImageSelector::OnMouse(wxMouseEvent& event)
-{
-    if (!event.LeftDown())
-        return;
-    const ModalAnswer answer = ModalService::ShowFileDialog(this, "Image Selector", ImagesFolder(), wxEmptyString,
-                                                            "BMP files (*.bmp)|*.bmp",
-                                                            wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg");
-    if (!answer.Confirmed())
-        return;
+void GImageSelector::OnMouse(wxMouseEvent& event) {
+    if (!event.LeftDown()) return;
+    const ModalAnswer answer = ModalService::ShowFileDialog(
+        this, "Image Selector", ImagesFolder(), wxEmptyString, "BMP files (*.bmp)|*.bmp",
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg");
+    if (!answer.Confirmed()) return;
     imagePath = answer.GetPath();
     LoadImage();
 }

@@ -26,11 +26,11 @@ public:
     // The folder the file dialog starts in: "Images" beside the executable.
     static wxString ImagesFolder();
 
-    bool selected = false; // lighter tile; written only by the owner
+    bool selected = false;  // lighter tile; written only by the owner
     wxString imagePath;
 
 private:
-    wxBitmap picture; // with its magenta mask
+    wxBitmap picture;  // with its magenta mask
 
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

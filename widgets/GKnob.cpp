@@ -6,40 +6,33 @@
 #include "widgets/GControl.h"
 #include "widgets/KnobAngle.h"
 
-wxBEGIN_EVENT_TABLE(GKnob, wxPanel)
-    EVT_PAINT(GKnob::OnPaint)
-    EVT_ERASE_BACKGROUND(GKnob::OnEraseBackground)
-    EVT_MOUSE_EVENTS(GKnob::OnMouse)
-    EVT_KEY_DOWN(GKnob::OnKeyDown)
-    EVT_MOUSE_CAPTURE_LOST(GKnob::OnCaptureLost)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GKnob, wxPanel) EVT_PAINT(GKnob::OnPaint)
+    EVT_ERASE_BACKGROUND(GKnob::OnEraseBackground) EVT_MOUSE_EVENTS(GKnob::OnMouse)
+        EVT_KEY_DOWN(GKnob::OnKeyDown) EVT_MOUSE_CAPTURE_LOST(GKnob::OnCaptureLost)
+            wxEND_EVENT_TABLE()
 
-// Where the turned knob picture is drawn, whatever the pictures' sizes.
-static const wxPoint KNOB_DRAW_ORIGIN(12, 18);
+    // Where the turned knob picture is drawn, whatever the pictures' sizes.
+    static const wxPoint KNOB_DRAW_ORIGIN(12, 18);
 
 GKnob::GKnob() = default;
 
 GKnob::GKnob(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-             const char* const* background, const char* const* knob)
-{
+             const char* const* background, const char* const* knob) {
     Create(parent, id, pos, style, name, GPicture(background), GPicture(knob));
 }
 
 GKnob::GKnob(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-             const wxString& background, const wxString& knob)
-{
+             const wxString& background, const wxString& knob) {
     Create(parent, id, pos, style, name, GPicture(background), GPicture(knob));
 }
 
 GKnob::GKnob(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-             const wxBitmap& background, const wxBitmap& knob)
-{
+             const wxBitmap& background, const wxBitmap& knob) {
     Create(parent, id, pos, style, name, GPicture(background), GPicture(knob));
 }
 
-bool GKnob::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-                   const wxBitmap& background, const wxBitmap& knob)
-{
+bool GKnob::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style,
+                   const wxString& name, const wxBitmap& background, const wxBitmap& knob) {
     angle = KNOB_ANGLE_START;
     dragging = false;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -53,64 +46,53 @@ bool GKnob::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, long sty
     return wxPanel::Create(parent, id, pos, bg, style, name);
 }
 
-void GKnob::SetValue(float v)
-{
-    if (v < minValue)
-        v = minValue;
-    if (v > maxValue)
-        v = maxValue;
-    if (v == value)
-        return;
+void GKnob::SetValue(float v) {
+    if (v < minValue) v = minValue;
+    if (v > maxValue) v = maxValue;
+    if (v == value) return;
     value = v;
     Refresh(false);
 }
 
-void GKnob::UpdateAngle()
-{
+void GKnob::UpdateAngle() {
     angle = KnobValueToAngle(value, maxValue);
 }
 
-void GKnob::SetRange(float a, float b)
-{
-    if (!GStoreRange(a, b, minValue, maxValue))
-        return;
+void GKnob::SetRange(float a, float b) {
+    if (!GStoreRange(a, b, minValue, maxValue)) return;
     SetValue(value);
     Refresh(false);
 }
 
-void GKnob::Send()
-{
+void GKnob::Send() {
     GKnobEvent event(wxEVT_GKNOB, GetId());
     event.value = value;
     GSendEvent(this, event);
 }
 
-void GKnob::Step(float delta)
-{
+void GKnob::Step(float delta) {
     SetValue(value + delta);
     Send();
 }
 
-void GKnob::EndDrag()
-{
+void GKnob::EndDrag() {
     dragging = false;
     dragStartY = 0;
     UpdateAngle();
 }
 
-void GKnob::OnMouse(wxMouseEvent& event)
-{
+void GKnob::OnMouse(wxMouseEvent& event) {
     const int x = event.GetX();
     const int y = event.GetY();
 
-    if (event.LeftDown() && x >= knobX && x <= knobX + knobWidth && y >= knobY && y <= knobY + knobHeight) {
+    if (event.LeftDown() && x >= knobX && x <= knobX + knobWidth && y >= knobY &&
+        y <= knobY + knobHeight) {
         SetFocus();
         dragStartY = y;
         dragging = true;
         GCaptureMouse(this);
     }
-    if (const int step = GWheelStep(event))
-        Step(static_cast<float>(step));
+    if (const int step = GWheelStep(event)) Step(static_cast<float>(step));
     if (event.LeftDClick()) {
         SetValue(maxValue * 0.5f);
         Send();
@@ -125,51 +107,47 @@ void GKnob::OnMouse(wxMouseEvent& event)
         }
         return;
     }
-    if (event.RightUp())
-        GPassToParent(this, event);
+    if (event.RightUp()) GPassToParent(this, event);
 }
 
-void GKnob::OnKeyDown(wxKeyEvent& event)
-{
+void GKnob::OnKeyDown(wxKeyEvent& event) {
     switch (event.GetKeyCode()) {
-    case WXK_UP:
-    case WXK_RIGHT:
-    case WXK_NUMPAD_UP:
-    case WXK_NUMPAD_RIGHT:
-        Step(1.0f);
-        break;
-    case WXK_DOWN:
-    case WXK_LEFT:
-    case WXK_NUMPAD_DOWN:
-    case WXK_NUMPAD_LEFT:
-        Step(-1.0f);
-        break;
-    default:
-        break;
+        case WXK_UP:
+        case WXK_RIGHT:
+        case WXK_NUMPAD_UP:
+        case WXK_NUMPAD_RIGHT:
+            Step(1.0f);
+            break;
+        case WXK_DOWN:
+        case WXK_LEFT:
+        case WXK_NUMPAD_DOWN:
+        case WXK_NUMPAD_LEFT:
+            Step(-1.0f);
+            break;
+        default:
+            break;
     }
 }
 
-void GKnob::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
+void GKnob::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse: the drag is over as if the button went up.
     EndDrag();
 }
 
-void GKnob::DrawKnob(wxDC& dc)
-{
-    if (!knobPicture.IsOk())
-        return;
+void GKnob::DrawKnob(wxDC& dc) {
+    if (!knobPicture.IsOk()) return;
     wxImage image = knobPicture.ConvertToImage();
     image.SetMaskColour(255, 0, 254);
     image.SetMask(true);
     wxPoint offset;
     const wxPoint centre(image.GetWidth() / 2, image.GetHeight() / 2);
-    const wxImage turned = image.Rotate(KnobValueToAngle(value, maxValue) / 30.0, centre, false, &offset);
-    dc.DrawBitmap(wxBitmap(turned), offset.x + KNOB_DRAW_ORIGIN.x, offset.y + KNOB_DRAW_ORIGIN.y, true);
+    const wxImage turned =
+        image.Rotate(KnobValueToAngle(value, maxValue) / 30.0, centre, false, &offset);
+    dc.DrawBitmap(wxBitmap(turned), offset.x + KNOB_DRAW_ORIGIN.x, offset.y + KNOB_DRAW_ORIGIN.y,
+                  true);
 }
 
-void GKnob::OnPaint(wxPaintEvent&)
-{
+void GKnob::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);
     GDrawPicture(dc, backgroundPicture, 0, 0);
     DrawKnob(dc);

@@ -19,8 +19,8 @@ public:
     GKnob(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
           const wxBitmap& background, const wxBitmap& knob);
 
-    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-                const wxBitmap& background, const wxBitmap& knob);
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style,
+                const wxString& name, const wxBitmap& background, const wxBitmap& knob);
 
     virtual float GetValue() const { return value; }
     virtual void SetValue(float v);
@@ -30,14 +30,14 @@ public:
     virtual float GetMin() const { return minValue; }
     virtual float GetMax() const { return maxValue; }
 
-    int knobX = 0, knobY = 0;          // the knob picture centred in the background
+    int knobX = 0, knobY = 0;  // the knob picture centred in the background
     int knobWidth = 0, knobHeight = 0;
     int dragStartY = 0;
     bool dragging = false;
     float minValue = 0.0f;
     float maxValue = 100.0f;
     float value = 0.0f;
-    float angle = 141.0f;              // reference of a drag, 1/30 radian
+    float angle = 141.0f;  // reference of a drag, 1/30 radian
 
 private:
     wxBitmap knobPicture;

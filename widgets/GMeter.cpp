@@ -6,15 +6,12 @@
 #include "widgets/GTimer.h"
 #include "widgets/MeterRows.h"
 
-wxBEGIN_EVENT_TABLE(GMeter, wxPanel)
-    EVT_PAINT(GMeter::OnPaint)
-    EVT_ERASE_BACKGROUND(GMeter::OnEraseBackground)
-    EVT_MOUSE_EVENTS(GMeter::OnMouse)
-    EVT_GMETER(wxID_ANY, GMeter::OnMeterEvent)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GMeter, wxPanel) EVT_PAINT(GMeter::OnPaint)
+    EVT_ERASE_BACKGROUND(GMeter::OnEraseBackground) EVT_MOUSE_EVENTS(GMeter::OnMouse)
+        EVT_GMETER(wxID_ANY, GMeter::OnMeterEvent) wxEND_EVENT_TABLE()
 
-GMeter::GMeter(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, bool animated)
-{
+            GMeter::GMeter(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                           bool animated) {
     fallDivisor = 2;
     peakDivisor = 100;
     peakEnabled = true;
@@ -23,20 +20,15 @@ GMeter::GMeter(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     height = size.GetHeight();
     stopwatch.Start();
     Create(parent, id, pos, size);
-    if (animated && meterTimer)
-        meterTimer->AddMeter(this);
+    if (animated && meterTimer) meterTimer->AddMeter(this);
 }
 
-GMeter::~GMeter()
-{
-    if (meterTimer)
-        meterTimer->RemoveMeter(this);
-    if (backBuffer)
-        backBuffer->SelectObject(wxNullBitmap);
+GMeter::~GMeter() {
+    if (meterTimer) meterTimer->RemoveMeter(this);
+    if (backBuffer) backBuffer->SelectObject(wxNullBitmap);
 }
 
-bool GMeter::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-{
+bool GMeter::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const bool created = wxPanel::Create(parent, id, pos, size, wxBORDER_NONE, wxEmptyString);
     backBitmap.Create(wxMax(width, 1), wxMax(height, 1));
@@ -51,22 +43,18 @@ bool GMeter::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
 
 // Rows are filled as pixel-exact rectangles: an anti-aliased line would blur
 // the first pixel of each row.
-void GMeter::FillRows(int y, int rows, const wxColour& colour)
-{
-    if (rows <= 0)
-        return;
+void GMeter::FillRows(int y, int rows, const wxColour& colour) {
+    if (rows <= 0) return;
     backBuffer->SetPen(*wxTRANSPARENT_PEN);
     backBuffer->SetBrush(wxBrush(colour));
     backBuffer->DrawRectangle(0, y, width, rows);
 }
 
-void GMeter::FillRow(int y, const wxColour& colour)
-{
+void GMeter::FillRow(int y, const wxColour& colour) {
     FillRows(y, 1, colour);
 }
 
-void GMeter::SetLevel(int newLevel)
-{
+void GMeter::SetLevel(int newLevel) {
     wxCriticalSectionLocker locker(lock);
     backBuffer->SetBackground(*wxBLACK_BRUSH);
     backBuffer->Clear();
@@ -76,39 +64,35 @@ void GMeter::SetLevel(int newLevel)
         const MeterColour c = MeterRowColour(d, height);
         const wxColour colour(c.red, c.green, c.blue);
         const bool top = d == barHeight - 1;
-        if (top)
-            peakColour = colour;
-        if (MeterRowIsDark(d, barHeight, segment))
-            continue;
+        if (top) peakColour = colour;
+        if (MeterRowIsDark(d, barHeight, segment)) continue;
         FillRow(height - 1 - d, colour);
     }
     dirty = true;
     Refresh(false);
 }
 
-void GMeter::AnimateStep(long elapsedMs)
-{
+void GMeter::AnimateStep(long elapsedMs) {
     const MeterStep step = Step(static_cast<int>(elapsedMs));
     switch (step.phase) {
-    case MeterStep::Phase::Fall:
-        FillRows(step.clearY, step.clearHeight, *wxBLACK);
-        break;
-    case MeterStep::Phase::Peak:
-        FillRow(step.eraseY, *wxBLACK);
-        FillRow(step.drawY, peakColour);
-        break;
-    case MeterStep::Phase::End:
-        stopwatch.Pause();
-        return;
-    case MeterStep::Phase::Idle:
-        return;
+        case MeterStep::Phase::Fall:
+            FillRows(step.clearY, step.clearHeight, *wxBLACK);
+            break;
+        case MeterStep::Phase::Peak:
+            FillRow(step.eraseY, *wxBLACK);
+            FillRow(step.drawY, peakColour);
+            break;
+        case MeterStep::Phase::End:
+            stopwatch.Pause();
+            return;
+        case MeterStep::Phase::Idle:
+            return;
     }
     dirty = true;
     Refresh(false);
 }
 
-wxBitmap GMeter::GetPicture()
-{
+wxBitmap GMeter::GetPicture() {
     wxBitmap copy(backBitmap.GetWidth(), backBitmap.GetHeight());
     wxMemoryDC dc(copy);
     dc.Blit(0, 0, copy.GetWidth(), copy.GetHeight(), backBuffer.get(), 0, 0);
@@ -116,8 +100,7 @@ wxBitmap GMeter::GetPicture()
     return copy;
 }
 
-void GMeter::OnPaint(wxPaintEvent&)
-{
+void GMeter::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);
     if (dirty) {
         dc.Blit(0, 0, width, height, backBuffer.get(), 0, 0);
@@ -131,13 +114,10 @@ void GMeter::OnPaint(wxPaintEvent&)
 
 void GMeter::OnEraseBackground(wxEraseEvent&) {}
 
-void GMeter::OnMouse(wxMouseEvent& event)
-{
-    if (event.RightUp())
-        GPassToParent(this, event);
+void GMeter::OnMouse(wxMouseEvent& event) {
+    if (event.RightUp()) GPassToParent(this, event);
 }
 
-void GMeter::OnMeterEvent(GMeterEvent& event)
-{
+void GMeter::OnMeterEvent(GMeterEvent& event) {
     SetLevel(event.level);
 }

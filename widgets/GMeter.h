@@ -33,8 +33,8 @@ public:
     // A copy of the meter's current picture.
     wxBitmap GetPicture();
 
-    wxColour peakColour;    // the colour of the bar's top row, drawn as the peak line
-    bool dirty = false;     // the back buffer holds a picture not yet shown
+    wxColour peakColour;  // the colour of the bar's top row, drawn as the peak line
+    bool dirty = false;   // the back buffer holds a picture not yet shown
 
 private:
     wxStopWatch stopwatch;

@@ -7,94 +7,74 @@
 #include "widgets/GControl.h"
 #include "widgets/NumberText.h"
 
-wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl)
-    EVT_MOUSE_EVENTS(GNumberBox::OnMouse)
-    EVT_TEXT(wxID_ANY, GNumberBox::OnText)
-    EVT_KEY_DOWN(GNumberBox::OnKeyDown)
-    EVT_CHAR(GNumberBox::OnChar)
-    EVT_TEXT_PASTE(wxID_ANY, GNumberBox::OnPaste)
-    EVT_MOUSE_CAPTURE_LOST(GNumberBox::OnCaptureLost)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl) EVT_MOUSE_EVENTS(GNumberBox::OnMouse)
+    EVT_TEXT(wxID_ANY, GNumberBox::OnText) EVT_KEY_DOWN(GNumberBox::OnKeyDown)
+        EVT_CHAR(GNumberBox::OnChar) EVT_TEXT_PASTE(wxID_ANY, GNumberBox::OnPaste)
+            EVT_MOUSE_CAPTURE_LOST(GNumberBox::OnCaptureLost) wxEND_EVENT_TABLE()
 
-GNumberBox::GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos,
-                       const wxSize& size)
-    : wxTextCtrl(parent, id, text, pos, size, wxBORDER_NONE | wxTE_CENTRE, wxTextValidator(wxFILTER_NUMERIC),
-                 wxEmptyString)
-{
+                GNumberBox::GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text,
+                                       const wxPoint& pos, const wxSize& size)
+    : wxTextCtrl(parent, id, text, pos, size, wxBORDER_NONE | wxTE_CENTRE,
+                 wxTextValidator(wxFILTER_NUMERIC), wxEmptyString) {
     SetBackgroundColour(wxColour(30, 30, 30));
     SetForegroundColour(wxColour(255, 255, 255));
     GReceiveWheel(this);
 }
 
-void GNumberBox::SetRange(int min, int max)
-{
+void GNumberBox::SetRange(int min, int max) {
     minValue = min;
     maxValue = max;
     textLimit = NumberTextMaxLength(max);
 }
 
-void GNumberBox::ShowNumber(int v)
-{
+void GNumberBox::ShowNumber(int v) {
     ChangeValue(wxString::Format("%d", v));
 }
 
-long GNumberBox::Room() const
-{
+long GNumberBox::Room() const {
     long from = 0, to = 0;
     GetSelection(&from, &to);
     return textLimit - (GetLastPosition() - (to - from));
 }
 
-void GNumberBox::SetValue(int v)
-{
-    if (v < minValue)
-        v = minValue;
-    if (v > maxValue)
-        v = maxValue;
+void GNumberBox::SetValue(int v) {
+    if (v < minValue) v = minValue;
+    if (v > maxValue) v = maxValue;
     ShowNumber(v);
     value = v;
 }
 
-int GNumberBox::TextNumber() const
-{
+int GNumberBox::TextNumber() const {
     const long typed = NumberTextValue(GetValue().ToStdString());
     // Out of int range reads as the nearest int; the range clamps it anyway.
-    if (typed > INT_MAX)
-        return INT_MAX;
-    if (typed < INT_MIN)
-        return INT_MIN;
+    if (typed > INT_MAX) return INT_MAX;
+    if (typed < INT_MIN) return INT_MIN;
     return static_cast<int>(typed);
 }
 
-void GNumberBox::Send()
-{
+void GNumberBox::Send() {
     GNumberBoxEvent event(wxEVT_GNUMBERBOX, GetId());
     GSendEvent(this, event);
 }
 
-void GNumberBox::Step(int delta)
-{
+void GNumberBox::Step(int delta) {
     SetValue(value + delta);
     SelectAll();
     Send();
 }
 
-void GNumberBox::OnText(wxCommandEvent&)
-{
+void GNumberBox::OnText(wxCommandEvent&) {
     const NumberTextClamp clamped =
         NumberTextClampToRange(NumberTextValue(GetValue().ToStdString()), minValue, maxValue);
-    if (clamped.replaceText)
-        ShowNumber(clamped.value);
+    if (clamped.replaceText) ShowNumber(clamped.value);
     value = clamped.value;
     Send();
 }
 
-void GNumberBox::OnMouse(wxMouseEvent& event)
-{
+void GNumberBox::OnMouse(wxMouseEvent& event) {
     // Mouse events are not passed on: the native field never sees them, so
     // the box takes the focus and selects its text itself.
-    if (const int step = GWheelStep(event))
-        Step(step);
+    if (const int step = GWheelStep(event)) Step(step);
     if (event.LeftDown()) {
         SetFocus();
         value = TextNumber();
@@ -124,26 +104,24 @@ void GNumberBox::OnMouse(wxMouseEvent& event)
     }
 }
 
-void GNumberBox::OnKeyDown(wxKeyEvent& event)
-{
+void GNumberBox::OnKeyDown(wxKeyEvent& event) {
     switch (event.GetKeyCode()) {
-    case WXK_UP:
-    case WXK_NUMPAD_UP:
-        Step(1);
-        break;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        Step(-1);
-        break;
-    default:
-        break;
+        case WXK_UP:
+        case WXK_NUMPAD_UP:
+            Step(1);
+            break;
+        case WXK_DOWN:
+        case WXK_NUMPAD_DOWN:
+            Step(-1);
+            break;
+        default:
+            break;
     }
     // Typing and editing work as in any text field.
     event.Skip();
 }
 
-void GNumberBox::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
+void GNumberBox::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse: the drag is over as if the button went up.
     dragging = false;
 }
@@ -152,24 +130,21 @@ void GNumberBox::OnCaptureLost(wxMouseCaptureLostEvent&)
 // field has nothing to do with them, and left to the window system they
 // would move the keyboard focus to the neighbouring control, so that the next
 // press changed that one instead.
-static bool IsStepKey(int keyCode)
-{
-    return keyCode == WXK_UP || keyCode == WXK_NUMPAD_UP || keyCode == WXK_DOWN || keyCode == WXK_NUMPAD_DOWN;
+static bool IsStepKey(int keyCode) {
+    return keyCode == WXK_UP || keyCode == WXK_NUMPAD_UP || keyCode == WXK_DOWN ||
+           keyCode == WXK_NUMPAD_DOWN;
 }
 
-void GNumberBox::OnChar(wxKeyEvent& event)
-{
-    if (IsStepKey(event.GetKeyCode()))
-        return;
+void GNumberBox::OnChar(wxKeyEvent& event) {
+    if (IsStepKey(event.GetKeyCode())) return;
     const int key = event.GetUnicodeKey();
     const bool printable = key != WXK_NONE && key >= WXK_SPACE && key != WXK_DELETE;
     if (textLimit > 0 && printable && !event.HasModifiers() && Room() <= 0)
-        return; // full: the character is dropped
+        return;  // full: the character is dropped
     event.Skip();
 }
 
-void GNumberBox::OnPaste(wxClipboardTextEvent& event)
-{
+void GNumberBox::OnPaste(wxClipboardTextEvent& event) {
     wxString text;
     if (textLimit > 0 && wxTheClipboard->Open()) {
         wxTextDataObject data;
@@ -183,6 +158,5 @@ void GNumberBox::OnPaste(wxClipboardTextEvent& event)
         return;
     }
     // Paste only what fits, as typing would.
-    if (room > 0)
-        WriteText(text.Left(room));
+    if (room > 0) WriteText(text.Left(room));
 }

@@ -11,7 +11,8 @@
 
 class GNumberBox : public wxTextCtrl {
 public:
-    GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos, const wxSize& size);
+    GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos,
+               const wxSize& size);
 
     // Stores the range and limits the text to the characters of max; the
     // value is not clamped until the next change.

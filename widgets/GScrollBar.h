@@ -30,7 +30,7 @@ public:
 
     wxWindow* parentWindow = nullptr;
     wxWindow* target = nullptr;
-    int scrollOffset = 0;   // minus the position as applied to the target
+    int scrollOffset = 0;  // minus the position as applied to the target
     int parentWidth = 0;
     int parentHeight = 0;
     int thumbX = 15;

@@ -14,12 +14,12 @@
 struct GSliderThumb {
     wxBitmap image;
     wxBitmap focusedImage;
-    bool focused = false; // the last thumb pressed, while the slider keeps the focus
-    int x = 0, y = 0;     // top-left corner in the slider
+    bool focused = false;  // the last thumb pressed, while the slider keeps the focus
+    int x = 0, y = 0;      // top-left corner in the slider
     int width = 0, height = 0;
     float value = 0.0f;
     float defaultValue = 0.0f;
-    int dragOffset = 0;   // pointer y minus the thumb's centre when the drag began
+    int dragOffset = 0;  // pointer y minus the thumb's centre when the drag began
 };
 
 class GSlider : public wxPanel {
@@ -30,15 +30,15 @@ public:
             const char* const* track, const char* const* focusedTrack, const char* const* thumb,
             const char* const* thumb2, const char* const* thumb3, const char* const* focusedThumb);
     GSlider(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-            const wxString& track, const wxString& focusedTrack, const wxString& thumb, const wxString& thumb2,
-            const wxString& thumb3, const wxString& focusedThumb);
+            const wxString& track, const wxString& focusedTrack, const wxString& thumb,
+            const wxString& thumb2, const wxString& thumb3, const wxString& focusedThumb);
     GSlider(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-            const wxBitmap& track, const wxBitmap& focusedTrack, const wxBitmap& thumb, const wxBitmap& thumb2,
-            const wxBitmap& thumb3, const wxBitmap& focusedThumb);
+            const wxBitmap& track, const wxBitmap& focusedTrack, const wxBitmap& thumb,
+            const wxBitmap& thumb2, const wxBitmap& thumb3, const wxBitmap& focusedThumb);
 
-    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
-                const wxBitmap& track, const wxBitmap& focusedTrack, const wxBitmap& thumb,
-                const wxBitmap& focusedThumb);
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style,
+                const wxString& name, const wxBitmap& track, const wxBitmap& focusedTrack,
+                const wxBitmap& thumb, const wxBitmap& focusedThumb);
 
     virtual void SetRange(float a, float b);
     virtual float GetMin() const { return minValue; }
@@ -55,11 +55,11 @@ public:
 
     const GSliderThumb& Thumb(unsigned index) const { return thumbs[index]; }
 
-    bool focused = false;   // draw the focused track; written only by the owner
+    bool focused = false;  // draw the focused track; written only by the owner
     int trackTop = 0;
     int trackLength = 0;
     bool dragging = false;
-    int selected = 0;       // the thumb the wheel, the keys and a drag act on
+    int selected = 0;  // the thumb the wheel, the keys and a drag act on
     float minValue = 0.0f;
     float maxValue = 100.0f;
     int thumbCount = 0;

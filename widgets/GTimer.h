@@ -8,7 +8,7 @@
 
 class GMeter;
 
-constexpr int MAX_METERS = 100; // one animated meter per track
+constexpr int MAX_METERS = 100;  // one animated meter per track
 
 class GTimer : public wxTimer {
 public:

@@ -2,19 +2,16 @@
 
 #include "widgets/MeterRows.h"
 
-void MeterAnimation::StartLevel(int newLevel)
-{
+void MeterAnimation::StartLevel(int newLevel) {
     barHeight = MeterBarHeight(newLevel, height);
     fallRemaining = barHeight;
     peakPos = barHeight;
     level = newLevel;
 }
 
-MeterStep MeterAnimation::Step(int elapsedMs)
-{
+MeterStep MeterAnimation::Step(int elapsedMs) {
     MeterStep step;
-    if (barHeight <= 0)
-        return step;
+    if (barHeight <= 0) return step;
     elapsed = elapsedMs;
     if (fallRemaining >= 1) {
         // With the peak line on, the bar's top row stays and becomes the line.

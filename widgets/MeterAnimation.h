@@ -18,17 +18,18 @@ struct MeterStep {
 
 class MeterAnimation {
 public:
-    int fallDivisor = 2;    // the bar falls one pixel per 2 ms
-    int peakDivisor = 100;  // peak drop per tick = elapsed / 100; also the depth where the peak phase ends
+    int fallDivisor = 2;  // the bar falls one pixel per 2 ms
+    int peakDivisor =
+        100;  // peak drop per tick = elapsed / 100; also the depth where the peak phase ends
     bool peakEnabled = true;
-    int segment = METER_SEGMENT; // period of the dark rows
+    int segment = METER_SEGMENT;  // period of the dark rows
     int width = 0;
     int height = 0;
     int level = 0;
-    int barHeight = 0;      // 0 when no animation runs
+    int barHeight = 0;  // 0 when no animation runs
     int elapsed = 0;
     int fallRemaining = 0;
-    int peakPos = 0;        // pixels above the bottom edge; can become negative
+    int peakPos = 0;  // pixels above the bottom edge; can become negative
 
     // A new level: the bar stands at its full height and the animation starts anew.
     void StartLevel(int newLevel);

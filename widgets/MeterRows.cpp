@@ -1,15 +1,12 @@
 #include "widgets/MeterRows.h"
 
-int MeterBarHeight(int level, int height)
-{
+int MeterBarHeight(int level, int height) {
     return level * height / 100;
 }
 
-MeterColour MeterRowColour(int d, int height)
-{
+MeterColour MeterRowColour(int d, int height) {
     MeterColour c;
-    if (height <= 0)
-        return c;
+    if (height <= 0) return c;
     const int e = d * 100 / height;
     const int f = 2 * (e * 255 / 100);
     if (e <= 50) {
@@ -22,7 +19,6 @@ MeterColour MeterRowColour(int d, int height)
     return c;
 }
 
-bool MeterRowIsDark(int d, int barHeight, int segment)
-{
+bool MeterRowIsDark(int d, int barHeight, int segment) {
     return d % segment == segment - 1 && d != barHeight - 1;
 }

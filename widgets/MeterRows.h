@@ -7,10 +7,12 @@ struct MeterColour {
     int red = 0;
     int green = 0;
     int blue = 0;
-    bool operator==(const MeterColour& o) const { return red == o.red && green == o.green && blue == o.blue; }
+    bool operator==(const MeterColour& o) const {
+        return red == o.red && green == o.green && blue == o.blue;
+    }
 };
 
-constexpr int METER_SEGMENT = 5; // every fifth row is dark
+constexpr int METER_SEGMENT = 5;  // every fifth row is dark
 
 // Rows lit by a level 0..100 on a meter of the given height.
 int MeterBarHeight(int level, int height);

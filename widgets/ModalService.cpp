@@ -6,69 +6,65 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
-wxString ModalAnswer::GetPath() const
-{
-    if (fileName.empty())
-        return directory;
+wxString ModalAnswer::GetPath() const {
+    if (fileName.empty()) return directory;
     return wxFileName(directory, fileName).GetFullPath();
 }
 
-ModalService::Answerer& ModalService::CurrentAnswerer()
-{
+ModalService::Answerer& ModalService::CurrentAnswerer() {
     static Answerer answerer;
     return answerer;
 }
 
-void ModalService::SetAnswerer(Answerer answerer)
-{
+void ModalService::SetAnswerer(Answerer answerer) {
     CurrentAnswerer() = std::move(answerer);
 }
 
-ModalService::Answerer ModalService::GetAnswerer()
-{
+ModalService::Answerer ModalService::GetAnswerer() {
     return CurrentAnswerer();
 }
 
-bool ModalService::HasAnswerer()
-{
+bool ModalService::HasAnswerer() {
     return static_cast<bool>(CurrentAnswerer());
 }
 
 // The message dialog answers with window ids; callers expect the message
 // box codes, as wxMessageBox gives them.
-static int MessageCodeOf(int id)
-{
+static int MessageCodeOf(int id) {
     switch (id) {
-    case wxID_YES: return wxYES;
-    case wxID_NO: return wxNO;
-    case wxID_OK: return wxOK;
-    case wxID_HELP: return wxHELP;
-    default: return wxCANCEL;
+        case wxID_YES:
+            return wxYES;
+        case wxID_NO:
+            return wxNO;
+        case wxID_OK:
+            return wxOK;
+        case wxID_HELP:
+            return wxHELP;
+        default:
+            return wxCANCEL;
     }
 }
 
-int ModalService::ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent)
-{
+int ModalService::ShowMessageBox(const wxString& message, const wxString& caption, long style,
+                                 wxWindow* parent) {
     ModalRequest request;
     request.kind = ModalRequest::Kind::Message;
     request.parent = parent;
     request.message = message;
     request.caption = caption;
     request.style = style;
-    if (HasAnswerer())
-        return CurrentAnswerer()(request).code;
+    if (HasAnswerer()) return CurrentAnswerer()(request).code;
 
     // The dialog needs at least one button.
-    if (!(style & (wxOK | wxYES_NO | wxCANCEL)))
-        style |= wxOK;
+    if (!(style & (wxOK | wxYES_NO | wxCANCEL))) style |= wxOK;
     wxMessageDialog dialog(parent, message, caption, style);
     return MessageCodeOf(dialog.ShowModal());
 }
 
-ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title, const wxString& defaultDir,
-                                         const wxString& defaultFile, const wxString& wildcard, long style,
-                                         const wxString& name)
-{
+ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title,
+                                         const wxString& defaultDir, const wxString& defaultFile,
+                                         const wxString& wildcard, long style,
+                                         const wxString& name) {
     ModalRequest request;
     request.kind = ModalRequest::Kind::File;
     request.parent = parent;
@@ -78,8 +74,7 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
     request.defaultFile = defaultFile;
     request.wildcard = wildcard;
     request.name = name;
-    if (HasAnswerer())
-        return CurrentAnswerer()(request);
+    if (HasAnswerer()) return CurrentAnswerer()(request);
 
     wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition,
                         wxDefaultSize, name);
@@ -96,9 +91,9 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
     return answer;
 }
 
-ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& message, const wxString& defaultPath,
-                                        long style, const wxString& name)
-{
+ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& message,
+                                        const wxString& defaultPath, long style,
+                                        const wxString& name) {
     ModalRequest request;
     request.kind = ModalRequest::Kind::Dir;
     request.parent = parent;
@@ -106,19 +101,18 @@ ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& messag
     request.style = style == -1 ? wxDD_DEFAULT_STYLE : style;
     request.defaultDir = defaultPath;
     request.name = name;
-    if (HasAnswerer())
-        return CurrentAnswerer()(request);
+    if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxDirDialog dialog(parent, message, defaultPath, request.style, wxDefaultPosition, wxDefaultSize, name);
+    wxDirDialog dialog(parent, message, defaultPath, request.style, wxDefaultPosition,
+                       wxDefaultSize, name);
     ModalAnswer answer;
     answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
-    if (answer.Confirmed())
-        answer.directory = dialog.GetPath();
+    if (answer.Confirmed()) answer.directory = dialog.GetPath();
     return answer;
 }
 
-ScopedModalAnswerer::ScopedModalAnswerer(ModalService::Answerer answerer) : previous(ModalService::GetAnswerer())
-{
+ScopedModalAnswerer::ScopedModalAnswerer(ModalService::Answerer answerer)
+    : previous(ModalService::GetAnswerer()) {
     ModalService::SetAnswerer([this, answerer = std::move(answerer)](const ModalRequest& request) {
         requests.push_back(request);
         return answerer(request);
@@ -126,11 +120,8 @@ ScopedModalAnswerer::ScopedModalAnswerer(ModalService::Answerer answerer) : prev
 }
 
 ScopedModalAnswerer::ScopedModalAnswerer(const ModalAnswer& answer)
-    : ScopedModalAnswerer([answer](const ModalRequest&) { return answer; })
-{
-}
+    : ScopedModalAnswerer([answer](const ModalRequest&) { return answer; }) {}
 
-ScopedModalAnswerer::~ScopedModalAnswerer()
-{
+ScopedModalAnswerer::~ScopedModalAnswerer() {
     ModalService::SetAnswerer(std::move(previous));
 }

@@ -19,22 +19,22 @@ struct ModalRequest {
 
     Kind kind = Kind::Message;
     wxWindow* parent = nullptr;
-    wxString message;     // message box text; file dialog title; folder chooser message
-    wxString caption;     // message box caption
-    long style = 0;       // wxOK/wxYES_NO/wxCANCEL/wxSTAY_ON_TOP/wxCENTRE/icons; wxFD_*; wxDD_*
-    wxString defaultDir;  // file dialog folder; folder chooser start
-    wxString defaultFile; // file dialog default file name
-    wxString wildcard;    // file dialog type list
-    wxString name;        // window name of the dialog
+    wxString message;      // message box text; file dialog title; folder chooser message
+    wxString caption;      // message box caption
+    long style = 0;        // wxOK/wxYES_NO/wxCANCEL/wxSTAY_ON_TOP/wxCENTRE/icons; wxFD_*; wxDD_*
+    wxString defaultDir;   // file dialog folder; folder chooser start
+    wxString defaultFile;  // file dialog default file name
+    wxString wildcard;     // file dialog type list
+    wxString name;         // window name of the dialog
 };
 
 struct ModalAnswer {
     // Message box: wxOK, wxYES, wxNO or wxCANCEL (as wxMessageBox returns).
     // File dialog and folder chooser: wxID_OK or wxID_CANCEL.
     int code = wxID_CANCEL;
-    wxString directory;      // file dialog: the chosen folder; folder chooser: the chosen folder
-    wxString fileName;       // file dialog: the chosen name without its folder
-    wxArrayString fileNames; // file dialog with wxFD_MULTIPLE: every chosen name
+    wxString directory;       // file dialog: the chosen folder; folder chooser: the chosen folder
+    wxString fileName;        // file dialog: the chosen name without its folder
+    wxArrayString fileNames;  // file dialog with wxFD_MULTIPLE: every chosen name
 
     bool Confirmed() const { return code == wxID_OK; }
     // The chosen file with its folder, built with the platform separator.
@@ -46,18 +46,19 @@ public:
     using Answerer = std::function<ModalAnswer(const ModalRequest&)>;
 
     // A message box or question; returns wxOK, wxYES, wxNO or wxCANCEL.
-    static int ShowMessageBox(const wxString& message, const wxString& caption, long style = wxOK | wxCENTRE,
-                              wxWindow* parent = nullptr);
+    static int ShowMessageBox(const wxString& message, const wxString& caption,
+                              long style = wxOK | wxCENTRE, wxWindow* parent = nullptr);
 
     // An open or save file dialog (style wxFD_OPEN, wxFD_FILE_MUST_EXIST, wxFD_SAVE,
     // wxFD_OVERWRITE_PROMPT, wxFD_MULTIPLE ...).
-    static ModalAnswer ShowFileDialog(wxWindow* parent, const wxString& title, const wxString& defaultDir,
-                                      const wxString& defaultFile, const wxString& wildcard, long style,
+    static ModalAnswer ShowFileDialog(wxWindow* parent, const wxString& title,
+                                      const wxString& defaultDir, const wxString& defaultFile,
+                                      const wxString& wildcard, long style,
                                       const wxString& name = "filedlg");
 
     // A folder chooser; style -1 stands for the chooser's default style.
-    static ModalAnswer ShowDirDialog(wxWindow* parent, const wxString& message, const wxString& defaultPath,
-                                     long style = -1,
+    static ModalAnswer ShowDirDialog(wxWindow* parent, const wxString& message,
+                                     const wxString& defaultPath, long style = -1,
                                      const wxString& name = "wxDirCtrl");
 
     // Installs the answerer; an empty function restores the real dialogs.

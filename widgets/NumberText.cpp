@@ -3,19 +3,16 @@
 #include <cerrno>
 #include <cstdlib>
 
-long NumberTextValue(const std::string& text)
-{
+long NumberTextValue(const std::string& text) {
     errno = 0;
     const char* start = text.c_str();
     char* end = nullptr;
     const long v = std::strtol(start, &end, 10);
-    if (errno != 0 || end == start)
-        return 0;
+    if (errno != 0 || end == start) return 0;
     return v;
 }
 
-NumberTextClamp NumberTextClampToRange(long typed, int minValue, int maxValue)
-{
+NumberTextClamp NumberTextClampToRange(long typed, int minValue, int maxValue) {
     NumberTextClamp result;
     if (typed < minValue) {
         typed = minValue;
@@ -29,7 +26,6 @@ NumberTextClamp NumberTextClampToRange(long typed, int minValue, int maxValue)
     return result;
 }
 
-int NumberTextMaxLength(int maxValue)
-{
+int NumberTextMaxLength(int maxValue) {
     return static_cast<int>(std::to_string(maxValue).size());
 }

@@ -9,7 +9,7 @@ long NumberTextValue(const std::string& text);
 
 struct NumberTextClamp {
     int value = 0;
-    bool replaceText = false; // the text must show the clamped value
+    bool replaceText = false;  // the text must show the clamped value
 };
 
 // The value a typed text gives in the range [minValue, maxValue]: below the

@@ -4,8 +4,8 @@
 // those of a thumb's centre.
 
 struct SliderTrack {
-    int top = 0;    // (thumb height + 4) / 2
-    int length = 0; // client height - thumb height - 4
+    int top = 0;     // (thumb height + 4) / 2
+    int length = 0;  // client height - thumb height - 4
 };
 
 SliderTrack SliderTrackFor(int clientHeight, int thumbHeight);
@@ -21,7 +21,8 @@ float SliderPixelToValue(int y, float minValue, float maxValue, SliderTrack trac
 // Value while dragging: the thumb's centre follows the pointer at the offset
 // where it was grabbed. A track of one row or less has no travel: the value
 // stays where it was.
-float SliderDragValue(int y, int dragOffset, float minValue, float maxValue, SliderTrack track, float current);
+float SliderDragValue(int y, int dragOffset, float minValue, float maxValue, SliderTrack track,
+                      float current);
 
 // Value of thumb j of n when the thumbs are spread evenly over 0..maxValue.
 float SliderSpreadValue(int j, int n, float maxValue);

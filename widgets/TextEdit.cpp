@@ -2,22 +2,19 @@
 
 #include "widgets/GControl.h"
 
-wxBEGIN_EVENT_TABLE(TextEdit, wxTextCtrl)
-    EVT_TEXT(wxID_ANY, TextEdit::OnText)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TextEdit, wxTextCtrl) EVT_TEXT(wxID_ANY, TextEdit::OnText) wxEND_EVENT_TABLE()
 
-TextEdit::TextEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                   const wxString& text)
-    : initialValue(text)
-{
+    TextEdit::TextEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                       long style, const wxString& text)
+    : initialValue(text) {
     ready = false;
     Create(parent, id, pos, size, style, text);
 }
 
-bool TextEdit::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                      const wxString& text)
-{
-    const bool created = wxTextCtrl::Create(parent, id, text, pos, size, style, wxDefaultValidator, wxEmptyString);
+bool TextEdit::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                      long style, const wxString& text) {
+    const bool created =
+        wxTextCtrl::Create(parent, id, text, pos, size, style, wxDefaultValidator, wxEmptyString);
     SetBackgroundColour(wxColour(25, 25, 25));
     SetForegroundColour(wxColour(200, 200, 200));
     Refresh();
@@ -25,10 +22,8 @@ bool TextEdit::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     return created;
 }
 
-void TextEdit::OnText(wxCommandEvent&)
-{
-    if (!ready)
-        return;
+void TextEdit::OnText(wxCommandEvent&) {
+    if (!ready) return;
     GTextEvent event(wxEVT_GTEXT, GetId());
     GSendEvent(this, event);
 }

@@ -37,13 +37,13 @@ struct Figures {
 
 // Pairs each arrival with the oldest unanswered message of its note sent
 // before it.
-Figures Match(const std::vector<ProbeMessage>& sent, const std::vector<ProbeMessage>& received)
-{
+Figures Match(const std::vector<ProbeMessage>& sent, const std::vector<ProbeMessage>& received) {
     Figures figures;
     std::vector<bool> answered(sent.size(), false);
     for (const ProbeMessage& arrival : received) {
         for (std::size_t i = 0; i < sent.size(); ++i) {
-            if (!answered[i] && sent[i].bytes.at(1) == arrival.bytes.at(1) && sent[i].timeNs <= arrival.timeNs) {
+            if (!answered[i] && sent[i].bytes.at(1) == arrival.bytes.at(1) &&
+                sent[i].timeNs <= arrival.timeNs) {
                 answered[i] = true;
                 figures.latenciesMs.push_back((arrival.timeNs - sent[i].timeNs) / 1e6);
                 break;
@@ -55,17 +55,16 @@ Figures Match(const std::vector<ProbeMessage>& sent, const std::vector<ProbeMess
     return figures;
 }
 
-double Percentile(const std::vector<double>& sorted, double p)
-{
+double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) {
         return 0.0;
     }
-    const std::size_t at = std::min(sorted.size() - 1, static_cast<std::size_t>(p * (sorted.size() - 1) + 0.5));
+    const std::size_t at =
+        std::min(sorted.size() - 1, static_cast<std::size_t>(p * (sorted.size() - 1) + 0.5));
     return sorted[at];
 }
 
-void Print(const char* path, const Figures& f)
-{
+void Print(const char* path, const Figures& f) {
     std::printf("%-8s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms  received %zu  lost %zu\n", path,
                 Percentile(f.latenciesMs, 0.50), Percentile(f.latenciesMs, 0.99),
                 f.latenciesMs.empty() ? 0.0 : f.latenciesMs.back(), f.latenciesMs.size(), f.lost);
@@ -76,12 +75,10 @@ struct BarePassThrough {
     RtMidiIn input{RtMidi::UNIX_JACK, "kv-bare-in"};
     RtMidiOut output{RtMidi::UNIX_JACK, "kv-bare-out"};
 
-    static void Forward(double, std::vector<unsigned char>* message, void* self)
-    {
+    static void Forward(double, std::vector<unsigned char>* message, void* self) {
         static_cast<BarePassThrough*>(self)->output.sendMessage(message);
     }
-    bool Open(const std::string& from, const std::string& to)
-    {
+    bool Open(const std::string& from, const std::string& to) {
         int in = -1, out = -1;
         for (unsigned int i = 0; i < input.getPortCount(); ++i) {
             if (input.getPortName(i) == from) in = static_cast<int>(i);
@@ -102,8 +99,7 @@ struct BarePassThrough {
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int intervalMs = argc > 2 ? std::atoi(argv[2]) : 4;
     setenv("KORVADIN_MIDI_API", "jack", 1);
@@ -113,9 +109,9 @@ int main(int argc, char** argv)
         sender = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-bench-send"),
                                                  std::vector<std::string>{"to_program", "to_bare"},
                                                  std::vector<std::string>{});
-        receiver = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-bench-receive"),
-                                                   std::vector<std::string>{},
-                                                   std::vector<std::string>{"from_program", "from_bare"});
+        receiver = std::make_unique<JackMidiProbe>(
+            JackMidiProbe::UniqueName("kv-bench-receive"), std::vector<std::string>{},
+            std::vector<std::string>{"from_program", "from_bare"});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
@@ -151,11 +147,13 @@ int main(int argc, char** argv)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
-    std::printf("%d note-ons, one every %d ms, to both paths at once (JACK period sets the grain)\n", count,
-                intervalMs);
+    std::printf(
+        "%d note-ons, one every %d ms, to both paths at once (JACK period sets the grain)\n", count,
+        intervalMs);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        const std::vector<unsigned char> note = {0x99, static_cast<unsigned char>(FIRST_NOTE + i % NOTE_COUNT), 100};
+        const std::vector<unsigned char> note = {
+            0x99, static_cast<unsigned char>(FIRST_NOTE + i % NOTE_COUNT), 100};
         sender->Send(TO_PROGRAM, note);
         sender->Send(TO_BARE, note);
         std::this_thread::sleep_until(start + std::chrono::milliseconds(intervalMs) * (i + 1));
@@ -168,8 +166,8 @@ int main(int argc, char** argv)
     Print("bare", passThrough);
     const double bareP99 = Percentile(passThrough.latenciesMs, 0.99);
     const double ratio = bareP99 > 0 ? Percentile(program.latenciesMs, 0.99) / bareP99 : 0.0;
-    std::printf("p99 ratio program/bare %.3f (goal <= %.2f); lost program %zu, bare %zu\n", ratio, GOAL_P99_RATIO,
-                program.lost, passThrough.lost);
+    std::printf("p99 ratio program/bare %.3f (goal <= %.2f); lost program %zu, bare %zu\n", ratio,
+                GOAL_P99_RATIO, program.lost, passThrough.lost);
 
     devices->StopInputs();
     Process::ready = false;

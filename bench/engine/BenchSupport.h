@@ -24,14 +24,15 @@ struct SteppingClock {
 
 class NoOutput : public MidiOutput {
 public:
-    void Send(std::vector<unsigned char>& message) override { benchmark::DoNotOptimize(message.data()); }
+    void Send(std::vector<unsigned char>& message) override {
+        benchmark::DoNotOptimize(message.data());
+    }
 };
 
 // A full kit of 100 three-zone Trigger tracks listening on ports 1 to 3, so a
 // hit on port 0 scans the whole kit; the caller sets up the last track as the
 // struck pad.
-inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool positionCC = false)
-{
+inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool positionCC = false) {
     auto store = std::make_unique<TrackStore>();
     store->SetOptionDefaults();
     store->SetMidiDevices(&output);
@@ -50,15 +51,13 @@ inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool posit
 // taken down again when the run ends.
 class BenchEngine {
 public:
-    explicit BenchEngine(std::unique_ptr<TrackStore> kit) : store(std::move(kit))
-    {
+    explicit BenchEngine(std::unique_ptr<TrackStore> kit) : store(std::move(kit)) {
         HiResTimer::SetTimeSource(&SteppingClock::source);
         Process::StartClock();
         Process::SetTrackStore(store.get());
         Process::ready = true;
     }
-    ~BenchEngine()
-    {
+    ~BenchEngine() {
         Process::ready = false;
         Process::SetTrackStore(nullptr);
         HiResTimer::SetTimeSource(nullptr);

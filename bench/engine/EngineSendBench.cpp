@@ -15,8 +15,7 @@ constexpr int STRUCK_NOTE = 60;
 
 // A kit of 100 three-zone Trigger tracks on ports 1 to 3; the last track
 // plays single-zone hits from the struck note.
-std::unique_ptr<TrackStore> FullKit(NoOutput& output)
-{
+std::unique_ptr<TrackStore> FullKit(NoOutput& output) {
     auto store = FullThreeZoneKit(output);
     for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track)
         store->tracks[track].noteOff[0] = false;
@@ -27,8 +26,7 @@ std::unique_ptr<TrackStore> FullKit(NoOutput& output)
     return store;
 }
 
-void RunHits(benchmark::State& state, int note)
-{
+void RunHits(benchmark::State& state, int note) {
     NoOutput output;
     BenchEngine engine(FullKit(output));
     std::vector<unsigned char> hit{0x99, static_cast<unsigned char>(note), 100};
@@ -42,10 +40,14 @@ void RunHits(benchmark::State& state, int note)
 }
 
 // A hit that plays the last track of the kit.
-void BM_NoteOnIntoFullKit(benchmark::State& state) { RunHits(state, STRUCK_NOTE); }
+void BM_NoteOnIntoFullKit(benchmark::State& state) {
+    RunHits(state, STRUCK_NOTE);
+}
 
 // A hit that no track takes: the scan alone (MIDI thru off).
-void BM_UnmatchedNoteOnIntoFullKit(benchmark::State& state) { RunHits(state, STRUCK_NOTE + 1); }
+void BM_UnmatchedNoteOnIntoFullKit(benchmark::State& state) {
+    RunHits(state, STRUCK_NOTE + 1);
+}
 
 }  // namespace
 

@@ -15,8 +15,7 @@ namespace {
 constexpr int PAD_PORT = 0;
 constexpr int PAD_NOTE = 60;  // zones on notes 60, 61, 62
 
-std::unique_ptr<TrackStore> MultiZoneKit(NoOutput& output)
-{
+std::unique_ptr<TrackStore> MultiZoneKit(NoOutput& output) {
     auto store = FullThreeZoneKit(output, true);
     TrackRecord& pad = store->tracks[TrackStore::MAX_TRACKS];
     for (int zone = 0; zone < 3; ++zone)
@@ -27,8 +26,7 @@ std::unique_ptr<TrackStore> MultiZoneKit(NoOutput& output)
 // Runs body(state, report) against the kit; report(zone, velocity) sends one
 // zone report of the pad.
 template <typename Body>
-void WithKit(benchmark::State& state, Body body)
-{
+void WithKit(benchmark::State& state, Body body) {
     NoOutput output;
     BenchEngine engine(MultiZoneKit(output));
     std::vector<unsigned char> hit{0x99, PAD_NOTE, 100};
@@ -41,8 +39,7 @@ void WithKit(benchmark::State& state, Body body)
 }
 
 // A hit that all three zones report: resolved inside the third report.
-void BM_ThreeZoneHitIntoFullKit(benchmark::State& state)
-{
+void BM_ThreeZoneHitIntoFullKit(benchmark::State& state) {
     WithKit(state, [](benchmark::State& s, auto report) {
         int velocity = 1;
         for (auto _ : s) {
@@ -56,18 +53,15 @@ void BM_ThreeZoneHitIntoFullKit(benchmark::State& state)
 }
 
 // The idle pass while no group waits: what the GUI's timer costs at rest.
-void BM_IdlePassWithNothingWaiting(benchmark::State& state)
-{
+void BM_IdlePassWithNothingWaiting(benchmark::State& state) {
     WithKit(state, [](benchmark::State& s, auto) {
         Process::OnIdle();
-        for (auto _ : s)
-            Process::OnIdle();
+        for (auto _ : s) Process::OnIdle();
     });
 }
 
 // One zone reports alone; the next idle pass resolves it.
-void BM_LonelyZoneResolvedByIdlePass(benchmark::State& state)
-{
+void BM_LonelyZoneResolvedByIdlePass(benchmark::State& state) {
     WithKit(state, [](benchmark::State& s, auto report) {
         for (auto _ : s) {
             report(1, 90);

@@ -12,8 +12,7 @@ namespace {
 
 const char* const DETECTION_TITLE = "Detecting Threshold, do not play . . .";
 
-std::vector<wxTopLevelWindow*> DetectionWindows()
-{
+std::vector<wxTopLevelWindow*> DetectionWindows() {
     std::vector<wxTopLevelWindow*> found;
     for (wxWindow* window : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(window);
@@ -26,11 +25,10 @@ std::vector<wxTopLevelWindow*> DetectionWindows()
 // The noise floors are measured while the pads lie still: a small window
 // of its own, on top and in the middle of the screen, says so until the
 // audio thread reports the end.
-TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEnd)
-{
+TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEnd) {
     AudioLayerDialogs dialogs(&GuiTest::Panel());
     dialogs.ShowDetectionWindow(DETECTION_TITLE);
-    dialogs.ShowDetectionWindow(DETECTION_TITLE);   // a second open keeps the one window
+    dialogs.ShowDetectionWindow(DETECTION_TITLE);  // a second open keeps the one window
     GuiTest::Pump(200);
 
     const std::vector<wxTopLevelWindow*> windows = DetectionWindows();
@@ -53,17 +51,17 @@ TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEn
     EXPECT_TRUE(DetectionWindows().empty());
 }
 
-TEST(AudioLayerDialogs, DeviceErrorsAreBoxesCaptionedErrorOnTop)
-{
+TEST(AudioLayerDialogs, DeviceErrorsAreBoxesCaptionedErrorOnTop) {
     AudioLayerDialogs dialogs(&GuiTest::Panel());
     const size_t before = GuiTest::ModalRequests().size();
     dialogs.ShowError("An error occured opening the audio stream, Error: -9996 - Invalid device");
     ASSERT_EQ(GuiTest::ModalRequests().size(), before + 1);
     const ModalRequest& box = GuiTest::ModalRequests().back();
     EXPECT_EQ(box.caption, "Error");
-    EXPECT_EQ(box.message, "An error occured opening the audio stream, Error: -9996 - Invalid device");
+    EXPECT_EQ(box.message,
+              "An error occured opening the audio stream, Error: -9996 - Invalid device");
     EXPECT_TRUE(box.style & wxOK);
     EXPECT_TRUE(box.style & wxSTAY_ON_TOP);
 }
 
-}
+}  // namespace

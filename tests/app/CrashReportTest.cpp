@@ -10,25 +10,21 @@
 
 namespace {
 
-class CrashReportTest : public ::testing::Test
-{
+class CrashReportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // Death tests run the statement in a fresh copy of this binary, so the
         // name must not depend on the process.
         path = ::testing::TempDir() + "korvadin-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
         std::remove(path.c_str());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CrashReport::SetHandler(nullptr);
         std::remove(path.c_str());
     }
 
-    static void CrashWith(int signal, const std::string& reportPath)
-    {
+    static void CrashWith(int signal, const std::string& reportPath) {
         CrashReport::Install(reportPath);
         if (signal == SIGSEGV) {
             volatile int* nowhere = nullptr;
@@ -40,14 +36,12 @@ protected:
     std::string path;
 };
 
-struct FatalCase
-{
+struct FatalCase {
     int signal;
     const char* name;
 };
 
-TEST_F(CrashReportTest, AFatalSignalLeavesAReportAndStillEndsTheProcessBySignal)
-{
+TEST_F(CrashReportTest, AFatalSignalLeavesAReportAndStillEndsTheProcessBySignal) {
     ::testing::FLAGS_gtest_death_test_style = "fast";
     const FatalCase cases[] = {{SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"}};
     for (const FatalCase& c : cases) {
@@ -58,7 +52,8 @@ TEST_F(CrashReportTest, AFatalSignalLeavesAReportAndStillEndsTheProcessBySignal)
         std::ifstream file(path);
         ASSERT_TRUE(file) << "no report was written";
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find("signal " + std::to_string(c.signal) + " (" + c.name + ")"), std::string::npos)
+        EXPECT_NE(text.find("signal " + std::to_string(c.signal) + " (" + c.name + ")"),
+                  std::string::npos)
             << text;
         // backtrace_symbols_fd writes one line per frame, each naming its binary.
         const auto backtrace = text.find("Backtrace:\n");
@@ -67,15 +62,15 @@ TEST_F(CrashReportTest, AFatalSignalLeavesAReportAndStillEndsTheProcessBySignal)
     }
 }
 
-TEST_F(CrashReportTest, APendingReportIsOfferedOnceAndOnlyWhenSomeoneShowsIt)
-{
+TEST_F(CrashReportTest, APendingReportIsOfferedOnceAndOnlyWhenSomeoneShowsIt) {
     std::ofstream(path) << "Korvadin crashed: signal 11 (SIGSEGV)\n";
 
     EXPECT_FALSE(CrashReport::OfferPending(path, nullptr));
     EXPECT_TRUE(std::ifstream(path).good()) << "the report must wait for a window that shows it";
 
     std::vector<std::string> offered;
-    CrashReport::SetHandler([&](const std::string& report, MainPanel*) { offered.push_back(report); });
+    CrashReport::SetHandler(
+        [&](const std::string& report, MainPanel*) { offered.push_back(report); });
     EXPECT_TRUE(CrashReport::OfferPending(path, nullptr));
     EXPECT_FALSE(CrashReport::OfferPending(path, nullptr));
 
@@ -84,4 +79,4 @@ TEST_F(CrashReportTest, APendingReportIsOfferedOnceAndOnlyWhenSomeoneShowsIt)
     EXPECT_FALSE(std::ifstream(path).good());
 }
 
-}
+}  // namespace

@@ -14,11 +14,9 @@
 namespace {
 
 // Records the meter levels the strips would get, and on which thread.
-class MeterRecorder : public TrackStoreView
-{
+class MeterRecorder : public TrackStoreView {
 public:
-    void SetStripMeter(TrackStore&, int track, int level) override
-    {
+    void SetStripMeter(TrackStore&, int track, int level) override {
         onGuiThread = onGuiThread && wxThread::IsMain();
         levels.push_back({track, level});
     }
@@ -28,11 +26,9 @@ public:
 
 // What the engine posts from its audio and MIDI threads arrives on the GUI
 // thread, also while the main window is hidden.
-class EngineOutletTest : public ::testing::Test
-{
+class EngineOutletTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         store = GuiTest::Panel().trackStore;
         panelView = store->view;
         store->SetView(&recorder);
@@ -40,17 +36,15 @@ protected:
         store->AddTriggerTrack();
         outlet = GuiTest::Panel().engineOutlet;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         store->DeleteAllTracks();
-        store->SetView(panelView);   // the strips and the scroll bar again
+        store->SetView(panelView);  // the strips and the scroll bar again
         GuiTest::Frame().Show();
     }
 
     // Runs `post` on a thread of its own, as a device callback would.
     template <class Post>
-    void FromDeviceThread(Post post)
-    {
+    void FromDeviceThread(Post post) {
         std::thread device(post);
         device.join();
     }
@@ -61,18 +55,17 @@ protected:
     MeterRecorder recorder;
 };
 
-TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindowHidden)
-{
+TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindowHidden) {
     GuiTest::Frame().Hide();
     GuiTest::Pump(100);
     recorder.levels.clear();
 
     FromDeviceThread([this] {
         outlet->PostMeterLevel(1, 40);
-        outlet->PostMeterLevel(1, 90);   // the higher of two quick hits shows
+        outlet->PostMeterLevel(1, 90);  // the higher of two quick hits shows
         outlet->PostMeterLevel(1, 60);
         outlet->PostMeterLevel(2, 100);
-        outlet->PostMeterLevel(3, 50);   // no such track
+        outlet->PostMeterLevel(3, 50);  // no such track
         outlet->PostMeterLevel(0, 50);
         outlet->PostMeterLevel(101, 50);
     });
@@ -84,8 +77,7 @@ TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindo
     EXPECT_EQ(recorder.levels, expected);
 }
 
-TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread)
-{
+TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread) {
     std::vector<std::string> lines;
     bool linesOnGuiThread = true;
     outlet->SetStatusLog([&](int kind, const std::string& text) {
@@ -116,11 +108,12 @@ TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread)
     outlet->SetMidiMonitor(nullptr);
     outlet->SetStatusLogShown(false);
     EXPECT_TRUE(linesOnGuiThread);
-    EXPECT_EQ(lines, (std::vector<std::string>{"1 Midi Note-ON: ch-10 note-36 vel-100", "monitor 153 36 100 "}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 Midi Note-ON: ch-10 note-36 vel-100",
+                                               "monitor 153 36 100 "}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "Error: Audio Proc is attempting to send 0 velocities");
     EXPECT_EQ(boxes[0].caption, "");
     EXPECT_TRUE(boxes[0].style & wxSTAY_ON_TOP);
 }
 
-}
+}  // namespace

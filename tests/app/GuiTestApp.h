@@ -41,11 +41,10 @@ const std::string& WorkingFolder();
 // The meter clock as the program's start found it: whether it existed
 // before the application started up, and whether it ran while the main
 // panel built its objects.
-struct MeterClockAtStart
-{
+struct MeterClockAtStart {
     bool beforeStartUp = false;
     bool whilePanelWasBuilt = false;
 };
 const MeterClockAtStart& MeterClockSeenAtStart();
 
-}
+}  // namespace GuiTest

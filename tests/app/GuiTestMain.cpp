@@ -24,11 +24,9 @@ std::vector<ModalRequest> modalRequests;
 std::string workingFolder;
 GuiTest::MeterClockAtStart meterClockAtStart;
 
-class TestApp : public MyApp
-{
+class TestApp : public MyApp {
 public:
-    bool OnInit() override
-    {
+    bool OnInit() override {
         // Nothing the program asks may ever wait for a person.
         ModalService::SetAnswerer([](const ModalRequest& request) {
             modalRequests.push_back(request);
@@ -46,8 +44,7 @@ public:
         };
         const bool started = MyApp::OnInit();
         Seams().systemReport = systemReport;
-        if (!started)
-            return false;
+        if (!started) return false;
         CallAfter([this] {
             testResult = RUN_ALL_TESTS();
             if (GetTopWindow())
@@ -59,17 +56,15 @@ public:
     }
 };
 
-}
+}  // namespace
 
 namespace GuiTest {
 
-MyApp& App()
-{
+MyApp& App() {
     return *static_cast<MyApp*>(wxTheApp);
 }
 
-MainFrame& Frame()
-{
+MainFrame& Frame() {
     // A main window closed under a running test (a close request from
     // another program on the display) fails that test with this message.
     if (!App().mainFrame)
@@ -77,69 +72,60 @@ MainFrame& Frame()
     return *App().mainFrame;
 }
 
-MainPanel& Panel()
-{
+MainPanel& Panel() {
     return *Frame().mainPanel;
 }
 
-void GiveEngineBackToProgram()
-{
+void GiveEngineBackToProgram() {
     MainPanel& panel = Panel();
     Process::SetTrackStore(panel.trackStore);
     Process::SetOutlet(panel.engineOutlet);
     Process::ready = true;
 }
 
-::testing::AssertionResult IsCentredOnScreen(const wxWindow& window)
-{
+::testing::AssertionResult IsCentredOnScreen(const wxWindow& window) {
     const wxRect display = wxDisplay(0u).GetGeometry();
     const wxPoint screen(display.GetWidth() / 2, display.GetHeight() / 2);
     const wxRect where = window.GetScreenRect();
-    const wxPoint centre(where.GetLeft() + where.GetWidth() / 2, where.GetTop() + where.GetHeight() / 2);
+    const wxPoint centre(where.GetLeft() + where.GetWidth() / 2,
+                         where.GetTop() + where.GetHeight() / 2);
     if (std::abs(centre.x - screen.x) <= 2 && std::abs(centre.y - screen.y) <= 2)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "centre (" << centre.x << ", " << centre.y << "), screen centre ("
-                                         << screen.x << ", " << screen.y << ")";
+    return ::testing::AssertionFailure()
+           << "centre (" << centre.x << ", " << centre.y << "), screen centre (" << screen.x << ", "
+           << screen.y << ")";
 }
 
-void Pump(int ms, const std::function<bool()>& done)
-{
+void Pump(int ms, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         wxTheApp->Yield(true);
-        if (done && done())
-            return;
+        if (done && done()) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-const std::vector<ModalRequest>& ModalRequests()
-{
+const std::vector<ModalRequest>& ModalRequests() {
     return modalRequests;
 }
 
-const std::string& WorkingFolder()
-{
+const std::string& WorkingFolder() {
     return workingFolder;
 }
 
-const MeterClockAtStart& MeterClockSeenAtStart()
-{
+const MeterClockAtStart& MeterClockSeenAtStart() {
     return meterClockAtStart;
 }
 
-}
+}  // namespace GuiTest
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
     // A working folder of its own: no data file, nothing left behind elsewhere.
     char folder[] = "/tmp/korvadin-gui-XXXXXX";
-    if (!::mkdtemp(folder) || ::chdir(folder) != 0)
-        return 2;
+    if (!::mkdtemp(folder) || ::chdir(folder) != 0) return 2;
     workingFolder = folder;
 
     wxApp::SetInstance(new TestApp);

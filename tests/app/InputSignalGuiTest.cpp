@@ -15,29 +15,26 @@
 
 namespace {
 
-struct Signal
-{
+struct Signal {
     int type;
     std::string device;
     std::vector<unsigned char> message;
-    bool operator==(const Signal& o) const { return type == o.type && device == o.device && message == o.message; }
+    bool operator==(const Signal& o) const {
+        return type == o.type && device == o.device && message == o.message;
+    }
 };
 
-std::ostream& operator<<(std::ostream& out, const Signal& s)
-{
+std::ostream& operator<<(std::ostream& out, const Signal& s) {
     out << "{" << s.type << ", " << s.device << ", [";
-    for (unsigned char b : s.message)
-        out << int(b) << " ";
+    for (unsigned char b : s.message) out << int(b) << " ";
     return out << "]}";
 }
 
 // Real input through the X server, as a person would give it; the program's
 // signals are recorded where they would enter the engine.
-class InputSignalTest : public ::testing::Test
-{
+class InputSignalTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         GuiTest::App().SetSignalSender([this](int type, const std::string& device, int index,
@@ -48,8 +45,7 @@ protected:
         // Let the splash go, so the pointer and the focus are the main window's.
         GuiTest::Pump(MyApp::SPLASH_MS + 1500, [] {
             for (wxWindow* window : wxTopLevelWindows)
-                if (window != GuiTest::App().mainFrame && window->IsShown())
-                    return false;
+                if (window != GuiTest::App().mainFrame && window->IsShown()) return false;
             return true;
         });
         wxWindow* target = GuiTest::Panel().trackPanel;
@@ -62,15 +58,12 @@ protected:
         sent.clear();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         GuiTest::App().SetSignalSender(nullptr);
-        if (display)
-            XCloseDisplay(display);
+        if (display) XCloseDisplay(display);
     }
 
-    void Button(unsigned button)
-    {
+    void Button(unsigned button) {
         XTestFakeButtonEvent(display, button, True, CurrentTime);
         XTestFakeButtonEvent(display, button, False, CurrentTime);
         XFlush(display);
@@ -80,8 +73,7 @@ protected:
     std::vector<Signal> sent;
 };
 
-TEST_F(InputSignalTest, AKeyPressAndReleaseReachTheEngineOnceEachEvenWhenHeld)
-{
+TEST_F(InputSignalTest, AKeyPressAndReleaseReachTheEngineOnceEachEvenWhenHeld) {
     wxUIActionSimulator keys;
     ASSERT_TRUE(keys.KeyDown('g'));
     // Held past the keyboard's auto-repeat delay.
@@ -90,16 +82,15 @@ TEST_F(InputSignalTest, AKeyPressAndReleaseReachTheEngineOnceEachEvenWhenHeld)
     GuiTest::Pump(400, [this] { return sent.size() >= 2; });
     GuiTest::Pump(200);
 
-    const std::vector<Signal> expected = {{4, "Device: Keyboard", {'G', 1, 64}}, {4, "Device: Keyboard", {'G', 0, 0}}};
+    const std::vector<Signal> expected = {{4, "Device: Keyboard", {'G', 1, 64}},
+                                          {4, "Device: Keyboard", {'G', 0, 0}}};
     EXPECT_EQ(sent, expected);
 }
 
 // A settings dialog with a text field in focus and a Cancel button: the
 // dialog itself takes Escape (and Return) before any key-down is made.
-TEST_F(InputSignalTest, KeysPressedInADialogReachTheEngineOnceEach)
-{
-    struct Case
-    {
+TEST_F(InputSignalTest, KeysPressedInADialogReachTheEngineOnceEach) {
+    struct Case {
         const char* name;
         int key;
         unsigned char code;
@@ -135,13 +126,11 @@ TEST_F(InputSignalTest, KeysPressedInADialogReachTheEngineOnceEach)
     }
 }
 
-TEST_F(InputSignalTest, EachWheelNotchReachesTheEngineExactlyOnce)
-{
-    struct Case
-    {
+TEST_F(InputSignalTest, EachWheelNotchReachesTheEngineExactlyOnce) {
+    struct Case {
         const char* name;
-        std::vector<unsigned> buttons;   // X buttons 4 (away from the user) and 5 (towards)
-        bool atOnce;                     // all notches in one go, as a fast turn gives them
+        std::vector<unsigned> buttons;  // X buttons 4 (away from the user) and 5 (towards)
+        bool atOnce;                    // all notches in one go, as a fast turn gives them
         std::vector<unsigned char> values;
     };
     const Case cases[] = {
@@ -156,15 +145,13 @@ TEST_F(InputSignalTest, EachWheelNotchReachesTheEngineExactlyOnce)
         sent.clear();
         for (unsigned button : c.buttons) {
             Button(button);
-            if (!c.atOnce)
-                GuiTest::Pump(60);
+            if (!c.atOnce) GuiTest::Pump(60);
         }
         GuiTest::Pump(400);
         std::vector<Signal> expected;
-        for (unsigned char value : c.values)
-            expected.push_back({5, "Device: Mouse", {value}});
+        for (unsigned char value : c.values) expected.push_back({5, "Device: Mouse", {value}});
         EXPECT_EQ(sent, expected);
     }
 }
 
-}
+}  // namespace

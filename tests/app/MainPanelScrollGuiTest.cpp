@@ -26,57 +26,50 @@ constexpr int DOUBLE_CLICK_MS = 500;
 // The main window 800 pixels wide with eleven Trigger tracks; a stand-in for
 // the first strip sits at the left edge of the strip area, and the mouse is
 // the X server's, as a person would use it.
-class MainPanelScrollTest : public ::testing::Test
-{
+class MainPanelScrollTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         // The splash would lie over the scroll bar.
         for (wxWindow* window : wxTopLevelWindows)
-            if (dynamic_cast<wxSplashScreen*>(window))
-                window->Destroy();
+            if (dynamic_cast<wxSplashScreen*>(window)) window->Destroy();
         SetWindowWidth(WINDOW_WIDTH);
         ASSERT_EQ(GuiTest::Frame().GetClientSize().x, WINDOW_WIDTH);
 
         bar = panel.scrollBar;
         trackScroll = dynamic_cast<TrackScrollOffset*>(panel.trackPanel);
         ASSERT_NE(trackScroll, nullptr);
-        firstStrip = new wxPanel(panel.trackPanel, wxID_ANY, wxPoint(0, 0), wxSize(TrackStore::STRIP_WIDTH, 100));
-        for (int i = 0; i < 11; ++i)
-            panel.trackStore->AddTriggerTrack();
+        firstStrip = new wxPanel(panel.trackPanel, wxID_ANY, wxPoint(0, 0),
+                                 wxSize(TrackStore::STRIP_WIDTH, 100));
+        for (int i = 0; i < 11; ++i) panel.trackStore->AddTriggerTrack();
         GuiTest::Pump(200);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         panel.trackStore->DeleteAllTracks();
         bar->ResetScroll();
         firstStrip->Destroy();
-        if (display)
-            XCloseDisplay(display);
+        if (display) XCloseDisplay(display);
     }
 
-    void SetWindowWidth(int width)
-    {
+    void SetWindowWidth(int width) {
         GuiTest::Frame().SetSize(width, WINDOW_HEIGHT);
-        GuiTest::Pump(1000, [this, width] { return panel.GetSize().x == width && BarWidth() == width; });
+        GuiTest::Pump(1000,
+                      [this, width] { return panel.GetSize().x == width && BarWidth() == width; });
     }
 
     int BarWidth() const { return panel.scrollBar->GetSize().x; }
 
     // Moves the pointer to (x, y) of the scroll bar.
-    void PointAt(int x, int y)
-    {
+    void PointAt(int x, int y) {
         const wxPoint at = bar->ClientToScreen(wxPoint(x, y));
         XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
         XFlush(display);
         GuiTest::Pump(80);
     }
 
-    void LeftButton(bool down)
-    {
+    void LeftButton(bool down) {
         XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
         XFlush(display);
         GuiTest::Pump(80);
@@ -84,16 +77,14 @@ protected:
 
     // One click; the next one comes after the double-click time, since the
     // bar takes a second quick press as a double click and ignores it.
-    void ClickAt(int x)
-    {
+    void ClickAt(int x) {
         PointAt(x, 7);
         LeftButton(true);
         LeftButton(false);
         GuiTest::Pump(DOUBLE_CLICK_MS);
     }
 
-    void DragThumb(int fromX, int toX)
-    {
+    void DragThumb(int fromX, int toX) {
         PointAt(fromX, 7);
         LeftButton(true);
         for (int x = fromX; x != toX; x += (toX > fromX ? 1 : -1) * std::min(40, std::abs(toX - x)))
@@ -104,8 +95,7 @@ protected:
     }
 
     // The bar, the track panel's offset and the strips agree on `position`.
-    void ExpectScrolledTo(int position)
-    {
+    void ExpectScrolledTo(int position) {
         EXPECT_EQ(bar->position, position);
         EXPECT_EQ(bar->scrollOffset, -position);
         EXPECT_EQ(trackScroll->scrollOffset, -position);
@@ -121,8 +111,7 @@ protected:
 
 // The window geometry set at start-up already fits the bar: it is drawn from
 // the first picture on, with nothing to scroll.
-TEST(MainPanelScroll, StartUpShowsTheBarFittedToTheWindowBeforeAnyTrack)
-{
+TEST(MainPanelScroll, StartUpShowsTheBarFittedToTheWindowBeforeAnyTrack) {
     MainPanel& panel = GuiTest::Panel();
     GScrollBar* bar = panel.scrollBar;
     ASSERT_EQ(panel.trackStore->trackCount, 0);
@@ -136,25 +125,28 @@ TEST(MainPanelScroll, StartUpShowsTheBarFittedToTheWindowBeforeAnyTrack)
     EXPECT_EQ(bar->position, 0);
 }
 
-TEST_F(MainPanelScrollTest, ContentWidthFollowsEveryAddAndDelete)
-{
+TEST_F(MainPanelScrollTest, ContentWidthFollowsEveryAddAndDelete) {
     EXPECT_EQ(bar->GetId(), MainPanel::SCROLL_BAR_ID);
     EXPECT_EQ(bar->target, panel.trackPanel);
     EXPECT_TRUE(bar->visible);
     EXPECT_EQ(bar->GetRect(), wxRect(0, panel.GetClientSize().y - 15, WINDOW_WIDTH, 15));
 
-    struct Step
-    {
+    struct Step {
         const char* name;
         std::function<void(TrackStore&)> change;
         int contentWidth;
-        int thumbWidth;   // (800 - 30) x 100 / content percent of the 800-pixel bar, at most 770
+        int thumbWidth;  // (800 - 30) x 100 / content percent of the 800-pixel bar, at most 770
     };
     const Step steps[] = {
         {"eleven Trigger tracks", [](TrackStore&) {}, 902, 680},
         {"a MidiCC track added", [](TrackStore& s) { s.AddMidiCCTrack(); }, 984, 624},
         {"track 3 deleted", [](TrackStore& s) { s.DeleteTrack(3, false); }, 902, 680},
-        {"two more deleted", [](TrackStore& s) { s.DeleteTrack(1, false); s.DeleteTrack(1, false); }, 738, 770},
+        {"two more deleted",
+         [](TrackStore& s) {
+             s.DeleteTrack(1, false);
+             s.DeleteTrack(1, false);
+         },
+         738, 770},
         {"all deleted", [](TrackStore& s) { s.DeleteAllTracks(); }, 0, 770},
     };
     for (const Step& step : steps) {
@@ -167,21 +159,21 @@ TEST_F(MainPanelScrollTest, ContentWidthFollowsEveryAddAndDelete)
     }
 }
 
-TEST_F(MainPanelScrollTest, ArrowsAndThumbMoveTheStripsAndTheTrackPanelOffset)
-{
+TEST_F(MainPanelScrollTest, ArrowsAndThumbMoveTheStripsAndTheTrackPanelOffset) {
     ASSERT_EQ(bar->contentWidth, 902);
-    struct Step
-    {
+    struct Step {
         const char* name;
         std::function<void()> act;
         int thumbX;
-        int position;   // arrows: thumb percent x (902 - 800 + 30) / 100; drag: percent x (902 - 800) / 100
+        int position;  // arrows: thumb percent x (902 - 800 + 30) / 100; drag: percent x (902 -
+                       // 800) / 100
     };
     const Step steps[] = {
         {"right arrow", [this] { ClickAt(WINDOW_WIDTH - 8); }, 25, 14},
         {"right arrow again", [this] { ClickAt(WINDOW_WIDTH - 8); }, 35, 29},
         {"left arrow", [this] { ClickAt(7); }, 25, 14},
-        {"thumb dragged past the right end", [this] { DragThumb(400, WINDOW_WIDTH - 5); }, 105, 102},
+        {"thumb dragged past the right end", [this] { DragThumb(400, WINDOW_WIDTH - 5); }, 105,
+         102},
         {"right arrow at the end", [this] { ClickAt(WINDOW_WIDTH - 8); }, 105, 132},
         {"thumb dragged back to the left end", [this] { DragThumb(400, 0); }, 15, 0},
     };
@@ -194,8 +186,7 @@ TEST_F(MainPanelScrollTest, ArrowsAndThumbMoveTheStripsAndTheTrackPanelOffset)
     }
 }
 
-TEST_F(MainPanelScrollTest, MaximisingScrollsBackToTheFirstStrip)
-{
+TEST_F(MainPanelScrollTest, MaximisingScrollsBackToTheFirstStrip) {
     ClickAt(WINDOW_WIDTH - 8);
     ClickAt(WINDOW_WIDTH - 8);
     ASSERT_EQ(bar->position, 29);
@@ -209,12 +200,10 @@ TEST_F(MainPanelScrollTest, MaximisingScrollsBackToTheFirstStrip)
     ExpectScrolledTo(0);
 }
 
-TEST_F(MainPanelScrollTest, ResizingTheWindowRefitsTheBarToTheNewWidth)
-{
-    struct Case
-    {
+TEST_F(MainPanelScrollTest, ResizingTheWindowRefitsTheBarToTheNewWidth) {
+    struct Case {
         int width;
-        int thumbWidth;   // (width - 30) x 100 / 902 percent of the bar, between 20 and width - 30
+        int thumbWidth;  // (width - 30) x 100 / 902 percent of the bar, between 20 and width - 30
     };
     const Case cases[] = {{600, 378}, {1000, 970}, {WINDOW_WIDTH, 680}};
     for (const Case& c : cases) {
@@ -228,15 +217,14 @@ TEST_F(MainPanelScrollTest, ResizingTheWindowRefitsTheBarToTheNewWidth)
     }
 }
 
-TEST_F(MainPanelScrollTest, WideningWhileAtTheRightEndKeepsTheLastStripInPlaceButNeverPassesTheFirst)
-{
+TEST_F(MainPanelScrollTest,
+       WideningWhileAtTheRightEndKeepsTheLastStripInPlaceButNeverPassesTheFirst) {
     DragThumb(400, WINDOW_WIDTH - 5);
     ASSERT_EQ(bar->position, 102);
 
-    struct Case
-    {
+    struct Case {
         int width;
-        int position;   // 902 - width while the content is wider, else 0
+        int position;  // 902 - width while the content is wider, else 0
     };
     const Case cases[] = {{850, 52}, {1000, 0}, {WINDOW_WIDTH, 0}};
     for (const Case& c : cases) {
@@ -246,4 +234,4 @@ TEST_F(MainPanelScrollTest, WideningWhileAtTheRightEndKeepsTheLastStripInPlaceBu
     }
 }
 
-}
+}  // namespace

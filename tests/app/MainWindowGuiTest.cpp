@@ -21,16 +21,13 @@ namespace {
 using GuiTest::App;
 using GuiTest::Panel;
 
-wxSplashScreen* FindSplash()
-{
+wxSplashScreen* FindSplash() {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* splash = dynamic_cast<wxSplashScreen*>(window))
-            return splash;
+        if (auto* splash = dynamic_cast<wxSplashScreen*>(window)) return splash;
     return nullptr;
 }
 
-TEST(MainWindow, OpensWithTitleAndSizeOfAStartWithoutDataFile)
-{
+TEST(MainWindow, OpensWithTitleAndSizeOfAStartWithoutDataFile) {
     MainFrame* frame = App().mainFrame;
     ASSERT_NE(frame, nullptr);
     GuiTest::Pump(300);
@@ -46,8 +43,7 @@ TEST(MainWindow, OpensWithTitleAndSizeOfAStartWithoutDataFile)
     EXPECT_TRUE(GuiTest::ModalRequests().empty());
 }
 
-TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady)
-{
+TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady) {
     MainPanel& panel = Panel();
     GuiTest::Pump(200);
 
@@ -55,13 +51,13 @@ TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady)
     EXPECT_EQ(panel.version, "0.521");
     EXPECT_EQ(panel.GetSize(), GuiTest::Frame().GetClientSize());
 
-    struct Row
-    {
+    struct Row {
         wxWindow* window;
         const char* name;
-        int height;   // 0: takes what the others leave
+        int height;  // 0: takes what the others leave
     };
-    const Row rows[] = {{panel.menuPanel, "manuPanel", 25}, {panel.trackPanel, "trackPanel", 0},
+    const Row rows[] = {{panel.menuPanel, "manuPanel", 25},
+                        {panel.trackPanel, "trackPanel", 0},
                         {panel.scrollBar, "scrollbar", 15}};
     int y = 0;
     for (const Row& row : rows) {
@@ -99,8 +95,7 @@ TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady)
         EXPECT_TRUE(panel.trackStore->midiInputChannels[channel]) << "channel " << channel;
 }
 
-TEST(MainWindow, FirstStartShowsTheSplashCentredAndItClosesItself)
-{
+TEST(MainWindow, FirstStartShowsTheSplashCentredAndItClosesItself) {
     wxSplashScreen* splash = FindSplash();
     ASSERT_NE(splash, nullptr) << "no data file: the splash is due";
     EXPECT_EQ(App().showSplash, 1);
@@ -114,8 +109,7 @@ TEST(MainWindow, FirstStartShowsTheSplashCentredAndItClosesItself)
 
 // Leaves the pictures for a person to look at: the first screen with the
 // splash, and the main window alone once the splash is gone.
-TEST(MainWindow, ScreenshotsOfTheStartAreSaved)
-{
+TEST(MainWindow, ScreenshotsOfTheStartAreSaved) {
     GuiTest::Pump(600);
     const std::string folder = KORVADIN_SCREENSHOT_DIR;
     const std::string start = folder + "/korvadin-start-screen.png";
@@ -136,22 +130,18 @@ TEST(MainWindow, ScreenshotsOfTheStartAreSaved)
 
 // The MIDI layer's boxes come up through the panel: a device that fails is
 // an "Error" kept on top, a failed listing a "Message".
-TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop)
-{
+TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop) {
     if (wxFileExists("/dev/snd/seq"))
         GTEST_SKIP() << "the ALSA sequencer opens here, so nothing fails";
     // A main window of its own, whose MIDI layer talks to a sequencer that
     // is not there; it goes, and the program's own panel takes the engine
     // back, however the test ends.
-    struct OwnWindow
-    {
-        OwnWindow()
-        {
+    struct OwnWindow {
+        OwnWindow() {
             ::setenv("KORVADIN_MIDI_API", "alsa", 1);
             frame = new MainFrame(nullptr, "Korvadin", "0.521");
         }
-        ~OwnWindow()
-        {
+        ~OwnWindow() {
             frame->Destroy();
             GuiTest::Pump(500);
             ::unsetenv("KORVADIN_MIDI_API");
@@ -161,17 +151,18 @@ TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop)
     } own;
     MidiDevices& midi = *own.frame->mainPanel->midiDevices;
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void()> act;
         const char* caption;
         bool onTop;
     };
     const Case cases[] = {
-        {"an input that cannot be opened", [&midi] { midi.SetInputs({"Drum Module"}); }, "Error", true},
+        {"an input that cannot be opened", [&midi] { midi.SetInputs({"Drum Module"}); }, "Error",
+         true},
         {"an output that cannot be opened", [&midi] { midi.SetOutputs({"Synth"}); }, "Error", true},
-        {"the input list cannot be read", [&midi] { midi.GetInputDeviceNames(); }, "Message", false},
+        {"the input list cannot be read", [&midi] { midi.GetInputDeviceNames(); }, "Message",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,19 +179,18 @@ TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop)
 }
 
 // The frame keeps where it is and how big for the data file.
-TEST(MainWindow, MovingAndResizingAreKeptForTheDataFile)
-{
+TEST(MainWindow, MovingAndResizingAreKeptForTheDataFile) {
     MainFrame& frame = GuiTest::Frame();
     const wxRect before = frame.GetRect();
-    struct Case
-    {
+    struct Case {
         wxPoint position;
         wxSize size;
     };
     const Case cases[] = {{{37, 41}, {700, 500}}, {{120, 8}, {820, 600}}};
     for (const Case& c : cases) {
         frame.SetSize(wxRect(c.position, c.size));
-        GuiTest::Pump(1000, [&frame, &c] { return frame.position == c.position && frame.size == c.size; });
+        GuiTest::Pump(
+            1000, [&frame, &c] { return frame.position == c.position && frame.size == c.size; });
         EXPECT_EQ(frame.position, c.position);
         EXPECT_EQ(frame.size, c.size);
     }
@@ -209,17 +199,17 @@ TEST(MainWindow, MovingAndResizingAreKeptForTheDataFile)
 }
 
 // Full screen and back: asking twice does what asking once does.
-TEST(MainWindow, FullScreenAndWindowModeEachTakeEffectOnce)
-{
+TEST(MainWindow, FullScreenAndWindowModeEachTakeEffectOnce) {
     MainPanel& panel = Panel();
     MainFrame& frame = GuiTest::Frame();
-    struct Step
-    {
+    struct Step {
         void (MainPanel::*mode)();
         bool fullScreen;
     };
-    const Step steps[] = {{&MainPanel::SetWindowMode, false}, {&MainPanel::SetFullScreen, true},
-                          {&MainPanel::SetFullScreen, true}, {&MainPanel::SetWindowMode, false},
+    const Step steps[] = {{&MainPanel::SetWindowMode, false},
+                          {&MainPanel::SetFullScreen, true},
+                          {&MainPanel::SetFullScreen, true},
+                          {&MainPanel::SetWindowMode, false},
                           {&MainPanel::SetWindowMode, false}};
     for (const Step& step : steps) {
         (panel.*step.mode)();
@@ -230,28 +220,35 @@ TEST(MainWindow, FullScreenAndWindowModeEachTakeEffectOnce)
 }
 
 // Each dialog is built on first use only; later uses show the same one.
-TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt)
-{
+TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
     MainPanel& panel = Panel();
     const MainPanelSeams saved = Seams();
-    struct Opener
-    {
+    struct Opener {
         const char* name;
         void (MainPanel::*open)();
         MainPanelSeams::WindowFactory MainPanelSeams::*factory;
         wxWindow* MainPanel::*field;
     };
     const Opener openers[] = {
-        {"audio", &MainPanel::ShowAudioDialog, &MainPanelSeams::audioDialog, &MainPanel::audioDialog},
+        {"audio", &MainPanel::ShowAudioDialog, &MainPanelSeams::audioDialog,
+         &MainPanel::audioDialog},
         {"MIDI", &MainPanel::ShowMidiDialog, &MainPanelSeams::midiDialog, &MainPanel::midiDialog},
-        {"game devices", &MainPanel::ShowJoystickDialog, &MainPanelSeams::joystickDialog, &MainPanel::joystickDialog},
-        {"options", &MainPanel::ShowOptionsDialog, &MainPanelSeams::optionsDialog, &MainPanel::optionsDialog},
-        {"wizard", &MainPanel::ShowWizardDialog, &MainPanelSeams::wizardDialog, &MainPanel::wizardDialog},
-        {"about", &MainPanel::ShowAboutDialog, &MainPanelSeams::aboutDialog, &MainPanel::aboutDialog},
-        {"debug", &MainPanel::ShowDebugDialog, &MainPanelSeams::debugDialog, &MainPanel::debugDialog},
-        {"piano", &MainPanel::ShowPianoDialog, &MainPanelSeams::pianoDialog, &MainPanel::pianoDialog},
-        {"sequencer", &MainPanel::ShowSequencerDialog, &MainPanelSeams::sequencerDialog, &MainPanel::sequencerDialog},
-        {"media player", &MainPanel::ShowPlayerDialog, &MainPanelSeams::playerDialog, &MainPanel::playerDialog},
+        {"game devices", &MainPanel::ShowJoystickDialog, &MainPanelSeams::joystickDialog,
+         &MainPanel::joystickDialog},
+        {"options", &MainPanel::ShowOptionsDialog, &MainPanelSeams::optionsDialog,
+         &MainPanel::optionsDialog},
+        {"wizard", &MainPanel::ShowWizardDialog, &MainPanelSeams::wizardDialog,
+         &MainPanel::wizardDialog},
+        {"about", &MainPanel::ShowAboutDialog, &MainPanelSeams::aboutDialog,
+         &MainPanel::aboutDialog},
+        {"debug", &MainPanel::ShowDebugDialog, &MainPanelSeams::debugDialog,
+         &MainPanel::debugDialog},
+        {"piano", &MainPanel::ShowPianoDialog, &MainPanelSeams::pianoDialog,
+         &MainPanel::pianoDialog},
+        {"sequencer", &MainPanel::ShowSequencerDialog, &MainPanelSeams::sequencerDialog,
+         &MainPanel::sequencerDialog},
+        {"media player", &MainPanel::ShowPlayerDialog, &MainPanelSeams::playerDialog,
+         &MainPanel::playerDialog},
     };
     for (const Opener& o : openers) {
         SCOPED_TRACE(o.name);
@@ -266,7 +263,7 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt)
         wxWindow* first = panel.*o.field;
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(first->IsShown());
-        first->Hide();   // the user closes it: hidden, never destroyed
+        first->Hide();  // the user closes it: hidden, never destroyed
         (panel.*o.open)();
         EXPECT_EQ(panel.*o.field, first);
         EXPECT_TRUE(first->IsShown());
@@ -277,4 +274,4 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt)
     Seams() = saved;
 }
 
-}
+}  // namespace

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(MeterClock, RunsEveryMillisecondFromBeforeTheMainWindowIsBuilt)
-{
+TEST(MeterClock, RunsEveryMillisecondFromBeforeTheMainWindowIsBuilt) {
     const GuiTest::MeterClockAtStart& atStart = GuiTest::MeterClockSeenAtStart();
     EXPECT_FALSE(atStart.beforeStartUp) << "the application's start-up creates the clock";
     EXPECT_TRUE(atStart.whilePanelWasBuilt) << "meters built by the main panel would never move";
@@ -22,11 +21,11 @@ TEST(MeterClock, RunsEveryMillisecondFromBeforeTheMainWindowIsBuilt)
 
 // A strip-sized meter in the strip area rises on a posted level and falls back
 // to rest under the program's clock alone.
-TEST(MeterClock, AnimatesAMeterOfTheMainWindowBackToRest)
-{
+TEST(MeterClock, AnimatesAMeterOfTheMainWindowBackToRest) {
     ASSERT_NE(meterTimer, nullptr);
     const int before = meterTimer->meterCount;
-    auto* meter = new GMeter(GuiTest::Panel().trackPanel, wxID_ANY, wxPoint(0, 0), wxSize(10, 250), true);
+    auto* meter =
+        new GMeter(GuiTest::Panel().trackPanel, wxID_ANY, wxPoint(0, 0), wxSize(10, 250), true);
     ASSERT_EQ(meterTimer->meterCount, before + 1);
 
     GMeterEvent event(wxEVT_GMETER, meter->GetId());
@@ -44,8 +43,7 @@ TEST(MeterClock, AnimatesAMeterOfTheMainWindowBackToRest)
     EXPECT_EQ(meterTimer->meterCount, before);
 }
 
-TEST(MeterClock, ProgramEndStopsAndFreesIt)
-{
+TEST(MeterClock, ProgramEndStopsAndFreesIt) {
     ASSERT_NE(meterTimer, nullptr);
     EXPECT_EQ(GuiTest::App().OnExit(), 0);
     EXPECT_EQ(meterTimer, nullptr);
@@ -54,4 +52,4 @@ TEST(MeterClock, ProgramEndStopsAndFreesIt)
     GTimer::Create();
 }
 
-}
+}  // namespace

@@ -19,52 +19,47 @@
 namespace {
 
 // What the main panel held when one of its objects was built or freed.
-struct Held
-{
-    bool trackStores;    // live and snapshot store
-    bool deviceLayers;   // MIDI and audio layer
+struct Held {
+    bool trackStores;   // live and snapshot store
+    bool deviceLayers;  // MIDI and audio layer
     bool engineWindow;
-    bool engineHasStore; // the engine works on the live store
+    bool engineHasStore;  // the engine works on the live store
     bool engineReady;
-    bool operator==(const Held& o) const
-    {
-        return trackStores == o.trackStores && deviceLayers == o.deviceLayers && engineWindow == o.engineWindow &&
-               engineHasStore == o.engineHasStore && engineReady == o.engineReady;
+    bool operator==(const Held& o) const {
+        return trackStores == o.trackStores && deviceLayers == o.deviceLayers &&
+               engineWindow == o.engineWindow && engineHasStore == o.engineHasStore &&
+               engineReady == o.engineReady;
     }
 };
 
-std::ostream& operator<<(std::ostream& out, const Held& h)
-{
-    return out << "{stores " << h.trackStores << ", devices " << h.deviceLayers << ", engine window "
-               << h.engineWindow << ", engine store " << h.engineHasStore << ", ready " << h.engineReady << "}";
+std::ostream& operator<<(std::ostream& out, const Held& h) {
+    return out << "{stores " << h.trackStores << ", devices " << h.deviceLayers
+               << ", engine window " << h.engineWindow << ", engine store " << h.engineHasStore
+               << ", ready " << h.engineReady << "}";
 }
 
-Held Look(const MainPanel& panel)
-{
+Held Look(const MainPanel& panel) {
     return {panel.trackStore != nullptr && panel.savedTrackStore != nullptr,
             panel.midiDevices != nullptr && panel.audioDevices != nullptr, panel.process != nullptr,
-            panel.trackStore != nullptr && Process::trackStore == panel.trackStore, Process::ready.load()};
+            panel.trackStore != nullptr && Process::trackStore == panel.trackStore,
+            Process::ready.load()};
 }
 
-struct Step
-{
+struct Step {
     std::string name;
     Held held;
     bool operator==(const Step& o) const { return name == o.name && held == o.held; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Step& s)
-{
+std::ostream& operator<<(std::ostream& out, const Step& s) {
     return out << s.name << " " << s.held;
 }
 
 // A second main window whose every provided object notes when it is built
 // and when it goes. The program's own window takes the engine back after.
-class PanelLifetimeTest : public ::testing::Test
-{
+class PanelLifetimeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         saved = Seams();
         MainPanelSeams& seams = Seams();
         seams.menuPanel = Window("menu panel", "manuPanel", false);
@@ -81,9 +76,13 @@ protected:
         seams.systemReport = Object("system report");
         seams.client = Window("network client", "client", false);
         seams.netTimer = Object("reconnect timer");
-        seams.offerUpdate = [this](MainPanel& panel) { built.push_back({"update offer", Look(panel)}); };
+        seams.offerUpdate = [this](MainPanel& panel) {
+            built.push_back({"update offer", Look(panel)});
+        };
         seams.trayIcon = Object("tray icon");
-        seams.stopOtherInputs = [this](MainPanel& panel) { freed.push_back({"other inputs stopped", Look(panel)}); };
+        seams.stopOtherInputs = [this](MainPanel& panel) {
+            freed.push_back({"other inputs stopped", Look(panel)});
+        };
         seams.audioDialog = Window("audio dialog");
         seams.midiDialog = Window("MIDI dialog");
         seams.joystickDialog = Window("game-device dialog");
@@ -98,8 +97,7 @@ protected:
         Process::ready = false;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         Seams() = saved;
         GuiTest::GiveEngineBackToProgram();
     }
@@ -107,18 +105,17 @@ protected:
     // A provided window that notes when it is built and when it is freed;
     // `owned` windows are freed by the panel itself, the others go with it.
     MainPanelSeams::WindowFactory Window(const std::string& name, const char* windowName = "panel",
-                                         bool owned = true)
-    {
+                                         bool owned = true) {
         return [this, name, windowName, owned](MainPanel& panel) {
             built.push_back({name, Look(panel)});
-            auto* window = new wxWindow(&panel, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, windowName);
+            auto* window =
+                new wxWindow(&panel, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, windowName);
             window->Hide();
             return owned ? Watch(window, name, panel) : WatchWithPanel(window, name);
         };
     }
 
-    MainPanelSeams::ObjectFactory Object(const std::string& name)
-    {
+    MainPanelSeams::ObjectFactory Object(const std::string& name) {
         return [this, name](MainPanel& panel) {
             built.push_back({name, Look(panel)});
             MainPanel* p = &panel;
@@ -129,12 +126,10 @@ protected:
         };
     }
 
-    wxWindow* Watch(wxWindow* window, const std::string& name, MainPanel& panel)
-    {
+    wxWindow* Watch(wxWindow* window, const std::string& name, MainPanel& panel) {
         MainPanel* p = &panel;
         window->Bind(wxEVT_DESTROY, [this, window, name, p](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == window)
-                freed.push_back({name, Look(*p)});
+            if (event.GetEventObject() == window) freed.push_back({name, Look(*p)});
             event.Skip();
         });
         return window;
@@ -142,11 +137,9 @@ protected:
 
     // Freed after the panel's own shutdown, by the window system: the panel's
     // fields are gone by then.
-    wxWindow* WatchWithPanel(wxWindow* window, const std::string& name)
-    {
+    wxWindow* WatchWithPanel(wxWindow* window, const std::string& name) {
         window->Bind(wxEVT_DESTROY, [this, window, name](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == window)
-                withPanel.push_back(name);
+            if (event.GetEventObject() == window) withPanel.push_back(name);
             event.Skip();
         });
         return window;
@@ -158,8 +151,8 @@ protected:
     std::vector<std::string> withPanel;
 };
 
-TEST_F(PanelLifetimeTest, StartUpBuildsEachObjectInOrderAndTheEngineIsReadyOnlyFromTheNetworkClientOn)
-{
+TEST_F(PanelLifetimeTest,
+       StartUpBuildsEachObjectInOrderAndTheEngineIsReadyOnlyFromTheNetworkClientOn) {
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
     MainPanel& panel = *frame->mainPanel;
     const Held nothingYet{false, false, false, false, false};
@@ -187,8 +180,7 @@ TEST_F(PanelLifetimeTest, StartUpBuildsEachObjectInOrderAndTheEngineIsReadyOnlyF
     GuiTest::Pump(1000, [this] { return withPanel.size() >= 2; });
 }
 
-TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWindowLast)
-{
+TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWindowLast) {
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
     MainPanel& panel = *frame->mainPanel;
     // Every dialog the user can open, once each.
@@ -233,13 +225,13 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
     EXPECT_EQ(freed, expected);
     std::vector<std::string> children = withPanel;
     std::sort(children.begin(), children.end());
-    EXPECT_EQ(children, (std::vector<std::string>{"menu panel", "network client", "piano", "sequencer", "wizard"}));
+    EXPECT_EQ(children, (std::vector<std::string>{"menu panel", "network client", "piano",
+                                                  "sequencer", "wizard"}));
 }
 
 // "E&xit" with an unchanged kit: the small closing window comes up over
 // the program, the main window goes away and with it the whole panel.
-TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow)
-{
+TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
     frame->Show();
     MainPanel& panel = *frame->mainPanel;
@@ -277,4 +269,4 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow)
     EXPECT_TRUE(GuiTest::App().mainFrame != nullptr) << "the program's own window stays";
 }
 
-}
+}  // namespace

@@ -24,14 +24,11 @@ const char* const MAIN_WINDOW_TITLE = "Korvadin 0.521";
 // One connection to the X server for the duration of a look-up. Windows of
 // other clients may vanish while we look at them: their errors are ignored
 // instead of ending the test (Xlib's default handler exits).
-class XConnection
-{
+class XConnection {
 public:
     XConnection() : display(XOpenDisplay(nullptr)), previous(XSetErrorHandler(IgnoreError)) {}
-    ~XConnection()
-    {
-        if (display)
-            XCloseDisplay(display);
+    ~XConnection() {
+        if (display) XCloseDisplay(display);
         XSetErrorHandler(previous);
     }
     Display* display;
@@ -42,30 +39,25 @@ private:
 };
 
 // The process that owns a top-level window (0 when it does not say).
-unsigned long WindowPid(Display* display, Window window)
-{
+unsigned long WindowPid(Display* display, Window window) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     unsigned long pid = 0;
     if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success
-        && data && format == 32 && count == 1)
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
         pid = *reinterpret_cast<unsigned long*>(data);
-    if (data)
-        XFree(data);
+    if (data) XFree(data);
     return pid;
 }
 
-std::string WindowTitle(Display* display, Window window)
-{
+std::string WindowTitle(Display* display, Window window) {
     char* name = nullptr;
     std::string title;
-    if (XFetchName(display, window, &name) && name)
-        title = name;
-    if (name)
-        XFree(name);
+    if (XFetchName(display, window, &name) && name) title = name;
+    if (name) XFree(name);
     return title;
 }
 
@@ -73,29 +65,25 @@ std::string WindowTitle(Display* display, Window window)
 // programs on the same display may show a window of the same title (the gui
 // tests run the program's own main window): only the window of the process
 // under test counts.
-Window FindWindowOf(pid_t pid, const std::string& title)
-{
+Window FindWindowOf(pid_t pid, const std::string& title) {
     XConnection x;
-    if (!x.display)
-        return 0;
+    if (!x.display) return 0;
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
     if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i)
-            if (WindowPid(x.display, children[i]) == static_cast<unsigned long>(pid)
-                && WindowTitle(x.display, children[i]) == title)
+            if (WindowPid(x.display, children[i]) == static_cast<unsigned long>(pid) &&
+                WindowTitle(x.display, children[i]) == title)
                 found = children[i];
     }
-    if (children)
-        XFree(children);
+    if (children) XFree(children);
     return found;
 }
 
 // What a window manager sends when the user clicks the close box.
-void SendDeleteWindow(Window window)
-{
+void SendDeleteWindow(Window window) {
     XConnection x;
     ASSERT_NE(x.display, nullptr);
     XEvent event{};
@@ -112,25 +100,23 @@ void SendDeleteWindow(Window window)
 // A window of another program with the main window's title, as the window
 // tests show it on the same display. Nothing meant for the program under
 // test may reach it.
-class LookAlikeWindow
-{
+class LookAlikeWindow {
 public:
-    LookAlikeWindow()
-    {
-        if (!x.display)
-            return;
-        window = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 200, 100, 0, 0, 0);
+    LookAlikeWindow() {
+        if (!x.display) return;
+        window =
+            XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 200, 100, 0, 0, 0);
         XStoreName(x.display, window, MAIN_WINDOW_TITLE);
         const unsigned long ownPid = static_cast<unsigned long>(::getpid());
-        XChangeProperty(x.display, window, XInternAtom(x.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&ownPid), 1);
+        XChangeProperty(x.display, window, XInternAtom(x.display, "_NET_WM_PID", False),
+                        XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&ownPid), 1);
         XMapWindow(x.display, window);
         XSync(x.display, False);
     }
 
     // Whether any client message (a close request) was sent to it.
-    bool ReceivedClientMessage()
-    {
+    bool ReceivedClientMessage() {
         XSync(x.display, False);
         XEvent event;
         return XCheckTypedWindowEvent(x.display, window, ClientMessage, &event) == True;
@@ -142,11 +128,9 @@ public:
 
 // The built program, started in a working folder of its own, beside a
 // look-alike window of another program.
-class ProgramRun : public ::testing::Test
-{
+class ProgramRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(lookAlike.window, 0u);
         char name[] = "/tmp/korvadin-e2e-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
@@ -154,8 +138,7 @@ protected:
         pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (::chdir(folder.c_str()) != 0)
-                ::_exit(126);
+            if (::chdir(folder.c_str()) != 0) ::_exit(126);
             const int log = ::open("program.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(log, 1);
             ::dup2(log, 2);
@@ -164,8 +147,7 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (pid > 0 && !exited) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
@@ -174,10 +156,8 @@ protected:
     }
 
     // Waits for the program to end; false when it is still running at the deadline.
-    bool WaitForExit(std::chrono::milliseconds timeout)
-    {
-        if (exited)
-            return true;   // reaped already: waitpid would not know the pid any more
+    bool WaitForExit(std::chrono::milliseconds timeout) {
+        if (exited) return true;  // reaped already: waitpid would not know the pid any more
         const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
             const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -190,20 +170,16 @@ protected:
         return false;
     }
 
-    Window WaitForMainWindow(std::chrono::milliseconds timeout)
-    {
+    Window WaitForMainWindow(std::chrono::milliseconds timeout) {
         const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
-            if (const Window window = FindWindowOf(pid, MAIN_WINDOW_TITLE))
-                return window;
-            if (WaitForExit(std::chrono::milliseconds(50)))
-                return 0;
+            if (const Window window = FindWindowOf(pid, MAIN_WINDOW_TITLE)) return window;
+            if (WaitForExit(std::chrono::milliseconds(50))) return 0;
         }
         return 0;
     }
 
-    std::string Log() const
-    {
+    std::string Log() const {
         std::ifstream file(folder + "/program.log");
         std::stringstream text;
         text << file.rdbuf();
@@ -219,37 +195,39 @@ protected:
 
 enum class CloseRequest { CloseBox, Terminate };
 
-class ProgramClose : public ProgramRun, public ::testing::WithParamInterface<CloseRequest>
-{
-};
+class ProgramClose : public ProgramRun, public ::testing::WithParamInterface<CloseRequest> {};
 
-TEST_P(ProgramClose, StartsStaysUpAndEndsWithExitCodeZero)
-{
+TEST_P(ProgramClose, StartsStaysUpAndEndsWithExitCodeZero) {
     const Window window = WaitForMainWindow(std::chrono::seconds(20));
     ASSERT_NE(window, 0u) << "the main window never appeared\n" << Log();
 
     // It stays up on its own.
-    ASSERT_FALSE(WaitForExit(std::chrono::milliseconds(1500))) << "ended before the close request\n" << Log();
+    ASSERT_FALSE(WaitForExit(std::chrono::milliseconds(1500))) << "ended before the close request\n"
+                                                               << Log();
 
     if (GetParam() == CloseRequest::CloseBox)
         SendDeleteWindow(window);
     else
         ::kill(pid, SIGTERM);
 
-    ASSERT_TRUE(WaitForExit(std::chrono::seconds(15))) << "still running after the close request\n" << Log();
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
-                                   << Log();
+    ASSERT_TRUE(WaitForExit(std::chrono::seconds(15))) << "still running after the close request\n"
+                                                       << Log();
+    EXPECT_TRUE(WIFEXITED(status))
+        << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+        << Log();
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << Log();
     EXPECT_FALSE(std::ifstream(folder + "/crashReport.txt").good()) << "a crash report was left";
     EXPECT_EQ(FindWindowOf(pid, MAIN_WINDOW_TITLE), 0u);
-    EXPECT_FALSE(lookAlike.ReceivedClientMessage()) << "a close request went to another program's window";
+    EXPECT_FALSE(lookAlike.ReceivedClientMessage())
+        << "a close request went to another program's window";
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseRequests, ProgramClose,
                          ::testing::Values(CloseRequest::CloseBox, CloseRequest::Terminate),
                          [](const ::testing::TestParamInfo<CloseRequest>& info) {
-                             return info.param == CloseRequest::CloseBox ? std::string("CloseBox")
-                                                                         : std::string("TerminationSignal");
+                             return info.param == CloseRequest::CloseBox
+                                        ? std::string("CloseBox")
+                                        : std::string("TerminationSignal");
                          });
 
-}
+}  // namespace

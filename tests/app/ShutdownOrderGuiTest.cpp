@@ -10,36 +10,33 @@
 namespace {
 
 // What was still there when a step of the shutdown ran.
-struct Snapshot
-{
+struct Snapshot {
     bool midiLayer;
     bool audioLayer;
     bool midiInputsEnabled;
     bool trackStore;
-    bool operator==(const Snapshot& o) const
-    {
-        return midiLayer == o.midiLayer && audioLayer == o.audioLayer && midiInputsEnabled == o.midiInputsEnabled &&
-               trackStore == o.trackStore;
+    bool operator==(const Snapshot& o) const {
+        return midiLayer == o.midiLayer && audioLayer == o.audioLayer &&
+               midiInputsEnabled == o.midiInputsEnabled && trackStore == o.trackStore;
     }
 };
 
-std::ostream& operator<<(std::ostream& out, const Snapshot& s)
-{
-    return out << "{midi " << s.midiLayer << ", audio " << s.audioLayer << ", inputs " << s.midiInputsEnabled
-               << ", store " << s.trackStore << "}";
+std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
+    return out << "{midi " << s.midiLayer << ", audio " << s.audioLayer << ", inputs "
+               << s.midiInputsEnabled << ", store " << s.trackStore << "}";
 }
 
-Snapshot Take(const MainPanel& panel)
-{
-    return {panel.midiDevices != nullptr, panel.audioDevices != nullptr, MidiDevices::inputEnabled.load(),
-            panel.trackStore != nullptr};
+Snapshot Take(const MainPanel& panel) {
+    return {panel.midiDevices != nullptr, panel.audioDevices != nullptr,
+            MidiDevices::inputEnabled.load(), panel.trackStore != nullptr};
 }
 
-TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed)
-{
+TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
     MainPanelSeams saved = Seams();
     std::vector<std::pair<std::string, Snapshot>> steps;
-    Seams().stopOtherInputs = [&](MainPanel& panel) { steps.push_back({"other inputs stopped", Take(panel)}); };
+    Seams().stopOtherInputs = [&](MainPanel& panel) {
+        steps.push_back({"other inputs stopped", Take(panel)});
+    };
     Seams().samplePlayer = [&](MainPanel& panel) {
         MainPanel* p = &panel;
         return std::shared_ptr<void>(new int(0), [&steps, p](void* bank) {
@@ -66,4 +63,4 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed)
     EXPECT_EQ(steps, expected);
 }
 
-}
+}  // namespace

@@ -9,23 +9,21 @@
 namespace {
 
 // The file string of the data file: int32 little-endian byte count, bytes.
-std::string FileString(const std::string& text)
-{
+std::string FileString(const std::string& text) {
     const auto n = static_cast<uint32_t>(text.size());
-    std::string out{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
+    std::string out{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF),
+                    char(n >> 24 & 0xFF)};
     return out + text;
 }
 
-struct SplashCase
-{
+struct SplashCase {
     const char* name;
     bool exists;
     std::string content;
     unsigned char expected;
 };
 
-TEST(SplashFlag, ShownUnlessAFileOfThisVersionSwitchesItOff)
-{
+TEST(SplashFlag, ShownUnlessAFileOfThisVersionSwitchesItOff) {
     const std::string path = "splash-flag-test-" + std::to_string(::getpid()) + ".dat";
     const std::vector<SplashCase> cases = {
         {"no data file", false, "", 1},
@@ -41,11 +39,10 @@ TEST(SplashFlag, ShownUnlessAFileOfThisVersionSwitchesItOff)
     for (const SplashCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(path.c_str());
-        if (c.exists)
-            std::ofstream(path, std::ios::binary) << c.content;
+        if (c.exists) std::ofstream(path, std::ios::binary) << c.content;
         EXPECT_EQ(ReadSplashScreenFlag(path, "0.521"), c.expected);
     }
     std::remove(path.c_str());
 }
 
-}
+}  // namespace

@@ -8,77 +8,79 @@
 
 AudioBurstGenerator::AudioBurstGenerator(const std::string& clientName, int channels)
     : name(clientName) {
-  client = jack_client_open(name.c_str(),
-                            static_cast<jack_options_t>(JackNoStartServer | JackUseExactName),
-                            nullptr);
-  if (client == nullptr) throw std::runtime_error("no JACK server for " + name);
-  for (int ch = 0; ch < channels; ++ch) {
-    const std::string port = "out_" + std::to_string(ch + 1);
-    ports.push_back(jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE,
-                                       JackPortIsOutput, 0));
-  }
-  jack_set_process_callback(client, &AudioBurstGenerator::OnProcess, this);
-  if (jack_activate(client) != 0) {
-    jack_client_close(client);
-    throw std::runtime_error("cannot activate " + name);
-  }
+    client = jack_client_open(
+        name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), nullptr);
+    if (client == nullptr) throw std::runtime_error("no JACK server for " + name);
+    for (int ch = 0; ch < channels; ++ch) {
+        const std::string port = "out_" + std::to_string(ch + 1);
+        ports.push_back(
+            jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+    }
+    jack_set_process_callback(client, &AudioBurstGenerator::OnProcess, this);
+    if (jack_activate(client) != 0) {
+        jack_client_close(client);
+        throw std::runtime_error("cannot activate " + name);
+    }
 }
 
 AudioBurstGenerator::~AudioBurstGenerator() {
-  jack_deactivate(client);
-  jack_client_close(client);
+    jack_deactivate(client);
+    jack_client_close(client);
 }
 
 void AudioBurstGenerator::Play(const std::vector<Burst>& bursts) {
-  series = bursts;
-  seriesEnd = 0;
-  for (const Burst& b : series)
-    seriesEnd = std::max<int64_t>(seriesEnd, b.offset + RISE_FRAMES + RING_FRAMES);
-  playing.store(true);  // the process thread reads the series only from now on
+    series = bursts;
+    seriesEnd = 0;
+    for (const Burst& b : series)
+        seriesEnd = std::max<int64_t>(seriesEnd, b.offset + RISE_FRAMES + RING_FRAMES);
+    playing.store(true);  // the process thread reads the series only from now on
 }
 
 std::vector<int64_t> AudioBurstGenerator::PeakFrames() const {
-  std::vector<int64_t> frames;
-  for (const Burst& b : series) frames.push_back(startFrame.load() + b.offset + RISE_FRAMES - 1);
-  return frames;
+    std::vector<int64_t> frames;
+    for (const Burst& b : series) frames.push_back(startFrame.load() + b.offset + RISE_FRAMES - 1);
+    return frames;
 }
 
 int64_t AudioBurstGenerator::FrameAt(int64_t monotonicNs) const {
-  // JACK's own clock runs at the same pace as CLOCK_MONOTONIC but from
-  // another origin: carry the time over by the offset measured now.
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const int64_t offsetUs = int64_t(jack_get_time()) - (int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
-  return jack_time_to_frames(client, static_cast<jack_time_t>(monotonicNs / 1000 + offsetUs));
+    // JACK's own clock runs at the same pace as CLOCK_MONOTONIC but from
+    // another origin: carry the time over by the offset measured now.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t offsetUs =
+        int64_t(jack_get_time()) - (int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+    return jack_time_to_frames(client, static_cast<jack_time_t>(monotonicNs / 1000 + offsetUs));
 }
 
 float AudioBurstGenerator::SampleAt(int channel, int64_t frame) const {
-  float value = 0.0f;
-  for (const Burst& b : series) {
-    if (b.channel != channel) continue;
-    const int64_t i = frame - b.offset;
-    if (i < 0 || i >= RISE_FRAMES + RING_FRAMES) continue;
-    if (i < RISE_FRAMES) {
-      value = b.peak * float(i + 1) / float(RISE_FRAMES);
-    } else {
-      const int64_t k = i - RISE_FRAMES + 1;
-      const float a = 0.8f * b.peak * float(RING_FRAMES - k) / float(RING_FRAMES);
-      value = (k % 2) ? -a : a;  // a piezo rings both ways
+    float value = 0.0f;
+    for (const Burst& b : series) {
+        if (b.channel != channel) continue;
+        const int64_t i = frame - b.offset;
+        if (i < 0 || i >= RISE_FRAMES + RING_FRAMES) continue;
+        if (i < RISE_FRAMES) {
+            value = b.peak * float(i + 1) / float(RISE_FRAMES);
+        } else {
+            const int64_t k = i - RISE_FRAMES + 1;
+            const float a = 0.8f * b.peak * float(RING_FRAMES - k) / float(RING_FRAMES);
+            value = (k % 2) ? -a : a;  // a piezo rings both ways
+        }
     }
-  }
-  return value;
+    return value;
 }
 
 int AudioBurstGenerator::OnProcess(jack_nframes_t frames, void* arg) {
-  auto* self = static_cast<AudioBurstGenerator*>(arg);
-  const bool playing = self->playing.load() && !self->done.load();
-  if (playing && self->startFrame.load() < 0) self->startFrame.store(jack_last_frame_time(self->client));
-  const int64_t cycleStart = playing ? jack_last_frame_time(self->client) - self->startFrame.load() : 0;
-  for (size_t ch = 0; ch < self->ports.size(); ++ch) {
-    auto* out = static_cast<float*>(jack_port_get_buffer(self->ports[ch], frames));
-    for (jack_nframes_t i = 0; i < frames; ++i)
-      out[i] = playing ? self->SampleAt(int(ch), cycleStart + i) : 0.0f;
-  }
-  if (playing && cycleStart + frames >= self->seriesEnd) self->done.store(true);
-  return 0;
+    auto* self = static_cast<AudioBurstGenerator*>(arg);
+    const bool playing = self->playing.load() && !self->done.load();
+    if (playing && self->startFrame.load() < 0)
+        self->startFrame.store(jack_last_frame_time(self->client));
+    const int64_t cycleStart =
+        playing ? jack_last_frame_time(self->client) - self->startFrame.load() : 0;
+    for (size_t ch = 0; ch < self->ports.size(); ++ch) {
+        auto* out = static_cast<float*>(jack_port_get_buffer(self->ports[ch], frames));
+        for (jack_nframes_t i = 0; i < frames; ++i)
+            out[i] = playing ? self->SampleAt(int(ch), cycleStart + i) : 0.0f;
+    }
+    if (playing && cycleStart + frames >= self->seriesEnd) self->done.store(true);
+    return 0;
 }

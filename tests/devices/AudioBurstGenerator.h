@@ -12,48 +12,48 @@
 #include <vector>
 
 struct Burst {
-  int channel;
-  float peak;
-  int64_t offset;  // frames after the start of the series
+    int channel;
+    float peak;
+    int64_t offset;  // frames after the start of the series
 };
 
 class AudioBurstGenerator {
- public:
-  // The rise reaches the peak on its RISE_FRAMES-th sample; the ring after it
-  // stays below the peak.
-  static constexpr int RISE_FRAMES = 8;
-  static constexpr int RING_FRAMES = 300;
-  // The host interface under which the audio library lists the generator.
-  static constexpr const char* HOST_API = "JACK Audio Connection Kit";
+public:
+    // The rise reaches the peak on its RISE_FRAMES-th sample; the ring after it
+    // stays below the peak.
+    static constexpr int RISE_FRAMES = 8;
+    static constexpr int RING_FRAMES = 300;
+    // The host interface under which the audio library lists the generator.
+    static constexpr const char* HOST_API = "JACK Audio Connection Kit";
 
-  // Opens client `name` with `channels` output ports (never starts a server).
-  // Throws std::runtime_error.
-  AudioBurstGenerator(const std::string& name, int channels);
-  ~AudioBurstGenerator();
-  AudioBurstGenerator(const AudioBurstGenerator&) = delete;
-  AudioBurstGenerator& operator=(const AudioBurstGenerator&) = delete;
+    // Opens client `name` with `channels` output ports (never starts a server).
+    // Throws std::runtime_error.
+    AudioBurstGenerator(const std::string& name, int channels);
+    ~AudioBurstGenerator();
+    AudioBurstGenerator(const AudioBurstGenerator&) = delete;
+    AudioBurstGenerator& operator=(const AudioBurstGenerator&) = delete;
 
-  // Starts the series at the next cycle. Call once, then wait for Done.
-  void Play(const std::vector<Burst>& bursts);
-  bool Done() const { return done.load(); }
-  // JACK frame of each burst's peak (its last rise), once Done.
-  std::vector<int64_t> PeakFrames() const;
-  // JACK frame time of a CLOCK_MONOTONIC time in nanoseconds.
-  int64_t FrameAt(int64_t monotonicNs) const;
-  jack_nframes_t SampleRate() const { return jack_get_sample_rate(client); }
-  jack_nframes_t Period() const { return jack_get_buffer_size(client); }
-  const std::string& Name() const { return name; }
+    // Starts the series at the next cycle. Call once, then wait for Done.
+    void Play(const std::vector<Burst>& bursts);
+    bool Done() const { return done.load(); }
+    // JACK frame of each burst's peak (its last rise), once Done.
+    std::vector<int64_t> PeakFrames() const;
+    // JACK frame time of a CLOCK_MONOTONIC time in nanoseconds.
+    int64_t FrameAt(int64_t monotonicNs) const;
+    jack_nframes_t SampleRate() const { return jack_get_sample_rate(client); }
+    jack_nframes_t Period() const { return jack_get_buffer_size(client); }
+    const std::string& Name() const { return name; }
 
- private:
-  static int OnProcess(jack_nframes_t frames, void* self);
-  float SampleAt(int channel, int64_t frame) const;
+private:
+    static int OnProcess(jack_nframes_t frames, void* self);
+    float SampleAt(int channel, int64_t frame) const;
 
-  std::string name;
-  jack_client_t* client = nullptr;
-  std::vector<jack_port_t*> ports;
-  std::vector<Burst> series;
-  int64_t seriesEnd = 0;
-  std::atomic<bool> playing{false};
-  std::atomic<bool> done{false};
-  std::atomic<int64_t> startFrame{-1};
+    std::string name;
+    jack_client_t* client = nullptr;
+    std::vector<jack_port_t*> ports;
+    std::vector<Burst> series;
+    int64_t seriesEnd = 0;
+    std::atomic<bool> playing{false};
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> startFrame{-1};
 };

@@ -13,92 +13,110 @@
 
 namespace {
 
-struct Zone { int track; int zone; int inputId; int preGain; };
+struct Zone {
+    int track;
+    int zone;
+    int inputId;
+    int preGain;
+};
 
 // The engine's test set-up (a live store whose MIDI output records) with the
 // program's hit outlet reading that store's zones.
 class AudioEngineHit : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    hitOutlet = std::make_unique<EngineHitOutlet>(store.get());
-  }
-  // A live kit of `tracks` Trigger tracks.
-  void Kit(int tracks, const std::vector<Zone>& zones, const std::vector<int>& levels = {}) {
-    for (int t = 0; t < tracks; ++t) store->AddTriggerTrack();
-    for (const Zone& z : zones) {
-      TrackRecord& r = store->tracks[z.track];
-      r.inputId[z.zone] = z.inputId;
-      r.preGain[z.zone] = z.preGain;
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        hitOutlet = std::make_unique<EngineHitOutlet>(store.get());
     }
-    for (size_t t = 0; t < levels.size(); ++t) store->tracks[t + 1].level = levels[t];
-  }
-  std::unique_ptr<EngineHitOutlet> hitOutlet;
+    // A live kit of `tracks` Trigger tracks.
+    void Kit(int tracks, const std::vector<Zone>& zones, const std::vector<int>& levels = {}) {
+        for (int t = 0; t < tracks; ++t) store->AddTriggerTrack();
+        for (const Zone& z : zones) {
+            TrackRecord& r = store->tracks[z.track];
+            r.inputId[z.zone] = z.inputId;
+            r.preGain[z.zone] = z.preGain;
+        }
+        for (size_t t = 0; t < levels.size(); ++t) store->tracks[t + 1].level = levels[t];
+    }
+    std::unique_ptr<EngineHitOutlet> hitOutlet;
 };
 
 TEST_F(AudioEngineHit, LastListeningZoneInTrackAndZoneOrderScalesThePeak) {
-  struct Case {
-    const char* name;
-    int tracks;
-    std::vector<Zone> zones;
-    std::vector<int> zoneCounts;  // per track
-    std::vector<int> levels;      // per track
-    float level;                  // for a peak of 0.5 on input 201003
-  };
-  const Case cases[] = {
-      {"nobody listens: the bare peak", 2, {{1, 0, 201004, 800}}, {1, 1}, {}, 0.5f},
-      {"one zone, default gain", 1, {{1, 0, 201003, 500}}, {1}, {}, 2.5f},
-      {"pre-gain and level both scale", 1, {{1, 0, 201003, 300}}, {1}, {50}, 0.75f},
-      {"two tracks: the later track decides", 2,
-       {{1, 0, 201003, 300}, {2, 0, 201003, 700}}, {1, 1}, {100, 50}, 1.75f},
-      {"two zones of one track: the later zone decides", 1,
-       {{1, 0, 201003, 300}, {1, 1, 201003, 900}}, {2}, {}, 4.5f},
-      {"a zone beyond the zone count does not listen", 1,
-       {{1, 0, 201003, 300}, {1, 2, 201003, 900}}, {2}, {}, 1.5f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    store->DeleteAllTracks();
-    Kit(c.tracks, c.zones, c.levels);
-    for (size_t t = 0; t < c.zoneCounts.size(); ++t) store->tracks[t + 1].zoneCount = c.zoneCounts[t];
-    EXPECT_EQ(hitOutlet->ZoneHitLevel(201003, 0.5f), c.level);
-  }
+    struct Case {
+        const char* name;
+        int tracks;
+        std::vector<Zone> zones;
+        std::vector<int> zoneCounts;  // per track
+        std::vector<int> levels;      // per track
+        float level;                  // for a peak of 0.5 on input 201003
+    };
+    const Case cases[] = {
+        {"nobody listens: the bare peak", 2, {{1, 0, 201004, 800}}, {1, 1}, {}, 0.5f},
+        {"one zone, default gain", 1, {{1, 0, 201003, 500}}, {1}, {}, 2.5f},
+        {"pre-gain and level both scale", 1, {{1, 0, 201003, 300}}, {1}, {50}, 0.75f},
+        {"two tracks: the later track decides",
+         2,
+         {{1, 0, 201003, 300}, {2, 0, 201003, 700}},
+         {1, 1},
+         {100, 50},
+         1.75f},
+        {"two zones of one track: the later zone decides",
+         1,
+         {{1, 0, 201003, 300}, {1, 1, 201003, 900}},
+         {2},
+         {},
+         4.5f},
+        {"a zone beyond the zone count does not listen",
+         1,
+         {{1, 0, 201003, 300}, {1, 2, 201003, 900}},
+         {2},
+         {},
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->DeleteAllTracks();
+        Kit(c.tracks, c.zones, c.levels);
+        for (size_t t = 0; t < c.zoneCounts.size(); ++t)
+            store->tracks[t + 1].zoneCount = c.zoneCounts[t];
+        EXPECT_EQ(hitOutlet->ZoneHitLevel(201003, 0.5f), c.level);
+    }
 }
 
 TEST_F(AudioEngineHit, DetectedHitPlaysTheNoteOfTheTrackListening) {
-  // Track 2 listens to channel 1 of device 4 at 500 %: a 0.5 peak is hit
-  // level 2.5, velocity 63, on track 2's note (37), then its note-off.
-  Kit(3, {{2, 0, 204001, 500}});
-  HitDetector det(4, "card", 2, hitOutlet.get());
-  std::vector<float> quiet(1500, 0.0f), hit(1500, 0.0f);
-  hit[3] = 0.5f;
-  const float* block[] = {quiet.data(), hit.data()};
-  det.Run(block, hit.size(), false);
-  ASSERT_EQ(output.sent.size(), 2u);
-  EXPECT_EQ(output.sent[0], (std::vector<unsigned char>{0x99, 37, 63}));
-  EXPECT_EQ(output.sent[1][2], 0);
-  // Nothing is left holding the engine lock.
-  EXPECT_TRUE(Process::engineLock.try_lock());
-  Process::engineLock.unlock();
+    // Track 2 listens to channel 1 of device 4 at 500 %: a 0.5 peak is hit
+    // level 2.5, velocity 63, on track 2's note (37), then its note-off.
+    Kit(3, {{2, 0, 204001, 500}});
+    HitDetector det(4, "card", 2, hitOutlet.get());
+    std::vector<float> quiet(1500, 0.0f), hit(1500, 0.0f);
+    hit[3] = 0.5f;
+    const float* block[] = {quiet.data(), hit.data()};
+    det.Run(block, hit.size(), false);
+    ASSERT_EQ(output.sent.size(), 2u);
+    EXPECT_EQ(output.sent[0], (std::vector<unsigned char>{0x99, 37, 63}));
+    EXPECT_EQ(output.sent[1][2], 0);
+    // Nothing is left holding the engine lock.
+    EXPECT_TRUE(Process::engineLock.try_lock());
+    Process::engineLock.unlock();
 }
 
 TEST_F(AudioEngineHit, ZoneLookupWaitsWhileTheKitIsBeingChanged) {
-  // A track deletion moves records under the engine lock; the lookup must not
-  // read them meanwhile.
-  Kit(1, {{1, 0, 200000, 500}});
-  std::atomic<bool> done{false};
-  float level = 0.0f;
-  std::unique_lock<std::mutex> editing(Process::engineLock);
-  std::thread audio([&] {
-    level = hitOutlet->ZoneHitLevel(200000, 0.2f);
-    done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(done.load());
-  editing.unlock();
-  audio.join();
-  EXPECT_TRUE(done.load());
-  EXPECT_FLOAT_EQ(level, 1.0f);
+    // A track deletion moves records under the engine lock; the lookup must not
+    // read them meanwhile.
+    Kit(1, {{1, 0, 200000, 500}});
+    std::atomic<bool> done{false};
+    float level = 0.0f;
+    std::unique_lock<std::mutex> editing(Process::engineLock);
+    std::thread audio([&] {
+        level = hitOutlet->ZoneHitLevel(200000, 0.2f);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done.load());
+    editing.unlock();
+    audio.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_FLOAT_EQ(level, 1.0f);
 }
 
 }  // namespace

@@ -8,26 +8,26 @@
 #include "devices/HitOutlet.h"
 
 struct RecordedHit {
-  std::string deviceName;
-  int deviceIndex;
-  int device;   // message byte 0
-  int channel;  // message byte 1
-  int velocity; // message byte 2
-  long frame;   // frames fed before the block that reported it
+    std::string deviceName;
+    int deviceIndex;
+    int device;    // message byte 0
+    int channel;   // message byte 1
+    int velocity;  // message byte 2
+    long frame;    // frames fed before the block that reported it
 };
 
 class AudioHitRecorder : public HitOutlet {
- public:
-  float ZoneHitLevel(int inputId, float peak) override {
-    askedIds.push_back(inputId);
-    auto it = gains.find(inputId);
-    return it == gains.end() ? peak : static_cast<float>(it->second * peak);
-  }
-  void SendHit(const std::string& name, int index, std::vector<unsigned char>& m) override {
-    hits.push_back({name, index, m.at(0), m.at(1), m.at(2), framesFed});
-  }
-  std::map<int, double> gains;  // input id -> factor applied to the peak
-  std::vector<int> askedIds;
-  std::vector<RecordedHit> hits;
-  long framesFed = 0;
+public:
+    float ZoneHitLevel(int inputId, float peak) override {
+        askedIds.push_back(inputId);
+        auto it = gains.find(inputId);
+        return it == gains.end() ? peak : static_cast<float>(it->second * peak);
+    }
+    void SendHit(const std::string& name, int index, std::vector<unsigned char>& m) override {
+        hits.push_back({name, index, m.at(0), m.at(1), m.at(2), framesFed});
+    }
+    std::map<int, double> gains;  // input id -> factor applied to the peak
+    std::vector<int> askedIds;
+    std::vector<RecordedHit> hits;
+    long framesFed = 0;
 };

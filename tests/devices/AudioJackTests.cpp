@@ -24,168 +24,181 @@ namespace {
 using namespace std::chrono_literals;
 
 class MixerRecorder : public AudioMixer {
- public:
-  void Mix(float* buffer, unsigned long frames, int sampleRate, int channels) override {
-    for (unsigned long i = 0; i < frames * channels; ++i)
-      if (buffer[i] != 0.0f) dirty = true;
-    rate = sampleRate;
-    channelCount = channels;
-    buffer[0] = 0.5f;  // what a voice would add; the next call must see it cleared
-    ++calls;
-  }
-  void ReloadSamples(int sampleRate) override { reloads.push_back(sampleRate); }
-  std::atomic<int> calls{0};
-  std::atomic<bool> dirty{false};
-  std::atomic<int> rate{0}, channelCount{0};
-  std::vector<int> reloads;
+public:
+    void Mix(float* buffer, unsigned long frames, int sampleRate, int channels) override {
+        for (unsigned long i = 0; i < frames * channels; ++i)
+            if (buffer[i] != 0.0f) dirty = true;
+        rate = sampleRate;
+        channelCount = channels;
+        buffer[0] = 0.5f;  // what a voice would add; the next call must see it cleared
+        ++calls;
+    }
+    void ReloadSamples(int sampleRate) override { reloads.push_back(sampleRate); }
+    std::atomic<int> calls{0};
+    std::atomic<bool> dirty{false};
+    std::atomic<int> rate{0}, channelCount{0};
+    std::vector<int> reloads;
 };
 
 template <class F>
 bool WaitUntil(F done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
 }
 
 // A generator with two pads, the audio layer on JACK and a kit of two
 // Trigger tracks (notes 36 and 37 on channel 10) listening to them.
 class AudioOnJack : public testing::Test {
- protected:
-  void SetUp() override {
-    const std::string pid = std::to_string(getpid());
-    generator = std::make_unique<AudioBurstGenerator>("kv-pads-" + pid, 2);
-    probe = std::make_unique<JackMidiProbe>("kv-notes-" + pid, std::vector<std::string>{},
-                                            std::vector<std::string>{"in"});
-    // The notes leave through the program's MIDI layer.
-    setenv("KORVADIN_MIDI_API", "jack", 1);
-    midi = std::make_unique<MidiDevices>(&store);
-    midi->SetMessageSink([this](const std::string&, const std::string& text) { ui.errors.push_back(text); });
-    midi->SetOutputs({probe->ReceiverName(0)});
-    ASSERT_TRUE(midi->IsOutputOpen(0));
-    store.SetMidiDevices(midi.get());
-    Process::SetTrackStore(&store);
-    Process::StartClock();
-    Process::ready = true;
-    audio = std::make_unique<AudioDevices>(&store, ui, nullptr, "kv-audio-" + pid);
-    audio->inputSampleRate = 48000;
-    AudioDevices::outputSampleRate = 48000;
-    audio->SetOutputStartWait(0);
-    audio->SetMixer(&mixer);
-  }
-  void TearDown() override {
-    audio.reset();
-    midi.reset();
-    Process::ready = false;
-    Process::SetTrackStore(nullptr);
-  }
-  void OpenPads() {
-    audio->LoadInputApi(AudioBurstGenerator::HOST_API);
-    audio->SetInputs({generator->Name()});
-    ASSERT_EQ(audio->inputStreams.size(), 1u);
-    const int device = audio->inputStreams[0].parameters.device;
-    for (int ch = 0; ch < 2; ++ch) {
-      store.AddTriggerTrack();
-      store.tracks[ch + 1].inputId[0] = 200000 + device * 1000 + ch;
+protected:
+    void SetUp() override {
+        const std::string pid = std::to_string(getpid());
+        generator = std::make_unique<AudioBurstGenerator>("kv-pads-" + pid, 2);
+        probe = std::make_unique<JackMidiProbe>("kv-notes-" + pid, std::vector<std::string>{},
+                                                std::vector<std::string>{"in"});
+        // The notes leave through the program's MIDI layer.
+        setenv("KORVADIN_MIDI_API", "jack", 1);
+        midi = std::make_unique<MidiDevices>(&store);
+        midi->SetMessageSink(
+            [this](const std::string&, const std::string& text) { ui.errors.push_back(text); });
+        midi->SetOutputs({probe->ReceiverName(0)});
+        ASSERT_TRUE(midi->IsOutputOpen(0));
+        store.SetMidiDevices(midi.get());
+        Process::SetTrackStore(&store);
+        Process::StartClock();
+        Process::ready = true;
+        audio = std::make_unique<AudioDevices>(&store, ui, nullptr, "kv-audio-" + pid);
+        audio->inputSampleRate = 48000;
+        AudioDevices::outputSampleRate = 48000;
+        audio->SetOutputStartWait(0);
+        audio->SetMixer(&mixer);
     }
-  }
+    void TearDown() override {
+        audio.reset();
+        midi.reset();
+        Process::ready = false;
+        Process::SetTrackStore(nullptr);
+    }
+    void OpenPads() {
+        audio->LoadInputApi(AudioBurstGenerator::HOST_API);
+        audio->SetInputs({generator->Name()});
+        ASSERT_EQ(audio->inputStreams.size(), 1u);
+        const int device = audio->inputStreams[0].parameters.device;
+        for (int ch = 0; ch < 2; ++ch) {
+            store.AddTriggerTrack();
+            store.tracks[ch + 1].inputId[0] = 200000 + device * 1000 + ch;
+        }
+    }
 
-  TrackStore store;
-  AudioUiRecorder ui;
-  MixerRecorder mixer;
-  std::unique_ptr<AudioBurstGenerator> generator;
-  std::unique_ptr<JackMidiProbe> probe;
-  std::unique_ptr<MidiDevices> midi;
-  std::unique_ptr<AudioDevices> audio;
+    TrackStore store;
+    AudioUiRecorder ui;
+    MixerRecorder mixer;
+    std::unique_ptr<AudioBurstGenerator> generator;
+    std::unique_ptr<JackMidiProbe> probe;
+    std::unique_ptr<MidiDevices> midi;
+    std::unique_ptr<AudioDevices> audio;
 };
 
 TEST_F(AudioOnJack, BurstsOnTheInputsArriveAsNotesWithTheirVelocities) {
-  const auto apis = audio->GetInputApiNames();
-  ASSERT_NE(std::find(apis.begin(), apis.end(), AudioBurstGenerator::HOST_API), apis.end());
-  const auto devices = audio->GetInputDeviceNames(AudioBurstGenerator::HOST_API);
-  ASSERT_NE(std::find(devices.begin(), devices.end(), generator->Name()), devices.end());
-  OpenPads();
-  audio->StartStreams();
-  EXPECT_EQ(ui.windows, std::vector<std::string>{"Detecting Threshold, do not play . . ."});
-  // The pads stay quiet while the floors are learned, then the window goes.
-  ASSERT_TRUE(WaitUntil([&] { return ui.ended.load() == 1; }, 6000ms));
+    const auto apis = audio->GetInputApiNames();
+    ASSERT_NE(std::find(apis.begin(), apis.end(), AudioBurstGenerator::HOST_API), apis.end());
+    const auto devices = audio->GetInputDeviceNames(AudioBurstGenerator::HOST_API);
+    ASSERT_NE(std::find(devices.begin(), devices.end(), generator->Name()), devices.end());
+    OpenPads();
+    audio->StartStreams();
+    EXPECT_EQ(ui.windows, std::vector<std::string>{"Detecting Threshold, do not play . . ."});
+    // The pads stay quiet while the floors are learned, then the window goes.
+    ASSERT_TRUE(WaitUntil([&] { return ui.ended.load() == 1; }, 6000ms));
 
-  // peak (v + 0.5) / 127 through the default zone (500 %, level 100) is v.
-  struct Hit { int channel; int velocity; int64_t offset; };
-  const Hit hits[] = {{0, 20, 0},      {1, 50, 3000},   {0, 127, 6000}, {1, 1, 9000},
-                      {0, 64, 12000},  {1, 100, 12400}, {0, 90, 16000}, {1, 110, 19000},
-                      {0, 33, 22000},  {1, 127, 22050}};
-  std::vector<Burst> bursts;
-  for (const Hit& h : hits)
-    bursts.push_back({h.channel, h.velocity == 127 ? 1.0f : (h.velocity + 0.5f) / 127.0f, h.offset});
-  generator->Play(bursts);
-  ASSERT_TRUE(WaitUntil([&] { return generator->Done(); }, 3000ms));
+    // peak (v + 0.5) / 127 through the default zone (500 %, level 100) is v.
+    struct Hit {
+        int channel;
+        int velocity;
+        int64_t offset;
+    };
+    const Hit hits[] = {{0, 20, 0},     {1, 50, 3000},   {0, 127, 6000}, {1, 1, 9000},
+                        {0, 64, 12000}, {1, 100, 12400}, {0, 90, 16000}, {1, 110, 19000},
+                        {0, 33, 22000}, {1, 127, 22050}};
+    std::vector<Burst> bursts;
+    for (const Hit& h : hits)
+        bursts.push_back(
+            {h.channel, h.velocity == 127 ? 1.0f : (h.velocity + 0.5f) / 127.0f, h.offset});
+    generator->Play(bursts);
+    ASSERT_TRUE(WaitUntil([&] { return generator->Done(); }, 3000ms));
 
-  const size_t expected = 2 * std::size(hits);  // each note-on with its note-off
-  probe->WaitFor(0, expected, 3000ms);
-  const auto got = probe->CollectFor(0, 300ms);  // time for a doubled note to show
-  ASSERT_EQ(got.size(), expected) << "no note lost, none doubled";
-  std::vector<std::vector<unsigned char>> notes, offs;
-  for (const auto& m : got) (m.bytes[2] ? notes : offs).push_back(m.bytes);
-  std::vector<std::vector<unsigned char>> want;
-  for (const Hit& h : hits)
-    want.push_back({0x99, static_cast<unsigned char>(36 + h.channel),
-                    static_cast<unsigned char>(h.velocity)});
-  EXPECT_EQ(notes, want);
-  EXPECT_EQ(offs.size(), std::size(hits));
-  EXPECT_TRUE(ui.errors.empty());
+    const size_t expected = 2 * std::size(hits);  // each note-on with its note-off
+    probe->WaitFor(0, expected, 3000ms);
+    const auto got = probe->CollectFor(0, 300ms);  // time for a doubled note to show
+    ASSERT_EQ(got.size(), expected) << "no note lost, none doubled";
+    std::vector<std::vector<unsigned char>> notes, offs;
+    for (const auto& m : got) (m.bytes[2] ? notes : offs).push_back(m.bytes);
+    std::vector<std::vector<unsigned char>> want;
+    for (const Hit& h : hits)
+        want.push_back({0x99, static_cast<unsigned char>(36 + h.channel),
+                        static_cast<unsigned char>(h.velocity)});
+    EXPECT_EQ(notes, want);
+    EXPECT_EQ(offs.size(), std::size(hits));
+    EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {
-  audio->inputSampleRate = 44100;
-  audio->LoadInputApi(AudioBurstGenerator::HOST_API);
-  const auto devices = audio->GetInputDeviceNames(AudioBurstGenerator::HOST_API);
-  EXPECT_EQ(std::find(devices.begin(), devices.end(), generator->Name()), devices.end());
-  audio->SetInputs({"no such pads", generator->Name()});
-  EXPECT_EQ(ui.errors, std::vector<std::string>{
-                           "The Audio Device does no support this format, Error: -9997 - Invalid sample rate"});
-  EXPECT_EQ(audio->error, paInvalidSampleRate);
-  ASSERT_EQ(audio->inputStreams.size(), 1u);  // the unknown name keeps an empty slot
-  EXPECT_EQ(audio->inputStreams[0].stream, nullptr);
-  EXPECT_TRUE(audio->inputNames.empty());
-  EXPECT_TRUE(ui.windows.empty());
+    audio->inputSampleRate = 44100;
+    audio->LoadInputApi(AudioBurstGenerator::HOST_API);
+    const auto devices = audio->GetInputDeviceNames(AudioBurstGenerator::HOST_API);
+    EXPECT_EQ(std::find(devices.begin(), devices.end(), generator->Name()), devices.end());
+    audio->SetInputs({"no such pads", generator->Name()});
+    EXPECT_EQ(
+        ui.errors,
+        std::vector<std::string>{
+            "The Audio Device does no support this format, Error: -9997 - Invalid sample rate"});
+    EXPECT_EQ(audio->error, paInvalidSampleRate);
+    ASSERT_EQ(audio->inputStreams.size(), 1u);  // the unknown name keeps an empty slot
+    EXPECT_EQ(audio->inputStreams[0].stream, nullptr);
+    EXPECT_TRUE(audio->inputNames.empty());
+    EXPECT_TRUE(ui.windows.empty());
 }
 
 TEST_F(AudioOnJack, ReopeningTheInputsBringsTheOutputsBackAndRelearnsTheFloors) {
-  OpenPads();
-  audio->LoadOutputApi(AudioBurstGenerator::HOST_API);
-  audio->SetOutputs({"system"});
-  audio->StartStreams();
-  ASSERT_EQ(audio->outputNames, std::vector<std::string>{"system"});
-  ASSERT_TRUE(WaitUntil([&] { return mixer.calls.load() > 10; }, 2000ms));
+    OpenPads();
+    audio->LoadOutputApi(AudioBurstGenerator::HOST_API);
+    audio->SetOutputs({"system"});
+    audio->StartStreams();
+    ASSERT_EQ(audio->outputNames, std::vector<std::string>{"system"});
+    ASSERT_TRUE(WaitUntil([&] { return mixer.calls.load() > 10; }, 2000ms));
 
-  struct Path { const char* name; std::function<void()> run; std::vector<std::string> errors; };
-  const Path paths[] = {
-      {"buffer size", [&] { audio->SetAudioBuffer(0); }, {}},
-      {"control panel", [&] { audio->ShowAsioControlPanel("system"); },
-       {"Error opening Asio Control Panel   Code:-9979"}},
-      {"input selection", [&] { audio->ReopenInputs({generator->Name()}); }, {}},
-  };
-  size_t windows = ui.windows.size();
-  for (const Path& p : paths) {
-    SCOPED_TRACE(p.name);
-    ui.errors.clear();
-    p.run();
-    EXPECT_EQ(ui.errors, p.errors);
-    EXPECT_EQ(audio->inputNames, std::vector<std::string>{generator->Name()});
-    EXPECT_EQ(audio->outputNames, std::vector<std::string>{"system"});
-    EXPECT_EQ(ui.windows.size(), windows + 1) << "reopened inputs learn their floors again";
-    windows = ui.windows.size();
-    const int before = mixer.calls.load();
-    EXPECT_TRUE(WaitUntil([&] { return mixer.calls.load() > before + 10; }, 2000ms))
-        << "the outputs play again";
-  }
-  EXPECT_FALSE(mixer.dirty.load()) << "every block reaches the mixer cleared";
-  EXPECT_EQ(mixer.rate.load(), 48000);
-  EXPECT_EQ(mixer.channelCount.load(), 2);
-  EXPECT_EQ(mixer.reloads, std::vector<int>(4, 48000));
+    struct Path {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> errors;
+    };
+    const Path paths[] = {
+        {"buffer size", [&] { audio->SetAudioBuffer(0); }, {}},
+        {"control panel",
+         [&] { audio->ShowAsioControlPanel("system"); },
+         {"Error opening Asio Control Panel   Code:-9979"}},
+        {"input selection", [&] { audio->ReopenInputs({generator->Name()}); }, {}},
+    };
+    size_t windows = ui.windows.size();
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        ui.errors.clear();
+        p.run();
+        EXPECT_EQ(ui.errors, p.errors);
+        EXPECT_EQ(audio->inputNames, std::vector<std::string>{generator->Name()});
+        EXPECT_EQ(audio->outputNames, std::vector<std::string>{"system"});
+        EXPECT_EQ(ui.windows.size(), windows + 1) << "reopened inputs learn their floors again";
+        windows = ui.windows.size();
+        const int before = mixer.calls.load();
+        EXPECT_TRUE(WaitUntil([&] { return mixer.calls.load() > before + 10; }, 2000ms))
+            << "the outputs play again";
+    }
+    EXPECT_FALSE(mixer.dirty.load()) << "every block reaches the mixer cleared";
+    EXPECT_EQ(mixer.rate.load(), 48000);
+    EXPECT_EQ(mixer.channelCount.load(), 2);
+    EXPECT_EQ(mixer.reloads, std::vector<int>(4, 48000));
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include "devices/AudioLayerUi.h"
 
 class AudioUiRecorder : public AudioLayerUi {
- public:
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void ShowDetectionWindow(const std::string& title) override { windows.push_back(title); }
-  void DetectionEnded() override { ++ended; }
-  std::vector<std::string> errors;
-  std::vector<std::string> windows;
-  std::atomic<int> ended{0};
+public:
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void ShowDetectionWindow(const std::string& title) override { windows.push_back(title); }
+    void DetectionEnded() override { ++ended; }
+    std::vector<std::string> errors;
+    std::vector<std::string> windows;
+    std::atomic<int> ended{0};
 };

@@ -9,13 +9,11 @@ template <typename Base>
 class FakeApi : public Base {
 public:
     template <typename... BaseArgs>
-    FakeApi(std::shared_ptr<FakeMidiSystem> system, const std::vector<std::string>& ports, BaseArgs... baseArgs)
-        : Base(baseArgs...), system(std::move(system)), ports(ports)
-    {
-    }
+    FakeApi(std::shared_ptr<FakeMidiSystem> system, const std::vector<std::string>& ports,
+            BaseArgs... baseArgs)
+        : Base(baseArgs...), system(std::move(system)), ports(ports) {}
     RtMidi::Api getCurrentApi() override { return RtMidi::RTMIDI_DUMMY; }
-    void openPort(unsigned int portNumber, const std::string&) override
-    {
+    void openPort(unsigned int portNumber, const std::string&) override {
         const std::string& name = ports.at(portNumber);
         if (system->failingOpens.count(name)) {
             throw RtMidiError("fake: cannot open " + name, RtMidiError::DRIVER_ERROR);
@@ -24,16 +22,14 @@ public:
         this->connected_ = true;
     }
     void openVirtualPort(const std::string& portName) override { openedName = portName; }
-    void closePort() override
-    {
+    void closePort() override {
         openedName.clear();
         this->connected_ = false;
     }
     void setClientName(const std::string&) override {}
     void setPortName(const std::string&) override {}
     unsigned int getPortCount() override { return static_cast<unsigned int>(ports.size()); }
-    std::string getPortName(unsigned int portNumber) override
-    {
+    std::string getPortName(unsigned int portNumber) override {
         const std::string& name = ports.at(portNumber);
         if (system->unreadable.count(name)) {
             throw RtMidiError("fake: cannot read a port name", RtMidiError::DRIVER_ERROR);
@@ -52,8 +48,7 @@ protected:
 class FakeOutputApi : public FakeApi<MidiOutApi> {
 public:
     using FakeApi::FakeApi;
-    void sendMessage(const unsigned char* message, size_t size) override
-    {
+    void sendMessage(const unsigned char* message, size_t size) override {
         if (system->failingSends.count(openedName)) {
             throw RtMidiError("fake: send failed", RtMidiError::DRIVER_ERROR);
         }
@@ -67,8 +62,7 @@ public:
 // server); the fake then takes its place.
 class FakeRtMidiOut : public RtMidiOut {
 public:
-    explicit FakeRtMidiOut(std::shared_ptr<FakeMidiSystem> system) : RtMidiOut(RtMidi::UNIX_JACK)
-    {
+    explicit FakeRtMidiOut(std::shared_ptr<FakeMidiSystem> system) : RtMidiOut(RtMidi::UNIX_JACK) {
         delete rtapi_;
         rtapi_ = new FakeOutputApi(system, system->destinations);
     }
@@ -77,18 +71,15 @@ public:
 class FakeInputApi : public FakeApi<MidiInApi> {
 public:
     FakeInputApi(std::shared_ptr<FakeMidiSystem> system, const std::vector<std::string>& ports)
-        : FakeApi(system, ports, 100u)
-    {
+        : FakeApi(system, ports, 100u) {
         std::lock_guard<std::mutex> lock(system->inputsLock);
         system->inputs.push_back(this);
     }
-    ~FakeInputApi() override
-    {
+    ~FakeInputApi() override {
         std::lock_guard<std::mutex> lock(system->inputsLock);
         system->inputs.erase(std::find(system->inputs.begin(), system->inputs.end(), this));
     }
-    void Deliver(std::vector<unsigned char>& message)
-    {
+    void Deliver(std::vector<unsigned char>& message) {
         if (inputData_.usingCallback && inputData_.userCallback != nullptr) {
             inputData_.userCallback(0.0, &message, inputData_.userData);
         }
@@ -97,15 +88,13 @@ public:
 
 class FakeRtMidiIn : public RtMidiIn {
 public:
-    explicit FakeRtMidiIn(std::shared_ptr<FakeMidiSystem> system) : RtMidiIn(RtMidi::UNIX_JACK)
-    {
+    explicit FakeRtMidiIn(std::shared_ptr<FakeMidiSystem> system) : RtMidiIn(RtMidi::UNIX_JACK) {
         delete rtapi_;
         rtapi_ = new FakeInputApi(system, system->sources);
     }
 };
 
-std::vector<std::vector<unsigned char>> FakeMidiSystem::SentTo(const std::string& port)
-{
+std::vector<std::vector<unsigned char>> FakeMidiSystem::SentTo(const std::string& port) {
     std::lock_guard<std::mutex> lock(sentLock);
     std::vector<std::vector<unsigned char>> messages;
     for (const auto& entry : sent) {
@@ -116,8 +105,7 @@ std::vector<std::vector<unsigned char>> FakeMidiSystem::SentTo(const std::string
     return messages;
 }
 
-void FakeMidiSystem::Deliver(const std::string& port, std::vector<unsigned char> message)
-{
+void FakeMidiSystem::Deliver(const std::string& port, std::vector<unsigned char> message) {
     std::lock_guard<std::mutex> lock(inputsLock);
     for (FakeInputApi* input : inputs) {
         if (input->openedName == port) {
@@ -126,23 +114,21 @@ void FakeMidiSystem::Deliver(const std::string& port, std::vector<unsigned char>
     }
 }
 
-FakePortFactory::FakePortFactory(std::shared_ptr<FakeMidiSystem> fakeSystem) : system(std::move(fakeSystem))
-{
+FakePortFactory::FakePortFactory(std::shared_ptr<FakeMidiSystem> fakeSystem)
+    : system(std::move(fakeSystem)) {
     // The JACK objects under the fakes find no server; that is expected here.
     jack_set_error_function([](const char*) {});
     jack_set_info_function([](const char*) {});
 }
 
-std::unique_ptr<RtMidiIn> FakePortFactory::NewInput(const std::string&)
-{
+std::unique_ptr<RtMidiIn> FakePortFactory::NewInput(const std::string&) {
     if (system->failCreate) {
         throw RtMidiError(system->createError, RtMidiError::DRIVER_ERROR);
     }
     return std::make_unique<FakeRtMidiIn>(system);
 }
 
-std::unique_ptr<RtMidiOut> FakePortFactory::NewOutput(const std::string&)
-{
+std::unique_ptr<RtMidiOut> FakePortFactory::NewOutput(const std::string&) {
     if (system->failCreate) {
         throw RtMidiError(system->createError, RtMidiError::DRIVER_ERROR);
     }

@@ -20,7 +20,8 @@ struct FakeMidiSystem {
     std::set<std::string> failingOpens;     // ports whose open throws
     std::set<std::string> failingSends;     // opened ports whose send throws
     bool failCreate = false;                // every constructor throws
-    std::string createError = "MidiInAlsa::initialize: error creating ALSA sequencer client object.";
+    std::string createError =
+        "MidiInAlsa::initialize: error creating ALSA sequencer client object.";
 
     // What each opened output port got, by port name ("Korvadin" for the
     // virtual port).

@@ -17,30 +17,30 @@ const std::size_t RING_BYTES = 1 << 18;
 
 }  // namespace
 
-std::string JackMidiProbe::UniqueName(const std::string& prefix)
-{
+std::string JackMidiProbe::UniqueName(const std::string& prefix) {
     return prefix + "-" + std::to_string(getpid());
 }
 
-int64_t JackMidiProbe::NowNs()
-{
+int64_t JackMidiProbe::NowNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 JackMidiProbe::JackMidiProbe(const std::string& name, const std::vector<std::string>& senderNames,
-                             const std::vector<std::string>& receiverNames)
-{
-    client = jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName),
-                              nullptr);
+                             const std::vector<std::string>& receiverNames) {
+    client = jack_client_open(
+        name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), nullptr);
     if (client == nullptr) {
-        throw std::runtime_error("cannot open JACK client " + name + " (is the test JACK server running?)");
+        throw std::runtime_error("cannot open JACK client " + name +
+                                 " (is the test JACK server running?)");
     }
-    auto addPorts = [this](const std::vector<std::string>& names, unsigned long flags, std::vector<Port>& ports) {
+    auto addPorts = [this](const std::vector<std::string>& names, unsigned long flags,
+                           std::vector<Port>& ports) {
         for (const std::string& portName : names) {
             Port port;
-            port.port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+            port.port =
+                jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
             if (port.port == nullptr) {
                 throw std::runtime_error("cannot register JACK port " + portName);
             }
@@ -65,8 +65,7 @@ JackMidiProbe::JackMidiProbe(const std::string& name, const std::vector<std::str
     }
 }
 
-JackMidiProbe::~JackMidiProbe()
-{
+JackMidiProbe::~JackMidiProbe() {
     jack_deactivate(client);
     jack_client_close(client);
     for (std::vector<Port>* ports : {&senders, &receivers}) {
@@ -79,21 +78,18 @@ JackMidiProbe::~JackMidiProbe()
     }
 }
 
-std::string JackMidiProbe::SenderName(std::size_t sender) const
-{
+std::string JackMidiProbe::SenderName(std::size_t sender) const {
     return jack_port_name(senders.at(sender).port);
 }
 
-std::string JackMidiProbe::ReceiverName(std::size_t receiver) const
-{
+std::string JackMidiProbe::ReceiverName(std::size_t receiver) const {
     return jack_port_name(receivers.at(receiver).port);
 }
 
-std::vector<std::string> JackMidiProbe::MidiPorts(bool sources)
-{
+std::vector<std::string> JackMidiProbe::MidiPorts(bool sources) {
     std::vector<std::string> names;
-    const char** ports =
-        jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, sources ? JackPortIsOutput : JackPortIsInput);
+    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                        sources ? JackPortIsOutput : JackPortIsInput);
     for (const char** port = ports; port != nullptr && *port != nullptr; ++port) {
         names.push_back(*port);
     }
@@ -101,13 +97,11 @@ std::vector<std::string> JackMidiProbe::MidiPorts(bool sources)
     return names;
 }
 
-bool JackMidiProbe::Connect(const std::string& source, const std::string& destination)
-{
+bool JackMidiProbe::Connect(const std::string& source, const std::string& destination) {
     return jack_connect(client, source.c_str(), destination.c_str()) == 0;
 }
 
-bool JackMidiProbe::Send(std::size_t sender, const std::vector<unsigned char>& bytes)
-{
+bool JackMidiProbe::Send(std::size_t sender, const std::vector<unsigned char>& bytes) {
     Record record{};
     if (bytes.empty() || bytes.size() > sizeof record.bytes) {
         return false;
@@ -122,8 +116,7 @@ bool JackMidiProbe::Send(std::size_t sender, const std::vector<unsigned char>& b
     return true;
 }
 
-void JackMidiProbe::Log(Port& port, const unsigned char* bytes, std::size_t size, int64_t timeNs)
-{
+void JackMidiProbe::Log(Port& port, const unsigned char* bytes, std::size_t size, int64_t timeNs) {
     Record record{};
     record.timeNs = timeNs;
     record.size = static_cast<uint8_t>(std::min(size, sizeof record.bytes));
@@ -133,8 +126,7 @@ void JackMidiProbe::Log(Port& port, const unsigned char* bytes, std::size_t size
     }
 }
 
-int JackMidiProbe::OnProcess(jack_nframes_t frames, void* self)
-{
+int JackMidiProbe::OnProcess(jack_nframes_t frames, void* self) {
     auto* probe = static_cast<JackMidiProbe*>(self);
     const int64_t now = NowNs();
     for (Port& port : probe->senders) {
@@ -161,8 +153,7 @@ int JackMidiProbe::OnProcess(jack_nframes_t frames, void* self)
     return 0;
 }
 
-std::vector<ProbeMessage> JackMidiProbe::Drain(Port& port)
-{
+std::vector<ProbeMessage> JackMidiProbe::Drain(Port& port) {
     std::lock_guard<std::mutex> lock(drainLock);
     Record record{};
     while (jack_ringbuffer_read_space(port.log) >= sizeof record) {
@@ -175,19 +166,16 @@ std::vector<ProbeMessage> JackMidiProbe::Drain(Port& port)
     return port.logged;
 }
 
-std::vector<ProbeMessage> JackMidiProbe::Sent(std::size_t sender)
-{
+std::vector<ProbeMessage> JackMidiProbe::Sent(std::size_t sender) {
     return Drain(senders.at(sender));
 }
 
-std::vector<ProbeMessage> JackMidiProbe::Received(std::size_t receiver)
-{
+std::vector<ProbeMessage> JackMidiProbe::Received(std::size_t receiver) {
     return Drain(receivers.at(receiver));
 }
 
 std::vector<ProbeMessage> JackMidiProbe::WaitFor(std::size_t receiver, std::size_t count,
-                                                 std::chrono::milliseconds timeout)
-{
+                                                 std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::vector<ProbeMessage> got = Received(receiver);
     while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
@@ -197,14 +185,13 @@ std::vector<ProbeMessage> JackMidiProbe::WaitFor(std::size_t receiver, std::size
     return got;
 }
 
-std::vector<ProbeMessage> JackMidiProbe::CollectFor(std::size_t receiver, std::chrono::milliseconds time)
-{
+std::vector<ProbeMessage> JackMidiProbe::CollectFor(std::size_t receiver,
+                                                    std::chrono::milliseconds time) {
     std::this_thread::sleep_for(time);
     return Received(receiver);
 }
 
-void JackMidiProbe::ClearReceived(std::size_t receiver)
-{
+void JackMidiProbe::ClearReceived(std::size_t receiver) {
     Drain(receivers.at(receiver));
     std::lock_guard<std::mutex> lock(drainLock);
     receivers.at(receiver).logged.clear();

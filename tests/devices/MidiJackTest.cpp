@@ -24,10 +24,11 @@ constexpr auto QUIET = 100ms;
 constexpr std::size_t PAD = 0, PAD2 = 1;
 constexpr std::size_t DRUM = 0, DRUM2 = 1;
 
-Bytes Note(int note) { return {0x99, static_cast<unsigned char>(note), 100}; }
+Bytes Note(int note) {
+    return {0x99, static_cast<unsigned char>(note), 100};
+}
 
-std::vector<Bytes> BytesOf(const std::vector<ProbeMessage>& messages)
-{
+std::vector<Bytes> BytesOf(const std::vector<ProbeMessage>& messages) {
     std::vector<Bytes> bytes;
     for (const ProbeMessage& message : messages) {
         bytes.push_back(message.bytes);
@@ -35,34 +36,30 @@ std::vector<Bytes> BytesOf(const std::vector<ProbeMessage>& messages)
     return bytes;
 }
 
-bool Contains(const Names& names, const std::string& name)
-{
+bool Contains(const Names& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 class MidiOverJack : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("KORVADIN_MIDI_API", "jack", 1);
-        probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-midi-test"), Names{"pad", "pad2"},
-                                                Names{"drum", "drum2"});
+        probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-midi-test"),
+                                                Names{"pad", "pad2"}, Names{"drum", "drum2"});
         devices = std::make_unique<MidiDevices>(nullptr);
         devices->SetMessageSink([this](const std::string& caption, const std::string& text) {
             shown.push_back(caption + ": " + text);
         });
         rig.Connect(*devices);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         devices.reset();
         probe.reset();
         MidiDevices::inputEnabled = false;
     }
     std::string Pad(std::size_t i = PAD) { return probe->SenderName(i); }
     std::string Drum(std::size_t i = DRUM) { return probe->ReceiverName(i); }
-    void Open(const Names& inputs, const Names& outputs)
-    {
+    void Open(const Names& inputs, const Names& outputs) {
         devices->StopInputs();
         devices->SetInputs(inputs);
         devices->SetOutputs(outputs);
@@ -70,8 +67,8 @@ protected:
     }
     // Sends from a pad and returns everything that reaches the receiver
     // within the quiet time after the expected count arrived.
-    std::vector<Bytes> Hit(std::size_t pad, const Bytes& message, std::size_t expected, std::size_t receiver = DRUM)
-    {
+    std::vector<Bytes> Hit(std::size_t pad, const Bytes& message, std::size_t expected,
+                           std::size_t receiver = DRUM) {
         probe->ClearReceived(receiver);
         EXPECT_TRUE(probe->Send(pad, message));
         probe->WaitFor(receiver, expected, ARRIVAL);
@@ -84,8 +81,7 @@ protected:
     std::vector<std::string> shown;
 };
 
-TEST_F(MidiOverJack, PadNotePlaysTheMappedNoteOnTheOutput)
-{
+TEST_F(MidiOverJack, PadNotePlaysTheMappedNoteOnTheOutput) {
     rig.Map({{0, 38, 40, 10}});
     Open({Pad()}, {Drum()});
     EXPECT_EQ(devices->inputNames, Names{Pad()});
@@ -100,8 +96,7 @@ TEST_F(MidiOverJack, PadNotePlaysTheMappedNoteOnTheOutput)
 
 // Slot s maps note 38 to note 40 + s, so the notes that come out tell which
 // slots a port was opened in.
-TEST_F(MidiOverJack, InputsFillTheSlotsOfTheNamesGiven)
-{
+TEST_F(MidiOverJack, InputsFillTheSlotsOfTheNamesGiven) {
     rig.Map({{0, 38, 40, 10}, {1, 38, 41, 10}, {2, 38, 42, 10}});
     const std::string absent = "kv-nobody:out";
     struct Case {
@@ -112,8 +107,16 @@ TEST_F(MidiOverJack, InputsFillTheSlotsOfTheNamesGiven)
         std::vector<int> pad2Notes;
     } cases[] = {
         {"absent name keeps its slot", {absent, Pad()}, {Pad()}, {41}, {}},
-        {"same name twice opens the port in both slots", {Pad(), Pad()}, {Pad(), Pad()}, {40, 41}, {}},
-        {"two ports in their own slots", {Pad(PAD2), absent, Pad()}, {Pad(PAD2), Pad()}, {42}, {40}},
+        {"same name twice opens the port in both slots",
+         {Pad(), Pad()},
+         {Pad(), Pad()},
+         {40, 41},
+         {}},
+        {"two ports in their own slots",
+         {Pad(PAD2), absent, Pad()},
+         {Pad(PAD2), Pad()},
+         {42},
+         {40}},
         {"no names close every input", {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -131,8 +134,7 @@ TEST_F(MidiOverJack, InputsFillTheSlotsOfTheNamesGiven)
     }
 }
 
-TEST_F(MidiOverJack, ListsOfferOtherPortsButNeverTheProgramsOwn)
-{
+TEST_F(MidiOverJack, ListsOfferOtherPortsButNeverTheProgramsOwn) {
     JackMidiProbe namesake(JackMidiProbe::UniqueName("Korvadin-pads"), {"out"}, {"in"});
     Open({Pad()}, {Drum(), "Korvadin"});
     const Names inputs = devices->GetInputDeviceNames();
@@ -158,8 +160,7 @@ TEST_F(MidiOverJack, ListsOfferOtherPortsButNeverTheProgramsOwn)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(MidiOverJack, VirtualProgramOutputCarriesTheNotes)
-{
+TEST_F(MidiOverJack, VirtualProgramOutputCarriesTheNotes) {
     rig.Map({{0, 38, 40, 10}});
     Open({Pad()}, {"Korvadin"});
     EXPECT_TRUE(devices->outputNames.empty()) << "the virtual port is not saved as a device";
@@ -177,8 +178,7 @@ TEST_F(MidiOverJack, VirtualProgramOutputCarriesTheNotes)
     EXPECT_EQ(got[0][1], 40);
 }
 
-TEST_F(MidiOverJack, ShortMessagesPassToTheEngineUnchangedAndPlayNothing)
-{
+TEST_F(MidiOverJack, ShortMessagesPassToTheEngineUnchangedAndPlayNothing) {
     rig.Map({{0, 38, 40, 10}});
     rig.store.midiThru = true;
     Open({Pad()}, {Drum()});
@@ -193,8 +193,7 @@ TEST_F(MidiOverJack, ShortMessagesPassToTheEngineUnchangedAndPlayNothing)
     ASSERT_EQ(Hit(PAD, Note(38), 1).size(), 1u) << "the next note still plays";
 }
 
-TEST_F(MidiOverJack, ThruPassesUnmatchedMessagesOnlyWhenOn)
-{
+TEST_F(MidiOverJack, ThruPassesUnmatchedMessagesOnlyWhenOn) {
     rig.Map({{0, 38, 40, 10}});
     Open({Pad()}, {Drum()});
     struct Case {
@@ -202,9 +201,8 @@ TEST_F(MidiOverJack, ThruPassesUnmatchedMessagesOnlyWhenOn)
         Bytes message;
         bool passes;
     } cases[] = {
-        {true, {0x90, 50, 90}, true},   {false, {0x90, 50, 90}, false},
-        {true, {0xA3, 50, 10}, true},   {true, {0xB0, 7, 64}, true},
-        {false, {0xB0, 7, 64}, false},
+        {true, {0x90, 50, 90}, true}, {false, {0x90, 50, 90}, false}, {true, {0xA3, 50, 10}, true},
+        {true, {0xB0, 7, 64}, true},  {false, {0xB0, 7, 64}, false},
     };
     for (const Case& c : cases) {
         rig.store.midiThru = c.thru;
@@ -214,24 +212,24 @@ TEST_F(MidiOverJack, ThruPassesUnmatchedMessagesOnlyWhenOn)
     }
 }
 
-TEST_F(MidiOverJack, EveryOutputReceivesEveryMessageInOrder)
-{
+TEST_F(MidiOverJack, EveryOutputReceivesEveryMessageInOrder) {
     rig.store.midiThru = true;
     Open({Pad()}, {Drum(DRUM), Drum(DRUM2)});
     std::vector<Bytes> sent;
     for (int i = 0; i < 300; ++i) {
-        Bytes message = {0x90, static_cast<unsigned char>(i % 128), static_cast<unsigned char>(1 + i % 127)};
+        Bytes message = {0x90, static_cast<unsigned char>(i % 128),
+                         static_cast<unsigned char>(1 + i % 127)};
         sent.push_back(message);
         ASSERT_TRUE(probe->Send(PAD, message));
         std::this_thread::sleep_for(1ms);
     }
     for (std::size_t receiver : {DRUM, DRUM2}) {
-        EXPECT_EQ(BytesOf(probe->WaitFor(receiver, sent.size(), ARRIVAL)), sent) << "receiver " << receiver;
+        EXPECT_EQ(BytesOf(probe->WaitFor(receiver, sent.size(), ARRIVAL)), sent)
+            << "receiver " << receiver;
     }
 }
 
-TEST_F(MidiOverJack, StopInputsSilencesAndStartInputsResumes)
-{
+TEST_F(MidiOverJack, StopInputsSilencesAndStartInputsResumes) {
     rig.Map({{0, 38, 40, 10}});
     Open({Pad()}, {Drum()});
     EXPECT_EQ(Hit(PAD, Note(38), 1).size(), 1u);
@@ -242,8 +240,7 @@ TEST_F(MidiOverJack, StopInputsSilencesAndStartInputsResumes)
 }
 
 // The GUI thread replaces ports while the MIDI threads deliver and send.
-TEST_F(MidiOverJack, PortsCanBeReplacedWhileNotesFlow)
-{
+TEST_F(MidiOverJack, PortsCanBeReplacedWhileNotesFlow) {
     rig.Map({{0, 38, 40, 10}});
     Open({Pad()}, {Drum()});
     std::atomic<bool> running{true};

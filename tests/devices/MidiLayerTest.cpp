@@ -24,8 +24,7 @@ struct Shown {
 
 class MidiLayer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // The fakes sit on library objects made for JACK; with no server of
         // this name they never reach a real one.
         setenv("JACK_DEFAULT_SERVER", "kv-unit-no-server", 1);
@@ -38,14 +37,12 @@ protected:
         });
         MidiDevices::inputEnabled = false;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         devices.reset();
         MidiDevices::inputEnabled = false;
     }
     // Engine with slot `port`, note 38 playing note 40 + port on channel 10.
-    void MapSlots(int count)
-    {
+    void MapSlots(int count) {
         for (int port = 0; port < count; ++port) {
             rig.Map({{port, 38, 40 + port, 10}});
         }
@@ -58,13 +55,12 @@ protected:
     std::vector<Shown> shown;
 };
 
-TEST(MidiApiChoiceTest, EnvironmentValueNamesTheApi)
-{
+TEST(MidiApiChoiceTest, EnvironmentValueNamesTheApi) {
     struct Case {
         const char* value;
         RtMidi::Api api;
     } cases[] = {
-        {"alsa", RtMidi::LINUX_ALSA}, {"jack", RtMidi::UNIX_JACK}, {"JACK", RtMidi::UNIX_JACK},
+        {"alsa", RtMidi::LINUX_ALSA}, {"jack", RtMidi::UNIX_JACK},  {"JACK", RtMidi::UNIX_JACK},
         {"", RtMidi::UNSPECIFIED},    {"oss", RtMidi::UNSPECIFIED}, {nullptr, RtMidi::UNSPECIFIED},
     };
     for (const Case& c : cases) {
@@ -72,9 +68,9 @@ TEST(MidiApiChoiceTest, EnvironmentValueNamesTheApi)
     }
 }
 
-TEST(MidiApiChoiceTest, OverrideWinsOverTheAutomaticChoice)
-{
-    for (auto [value, api] : {std::pair{"alsa", RtMidi::LINUX_ALSA}, std::pair{"jack", RtMidi::UNIX_JACK}}) {
+TEST(MidiApiChoiceTest, OverrideWinsOverTheAutomaticChoice) {
+    for (auto [value, api] :
+         {std::pair{"alsa", RtMidi::LINUX_ALSA}, std::pair{"jack", RtMidi::UNIX_JACK}}) {
         setenv("KORVADIN_MIDI_API", value, 1);
         EXPECT_EQ(ChooseMidiApi(), api) << value;
     }
@@ -85,8 +81,7 @@ TEST(MidiApiChoiceTest, OverrideWinsOverTheAutomaticChoice)
 
 // The program recognises its own ports as the ones that appeared while it
 // opened them, in either system's naming.
-TEST(MidiOwnPortsTest, NewPortsCarryingOurPortNamesAreOurs)
-{
+TEST(MidiOwnPortsTest, NewPortsCarryingOurPortNamesAreOurs) {
     const Names ours = {"RtMidi Output", "Korvadin"};
     struct Case {
         const char* name;
@@ -94,42 +89,50 @@ TEST(MidiOwnPortsTest, NewPortsCarryingOurPortNamesAreOurs)
         Names after;
         Names expected;
     } cases[] = {
-        {"JACK names", {"pads:out"}, {"pads:out", "RtMidi Output Client:RtMidi Output"},
+        {"JACK names",
+         {"pads:out"},
+         {"pads:out", "RtMidi Output Client:RtMidi Output"},
          {"RtMidi Output Client:RtMidi Output"}},
-        {"ALSA names", {"Midi Through:Midi Through Port-0 14:0"},
+        {"ALSA names",
+         {"Midi Through:Midi Through Port-0 14:0"},
          {"Midi Through:Midi Through Port-0 14:0", "RtMidi Output Client:Korvadin 130:0"},
          {"RtMidi Output Client:Korvadin 130:0"}},
-        {"a second port of the same name", {"RtMidi Output Client:RtMidi Output"},
+        {"a second port of the same name",
+         {"RtMidi Output Client:RtMidi Output"},
          {"RtMidi Output Client:RtMidi Output", "RtMidi Output Client:RtMidi Output"},
          {"RtMidi Output Client:RtMidi Output"}},
-        {"someone else's new port", {}, {"synth:in", "other:Korvadin-pads", "x:RtMidi Outputs"}, {}},
-        {"a port that was there before", {"RtMidi Output Client:Korvadin"}, {"RtMidi Output Client:Korvadin"}, {}},
+        {"someone else's new port",
+         {},
+         {"synth:in", "other:Korvadin-pads", "x:RtMidi Outputs"},
+         {}},
+        {"a port that was there before",
+         {"RtMidi Output Client:Korvadin"},
+         {"RtMidi Output Client:Korvadin"},
+         {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NewPortNames(c.before, c.after, ours), c.expected) << c.name;
     }
 }
 
-TEST_F(MidiLayer, InputListLeavesOutOnlyTheExactProgramName)
-{
+TEST_F(MidiLayer, InputListLeavesOutOnlyTheExactProgramName) {
     const Names ports = {"Korvadin", "Korvadin 2", "Korvadi", "korvadin", "x:Korvadin"};
     system->sources = ports;
     system->destinations = ports;
-    EXPECT_EQ(devices->GetInputDeviceNames(), (Names{"Korvadin 2", "Korvadi", "korvadin", "x:Korvadin"}));
+    EXPECT_EQ(devices->GetInputDeviceNames(),
+              (Names{"Korvadin 2", "Korvadi", "korvadin", "x:Korvadin"}));
     EXPECT_EQ(devices->GetOutputDeviceNames(), ports);
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(MidiLayer, UnreadablePortNameIsSkippedAndTheRestListed)
-{
+TEST_F(MidiLayer, UnreadablePortNameIsSkippedAndTheRestListed) {
     system->unreadable = {"pad B", "synth X"};
     EXPECT_EQ(devices->GetInputDeviceNames(), (Names{"pad A", "pad C"}));
     EXPECT_EQ(devices->GetOutputDeviceNames(), (Names{"synth Y", "synth Z"}));
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(MidiLayer, ListingFailureShowsTheLibraryTextAndReturnsNothing)
-{
+TEST_F(MidiLayer, ListingFailureShowsTheLibraryTextAndReturnsNothing) {
     system->failCreate = true;
     EXPECT_TRUE(devices->GetInputDeviceNames().empty());
     EXPECT_TRUE(devices->GetOutputDeviceNames().empty());
@@ -142,8 +145,7 @@ TEST_F(MidiLayer, ListingFailureShowsTheLibraryTextAndReturnsNothing)
 
 // Forwarding needs both the layer's switch and the ports' callbacks; listing
 // pauses the switch and must give it back on every way out.
-TEST_F(MidiLayer, InputsForwardOnlyBetweenStartAndStopWhateverTheListingDoes)
-{
+TEST_F(MidiLayer, InputsForwardOnlyBetweenStartAndStopWhateverTheListingDoes) {
     enum Step { START, STOP, LIST, LIST_FAILING };
     struct Case {
         const char* name;
@@ -166,10 +168,16 @@ TEST_F(MidiLayer, InputsForwardOnlyBetweenStartAndStopWhateverTheListingDoes)
         for (Step step : c.steps) {
             system->failCreate = step == LIST_FAILING;
             switch (step) {
-            case START: devices->StartInputs(); break;
-            case STOP: devices->StopInputs(); break;
-            case LIST:
-            case LIST_FAILING: devices->GetInputDeviceNames(); break;
+                case START:
+                    devices->StartInputs();
+                    break;
+                case STOP:
+                    devices->StopInputs();
+                    break;
+                case LIST:
+                case LIST_FAILING:
+                    devices->GetInputDeviceNames();
+                    break;
             }
             system->failCreate = false;
         }
@@ -179,8 +187,7 @@ TEST_F(MidiLayer, InputsForwardOnlyBetweenStartAndStopWhateverTheListingDoes)
     }
 }
 
-TEST_F(MidiLayer, MessagesReachTheEngineAsDelivered)
-{
+TEST_F(MidiLayer, MessagesReachTheEngineAsDelivered) {
     struct Case {
         Bytes message;
         const char* monitorLine;
@@ -208,8 +215,7 @@ TEST_F(MidiLayer, MessagesReachTheEngineAsDelivered)
     EXPECT_EQ(sent[0][1], 40);
 }
 
-TEST_F(MidiLayer, TruncatedChannelMessagesPlayNothingAndTheNextNoteStillPlays)
-{
+TEST_F(MidiLayer, TruncatedChannelMessagesPlayNothingAndTheNextNoteStillPlays) {
     MapSlots(1);
     rig.store.midiThru = true;
     devices->SetInputs({"pad A"});
@@ -223,8 +229,7 @@ TEST_F(MidiLayer, TruncatedChannelMessagesPlayNothingAndTheNextNoteStillPlays)
     ASSERT_EQ(system->SentTo("synth X").size(), 1u);
 }
 
-TEST_F(MidiLayer, PortThatFailsToOpenStaysUnopenedAndTheOthersOpen)
-{
+TEST_F(MidiLayer, PortThatFailsToOpenStaysUnopenedAndTheOthersOpen) {
     system->failingOpens = {"pad A", "synth X"};
     MapSlots(2);
     devices->SetInputs({"pad A", "pad B"});
@@ -245,8 +250,7 @@ TEST_F(MidiLayer, PortThatFailsToOpenStaysUnopenedAndTheOthersOpen)
     EXPECT_EQ(sent[0][1], 41) << "pad B fills slot 1";
 }
 
-TEST_F(MidiLayer, LibraryThatCannotBeCreatedLeavesEverySlotUnopened)
-{
+TEST_F(MidiLayer, LibraryThatCannotBeCreatedLeavesEverySlotUnopened) {
     system->failCreate = true;
     devices->SetInputs({"pad A", "pad B"});
     devices->SetOutputs({"synth X", "Korvadin"});
@@ -264,8 +268,7 @@ TEST_F(MidiLayer, LibraryThatCannotBeCreatedLeavesEverySlotUnopened)
     EXPECT_TRUE(system->sent.empty());
 }
 
-TEST_F(MidiLayer, SendReachesEveryOpenedOutputInOrderPastAFailingOne)
-{
+TEST_F(MidiLayer, SendReachesEveryOpenedOutputInOrderPastAFailingOne) {
     system->failingSends = {"synth X"};
     devices->SetOutputs({"synth X", "absent", "synth Y", "Korvadin", "synth Z"});
     EXPECT_EQ(devices->outputNames, (Names{"synth X", "synth Y", "synth Z"}));
@@ -280,8 +283,7 @@ TEST_F(MidiLayer, SendReachesEveryOpenedOutputInOrderPastAFailingOne)
     EXPECT_TRUE(shown.empty()) << "sending never shows anything";
 }
 
-TEST_F(MidiLayer, SendWithoutOutputsOrWithAnEmptyMessageSendsNothing)
-{
+TEST_F(MidiLayer, SendWithoutOutputsOrWithAnEmptyMessageSendsNothing) {
     Bytes note = {0x99, 38, 100};
     devices->Send(note);
     devices->SetOutputs({"synth X"});
@@ -290,8 +292,7 @@ TEST_F(MidiLayer, SendWithoutOutputsOrWithAnEmptyMessageSendsNothing)
     EXPECT_TRUE(system->sent.empty());
 }
 
-TEST_F(MidiLayer, EmptySelectionClosesEveryPortOfThatDirection)
-{
+TEST_F(MidiLayer, EmptySelectionClosesEveryPortOfThatDirection) {
     devices->SetInputs({"pad A", "pad B"});
     devices->SetOutputs({"synth X"});
     devices->SetInputs({});
@@ -305,8 +306,7 @@ TEST_F(MidiLayer, EmptySelectionClosesEveryPortOfThatDirection)
 
 // The engine's threads keep sending and receiving while the GUI thread
 // replaces ports: nothing may be used after it was freed.
-TEST_F(MidiLayer, PortsCanBeReplacedWhileMessagesFlow)
-{
+TEST_F(MidiLayer, PortsCanBeReplacedWhileMessagesFlow) {
     MapSlots(1);
     devices->SetInputs({"pad A"});
     devices->SetOutputs({"synth X"});

@@ -15,13 +15,11 @@
 class MonitorRecorder : public EngineOutlet {
 public:
     bool IsMidiMonitorShown() override { return true; }
-    void PostMonitorLine(const std::string& text) override
-    {
+    void PostMonitorLine(const std::string& text) override {
         std::lock_guard<std::mutex> lock(linesLock);
         lines.push_back(text);
     }
-    std::vector<std::string> Lines()
-    {
+    std::vector<std::string> Lines() {
         std::lock_guard<std::mutex> lock(linesLock);
         return lines;
     }
@@ -41,22 +39,19 @@ struct PadMapping {
 
 class EngineRig {
 public:
-    EngineRig()
-    {
+    EngineRig() {
         store.SetOptionDefaults();
         store.meters = false;
         Process::SetTrackStore(&store);
         Process::SetOutlet(&monitor);
         Process::StartClock();
     }
-    ~EngineRig()
-    {
+    ~EngineRig() {
         Process::ready = false;
         Process::SetOutlet(nullptr);
         Process::SetTrackStore(nullptr);
     }
-    void Map(const std::vector<PadMapping>& mappings)
-    {
+    void Map(const std::vector<PadMapping>& mappings) {
         for (const PadMapping& pad : mappings) {
             store.AddTriggerTrack();
             TrackRecord& track = store.tracks[store.trackCount];
@@ -66,8 +61,7 @@ public:
         }
     }
     // The engine sends through `devices` and takes signals from now on.
-    void Connect(MidiDevices& devices)
-    {
+    void Connect(MidiDevices& devices) {
         store.SetMidiDevices(&devices);
         Process::ready = true;
     }

@@ -22,16 +22,14 @@ protected:
     std::string path = "/tmp/korvadin-override-" + std::to_string(getpid()) + ".bmp";
 };
 
-TEST_F(BitmapOverrideTest, MissingFileGivesTheBuiltInPicture)
-{
+TEST_F(BitmapOverrideTest, MissingFileGivesTheBuiltInPicture) {
     const wxBitmap bitmap = LoadBitmapOrDefault(path, builtIn);
     ASSERT_TRUE(bitmap.IsOk());
     EXPECT_EQ(bitmap.GetWidth(), 3);
     EXPECT_EQ(bitmap.GetHeight(), 2);
 }
 
-TEST_F(BitmapOverrideTest, BmpFileTakesThePlaceOfTheBuiltInPicture)
-{
+TEST_F(BitmapOverrideTest, BmpFileTakesThePlaceOfTheBuiltInPicture) {
     wxImage picture(7, 5);
     picture.SetRGB(0, 0, 10, 20, 30);
     ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_BMP));
@@ -44,8 +42,7 @@ TEST_F(BitmapOverrideTest, BmpFileTakesThePlaceOfTheBuiltInPicture)
     EXPECT_EQ(back.GetBlue(0, 0), 30);
 }
 
-TEST_F(BitmapOverrideTest, UnreadableFileGivesAnEmptyBitmap)
-{
+TEST_F(BitmapOverrideTest, UnreadableFileGivesAnEmptyBitmap) {
     FILE* out = std::fopen(path.c_str(), "wb");
     std::fputs("not a picture", out);
     std::fclose(out);
@@ -55,13 +52,10 @@ TEST_F(BitmapOverrideTest, UnreadableFileGivesAnEmptyBitmap)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();  // listing needs no display
-    if (!wxEntryStart(argc, argv))
-        return 1;
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // listing needs no display
+    if (!wxEntryStart(argc, argv)) return 1;
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;

@@ -10,8 +10,7 @@ namespace {
 
 class DispatchTest : public EngineTest {};
 
-TEST_F(DispatchTest, SignalsBeforeReadyLeaveNoTrace)
-{
+TEST_F(DispatchTest, SignalsBeforeReadyLeaveNoTrace) {
     AddTrigger(MidiInput(0, 36));
     outlet.statusShown = outlet.monitorShown = true;
     Process::ready = false;
@@ -21,8 +20,7 @@ TEST_F(DispatchTest, SignalsBeforeReadyLeaveNoTrace)
     EXPECT_TRUE(outlet.monitorLines.empty());
 }
 
-TEST_F(DispatchTest, MidiNoteOnPlaysTheZoneNoteOnItsChannel)
-{
+TEST_F(DispatchTest, MidiNoteOnPlaysTheZoneNoteOnItsChannel) {
     TrackRecord& track = AddTrigger(MidiInput(2, 50));
     track.midiChannel[0] = 3;
     Midi({0x90, 50, 100}, 2);
@@ -31,8 +29,7 @@ TEST_F(DispatchTest, MidiNoteOnPlaysTheZoneNoteOnItsChannel)
     EXPECT_EQ(output.sent[0], (Bytes{0x92, 36, 100}));
 }
 
-TEST_F(DispatchTest, EachSourceReachesTheZoneWithItsInputId)
-{
+TEST_F(DispatchTest, EachSourceReachesTheZoneWithItsInputId) {
     struct Case {
         const char* name;
         int signal;
@@ -57,8 +54,7 @@ TEST_F(DispatchTest, EachSourceReachesTheZoneWithItsInputId)
     }
 }
 
-TEST_F(DispatchTest, OneInputOnTwoTracksPlaysBothLowestFirst)
-{
+TEST_F(DispatchTest, OneInputOnTwoTracksPlaysBothLowestFirst) {
     AddTrigger(MidiInput(0, 36));
     AddTrigger(MidiInput(0, 36));
     Midi({0x99, 36, 100});
@@ -67,16 +63,14 @@ TEST_F(DispatchTest, OneInputOnTwoTracksPlaysBothLowestFirst)
     EXPECT_EQ(output.sent[1][1], 37);
 }
 
-TEST_F(DispatchTest, ZonesBeyondTheZoneCountAreNotMatched)
-{
+TEST_F(DispatchTest, ZonesBeyondTheZoneCountAreNotMatched) {
     TrackRecord& track = AddTrigger(0);
     track.inputId[1] = MidiInput(0, 60);
     Midi({0x99, 60, 100});
     EXPECT_TRUE(output.sent.empty());
 }
 
-TEST_F(DispatchTest, NoteOnOnASwitchedOffChannelLeavesNoTrace)
-{
+TEST_F(DispatchTest, NoteOnOnASwitchedOffChannelLeavesNoTrace) {
     AddTrigger(MidiInput(0, 36));
     store->midiThru = true;
     store->midiInputChannels[10] = false;
@@ -88,19 +82,15 @@ TEST_F(DispatchTest, NoteOnOnASwitchedOffChannelLeavesNoTrace)
     EXPECT_TRUE(outlet.monitorLines.empty());
 }
 
-TEST_F(DispatchTest, BrokenMessagesOnASwitchedOffChannelReachNotEvenTheMonitor)
-{
+TEST_F(DispatchTest, BrokenMessagesOnASwitchedOffChannelReachNotEvenTheMonitor) {
     struct Case {
         Bytes message;
         bool listed;  // in the MIDI monitor
     };
     const Case cases[] = {
-        {{0x99}, false},
-        {{0x89, 36}, false},
-        {{0xA9, 36, 200}, false},
-        {{0xB9, 4, 30, 1}, false},
-        {{0x90, 36}, true},       // channel 1 is on: listed, not played
-        {{0xC9, 5, 1}, true},     // program change: no channel switch
+        {{0x99}, false},           {{0x89, 36}, false}, {{0xA9, 36, 200}, false},
+        {{0xB9, 4, 30, 1}, false}, {{0x90, 36}, true},  // channel 1 is on: listed, not played
+        {{0xC9, 5, 1}, true},                           // program change: no channel switch
         {{0xF8, 1}, true},
     };
     for (const Case& c : cases) {
@@ -116,21 +106,17 @@ TEST_F(DispatchTest, BrokenMessagesOnASwitchedOffChannelReachNotEvenTheMonitor)
     }
 }
 
-TEST_F(DispatchTest, UnmatchedMessagesPassThruOnlyWithMidiThru)
-{
+TEST_F(DispatchTest, UnmatchedMessagesPassThruOnlyWithMidiThru) {
     struct Case {
         bool thru;
         Bytes message;
         bool passed;
     };
     const Case cases[] = {
-        {false, {0x90, 70, 100}, false},
-        {true, {0x90, 70, 100}, true},
-        {true, {0x80, 70, 0}, true},
-        {true, {0xA5, 70, 30}, true},   // aftertouch: no track takes it
-        {true, {0xB0, 7, 30}, true},
-        {true, {0xC0, 5}, false},       // program change: monitor only
-        {true, {0xE0, 0, 64}, false},   // pitch bend: monitor only
+        {false, {0x90, 70, 100}, false}, {true, {0x90, 70, 100}, true}, {true, {0x80, 70, 0}, true},
+        {true, {0xA5, 70, 30}, true},                               // aftertouch: no track takes it
+        {true, {0xB0, 7, 30}, true},     {true, {0xC0, 5}, false},  // program change: monitor only
+        {true, {0xE0, 0, 64}, false},                               // pitch bend: monitor only
     };
     for (const Case& c : cases) {
         SetUp();
@@ -148,8 +134,7 @@ TEST_F(DispatchTest, UnmatchedMessagesPassThruOnlyWithMidiThru)
     }
 }
 
-TEST_F(DispatchTest, AHitDroppedAsRetriggerIsNotPassedThru)
-{
+TEST_F(DispatchTest, AHitDroppedAsRetriggerIsNotPassedThru) {
     AddTrigger(MidiInput(0, 36)).noteOff[0] = false;
     store->midiThru = true;
     Midi({0x99, 36, 100});
@@ -158,8 +143,7 @@ TEST_F(DispatchTest, AHitDroppedAsRetriggerIsNotPassedThru)
     EXPECT_EQ(output.sent.size(), 1u);
 }
 
-TEST_F(DispatchTest, ControlChangeTakenByAMidiCCTrackIsNotPassedThru)
-{
+TEST_F(DispatchTest, ControlChangeTakenByAMidiCCTrackIsNotPassedThru) {
     AddMidiCC(MidiInput(0, 4), 4);
     store->midiThru = true;
     Midi({0xB0, 4, 30});
@@ -167,8 +151,7 @@ TEST_F(DispatchTest, ControlChangeTakenByAMidiCCTrackIsNotPassedThru)
         EXPECT_NE(sent, (Bytes{0xB0, 4, 30})) << "passed thru although taken";
 }
 
-TEST_F(DispatchTest, NoteOffIsSentOnceInTheFormItArrivedIn)
-{
+TEST_F(DispatchTest, NoteOffIsSentOnceInTheFormItArrivedIn) {
     AddTrigger(MidiInput(0, 36));
     Midi({0x99, 36, 100});
     Midi({0x99, 36, 0});
@@ -181,8 +164,7 @@ TEST_F(DispatchTest, NoteOffIsSentOnceInTheFormItArrivedIn)
     EXPECT_EQ(output.sent[3], (Bytes{0x89, 36, 0}));
 }
 
-TEST_F(DispatchTest, ReleasesOfKeysButtonsAndAxesSendTheLongNoteOff)
-{
+TEST_F(DispatchTest, ReleasesOfKeysButtonsAndAxesSendTheLongNoteOff) {
     struct Case {
         int signal;
         int inputId;
@@ -205,8 +187,7 @@ TEST_F(DispatchTest, ReleasesOfKeysButtonsAndAxesSendTheLongNoteOff)
     }
 }
 
-TEST_F(DispatchTest, AudioHitIsFollowedByItsNoteOffAtOnce)
-{
+TEST_F(DispatchTest, AudioHitIsFollowedByItsNoteOffAtOnce) {
     AddTrigger(AudioInput(0, 0));
     Send(SIGNAL_AUDIO, {0, 0, 90});
     ASSERT_EQ(output.sent.size(), 2u);
@@ -214,8 +195,7 @@ TEST_F(DispatchTest, AudioHitIsFollowedByItsNoteOffAtOnce)
     EXPECT_EQ(output.sent[1], (Bytes{0x89, 36, 0}));
 }
 
-TEST_F(DispatchTest, AxisPlaysAMultiZoneTrackAsASingleZoneHit)
-{
+TEST_F(DispatchTest, AxisPlaysAMultiZoneTrackAsASingleZoneHit) {
     TrackRecord& track = AddTrigger(GameInput(0, 'Z'));
     track.zoneCount = 2;
     track.noteOff[0] = false;
@@ -224,8 +204,7 @@ TEST_F(DispatchTest, AxisPlaysAMultiZoneTrackAsASingleZoneHit)
     EXPECT_EQ(output.sent[0], (Bytes{0x99, 36, 100}));
 }
 
-TEST_F(DispatchTest, RejectedSignalsShowOnlyTheirOwnError)
-{
+TEST_F(DispatchTest, RejectedSignalsShowOnlyTheirOwnError) {
     struct Case {
         int signal;
         Bytes message;
@@ -233,8 +212,12 @@ TEST_F(DispatchTest, RejectedSignalsShowOnlyTheirOwnError)
     };
     const Case cases[] = {
         {SIGNAL_AUDIO, {0, 0, 0}, "Error: Audio Proc is attempting to send 0 velocities"},
-        {SIGNAL_GAME_DEVICE, {0, 3, 10}, "Error: Recieved an Unknown Signal Type from JoyProc 0 3 10"},
-        {SIGNAL_GAME_DEVICE, {1, 40, 64}, "Error: Recieved an Unknown Signal Type from JoyProc 1 40 64"},
+        {SIGNAL_GAME_DEVICE,
+         {0, 3, 10},
+         "Error: Recieved an Unknown Signal Type from JoyProc 0 3 10"},
+        {SIGNAL_GAME_DEVICE,
+         {1, 40, 64},
+         "Error: Recieved an Unknown Signal Type from JoyProc 1 40 64"},
         {SIGNAL_KEYBOARD, {65, 2, 64}, "Error: Recieved an Unknown Signal Type From Keyboard"},
         {SIGNAL_MOUSE_WHEEL, {7}, "Error: Recieved an Unknown Signal type from Mouse 7"},
         {9, {1, 2, 3}, "Error in Process::Send, unknown signal type"},
@@ -255,8 +238,7 @@ TEST_F(DispatchTest, RejectedSignalsShowOnlyTheirOwnError)
     }
 }
 
-TEST_F(DispatchTest, MalformedMessagesAreDroppedBeforeTheyAreRead)
-{
+TEST_F(DispatchTest, MalformedMessagesAreDroppedBeforeTheyAreRead) {
     struct Case {
         int signal;
         Bytes message;
@@ -268,7 +250,7 @@ TEST_F(DispatchTest, MalformedMessagesAreDroppedBeforeTheyAreRead)
         {SIGNAL_MIDI, {0x99, 36, 100, 5}},
         {SIGNAL_MIDI, {0x99, 36, 200}},
         {SIGNAL_MIDI, {0x99, 164, 100}},
-        {SIGNAL_MIDI, {36, 100, 0}},      // data without a status byte
+        {SIGNAL_MIDI, {36, 100, 0}},  // data without a status byte
         {SIGNAL_MIDI, {0xB0, 4}},
         {SIGNAL_AUDIO, {0, 0}},
         {SIGNAL_AUDIO, {0, 0, 200}},
@@ -292,8 +274,7 @@ TEST_F(DispatchTest, MalformedMessagesAreDroppedBeforeTheyAreRead)
     }
 }
 
-TEST_F(DispatchTest, InputLinesArePostedOnlyWhileTheStatusLogIsShown)
-{
+TEST_F(DispatchTest, InputLinesArePostedOnlyWhileTheStatusLogIsShown) {
     struct Case {
         int signal;
         Bytes message;
@@ -325,8 +306,7 @@ TEST_F(DispatchTest, InputLinesArePostedOnlyWhileTheStatusLogIsShown)
     }
 }
 
-TEST_F(DispatchTest, MonitorListsEveryMidiMessageWhileShown)
-{
+TEST_F(DispatchTest, MonitorListsEveryMidiMessageWhileShown) {
     Midi({0x90, 36, 100});
     EXPECT_TRUE(outlet.monitorLines.empty());
     outlet.monitorShown = true;
@@ -336,8 +316,7 @@ TEST_F(DispatchTest, MonitorListsEveryMidiMessageWhileShown)
     EXPECT_EQ(outlet.monitorLines, (std::vector<std::string>{"144 36 100 ", "195 5 ", "248 "}));
 }
 
-TEST_F(DispatchTest, NoteOnLearnedForATriggerTrackIsNeitherPlayedNorLogged)
-{
+TEST_F(DispatchTest, NoteOnLearnedForATriggerTrackIsNeitherPlayedNorLogged) {
     AddTrigger(MidiInput(0, 36));
     outlet.statusShown = outlet.monitorShown = true;
     Process::learning = true;
@@ -351,10 +330,8 @@ TEST_F(DispatchTest, NoteOnLearnedForATriggerTrackIsNeitherPlayedNorLogged)
     EXPECT_EQ(output.sent.size(), 1u);
 }
 
-TEST_F(DispatchTest, HitsFromAnotherThreadNeverSeeAHalfMovedTrack)
-{
-    for (int track = 0; track < 6; ++track)
-        AddTrigger(MidiInput(0, 36)).noteOff[0] = false;
+TEST_F(DispatchTest, HitsFromAnotherThreadNeverSeeAHalfMovedTrack) {
+    for (int track = 0; track < 6; ++track) AddTrigger(MidiInput(0, 36)).noteOff[0] = false;
     std::atomic<bool> stop{false};
     std::atomic<bool> playing{false};
     std::thread drummer([&] {
@@ -365,8 +342,7 @@ TEST_F(DispatchTest, HitsFromAnotherThreadNeverSeeAHalfMovedTrack)
         }
     });
     // The tracks move only once the drummer plays, so that the hits meet the moves.
-    while (!playing)
-        std::this_thread::yield();
+    while (!playing) std::this_thread::yield();
     for (int round = 0; round < 50; ++round) {
         store->DeleteTrack(1, false);
         store->AddTriggerTrack();

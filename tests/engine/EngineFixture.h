@@ -47,37 +47,41 @@ public:
     };
 
     bool IsStatusLogShown() override { return statusShown; }
-    void PostStatusLine(int kind, const std::string& text) override { statusLines.push_back({kind, text}); }
+    void PostStatusLine(int kind, const std::string& text) override {
+        statusLines.push_back({kind, text});
+    }
     bool IsMidiMonitorShown() override { return monitorShown; }
     void PostMonitorLine(const std::string& text) override { monitorLines.push_back(text); }
     void PostMeterLevel(int track, int level) override { meterLevels.emplace_back(track, level); }
-    void PostMessageBox(const std::string& caption, const std::string& text) override
-    {
+    void PostMessageBox(const std::string& caption, const std::string& text) override {
         boxes.push_back({caption, text});
     }
-    void PostLearnedValue(int kind, int track, int zone, int value) override
-    {
+    void PostLearnedValue(int kind, int track, int zone, int value) override {
         learned.push_back({kind, track, zone, value});
     }
-    bool StartSequence(const std::string& file, MidiOutput* outputs, int meterTrack, bool overlap) override
-    {
+    bool StartSequence(const std::string& file, MidiOutput* outputs, int meterTrack,
+                       bool overlap) override {
         sequences.push_back({file, outputs, meterTrack, overlap});
         return sequencePlayerWorks;
     }
     bool IsSequencerRecording() override { return sequencerRecording; }
-    void SequencerRecord(std::vector<unsigned char>& message) override { sequencerMessages.push_back(message); }
+    void SequencerRecord(std::vector<unsigned char>& message) override {
+        sequencerMessages.push_back(message);
+    }
     bool IsPlayerScoring() override { return playerScoring; }
-    void PlayerScore(std::vector<unsigned char>& message) override { playerMessages.push_back(message); }
+    void PlayerScore(std::vector<unsigned char>& message) override {
+        playerMessages.push_back(message);
+    }
     bool IsEditorRecording() override { return editorRecording; }
-    void EditorRecord(std::vector<unsigned char>& message) override { editorMessages.push_back(message); }
+    void EditorRecord(std::vector<unsigned char>& message) override {
+        editorMessages.push_back(message);
+    }
 
     // Status lines of one kind, in order.
-    std::vector<std::string> Lines(int kind) const
-    {
+    std::vector<std::string> Lines(int kind) const {
         std::vector<std::string> texts;
         for (const Line& line : statusLines)
-            if (line.kind == kind)
-                texts.push_back(line.text);
+            if (line.kind == kind) texts.push_back(line.text);
         return texts;
     }
 
@@ -110,8 +114,7 @@ protected:
     // Engine time of the first hit: later than every default mask and window.
     static constexpr int64_t START_TIME = 1000;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HiResTimer::SetTimeSource(&TestClock::source);
         TestClock::milliseconds = 0;
         Process::StartClock();
@@ -141,8 +144,7 @@ protected:
         Process::ready = true;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         Process::ready = false;
         Process::SetTrackStore(nullptr);
         Process::SetOutlet(nullptr);
@@ -153,21 +155,28 @@ protected:
     static void At(int64_t milliseconds) { TestClock::milliseconds = milliseconds; }
     static void Advance(int64_t milliseconds) { TestClock::milliseconds += milliseconds; }
 
-    static void Send(int signalType, Bytes message, const std::string& device = "Pad", int index = 0)
-    {
+    static void Send(int signalType, Bytes message, const std::string& device = "Pad",
+                     int index = 0) {
         Process::Send(signalType, device, index, message);
     }
-    static void Midi(Bytes message, int port = 0) { Send(SIGNAL_MIDI, std::move(message), "Pads", port); }
+    static void Midi(Bytes message, int port = 0) {
+        Send(SIGNAL_MIDI, std::move(message), "Pads", port);
+    }
 
     // InputIds of the sources.
-    static int MidiInput(int port, int note) { return INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + note; }
-    static int AudioInput(int device, int channel) { return INPUT_ID_AUDIO + device * INPUT_ID_DEVICE_STEP + channel; }
-    static int GameInput(int device, int code) { return INPUT_ID_GAME_DEVICE + device * INPUT_ID_DEVICE_STEP + code; }
+    static int MidiInput(int port, int note) {
+        return INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + note;
+    }
+    static int AudioInput(int device, int channel) {
+        return INPUT_ID_AUDIO + device * INPUT_ID_DEVICE_STEP + channel;
+    }
+    static int GameInput(int device, int code) {
+        return INPUT_ID_GAME_DEVICE + device * INPUT_ID_DEVICE_STEP + code;
+    }
     static int KeyInput(int key) { return INPUT_ID_KEYBOARD + key; }
 
     // Adds a Trigger track whose zone 1 listens to inputId; returns its record.
-    TrackRecord& AddTrigger(int inputId)
-    {
+    TrackRecord& AddTrigger(int inputId) {
         store->AddTriggerTrack();
         TrackRecord& record = store->tracks[store->trackCount];
         record.inputId[0] = inputId;
@@ -175,8 +184,7 @@ protected:
     }
 
     // Adds a MidiCC track on inputId that sends controller `controller`.
-    TrackRecord& AddMidiCC(int inputId, int controller)
-    {
+    TrackRecord& AddMidiCC(int inputId, int controller) {
         store->AddMidiCCTrack();
         TrackRecord& record = store->tracks[store->trackCount];
         record.inputId[0] = inputId;

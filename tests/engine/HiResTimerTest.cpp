@@ -12,16 +12,14 @@ struct FakeCounter {
 
 class HiResTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FakeCounter::ticks = 0;
         HiResTimer::SetTimeSource(&FakeCounter::source);
     }
     void TearDown() override { HiResTimer::SetTimeSource(nullptr); }
 };
 
-TEST_F(HiResTimerTest, ReadingAfterStopNeverChanges)
-{
+TEST_F(HiResTimerTest, ReadingAfterStopNeverChanges) {
     HiResTimer timer;
     FakeCounter::ticks = 10;
     timer.Start();
@@ -34,8 +32,7 @@ TEST_F(HiResTimerTest, ReadingAfterStopNeverChanges)
     EXPECT_EQ(timer.GetElapsedSeconds(), 0.025);
 }
 
-TEST_F(HiResTimerTest, RunningReadingFollowsTheCounterInExactMilliseconds)
-{
+TEST_F(HiResTimerTest, RunningReadingFollowsTheCounterInExactMilliseconds) {
     HiResTimer timer;
     timer.Start();
     for (int64_t ms : {1, 7, 1000, 123456789}) {
@@ -44,21 +41,18 @@ TEST_F(HiResTimerTest, RunningReadingFollowsTheCounterInExactMilliseconds)
     }
 }
 
-TEST_F(HiResTimerTest, NeverStartedTimerMeasuresFromCounterZero)
-{
+TEST_F(HiResTimerTest, NeverStartedTimerMeasuresFromCounterZero) {
     HiResTimer timer;
     FakeCounter::ticks = 42;
     EXPECT_EQ(timer.GetElapsedMilliseconds(), 42.0);
 }
 
-TEST(HiResTimerMonotonic, RunningReadingGrows)
-{
+TEST(HiResTimerMonotonic, RunningReadingGrows) {
     HiResTimer timer;
     timer.Start();
     const double first = timer.GetElapsedMicroseconds();
     double later = first;
-    for (int i = 0; i < 1000000 && later <= first; ++i)
-        later = timer.GetElapsedMicroseconds();
+    for (int i = 0; i < 1000000 && later <= first; ++i) later = timer.GetElapsedMicroseconds();
     EXPECT_GE(first, 0.0);
     EXPECT_GT(later, first);
     EXPECT_EQ(timer.frequency, 1000000000);

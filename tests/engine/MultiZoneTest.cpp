@@ -18,14 +18,12 @@ constexpr int POSITION_CONTROLLER = 1;
 
 class MultiZoneTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         pad = &AddMultiZone(2);
     }
 
-    TrackRecord& AddMultiZone(int zones)
-    {
+    TrackRecord& AddMultiZone(int zones) {
         const int track = store->trackCount + 1;
         TrackRecord& record = AddTrigger(0);
         record.zoneCount = zones;
@@ -39,19 +37,17 @@ protected:
     }
 
     // Zone `zone` of track `track` reports velocity.
-    void Zone(int zone, int velocity, int track = 1)
-    {
-        Midi({0x99, static_cast<unsigned char>(FIRST_INPUT_NOTE + 2 * zone), static_cast<unsigned char>(velocity)},
+    void Zone(int zone, int velocity, int track = 1) {
+        Midi({0x99, static_cast<unsigned char>(FIRST_INPUT_NOTE + 2 * zone),
+              static_cast<unsigned char>(velocity)},
              track - 1);
     }
 
     // Every zone reports at once (a zone with velocity 0 stays silent).
-    void HitAll(std::initializer_list<int> velocities)
-    {
+    void HitAll(std::initializer_list<int> velocities) {
         int zone = 0;
         for (int velocity : velocities) {
-            if (velocity > 0)
-                Zone(zone, velocity);
+            if (velocity > 0) Zone(zone, velocity);
             ++zone;
         }
     }
@@ -61,8 +57,7 @@ protected:
         int position = -1;
         Bytes note;
     };
-    Resolved TakeResolved()
-    {
+    Resolved TakeResolved() {
         Resolved result;
         for (const Bytes& message : output.sent) {
             if (message[0] == 0xB9 && message[1] == POSITION_CONTROLLER)
@@ -77,8 +72,7 @@ protected:
     TrackRecord* pad = nullptr;
 };
 
-TEST_F(MultiZoneTest, PositionAndWinnerOfEveryLayout)
-{
+TEST_F(MultiZoneTest, PositionAndWinnerOfEveryLayout) {
     struct Case {
         const char* name;
         bool rim;
@@ -112,19 +106,18 @@ TEST_F(MultiZoneTest, PositionAndWinnerOfEveryLayout)
         SCOPED_TRACE(c.name);
         pad->lastZoneIsRim = c.rim;
         pad->zoneCount = c.zones;
-        for (int zone = 0; zone < 3; ++zone)
-            pad->zoneGravity[zone] = c.gravity[zone];
+        for (int zone = 0; zone < 3; ++zone) pad->zoneGravity[zone] = c.gravity[zone];
         Advance(100);
         HitAll({c.velocity[0], c.velocity[1], c.velocity[2]});
         const Resolved resolved = TakeResolved();
         EXPECT_EQ(resolved.position, c.position);
-        EXPECT_EQ(resolved.note, (Bytes{0x99, static_cast<unsigned char>(FIRST_ZONE_NOTE + c.winner),
-                                        static_cast<unsigned char>(c.velocity[c.winner])}));
+        EXPECT_EQ(resolved.note,
+                  (Bytes{0x99, static_cast<unsigned char>(FIRST_ZONE_NOTE + c.winner),
+                         static_cast<unsigned char>(c.velocity[c.winner])}));
     }
 }
 
-TEST_F(MultiZoneTest, GroupResolvesInsideTheLastZonesSendAndReturnsToIdle)
-{
+TEST_F(MultiZoneTest, GroupResolvesInsideTheLastZonesSendAndReturnsToIdle) {
     pad->waitTime = 50;
     Zone(0, 30);
     EXPECT_TRUE(pad->waiting);
@@ -140,13 +133,11 @@ TEST_F(MultiZoneTest, GroupResolvesInsideTheLastZonesSendAndReturnsToIdle)
     EXPECT_EQ(resolved.note, (Bytes{0x99, FIRST_ZONE_NOTE, 100}));
     EXPECT_FALSE(pad->waiting);
     EXPECT_EQ(pad->waitStart, 0.0);
-    for (int zone = 0; zone < 3; ++zone)
-        EXPECT_EQ(pad->zoneVelocity[zone], 0);
+    for (int zone = 0; zone < 3; ++zone) EXPECT_EQ(pad->zoneVelocity[zone], 0);
     EXPECT_FALSE(Process::ResolverPending());
 }
 
-TEST_F(MultiZoneTest, IdleResolverPlaysALonelyZoneOnlyAfterTheWaitTime)
-{
+TEST_F(MultiZoneTest, IdleResolverPlaysALonelyZoneOnlyAfterTheWaitTime) {
     struct Case {
         int zone;
         int position;
@@ -166,7 +157,8 @@ TEST_F(MultiZoneTest, IdleResolverPlaysALonelyZoneOnlyAfterTheWaitTime)
         Process::OnIdle();
         const Resolved resolved = TakeResolved();
         EXPECT_EQ(resolved.position, c.position);
-        EXPECT_EQ(resolved.note, (Bytes{0x99, static_cast<unsigned char>(FIRST_ZONE_NOTE + c.zone), 90}));
+        EXPECT_EQ(resolved.note,
+                  (Bytes{0x99, static_cast<unsigned char>(FIRST_ZONE_NOTE + c.zone), 90}));
         EXPECT_FALSE(pad->waiting);
         EXPECT_FALSE(Process::ResolverPending());
         Process::OnIdle();
@@ -174,8 +166,7 @@ TEST_F(MultiZoneTest, IdleResolverPlaysALonelyZoneOnlyAfterTheWaitTime)
     }
 }
 
-TEST_F(MultiZoneTest, PriorityChoosesTheZoneThatPlays)
-{
+TEST_F(MultiZoneTest, PriorityChoosesTheZoneThatPlays) {
     struct Case {
         const char* name;
         int priority[2];
@@ -207,8 +198,7 @@ TEST_F(MultiZoneTest, PriorityChoosesTheZoneThatPlays)
     }
 }
 
-TEST_F(MultiZoneTest, NoScoreAboveZeroFromTheIdleResolverPlaysAZoneOfTheTrack)
-{
+TEST_F(MultiZoneTest, NoScoreAboveZeroFromTheIdleResolverPlaysAZoneOfTheTrack) {
     // Track 2 plays its third zone from an axis: the engine last worked on
     // zone 3, which the two-zone track does not have.
     TrackRecord& other = AddTrigger(0);
@@ -225,12 +215,12 @@ TEST_F(MultiZoneTest, NoScoreAboveZeroFromTheIdleResolverPlaysAZoneOfTheTrack)
     EXPECT_EQ(TakeResolved().note, (Bytes{0x99, FIRST_ZONE_NOTE, 100}));
 }
 
-TEST_F(MultiZoneTest, PositionControlChangeIsLimitedAndLogged)
-{
+TEST_F(MultiZoneTest, PositionControlChangeIsLimitedAndLogged) {
     struct Case {
         int low, high, position, sent;
     };
-    const Case cases[] = {{10, 100, 5, 10}, {10, 100, 120, 100}, {10, 100, 64, 64}, {100, 10, 50, 10}};
+    const Case cases[] = {
+        {10, 100, 5, 10}, {10, 100, 120, 100}, {10, 100, 64, 64}, {100, 10, 50, 10}};
     outlet.statusShown = true;
     pad->ccOutputChannel = 3;
     Process::currentTrack = 1;
@@ -239,7 +229,8 @@ TEST_F(MultiZoneTest, PositionControlChangeIsLimitedAndLogged)
         pad->ccOutputLimiterHigh = c.high;
         Process::SendPositionCC(c.position);
         ASSERT_FALSE(output.sent.empty());
-        EXPECT_EQ(output.sent.back(), (Bytes{0xB2, POSITION_CONTROLLER, static_cast<unsigned char>(c.sent)}));
+        EXPECT_EQ(output.sent.back(),
+                  (Bytes{0xB2, POSITION_CONTROLLER, static_cast<unsigned char>(c.sent)}));
         // Straight to the outputs: an Output line without latency, no meter.
         EXPECT_EQ(outlet.statusLines.back().kind, STATUS_KIND_OUTPUT);
         EXPECT_EQ(outlet.statusLines.back().text, "Midi CC: 3  1  " + std::to_string(c.sent));
@@ -252,8 +243,7 @@ TEST_F(MultiZoneTest, PositionControlChangeIsLimitedAndLogged)
     EXPECT_TRUE(output.sent.empty());
 }
 
-TEST_F(MultiZoneTest, ResolvedHitRunsTheRestOfTheChainWithItsPosition)
-{
+TEST_F(MultiZoneTest, ResolvedHitRunsTheRestOfTheChainWithItsPosition) {
     // Zone-controlled output: below position 63 note 70, from 63 on note 71.
     pad->zoneControlledOutput = true;
     pad->zoneControlNotes[0] = 70;
@@ -275,8 +265,7 @@ TEST_F(MultiZoneTest, ResolvedHitRunsTheRestOfTheChainWithItsPosition)
     }
 }
 
-TEST_F(MultiZoneTest, HistoryRingsWrapAfterAThousandHitsAndAreSharedByAllTracks)
-{
+TEST_F(MultiZoneTest, HistoryRingsWrapAfterAThousandHitsAndAreSharedByAllTracks) {
     pad->waitTime = 1000;
     for (int hit = 0; hit < TrackRecord::HISTORY_COLUMNS; ++hit) {
         Advance(10);
@@ -304,8 +293,7 @@ TEST_F(MultiZoneTest, HistoryRingsWrapAfterAThousandHitsAndAreSharedByAllTracks)
     EXPECT_EQ(Process::positionRingIndex, 2);
 }
 
-TEST_F(MultiZoneTest, WaitTimeLearnWaitsForAllZonesAndTakesTheSpread)
-{
+TEST_F(MultiZoneTest, WaitTimeLearnWaitsForAllZonesAndTakesTheSpread) {
     struct Case {
         int spread, waitTime;
     };
@@ -337,8 +325,7 @@ TEST_F(MultiZoneTest, WaitTimeLearnWaitsForAllZonesAndTakesTheSpread)
     }
 }
 
-TEST_F(MultiZoneTest, IdleResolverTakesOverWhenWaitTimeLearnEnds)
-{
+TEST_F(MultiZoneTest, IdleResolverTakesOverWhenWaitTimeLearnEnds) {
     TrackRecord& other = AddMultiZone(2);
     Process::waitTimeLearnTrack = 1;
     Process::waitTimeLearn = true;
@@ -360,8 +347,7 @@ TEST_F(MultiZoneTest, IdleResolverTakesOverWhenWaitTimeLearnEnds)
     EXPECT_EQ(TakeResolved().note, (Bytes{0x99, FIRST_ZONE_NOTE, 100}));
 }
 
-TEST_F(MultiZoneTest, IdleResolverDoesNotWaitForTheEngineLockWhileNoGroupWaits)
-{
+TEST_F(MultiZoneTest, IdleResolverDoesNotWaitForTheEngineLockWhileNoGroupWaits) {
     HitAll({100, 50});
     Process::OnIdle();  // a pass that finds nothing waiting
     std::unique_lock<std::mutex> held(Process::engineLock);

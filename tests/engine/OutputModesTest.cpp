@@ -13,8 +13,7 @@ constexpr int ZONE_NOTE = 36;  // the first track's note
 
 class OutputModesTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         pad = &AddTrigger(MidiInput(0, PAD_NOTE));
     }
@@ -23,15 +22,13 @@ protected:
     void Release() { Midi({0x89, PAD_NOTE, 0}); }
 
     // Note of the last message sent; fails the test when nothing was sent.
-    int LastNote()
-    {
+    int LastNote() {
         EXPECT_FALSE(output.sent.empty());
         return output.sent.empty() ? -1 : output.sent.back()[1];
     }
 
     // Alternating slots 0..count-1 enabled with notes 60, 61, ...
-    void EnableAlternating(int count)
-    {
+    void EnableAlternating(int count) {
         pad->alternatingOutput[0] = true;
         for (int slot = 0; slot < TrackRecord::SLOTS; ++slot) {
             pad->alternatingEnabled[0][slot] = slot < count;
@@ -42,8 +39,7 @@ protected:
     TrackRecord* pad = nullptr;
 };
 
-TEST_F(OutputModesTest, BasicOutputPlaysTheZoneNoteAndItsNoteOff)
-{
+TEST_F(OutputModesTest, BasicOutputPlaysTheZoneNoteAndItsNoteOff) {
     Hit(90);
     Release();
     ASSERT_EQ(output.sent.size(), 2u);
@@ -51,8 +47,7 @@ TEST_F(OutputModesTest, BasicOutputPlaysTheZoneNoteAndItsNoteOff)
     EXPECT_EQ(output.sent[1], (Bytes{0x89, ZONE_NOTE, 0}));
 }
 
-TEST_F(OutputModesTest, AlternatingPlaysTheEnabledRunInTurnAndRestartsAfterAPause)
-{
+TEST_F(OutputModesTest, AlternatingPlaysTheEnabledRunInTurnAndRestartsAfterAPause) {
     EnableAlternating(3);
     pad->alternatingResetTime[0] = 1000;
     struct Step {
@@ -61,8 +56,8 @@ TEST_F(OutputModesTest, AlternatingPlaysTheEnabledRunInTurnAndRestartsAfterAPaus
     };
     // A pause longer than the reset time starts at slot 0 again; one exactly
     // as long does not.
-    const Step steps[] = {{0, 60}, {10, 61}, {10, 62}, {10, 60}, {10, 61}, {1001, 60},
-                          {1000, 61}, {10, 62}};
+    const Step steps[] = {{0, 60},  {10, 61},   {10, 62},   {10, 60},
+                          {10, 61}, {1001, 60}, {1000, 61}, {10, 62}};
     for (const Step& step : steps) {
         Advance(step.advance);
         Hit();
@@ -70,8 +65,7 @@ TEST_F(OutputModesTest, AlternatingPlaysTheEnabledRunInTurnAndRestartsAfterAPaus
     }
 }
 
-TEST_F(OutputModesTest, AlternatingPlaysSlotZeroEvenWhenDisabledAndWrapsAfterTheLastSlot)
-{
+TEST_F(OutputModesTest, AlternatingPlaysSlotZeroEvenWhenDisabledAndWrapsAfterTheLastSlot) {
     EnableAlternating(0);
     Hit();
     Advance(10);
@@ -94,8 +88,7 @@ TEST_F(OutputModesTest, AlternatingPlaysSlotZeroEvenWhenDisabledAndWrapsAfterThe
     EXPECT_EQ(output.sent[2][1], 60);
 }
 
-TEST_F(OutputModesTest, RandomAlternatingPicksOnlyFromTheEnabledRunAndKeepsStepAndTime)
-{
+TEST_F(OutputModesTest, RandomAlternatingPicksOnlyFromTheEnabledRunAndKeepsStepAndTime) {
     EnableAlternating(4);
     pad->alternatingEnabled[0][5] = true;  // not part of the run from slot 0
     pad->alternatingRandom[0] = true;
@@ -119,8 +112,7 @@ TEST_F(OutputModesTest, RandomAlternatingPicksOnlyFromTheEnabledRunAndKeepsStepA
     EXPECT_EQ(LastNote(), 60);
 }
 
-TEST_F(OutputModesTest, VelocityControlledOutputChoosesTheHighestSlotTheVelocityReaches)
-{
+TEST_F(OutputModesTest, VelocityControlledOutputChoosesTheHighestSlotTheVelocityReaches) {
     pad->velocityControlledOutput[0] = true;
     // A new track: slots 0 and 1 enabled, slot 1 from 63.
     pad->velocityControlNotes[0][0] = 40;
@@ -140,8 +132,7 @@ TEST_F(OutputModesTest, VelocityControlledOutputChoosesTheHighestSlotTheVelocity
     }
 }
 
-TEST_F(OutputModesTest, CCControlledOutputFollowsTheHighestNumberedControllerTrack)
-{
+TEST_F(OutputModesTest, CCControlledOutputFollowsTheHighestNumberedControllerTrack) {
     pad->ccControlledOutput[0] = true;
     pad->ccControlNote[0] = 4;
     pad->ccControlNotes[0][0] = 46;  // pedal open below 63
@@ -169,8 +160,7 @@ TEST_F(OutputModesTest, CCControlledOutputFollowsTheHighestNumberedControllerTra
     EXPECT_EQ(LastNote(), 42);
 }
 
-TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackAsksForOneAndKeepsTheNote)
-{
+TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackAsksForOneAndKeepsTheNote) {
     pad->ccControlledOutput[0] = true;
     pad->ccControlNote[0] = 4;
     pad->ccControlNotes[0][0] = 46;
@@ -179,14 +169,14 @@ TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackAsksForOneAnd
     EXPECT_EQ(LastNote(), ZONE_NOTE);
     ASSERT_EQ(outlet.boxes.size(), 1u);
     EXPECT_EQ(outlet.boxes[0].caption, "Message");
-    EXPECT_EQ(outlet.boxes[0].text, "Please create a MidiCC track to controll this output with MidiCC Note 4");
+    EXPECT_EQ(outlet.boxes[0].text,
+              "Please create a MidiCC track to controll this output with MidiCC Note 4");
     Advance(100);
     Hit();
     EXPECT_EQ(outlet.boxes.size(), 2u);  // once per hit
 }
 
-TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackReleasesTheNoteItPlayed)
-{
+TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackReleasesTheNoteItPlayed) {
     struct Case {
         const char* name;
         bool audio;              // the audio hit's own note-off, else a MIDI release
@@ -201,8 +191,7 @@ TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackReleasesTheNo
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        if (c.audio)
-            pad->inputId[0] = AudioInput(0, 1);
+        if (c.audio) pad->inputId[0] = AudioInput(0, 1);
         pad->ccControlledOutput[0] = true;
         pad->ccControlNote[0] = 4;
         pad->ccControlNotes[0][0] = 46;
@@ -228,8 +217,7 @@ TEST_F(OutputModesTest, CCControlledOutputWithoutItsControllerTrackReleasesTheNo
 
 // Every mode gives the note-off the note of its own last note-on, also when
 // the zone's settings changed in between, and note 0 before any note-on.
-TEST_F(OutputModesTest, EachModeGivesTheNoteOffTheNoteOfItsLastNoteOn)
-{
+TEST_F(OutputModesTest, EachModeGivesTheNoteOffTheNoteOfItsLastNoteOn) {
     enum Mode { ALTERNATING, CC_CONTROLLED, VELOCITY_CONTROLLED };
     for (Mode mode : {ALTERNATING, CC_CONTROLLED, VELOCITY_CONTROLLED}) {
         SCOPED_TRACE(mode);
@@ -263,8 +251,7 @@ TEST_F(OutputModesTest, EachModeGivesTheNoteOffTheNoteOfItsLastNoteOn)
     }
 }
 
-TEST_F(OutputModesTest, AudioHitNoteOffCarriesTheAlternatingNote)
-{
+TEST_F(OutputModesTest, AudioHitNoteOffCarriesTheAlternatingNote) {
     pad->inputId[0] = AudioInput(0, 2);
     EnableAlternating(2);
     for (int i = 0; i < 2; ++i) {
@@ -278,8 +265,7 @@ TEST_F(OutputModesTest, AudioHitNoteOffCarriesTheAlternatingNote)
     EXPECT_EQ(output.sent[3], (Bytes{0x89, 61, 0}));
 }
 
-TEST_F(OutputModesTest, LaterModesOverrideEarlierOnes)
-{
+TEST_F(OutputModesTest, LaterModesOverrideEarlierOnes) {
     EnableAlternating(2);
     pad->velocityControlledOutput[0] = true;
     pad->velocityControlNotes[0][0] = 50;
@@ -291,8 +277,7 @@ TEST_F(OutputModesTest, LaterModesOverrideEarlierOnes)
     EXPECT_EQ(pad->alternatingLastNote[0], 60);
 }
 
-TEST_F(OutputModesTest, SequenceZoneStartsItsSequenceInsteadOfTheNote)
-{
+TEST_F(OutputModesTest, SequenceZoneStartsItsSequenceInsteadOfTheNote) {
     pad->sequenceOutput[0] = true;
     pad->sequenceFile[0] = "Groove.seq";
     const struct {
@@ -325,8 +310,7 @@ TEST_F(OutputModesTest, SequenceZoneStartsItsSequenceInsteadOfTheNote)
     }
 }
 
-TEST_F(OutputModesTest, CutOffHitOnASequenceZoneStartsNothingAndTheNextHitPlays)
-{
+TEST_F(OutputModesTest, CutOffHitOnASequenceZoneStartsNothingAndTheNextHitPlays) {
     pad->sequenceOutput[0] = true;
     pad->sequenceFile[0] = "Groove.seq";
     pad->cutOffLow[0] = 50;

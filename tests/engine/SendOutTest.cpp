@@ -10,8 +10,7 @@ namespace {
 class OrderOutput : public MidiOutput {
 public:
     explicit OrderOutput(std::vector<std::string>& log) : log(log) {}
-    void Send(std::vector<unsigned char>& message) override
-    {
+    void Send(std::vector<unsigned char>& message) override {
         log.push_back("midi " + std::to_string(message[1]));
         TestClock::milliseconds += sendDuration;
     }
@@ -22,24 +21,19 @@ public:
 class OrderOutlet : public RecordingOutlet {
 public:
     explicit OrderOutlet(std::vector<std::string>& log) : log(log) {}
-    void SequencerRecord(std::vector<unsigned char>& message) override
-    {
+    void SequencerRecord(std::vector<unsigned char>& message) override {
         log.push_back("sequencer " + std::to_string(message[1]));
     }
-    void PlayerScore(std::vector<unsigned char>& message) override
-    {
+    void PlayerScore(std::vector<unsigned char>& message) override {
         log.push_back("player " + std::to_string(message[1]));
     }
-    void EditorRecord(std::vector<unsigned char>& message) override
-    {
+    void EditorRecord(std::vector<unsigned char>& message) override {
         log.push_back("editor " + std::to_string(message[1]));
     }
-    void PostMeterLevel(int track, int level) override
-    {
+    void PostMeterLevel(int track, int level) override {
         log.push_back("meter " + std::to_string(track) + " " + std::to_string(level));
     }
-    void PostStatusLine(int kind, const std::string& text) override
-    {
+    void PostStatusLine(int kind, const std::string& text) override {
         log.push_back("line " + std::to_string(kind) + " " + text);
     }
     std::vector<std::string>& log;
@@ -47,8 +41,7 @@ public:
 
 class SendOutTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         log.clear();
         store->SetMidiDevices(&orderOutput);
@@ -56,8 +49,7 @@ protected:
     }
 
     // Sends one message as the chain of track `track` would.
-    void SendOut(int track, Bytes message)
-    {
+    void SendOut(int track, Bytes message) {
         std::lock_guard<std::mutex> hold(Process::engineLock);
         Process::sendStartTime = Process::Now();
         Process::currentTrack = track;
@@ -69,19 +61,18 @@ protected:
     OrderOutlet orderOutlet{log};
 };
 
-TEST_F(SendOutTest, MidiOutputsComeFirstThenHooksMeterAndLine)
-{
+TEST_F(SendOutTest, MidiOutputsComeFirstThenHooksMeterAndLine) {
     AddTrigger(MidiInput(0, 36)).drumType = 7;
     orderOutlet.sequencerRecording = orderOutlet.playerScoring = orderOutlet.editorRecording = true;
     orderOutlet.statusShown = true;
     orderOutput.sendDuration = 3;
     SendOut(1, {0x99, 36, 127});
-    EXPECT_EQ(log, (std::vector<std::string>{"midi 36", "sequencer 36", "player 7", "editor 7", "meter 1 100",
-                                             "line 2 Midi NoteON:  10  7  127       Latency: 3.000000ms"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "midi 36", "sequencer 36", "player 7", "editor 7", "meter 1 100",
+                       "line 2 Midi NoteON:  10  7  127       Latency: 3.000000ms"}));
 }
 
-TEST_F(SendOutTest, SuppressedMessageLeavesNoTraceAndTheNextIsSent)
-{
+TEST_F(SendOutTest, SuppressedMessageLeavesNoTraceAndTheNextIsSent) {
     AddTrigger(MidiInput(0, 36));
     orderOutlet.sequencerRecording = orderOutlet.statusShown = true;
     Process::suppressSend = true;
@@ -92,8 +83,7 @@ TEST_F(SendOutTest, SuppressedMessageLeavesNoTraceAndTheNextIsSent)
     EXPECT_EQ(log.size(), 4u);
 }
 
-TEST_F(SendOutTest, MeterLevelsFollowTrackKindAndOption)
-{
+TEST_F(SendOutTest, MeterLevelsFollowTrackKindAndOption) {
     AddTrigger(MidiInput(0, 36));
     AddMidiCC(MidiInput(0, 4), 4);
     struct Case {
@@ -104,7 +94,7 @@ TEST_F(SendOutTest, MeterLevelsFollowTrackKindAndOption)
     };
     const Case cases[] = {
         {true, 1, {0x99, 36, 64}, "meter 1 50"},
-        {true, 1, {0x99, 36, 0}, nullptr},   // a Trigger note-off moves no meter
+        {true, 1, {0x99, 36, 0}, nullptr},  // a Trigger note-off moves no meter
         {true, 1, {0x89, 36, 0}, nullptr},
         {true, 2, {0xB9, 4, 0}, "meter 2 0"},  // a MidiCC value 0 does
         {true, 2, {0xB9, 4, 127}, "meter 2 100"},
@@ -117,14 +107,12 @@ TEST_F(SendOutTest, MeterLevelsFollowTrackKindAndOption)
         store->meters = c.meters;
         SendOut(c.track, c.message);
         std::vector<std::string> expected{"midi " + std::to_string(c.message[1])};
-        if (c.meter)
-            expected.push_back(c.meter);
+        if (c.meter) expected.push_back(c.meter);
         EXPECT_EQ(log, expected);
     }
 }
 
-TEST_F(SendOutTest, OutputLinePrefixFollowsTheStatus)
-{
+TEST_F(SendOutTest, OutputLinePrefixFollowsTheStatus) {
     orderOutlet.statusShown = true;
     struct Case {
         Bytes message;
@@ -147,18 +135,17 @@ TEST_F(SendOutTest, OutputLinePrefixFollowsTheStatus)
     }
 }
 
-TEST_F(SendOutTest, MidiPassedThruIsSentRecordedAndLoggedWithoutMeter)
-{
+TEST_F(SendOutTest, MidiPassedThruIsSentRecordedAndLoggedWithoutMeter) {
     store->midiThru = true;
     orderOutlet.sequencerRecording = orderOutlet.statusShown = true;
     Midi({0xA3, 60, 20});
-    EXPECT_EQ(log, (std::vector<std::string>{"midi 60", "sequencer 60",
-                                             "line 2 Midi Aftertouch: ch-4  60  20       Latency: 0.000000ms",
-                                             "line 1 Midi Aftertouch: ch-4 note-60 vel-20"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "midi 60", "sequencer 60",
+                       "line 2 Midi Aftertouch: ch-4  60  20       Latency: 0.000000ms",
+                       "line 1 Midi Aftertouch: ch-4 note-60 vel-20"}));
 }
 
-TEST_F(SendOutTest, MediaPlayingShowsTheDrumTypeButOutputsGetTheRealNote)
-{
+TEST_F(SendOutTest, MediaPlayingShowsTheDrumTypeButOutputsGetTheRealNote) {
     AddTrigger(MidiInput(0, 36)).drumType = 12;
     orderOutlet.playerScoring = orderOutlet.statusShown = true;
     Midi({0x99, 36, 100});

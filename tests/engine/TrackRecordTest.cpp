@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(TrackRecord, ResetMakesAnEmptySlotEvenAfterChanges)
-{
+TEST(TrackRecord, ResetMakesAnEmptySlotEvenAfterChanges) {
     auto record = std::make_unique<TrackRecord>();
     record->type = TRACK_TRIGGER;
     record->zoneCount = 3;
@@ -29,8 +28,7 @@ TEST(TrackRecord, ResetMakesAnEmptySlotEvenAfterChanges)
         EXPECT_EQ(record->deviceText[zone], "no device selected");
 }
 
-TEST(TrackRecord, DefaultsMatchANewTrackBeforeTheStoreSetsIt)
-{
+TEST(TrackRecord, DefaultsMatchANewTrackBeforeTheStoreSetsIt) {
     auto record = std::make_unique<TrackRecord>();
     EXPECT_EQ(record->waitTime, 10);
     EXPECT_EQ(record->preGain[2], 500);
@@ -53,8 +51,7 @@ TEST(TrackRecord, DefaultsMatchANewTrackBeforeTheStoreSetsIt)
     EXPECT_EQ(record->triggerStrip, nullptr);
 }
 
-TEST(TrackRecord, CopyTakesSettingsAndRunTimeState)
-{
+TEST(TrackRecord, CopyTakesSettingsAndRunTimeState) {
     auto from = std::make_unique<TrackRecord>();
     from->name = "Tom";
     from->lastHitTime[1] = 1234.0;

@@ -12,25 +12,25 @@ namespace {
 // Records what the store asks of its windows; answers questions as told.
 class RecordingView : public TrackStoreView {
 public:
-    void CreateStrip(TrackStore&, int track) override { calls.push_back("create " + std::to_string(track)); }
-    void DestroyStrip(TrackStore&, int track) override { calls.push_back("destroy " + std::to_string(track)); }
-    bool MoveStrip(TrackStore&, int track) override
-    {
+    void CreateStrip(TrackStore&, int track) override {
+        calls.push_back("create " + std::to_string(track));
+    }
+    void DestroyStrip(TrackStore&, int track) override {
+        calls.push_back("destroy " + std::to_string(track));
+    }
+    bool MoveStrip(TrackStore&, int track) override {
         calls.push_back("move " + std::to_string(track));
         return track == focusedAfterMove;
     }
-    void SetStripMeter(TrackStore&, int track, int level) override
-    {
+    void SetStripMeter(TrackStore&, int track, int level) override {
         calls.push_back("meter " + std::to_string(track) + " " + std::to_string(level));
     }
     void RefreshPanel() override { calls.push_back("refresh"); }
     void UpdateScrollBar(int count) override { calls.push_back("scroll " + std::to_string(count)); }
-    void ShowMessage(const std::string& caption, const std::string& text) override
-    {
+    void ShowMessage(const std::string& caption, const std::string& text) override {
         calls.push_back("message " + caption + ": " + text);
     }
-    bool AskYesNo(const std::string& caption, const std::string& text) override
-    {
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
         calls.push_back("ask " + caption + ": " + text);
         return answer;
     }
@@ -44,18 +44,15 @@ class TrackStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { store->SetView(&view); }
 
-    void AddTriggers(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            store->AddTriggerTrack();
+    void AddTriggers(int count) {
+        for (int i = 0; i < count; ++i) store->AddTriggerTrack();
     }
 
     std::unique_ptr<TrackStore> store = std::make_unique<TrackStore>();
     RecordingView view;
 };
 
-TEST_F(TrackStoreTest, ConstructionLeavesOptionsAndCountersZero)
-{
+TEST_F(TrackStoreTest, ConstructionLeavesOptionsAndCountersZero) {
     auto fresh = std::make_unique<TrackStore>();
     EXPECT_EQ(fresh->trackCount, 0);
     EXPECT_EQ(fresh->selectedTrack, 0);
@@ -65,8 +62,7 @@ TEST_F(TrackStoreTest, ConstructionLeavesOptionsAndCountersZero)
     EXPECT_EQ(fresh->tracks.size(), 101u);
 }
 
-TEST_F(TrackStoreTest, FirstTriggerTrackPlaysNote36AtTheLeftEdge)
-{
+TEST_F(TrackStoreTest, FirstTriggerTrackPlaysNote36AtTheLeftEdge) {
     store->AddTriggerTrack();
     const TrackRecord& track = store->tracks[1];
     EXPECT_EQ(store->trackCount, 1);
@@ -91,18 +87,17 @@ TEST_F(TrackStoreTest, FirstTriggerTrackPlaysNote36AtTheLeftEdge)
     }
     EXPECT_TRUE(track.zoneControlEnabled[1]);
     EXPECT_EQ(track.zoneControlThresholds[0], 63);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"create 1", "meter 1 100", "refresh", "scroll 1"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"create 1", "meter 1 100", "refresh", "scroll 1"}));
 }
 
-TEST_F(TrackStoreTest, TenthTrackGetsNote45AndX738)
-{
+TEST_F(TrackStoreTest, TenthTrackGetsNote45AndX738) {
     AddTriggers(10);
     EXPECT_EQ(store->tracks[10].midiNote[0], 45);
     EXPECT_EQ(store->tracks[10].x, 738);
 }
 
-TEST_F(TrackStoreTest, MidiCCTrackKeepsRecordDefaults)
-{
+TEST_F(TrackStoreTest, MidiCCTrackKeepsRecordDefaults) {
     store->AddMidiCCTrack();
     const TrackRecord& track = store->tracks[1];
     EXPECT_EQ(track.type, TRACK_MIDICC);
@@ -114,8 +109,7 @@ TEST_F(TrackStoreTest, MidiCCTrackKeepsRecordDefaults)
     EXPECT_EQ(view.calls, (std::vector<std::string>{"create 1", "scroll 1", "meter 1 1"}));
 }
 
-TEST_F(TrackStoreTest, HundredthTrackIsAddedAndTheNextRefused)
-{
+TEST_F(TrackStoreTest, HundredthTrackIsAddedAndTheNextRefused) {
     AddTriggers(100);
     EXPECT_EQ(store->trackCount, 100);
     view.calls.clear();
@@ -123,19 +117,18 @@ TEST_F(TrackStoreTest, HundredthTrackIsAddedAndTheNextRefused)
     EXPECT_EQ(store->trackCount, 100);
     EXPECT_EQ(store->tracks[100].type, TRACK_TRIGGER);
     EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"message Message: You have reached the maximum allowed tracks.  100"}));
+              (std::vector<std::string>{
+                  "message Message: You have reached the maximum allowed tracks.  100"}));
 }
 
-TEST_F(TrackStoreTest, HighTrackNumbersKeepTheirNoteAValidMidiByte)
-{
+TEST_F(TrackStoreTest, HighTrackNumbersKeepTheirNoteAValidMidiByte) {
     AddTriggers(100);
     EXPECT_EQ(store->tracks[92].midiNote[0], 127);
     for (int track = 93; track <= 100; ++track)
         EXPECT_EQ(store->tracks[track].midiNote[2], 127) << "track " << track;
 }
 
-TEST_F(TrackStoreTest, DeletingTrackTwoMovesTrackThreeDownWithItsState)
-{
+TEST_F(TrackStoreTest, DeletingTrackTwoMovesTrackThreeDownWithItsState) {
     AddTriggers(3);
     store->tracks[3].name = "Floor tom";
     store->tracks[3].lastHitTime[0] = 777.0;
@@ -155,12 +148,12 @@ TEST_F(TrackStoreTest, DeletingTrackTwoMovesTrackThreeDownWithItsState)
     EXPECT_EQ(moved.alternatingStep[1], 2);
     EXPECT_EQ(store->tracks[3].type, TRACK_EMPTY);
     EXPECT_EQ(store->selectedTrack, 2);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"ask Delete?: Are you sure you want to delete this track ?",
-                                                    "destroy 2", "move 2", "scroll 2"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"ask Delete?: Are you sure you want to delete this track ?",
+                                        "destroy 2", "move 2", "scroll 2"}));
 }
 
-TEST_F(TrackStoreTest, TrackAddedAfterADeletionStartsFromDefaults)
-{
+TEST_F(TrackStoreTest, TrackAddedAfterADeletionStartsFromDefaults) {
     AddTriggers(2);
     store->tracks[2].retriggerTime[0] = 40;
     store->tracks[2].inputId[0] = 100036;
@@ -172,8 +165,7 @@ TEST_F(TrackStoreTest, TrackAddedAfterADeletionStartsFromDefaults)
     EXPECT_EQ(store->tracks[2].x, 82);
 }
 
-TEST_F(TrackStoreTest, AnsweringNoChangesNothing)
-{
+TEST_F(TrackStoreTest, AnsweringNoChangesNothing) {
     AddTriggers(2);
     view.answer = false;
     store->DeleteTrack(1, true);
@@ -181,8 +173,7 @@ TEST_F(TrackStoreTest, AnsweringNoChangesNothing)
     EXPECT_EQ(store->tracks[1].type, TRACK_TRIGGER);
 }
 
-TEST_F(TrackStoreTest, WithoutAViewNothingIsDeletedThatAsks)
-{
+TEST_F(TrackStoreTest, WithoutAViewNothingIsDeletedThatAsks) {
     auto headless = std::make_unique<TrackStore>();
     headless->AddTriggerTrack();
     headless->DeleteTrack(1, true);
@@ -191,8 +182,7 @@ TEST_F(TrackStoreTest, WithoutAViewNothingIsDeletedThatAsks)
     EXPECT_EQ(headless->trackCount, 0);
 }
 
-TEST_F(TrackStoreTest, DeletingAMissingTrackShowsItsMessage)
-{
+TEST_F(TrackStoreTest, DeletingAMissingTrackShowsItsMessage) {
     AddTriggers(2);
     view.calls.clear();
     for (int track : {0, 3, -1}) {
@@ -200,29 +190,26 @@ TEST_F(TrackStoreTest, DeletingAMissingTrackShowsItsMessage)
         EXPECT_EQ(store->trackCount, 2);
     }
     EXPECT_EQ(view.calls.size(), 3u);
-    EXPECT_EQ(view.calls[0], "message Message: Error: attempting to delete a track that does not exist");
+    EXPECT_EQ(view.calls[0],
+              "message Message: Error: attempting to delete a track that does not exist");
 }
 
-TEST_F(TrackStoreTest, DeleteAllTracksEmptiesTheStoreWithoutAsking)
-{
+TEST_F(TrackStoreTest, DeleteAllTracksEmptiesTheStoreWithoutAsking) {
     AddTriggers(4);
     store->AddMidiCCTrack();
     view.answer = false;
     store->DeleteAllTracks();
     EXPECT_EQ(store->trackCount, 0);
-    for (int track = 1; track <= 5; ++track)
-        EXPECT_EQ(store->tracks[track].type, TRACK_EMPTY);
+    for (int track = 1; track <= 5; ++track) EXPECT_EQ(store->tracks[track].type, TRACK_EMPTY);
 }
 
-TEST_F(TrackStoreTest, OptionDefaultsAreTheDataFileDefaults)
-{
+TEST_F(TrackStoreTest, OptionDefaultsAreTheDataFileDefaults) {
     store->SetOptionDefaults();
     EXPECT_TRUE(store->meters);
     EXPECT_FALSE(store->liveMode);
     EXPECT_EQ(store->mouseSensitivity, 10);
     EXPECT_FALSE(store->midiThru);
-    for (bool channelOn : store->midiInputChannels)
-        EXPECT_TRUE(channelOn);
+    for (bool channelOn : store->midiInputChannels) EXPECT_TRUE(channelOn);
     EXPECT_EQ(store->retriggerSafty, 5);
     EXPECT_EQ(store->retriggerThreshold, 150);
     EXPECT_EQ(store->flamAdjustment, 5);

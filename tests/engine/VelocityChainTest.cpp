@@ -9,8 +9,7 @@ namespace {
 
 class VelocityChainTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineTest::SetUp();
         TrackRecord& track = AddTrigger(MidiInput(0, 36));
         track.noteOff[0] = false;
@@ -20,14 +19,12 @@ protected:
 
     // The velocity of the last message sent after `before` messages, 0 when
     // none was sent since.
-    int VelocitySentSince(size_t before) const
-    {
+    int VelocitySentSince(size_t before) const {
         return output.sent.size() > before ? output.sent.back()[2] : 0;
     }
 
     // One MIDI hit at the given time; the velocity sent, 0 when nothing was.
-    int HitAt(int64_t time, int velocity)
-    {
+    int HitAt(int64_t time, int velocity) {
         At(time);
         const size_t before = output.sent.size();
         Midi({0x99, 36, static_cast<unsigned char>(velocity)});
@@ -35,8 +32,7 @@ protected:
     }
 };
 
-TEST_F(VelocityChainTest, RetriggerMaskDropsAnEqualHitInsideTheWindow)
-{
+TEST_F(VelocityChainTest, RetriggerMaskDropsAnEqualHitInsideTheWindow) {
     Track().retriggerTime[0] = 20;  // with the safety of 5: 25 ms
     struct Case {
         int64_t gap;
@@ -50,8 +46,7 @@ TEST_F(VelocityChainTest, RetriggerMaskDropsAnEqualHitInsideTheWindow)
     }
 }
 
-TEST_F(VelocityChainTest, LouderFlamInsideTheMaskIsKeptAndOpensANewMask)
-{
+TEST_F(VelocityChainTest, LouderFlamInsideTheMaskIsKeptAndOpensANewMask) {
     Track().retriggerTime[0] = 50;
     EXPECT_EQ(HitAt(1000, 100), 100);
     EXPECT_EQ(HitAt(1010, 105), 0);    // not louder than 100 + 5
@@ -60,8 +55,7 @@ TEST_F(VelocityChainTest, LouderFlamInsideTheMaskIsKeptAndOpensANewMask)
     EXPECT_EQ(HitAt(1076, 106), 106);
 }
 
-TEST_F(VelocityChainTest, RollAboveTheLastMaskedHitIsKept)
-{
+TEST_F(VelocityChainTest, RollAboveTheLastMaskedHitIsKept) {
     Track().retriggerTime[0] = 100;
     EXPECT_EQ(HitAt(1000, 100), 100);
     EXPECT_EQ(HitAt(1010, 40), 0);
@@ -71,16 +65,14 @@ TEST_F(VelocityChainTest, RollAboveTheLastMaskedHitIsKept)
     EXPECT_EQ(Track().maskedVelocity[0], 0);
 }
 
-TEST_F(VelocityChainTest, FirstHitPlaysOnceTheProgramRanLongerThanTheMask)
-{
+TEST_F(VelocityChainTest, FirstHitPlaysOnceTheProgramRanLongerThanTheMask) {
     // Soft enough not to count as a flam over the empty mask (last value 0).
     Track().retriggerTime[0] = 20;
     EXPECT_EQ(HitAt(25, 5), 0);
     EXPECT_EQ(HitAt(26, 5), 5);
 }
 
-TEST_F(VelocityChainTest, RetriggerLearnRaisesTheTimeToTheLongestEcho)
-{
+TEST_F(VelocityChainTest, RetriggerLearnRaisesTheTimeToTheLongestEcho) {
     store->retriggerThreshold = 150;
     Process::retriggerLearn = true;
     Process::retriggerLearnTrack = 1;
@@ -95,8 +87,7 @@ TEST_F(VelocityChainTest, RetriggerLearnRaisesTheTimeToTheLongestEcho)
     EXPECT_EQ(outlet.learned[1].value, 45);
 }
 
-TEST_F(VelocityChainTest, CutOffHitCountsForMaskAndSendTimesButIsNotSent)
-{
+TEST_F(VelocityChainTest, CutOffHitCountsForMaskAndSendTimesButIsNotSent) {
     Track().cutOffHigh[0] = 100;
     Track().antiMachineGunTime[0] = 50;
     EXPECT_EQ(HitAt(1000, 110), 0);
@@ -105,8 +96,7 @@ TEST_F(VelocityChainTest, CutOffHitCountsForMaskAndSendTimesButIsNotSent)
     EXPECT_EQ(HitAt(1100, 90), 90);  // the next hit is sent normally
 }
 
-TEST_F(VelocityChainTest, AntiMachineGunSpreadsRepeatedVelocities)
-{
+TEST_F(VelocityChainTest, AntiMachineGunSpreadsRepeatedVelocities) {
     Track().antiMachineGunTime[0] = 100;
     EXPECT_EQ(HitAt(1000, 100), 100);
     EXPECT_EQ(HitAt(1010, 100), 101);
@@ -114,26 +104,22 @@ TEST_F(VelocityChainTest, AntiMachineGunSpreadsRepeatedVelocities)
     EXPECT_EQ(HitAt(1200, 100), 100);  // outside the window again
 }
 
-TEST_F(VelocityChainTest, AntiMachineGunEndsWhenEveryValueIsTaken)
-{
+TEST_F(VelocityChainTest, AntiMachineGunEndsWhenEveryValueIsTaken) {
     TrackRecord& track = Track();
     track.antiMachineGunTime[0] = 100000;  // far longer than the program has run
-    for (double& sent : track.velocitySentTime[0])
-        sent = 999.0;
+    for (double& sent : track.velocitySentTime[0]) sent = 999.0;
     const int velocity = HitAt(1000, 100);
     EXPECT_GE(velocity, 1);
     EXPECT_LE(velocity, 127);
 }
 
-TEST_F(VelocityChainTest, AntiMachineGunTreatsNeverSentValuesAsFree)
-{
+TEST_F(VelocityChainTest, AntiMachineGunTreatsNeverSentValuesAsFree) {
     Track().antiMachineGunTime[0] = 100000;  // window reaches back past the start
     EXPECT_EQ(HitAt(1000, 100), 100);
     EXPECT_EQ(HitAt(1010, 100), 101);
 }
 
-TEST_F(VelocityChainTest, CompressorCeilingAndFloorBoundTheVelocity)
-{
+TEST_F(VelocityChainTest, CompressorCeilingAndFloorBoundTheVelocity) {
     struct Case {
         int high, highPercent, low, lowPercent, in, out;
     };
@@ -153,8 +139,7 @@ TEST_F(VelocityChainTest, CompressorCeilingAndFloorBoundTheVelocity)
     }
 }
 
-TEST_F(VelocityChainTest, NoteOnNeverLeavesWithVelocityZero)
-{
+TEST_F(VelocityChainTest, NoteOnNeverLeavesWithVelocityZero) {
     // Audio hits have no level step, which would bring the velocity up to 1.
     TrackRecord& track = AddTrigger(AudioInput(0, 0));
     track.noteOff[0] = false;
@@ -163,30 +148,26 @@ TEST_F(VelocityChainTest, NoteOnNeverLeavesWithVelocityZero)
         Send(SIGNAL_AUDIO, {0, 0, 100});
         return output.sent.back()[2];
     };
-    for (int& out : track.velocityCurve[0])
-        out = 0;  // a curve drawn flat at the bottom
+    for (int& out : track.velocityCurve[0]) out = 0;  // a curve drawn flat at the bottom
     EXPECT_EQ(audioHit(1000), 1);
     track.antiMachineGunTime[0] = 1000;
-    for (int& out : track.velocityCurve[0])
-        out = 1;
+    for (int& out : track.velocityCurve[0]) out = 1;
     EXPECT_EQ(audioHit(2000), 1);
     EXPECT_EQ(audioHit(2010), 2);
     EXPECT_EQ(audioHit(2020), 1);  // the search reached 0: played as 1
 }
 
-TEST_F(VelocityChainTest, KeyPressPlays64WithOffsetCurveAndLevel)
-{
+TEST_F(VelocityChainTest, KeyPressPlays64WithOffsetCurveAndLevel) {
     TrackRecord& track = AddTrigger(KeyInput(70));
-    track.preGainOffset[0] = 10;                // 74
-    track.velocityCurve[0][73] = 80;            // 80
-    track.levelBias = 127 - 5;                  // 75
+    track.preGainOffset[0] = 10;      // 74
+    track.velocityCurve[0][73] = 80;  // 80
+    track.levelBias = 127 - 5;        // 75
     Send(SIGNAL_KEYBOARD, {70, 1, 64});
     ASSERT_EQ(output.sent.size(), 1u);
     EXPECT_EQ(output.sent[0], (Bytes{0x99, 37, 75}));
 }
 
-TEST_F(VelocityChainTest, CCControlledVelocityTakesTheLastMidiCCValue)
-{
+TEST_F(VelocityChainTest, CCControlledVelocityTakesTheLastMidiCCValue) {
     Track().ccControlledVelocity[0] = true;
     Track().ccVelocityNote[0] = 4;
     EXPECT_EQ(HitAt(1000, 100), 100);  // no MidiCC track with controller 4
@@ -206,12 +187,13 @@ struct OrderCase {
     int resolved;  // resolved multi-zone hits
 };
 
-void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class ChainOrderTest : public VelocityChainTest, public ::testing::WithParamInterface<OrderCase> {
 protected:
-    int Resolved(int velocity)
-    {
+    int Resolved(int velocity) {
         const size_t before = output.sent.size();
         {
             std::lock_guard<std::mutex> hold(Process::engineLock);
@@ -225,8 +207,7 @@ protected:
     }
 };
 
-TEST_P(ChainOrderTest, StepsRunInTheOrderOfTheSource)
-{
+TEST_P(ChainOrderTest, StepsRunInTheOrderOfTheSource) {
     const OrderCase& c = GetParam();
     TrackRecord& midi = Track();
     TrackRecord& audio = AddTrigger(AudioInput(0, 0));
@@ -244,22 +225,37 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, ChainOrderTest,
     ::testing::Values(
         // Pre-gain offset before the cut-off test; audio has no offset.
-        OrderCase{"offset then cut-off", [](TrackRecord& t) { t.preGainOffset[0] = 20; t.cutOffHigh[0] = 110; },
+        OrderCase{"offset then cut-off",
+                  [](TrackRecord& t) {
+                      t.preGainOffset[0] = 20;
+                      t.cutOffHigh[0] = 110;
+                  },
                   100, 0, 100, 100},
         // Cut-off before the curve for single hits, after it for resolved ones.
-        OrderCase{"cut-off then curve", [](TrackRecord& t) { t.velocityCurve[0][99] = 120; t.cutOffHigh[0] = 110; },
+        OrderCase{"cut-off then curve",
+                  [](TrackRecord& t) {
+                      t.velocityCurve[0][99] = 120;
+                      t.cutOffHigh[0] = 110;
+                  },
                   100, 110, 110, 0},
         // Level after the curve; audio has no level step.
-        OrderCase{"curve then level", [](TrackRecord& t) { t.velocityCurve[0][49] = 100; t.levelBias = 137; },
+        OrderCase{"curve then level",
+                  [](TrackRecord& t) {
+                      t.velocityCurve[0][49] = 100;
+                      t.levelBias = 137;
+                  },
                   50, 110, 100, 110},
         // Level before the cut-off test for resolved hits only.
-        OrderCase{"level then cut-off", [](TrackRecord& t) { t.levelBias = 97; t.cutOffLow[0] = 60; },
+        OrderCase{"level then cut-off",
+                  [](TrackRecord& t) {
+                      t.levelBias = 97;
+                      t.cutOffLow[0] = 60;
+                  },
                   80, 60, 80, 0}),
     [](const ::testing::TestParamInfo<OrderCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
-            if (ch == ' ' || ch == '-')
-                ch = '_';
+            if (ch == ' ' || ch == '-') ch = '_';
         return name;
     });
 

@@ -17,8 +17,7 @@ protected:
     const wxBitmap pressedPic = Picture(72, 27, *wxRED);
 
     // What the button draws in its current state.
-    static wxColour Shown(GButton* b)
-    {
+    static wxColour Shown(GButton* b) {
         wxBitmap shot(b->GetSize());
         wxMemoryDC dc(shot);
         dc.SetBackground(*wxBLACK_BRUSH);
@@ -29,13 +28,11 @@ protected:
     }
 };
 
-TEST_F(ButtonTest, SizeIsThatOfTheFirstPictureInEveryForm)
-{
+TEST_F(ButtonTest, SizeIsThatOfTheFirstPictureInEveryForm) {
     GButton one(panel, 1, wxPoint(0, 0), normal);
     GButton two(panel, 2, wxPoint(0, 30), normal, hoverPic);
     GButton three(panel, 3, wxPoint(0, 60), normal, hoverPic, pressedPic);
-    for (GButton* b : {&one, &two, &three})
-        EXPECT_EQ(b->GetSize(), wxSize(72, 27));
+    for (GButton* b : {&one, &two, &three}) EXPECT_EQ(b->GetSize(), wxSize(72, 27));
     EXPECT_TRUE(one.hoverEnabled && one.pressedEnabled);
     EXPECT_TRUE(two.hoverEnabled);
     EXPECT_FALSE(two.pressedEnabled);
@@ -43,8 +40,7 @@ TEST_F(ButtonTest, SizeIsThatOfTheFirstPictureInEveryForm)
     EXPECT_FALSE(one.toggled || two.toggled || three.toggled);
 }
 
-TEST_F(ButtonTest, ReleaseOverTheButtonSendsWhereverThePressWas)
-{
+TEST_F(ButtonTest, ReleaseOverTheButtonSendsWhereverThePressWas) {
     GButton* b = new GButton(panel, 42, wxPoint(10, 10), normal, hoverPic, pressedPic);
     Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
 
@@ -62,8 +58,7 @@ TEST_F(ButtonTest, ReleaseOverTheButtonSendsWhereverThePressWas)
     };
     for (const auto& s : steps) {
         sent.Clear();
-        for (wxEventType t : s.events)
-            Mouse(b, t, 5, 5);
+        for (wxEventType t : s.events) Mouse(b, t, 5, 5);
         EXPECT_EQ(sent.Count(), s.expectedEvents) << s.name;
         for (const auto& e : sent.events) {
             EXPECT_EQ(e.GetId(), 42) << s.name;
@@ -74,8 +69,7 @@ TEST_F(ButtonTest, ReleaseOverTheButtonSendsWhereverThePressWas)
 
 // Under X the button that took a press keeps getting the pointer's events
 // until the release, also off its edges; those are not the button's.
-TEST_F(ButtonTest, EventsOffTheButtonAfterAPressAreNotItsOwn)
-{
+TEST_F(ButtonTest, EventsOffTheButtonAfterAPressAreNotItsOwn) {
     GButton* b = new GButton(panel, 42, wxPoint(10, 10), normal, hoverPic, pressedPic);
     Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
     struct At {
@@ -89,22 +83,33 @@ TEST_F(ButtonTest, EventsOffTheButtonAfterAPressAreNotItsOwn)
         bool hoverAfter;
     } const cases[] = {
         {"press, drag off, release off",
-         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 80, 5}, {wxEVT_MOTION, 90, 5}, {wxEVT_LEFT_UP, 90, 5}},
-         0, false},
+         {{wxEVT_LEFT_DOWN, 5, 5},
+          {wxEVT_LEAVE_WINDOW, 80, 5},
+          {wxEVT_MOTION, 90, 5},
+          {wxEVT_LEFT_UP, 90, 5}},
+         0,
+         false},
         {"release one pixel right of the picture",
-         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 72, 5}, {wxEVT_LEFT_UP, 72, 5}}, 0, false},
-        {"release one pixel above", {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 5, -1}, {wxEVT_LEFT_UP, 5, -1}},
-         0, false},
+         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 72, 5}, {wxEVT_LEFT_UP, 72, 5}},
+         0,
+         false},
+        {"release one pixel above",
+         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 5, -1}, {wxEVT_LEFT_UP, 5, -1}},
+         0,
+         false},
         {"release on the last pixel", {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEFT_UP, 71, 26}}, 1, true},
         {"off and back on before the release",
-         {{wxEVT_LEFT_DOWN, 5, 5}, {wxEVT_LEAVE_WINDOW, 80, 5}, {wxEVT_ENTER_WINDOW, 5, 5}, {wxEVT_LEFT_UP, 5, 5}},
-         1, true},
+         {{wxEVT_LEFT_DOWN, 5, 5},
+          {wxEVT_LEAVE_WINDOW, 80, 5},
+          {wxEVT_ENTER_WINDOW, 5, 5},
+          {wxEVT_LEFT_UP, 5, 5}},
+         1,
+         true},
     };
     for (const auto& c : cases) {
-        Mouse(b, wxEVT_LEAVE_WINDOW, 80, 5); // start away from the button
+        Mouse(b, wxEVT_LEAVE_WINDOW, 80, 5);  // start away from the button
         sent.Clear();
-        for (const At& e : c.events)
-            Mouse(b, e.type, e.x, e.y, e.type == wxEVT_MOTION);
+        for (const At& e : c.events) Mouse(b, e.type, e.x, e.y, e.type == wxEVT_MOTION);
         EXPECT_EQ(sent.Count(), c.expectedEvents) << c.name;
         EXPECT_EQ(b->hover, c.hoverAfter) << c.name;
         EXPECT_FALSE(b->pressed) << c.name;
@@ -119,8 +124,7 @@ TEST_F(ButtonTest, EventsOffTheButtonAfterAPressAreNotItsOwn)
 
 // The same through the X server: a press dragged off the button and released
 // elsewhere sends nothing; a click sends one event.
-TEST_F(ButtonTest, RealPressDraggedOffAndReleasedElsewhereSendsNothing)
-{
+TEST_F(ButtonTest, RealPressDraggedOffAndReleasedElsewhereSendsNothing) {
     GButton* b = new GButton(panel, 43, wxPoint(100, 100), normal, hoverPic, pressedPic);
     Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
     wxUIActionSimulator sim;
@@ -128,8 +132,7 @@ TEST_F(ButtonTest, RealPressDraggedOffAndReleasedElsewhereSendsNothing)
     Settle(10);
     sim.MouseClick();
     Settle(10);
-    if (sent.Count() == 0)
-        GTEST_SKIP() << "the X server did not deliver the click to the button";
+    if (sent.Count() == 0) GTEST_SKIP() << "the X server did not deliver the click to the button";
     ASSERT_EQ(sent.Count(), 1u);
 
     sim.MouseDown();
@@ -143,8 +146,7 @@ TEST_F(ButtonTest, RealPressDraggedOffAndReleasedElsewhereSendsNothing)
     EXPECT_FALSE(b->pressed);
 }
 
-TEST_F(ButtonTest, PicturesFollowHoverPressAndLeave)
-{
+TEST_F(ButtonTest, PicturesFollowHoverPressAndLeave) {
     GButton* b = new GButton(panel, 1, wxPoint(0, 0), normal, hoverPic, pressedPic);
     EXPECT_EQ(Shown(b), *wxBLUE);
     Mouse(b, wxEVT_ENTER_WINDOW, 5, 5);
@@ -167,13 +169,12 @@ TEST_F(ButtonTest, PicturesFollowHoverPressAndLeave)
     EXPECT_EQ(Shown(two), *wxGREEN);
 }
 
-TEST_F(ButtonTest, ToggledSetIsDrawnOnlyWhileTheOwnerSetsIt)
-{
+TEST_F(ButtonTest, ToggledSetIsDrawnOnlyWhileTheOwnerSetsIt) {
     // The six-picture form takes built-in image data.
     static const char* const blue_xpm[] = {"2 2 1 1", "a c #0000FF", "aa", "aa"};
     static const char* const yellow_xpm[] = {"2 2 1 1", "a c #FFFF00", "aa", "aa"};
-    GButton* b = new GButton(panel, 1, wxPoint(0, 0), blue_xpm, blue_xpm, blue_xpm, yellow_xpm, yellow_xpm,
-                             yellow_xpm);
+    GButton* b = new GButton(panel, 1, wxPoint(0, 0), blue_xpm, blue_xpm, blue_xpm, yellow_xpm,
+                             yellow_xpm, yellow_xpm);
     wxBitmap shot(2, 2);
     auto shown = [&] {
         wxMemoryDC dc(shot);
@@ -184,12 +185,11 @@ TEST_F(ButtonTest, ToggledSetIsDrawnOnlyWhileTheOwnerSetsIt)
     EXPECT_EQ(shown(), *wxBLUE);
     b->toggled = true;
     EXPECT_EQ(shown(), *wxYELLOW);
-    Mouse(b, wxEVT_LEFT_UP, 1, 1); // the button never changes the flag itself
+    Mouse(b, wxEVT_LEFT_UP, 1, 1);  // the button never changes the flag itself
     EXPECT_TRUE(b->toggled);
 }
 
-TEST_F(ButtonTest, RightReleaseReachesTheParent)
-{
+TEST_F(ButtonTest, RightReleaseReachesTheParent) {
     GButton* b = new GButton(panel, 1, wxPoint(0, 0), normal);
     Recorder<wxMouseEvent> rightUps(panel, wxEVT_RIGHT_UP);
     Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
@@ -198,20 +198,18 @@ TEST_F(ButtonTest, RightReleaseReachesTheParent)
     EXPECT_EQ(sent.Count(), 0u);
 }
 
-TEST_F(ButtonTest, MissingPictureFileGivesAnEmptyButtonThatStillWorks)
-{
+TEST_F(ButtonTest, MissingPictureFileGivesAnEmptyButtonThatStillWorks) {
     GButton* b = new GButton(panel, 7, wxPoint(0, 0), wxString("/nonexistent/button.bmp"));
     Recorder<GButtonEvent> sent(panel, wxEVT_GBUTTON);
     EXPECT_EQ(b->GetSize(), wxSize(0, 0));
-    b->Update(); // painting an empty picture draws nothing and asserts nothing
+    b->Update();  // painting an empty picture draws nothing and asserts nothing
     Mouse(b, wxEVT_LEFT_UP, 0, 0);
     EXPECT_EQ(sent.Count(), 1u);
 }
 
 class ImageTest : public ControlTest {};
 
-TEST_F(ImageTest, WithoutPictureItIs100SquareAndKeepsItsSizeAfterALoad)
-{
+TEST_F(ImageTest, WithoutPictureItIs100SquareAndKeepsItsSizeAfterALoad) {
     GImage* image = new GImage(panel, 1, wxPoint(0, 0));
     EXPECT_FALSE(image->hasImage);
     EXPECT_EQ(image->GetSize(), wxSize(100, 100));
@@ -225,8 +223,7 @@ TEST_F(ImageTest, WithoutPictureItIs100SquareAndKeepsItsSizeAfterALoad)
     wxRemoveFile(path);
 }
 
-TEST_F(ImageTest, FileThatDoesNotLoadKeepsTheOldPicture)
-{
+TEST_F(ImageTest, FileThatDoesNotLoadKeepsTheOldPicture) {
     GImage* image = new GImage(panel, 1, wxPoint(0, 0), Picture(20, 10, *wxGREEN));
     EXPECT_EQ(image->GetSize(), wxSize(20, 10));
 
@@ -240,4 +237,4 @@ TEST_F(ImageTest, FileThatDoesNotLoadKeepsTheOldPicture)
     wxRemoveFile(broken);
 }
 
-} // namespace
+}  // namespace

@@ -9,32 +9,28 @@ protected:
     GCurve* curve = nullptr;
     std::unique_ptr<Recorder<GCurveEvent>> sent;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ControlTest::SetUp();
         curve = new GCurve(panel, 150, wxPoint(10, 10));
         sent = std::make_unique<Recorder<GCurveEvent>>(panel, wxEVT_GCURVE);
     }
-    void Assign(std::vector<wxPoint> points)
-    {
+    void Assign(std::vector<wxPoint> points) {
         curve->points = std::move(points);
         curve->UpdateTable();
     }
 };
 
-TEST_F(CurveTest, CompressorSettersRecomputeTheTableAndLimitersDoNot)
-{
+TEST_F(CurveTest, CompressorSettersRecomputeTheTableAndLimitersDoNot) {
     EXPECT_EQ(curve->GetSize(), wxSize(250, 200));
     Assign({{0, 200}, {250, 0}});
-    for (int k = 0; k < 127; ++k)
-        ASSERT_EQ(curve->table[k], k + 1);
+    for (int k = 0; k < 127; ++k) ASSERT_EQ(curve->table[k], k + 1);
 
     curve->SetLimiterLow(30);
     curve->SetLimiterHigh(90);
     EXPECT_EQ(curve->table[10], 11);
 
     curve->SetFloor(40);
-    EXPECT_EQ(curve->table[0], 40); // amount 100: all the way up
+    EXPECT_EQ(curve->table[0], 40);  // amount 100: all the way up
     curve->SetFloorAmount(0);
     EXPECT_EQ(curve->table[0], 1);
     curve->SetCeiling(100);
@@ -43,24 +39,22 @@ TEST_F(CurveTest, CompressorSettersRecomputeTheTableAndLimitersDoNot)
     EXPECT_EQ(sent->Count(), 0u);
 }
 
-TEST_F(CurveTest, DoubleClickNearAFlatPartInsertsAPointAndReportsTwice)
-{
+TEST_F(CurveTest, DoubleClickNearAFlatPartInsertsAPointAndReportsTwice) {
     Assign({{0, 100}, {250, 100}});
     EXPECT_EQ(curve->table[29], 64);
-    DoubleClick(curve, 60, 110); // 10 pixels off: nothing
+    DoubleClick(curve, 60, 110);  // 10 pixels off: nothing
     EXPECT_EQ(curve->points.size(), 2u);
     EXPECT_EQ(sent->Count(), 0u);
 
     DoubleClick(curve, 60, 103);
     ASSERT_EQ(curve->points.size(), 3u);
     EXPECT_EQ(curve->points[1], wxPoint(60, 103));
-    EXPECT_EQ(sent->Count(), 2u); // the segment after the new point is near as well
+    EXPECT_EQ(sent->Count(), 2u);  // the segment after the new point is near as well
     EXPECT_EQ(sent->Last().GetId(), 150);
-    EXPECT_EQ(curve->table[29], 63); // input 30 now lies on the slope down to the new point
+    EXPECT_EQ(curve->table[29], 63);  // input 30 now lies on the slope down to the new point
 }
 
-TEST_F(CurveTest, DoubleClickOnAVerticalSegmentDoesNotDivideByZero)
-{
+TEST_F(CurveTest, DoubleClickOnAVerticalSegmentDoesNotDivideByZero) {
     Assign({{0, 200}, {100, 200}, {100, 0}, {250, 0}});
     DoubleClick(curve, 102, 150);
     EXPECT_EQ(curve->points.size(), 5u);
@@ -71,8 +65,7 @@ TEST_F(CurveTest, DoubleClickOnAVerticalSegmentDoesNotDivideByZero)
     }
 }
 
-TEST_F(CurveTest, RightDoubleClickRemovesInnerPointsButNeverTheEnds)
-{
+TEST_F(CurveTest, RightDoubleClickRemovesInnerPointsButNeverTheEnds) {
     Assign({{0, 200}, {125, 100}, {250, 0}});
     Mouse(curve, wxEVT_RIGHT_DCLICK, 1, 198);
     Mouse(curve, wxEVT_RIGHT_DCLICK, 249, 1);
@@ -83,10 +76,9 @@ TEST_F(CurveTest, RightDoubleClickRemovesInnerPointsButNeverTheEnds)
     EXPECT_EQ(sent->Count(), 1u);
 }
 
-TEST_F(CurveTest, DraggedPointKeepsBetweenItsNeighboursAndOffTheEdges)
-{
+TEST_F(CurveTest, DraggedPointKeepsBetweenItsNeighboursAndOffTheEdges) {
     Assign({{0, 200}, {100, 150}, {200, 50}, {250, 0}});
-    Mouse(curve, wxEVT_LEFT_DOWN, 0, 200); // end points cannot be dragged
+    Mouse(curve, wxEVT_LEFT_DOWN, 0, 200);  // end points cannot be dragged
     EXPECT_FALSE(curve->dragging);
     Mouse(curve, wxEVT_LEFT_UP, 0, 200);
 
@@ -118,8 +110,7 @@ TEST_F(CurveTest, DraggedPointKeepsBetweenItsNeighboursAndOffTheEdges)
     EXPECT_FALSE(curve->HasCapture());
 }
 
-TEST_F(CurveTest, LosingTheCaptureEndsTheDrag)
-{
+TEST_F(CurveTest, LosingTheCaptureEndsTheDrag) {
     Assign({{0, 200}, {100, 150}, {250, 0}});
     Mouse(curve, wxEVT_LEFT_DOWN, 100, 150);
     ASSERT_TRUE(curve->dragging);
@@ -129,8 +120,7 @@ TEST_F(CurveTest, LosingTheCaptureEndsTheDrag)
     EXPECT_EQ(curve->points[1], wxPoint(100, 150));
 }
 
-TEST_F(CurveTest, FewerThanTwoPointsEditNothing)
-{
+TEST_F(CurveTest, FewerThanTwoPointsEditNothing) {
     Assign({{0, 200}, {250, 0}});
     const std::vector<int> before(curve->table, curve->table + 127);
     curve->points = {{0, 100}};
@@ -141,8 +131,8 @@ TEST_F(CurveTest, FewerThanTwoPointsEditNothing)
     EXPECT_EQ(sent->Count(), 0u);
 
     curve->points.clear();
-    curve->InsertPoint(wxPoint(0, 200)); // an empty curve takes its first point
+    curve->InsertPoint(wxPoint(0, 200));  // an empty curve takes its first point
     EXPECT_EQ(curve->points.size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@ struct P {
 
 using Table = std::vector<int>;
 
-Table TableOf(const std::vector<P>& points, const CurveCompressor& c = {})
-{
+Table TableOf(const std::vector<P>& points, const CurveCompressor& c = {}) {
     Table t(CURVE_TABLE_SIZE, -1);
     EXPECT_TRUE(ComputeCurveTable(points, CURVE_WIDTH, CURVE_HEIGHT, c, t.data()));
     return t;
@@ -21,29 +20,26 @@ Table TableOf(const std::vector<P>& points, const CurveCompressor& c = {})
 
 const std::vector<P> kStraight = {{0, 200}, {250, 0}};
 
-TEST(CurveTable, StraightLineIsTheIdentity)
-{
+TEST(CurveTable, StraightLineIsTheIdentity) {
     const Table t = TableOf(kStraight);
-    for (int k = 0; k < CURVE_TABLE_SIZE; ++k)
-        EXPECT_EQ(t[k], k + 1) << "input " << k + 1;
+    for (int k = 0; k < CURVE_TABLE_SIZE; ++k) EXPECT_EQ(t[k], k + 1) << "input " << k + 1;
 }
 
-TEST(CurveTable, FloorAndCeilingPullValuesByTheirAmounts)
-{
+TEST(CurveTable, FloorAndCeilingPullValuesByTheirAmounts) {
     CurveCompressor c;
     c.floor = 40;
     c.floorAmount = 50;
     c.ceiling = 100;
     c.ceilingAmount = 50;
     const Table t = TableOf(kStraight, c);
-    const std::pair<int, int> expected[] = {{0, 20}, {1, 21}, {2, 21}, {3, 22}, {4, 22}, {39, 40},
-                                            {99, 100}, {100, 101}, {101, 101}, {126, 114}};
+    const std::pair<int, int> expected[] = {{0, 20},    {1, 21},   {2, 21},   {3, 22},
+                                            {4, 22},    {39, 40},  {99, 100}, {100, 101},
+                                            {101, 101}, {126, 114}};
     for (const auto& [index, value] : expected)
         EXPECT_EQ(t[index], value) << "table[" << index << "]";
 }
 
-TEST(CurveTable, FullAmountsFlattenAndZeroAmountsLeaveTheCurve)
-{
+TEST(CurveTable, FullAmountsFlattenAndZeroAmountsLeaveTheCurve) {
     struct Case {
         const char* name;
         CurveCompressor c;
@@ -61,20 +57,16 @@ TEST(CurveTable, FullAmountsFlattenAndZeroAmountsLeaveTheCurve)
     }
 }
 
-TEST(CurveTable, SegmentsAdvanceOneAtATimeAlongInnerPoints)
-{
+TEST(CurveTable, SegmentsAdvanceOneAtATimeAlongInnerPoints) {
     const Table t = TableOf({{0, 200}, {50, 100}, {100, 150}, {250, 0}});
     const int every3rd[] = {2, 9, 17, 25, 32, 40, 47, 55, 63, 61};
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(t[i * 3], every3rd[i]) << "table[" << i * 3 << "]";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(t[i * 3], every3rd[i]) << "table[" << i * 3 << "]";
     const int from50[] = {32, 34, 35, 36, 37, 39, 40, 41, 42, 44};
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(t[50 + i], from50[i]) << "table[" << 50 + i << "]";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(t[50 + i], from50[i]) << "table[" << 50 + i << "]";
     EXPECT_EQ(t[126], 127);
 }
 
-TEST(CurveTable, VerticalSegmentStaysWithinMidiVelocities)
-{
+TEST(CurveTable, VerticalSegmentStaysWithinMidiVelocities) {
     // Equal x on both ends of a segment: the division is left out, which
     // extrapolates far beyond the field; the values must still be velocities.
     const Table t = TableOf({{0, 200}, {100, 200}, {100, 0}, {250, 0}});
@@ -86,24 +78,22 @@ TEST(CurveTable, VerticalSegmentStaysWithinMidiVelocities)
     }
 }
 
-TEST(CurveTable, FewerThanTwoPointsLeaveTheTableAlone)
-{
+TEST(CurveTable, FewerThanTwoPointsLeaveTheTableAlone) {
     for (const std::vector<P>& points : {std::vector<P>{}, std::vector<P>{{0, 200}}}) {
         Table t(CURVE_TABLE_SIZE, 77);
-        EXPECT_FALSE(ComputeCurveTable(points, CURVE_WIDTH, CURVE_HEIGHT, CurveCompressor{}, t.data()));
+        EXPECT_FALSE(
+            ComputeCurveTable(points, CURVE_WIDTH, CURVE_HEIGHT, CurveCompressor{}, t.data()));
         EXPECT_EQ(t, Table(CURVE_TABLE_SIZE, 77));
     }
 }
 
-TEST(CurveValueRow, RowsOfTheBandsOnTheField)
-{
+TEST(CurveValueRow, RowsOfTheBandsOnTheField) {
     const std::pair<int, int> cases[] = {{0, 200}, {127, 0}, {40, 137}, {100, 42}};
     for (const auto& [v, row] : cases)
         EXPECT_EQ(CurveValueRow(v, CURVE_HEIGHT), row) << "value " << v;
 }
 
-TEST(CurveInsertPoint, GoesBetweenStrictNeighboursOnly)
-{
+TEST(CurveInsertPoint, GoesBetweenStrictNeighboursOnly) {
     std::vector<P> empty;
     EXPECT_TRUE(CurveInsertPoint(empty, P{30, 30}));
     EXPECT_EQ(empty.size(), 1u);
@@ -116,8 +106,8 @@ TEST(CurveInsertPoint, GoesBetweenStrictNeighboursOnly)
         bool inserted;
         std::size_t at;
     } const cases[] = {
-        {{125, 50}, true, 2},  {{50, 50}, true, 1},   {{200, 50}, true, 2},
-        {{100, 10}, false, 0}, {{0, 10}, false, 0},   {{300, 10}, false, 0}, {{-1, 10}, false, 0},
+        {{125, 50}, true, 2}, {{50, 50}, true, 1},   {{200, 50}, true, 2}, {{100, 10}, false, 0},
+        {{0, 10}, false, 0},  {{300, 10}, false, 0}, {{-1, 10}, false, 0},
     };
     for (const auto& c : cases) {
         std::vector<P> pts = {{0, 200}, {100, 100}, {250, 0}};
@@ -132,8 +122,7 @@ TEST(CurveInsertPoint, GoesBetweenStrictNeighboursOnly)
     }
 }
 
-TEST(CurveSegmentNear, WithinThreePixelsOfTheLineAndInsideItsColumns)
-{
+TEST(CurveSegmentNear, WithinThreePixelsOfTheLineAndInsideItsColumns) {
     struct Case {
         const char* name;
         P a, b;
@@ -156,11 +145,10 @@ TEST(CurveSegmentNear, WithinThreePixelsOfTheLineAndInsideItsColumns)
         EXPECT_EQ(CurveSegmentNear(c.a.x, c.a.y, c.b.x, c.b.y, c.mx, c.my), c.near) << c.name;
 }
 
-TEST(CurvePointNear, StrictlyWithinFourPixelsBothWays)
-{
+TEST(CurvePointNear, StrictlyWithinFourPixelsBothWays) {
     EXPECT_TRUE(CurvePointNear(100, 100, 103, 97));
     EXPECT_FALSE(CurvePointNear(100, 100, 104, 100));
     EXPECT_FALSE(CurvePointNear(100, 100, 100, 96));
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@
 
 namespace {
 
-wxBitmap ButtonPicture(const wxString& label, const wxColour& face)
-{
+wxBitmap ButtonPicture(const wxString& label, const wxColour& face) {
     return Drawn(72, 27, wxColour(20, 20, 20), [&](wxDC& dc) {
         dc.SetPen(wxPen(wxColour(120, 120, 120)));
         dc.SetBrush(wxBrush(face));
@@ -32,8 +31,7 @@ wxBitmap ButtonPicture(const wxString& label, const wxColour& face)
     });
 }
 
-wxBitmap TrackPicture(bool focused)
-{
+wxBitmap TrackPicture(bool focused) {
     return Drawn(45, 296, wxColour(28, 28, 28), [&](wxDC& dc) {
         dc.SetPen(wxPen(focused ? wxColour(90, 140, 200) : wxColour(60, 60, 60)));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -42,13 +40,11 @@ wxBitmap TrackPicture(bool focused)
         dc.SetBrush(*wxBLACK_BRUSH);
         dc.DrawRectangle(20, 12, 5, 272);
         dc.SetPen(wxPen(wxColour(70, 70, 70)));
-        for (int y = 12; y < 284; y += 17)
-            dc.DrawLine(8, y, 14, y);
+        for (int y = 12; y < 284; y += 17) dc.DrawLine(8, y, 14, y);
     });
 }
 
-wxBitmap ThumbPicture(const wxColour& face)
-{
+wxBitmap ThumbPicture(const wxColour& face) {
     return Drawn(31, 20, face, [&](wxDC& dc) {
         dc.SetPen(*wxWHITE_PEN);
         dc.DrawLine(3, 10, 28, 10);
@@ -58,20 +54,18 @@ wxBitmap ThumbPicture(const wxColour& face)
     });
 }
 
-wxBitmap KnobBackground()
-{
+wxBitmap KnobBackground() {
     return Drawn(60, 60, wxColour(28, 28, 28), [](wxDC& dc) {
         dc.SetPen(wxPen(wxColour(90, 90, 90)));
         for (int i = 0; i <= 10; ++i) {
             const double a = (225 - i * 27) * M_PI / 180;
-            dc.DrawLine(30 + int(22 * std::cos(a)), 30 - int(22 * std::sin(a)), 30 + int(28 * std::cos(a)),
-                        30 - int(28 * std::sin(a)));
+            dc.DrawLine(30 + int(22 * std::cos(a)), 30 - int(22 * std::sin(a)),
+                        30 + int(28 * std::cos(a)), 30 - int(28 * std::sin(a)));
         }
     });
 }
 
-wxBitmap KnobPicture()
-{
+wxBitmap KnobPicture() {
     // Magenta (255, 0, 254) is the knob's transparent colour.
     return Drawn(36, 36, wxColour(255, 0, 254), [](wxDC& dc) {
         dc.SetPen(wxPen(wxColour(30, 30, 30)));
@@ -84,14 +78,15 @@ wxBitmap KnobPicture()
 
 class GalleryTest : public ControlTest {};
 
-TEST_F(GalleryTest, WindowWithOneOfEachControlIsPaintedAndSaved)
-{
+TEST_F(GalleryTest, WindowWithOneOfEachControlIsPaintedAndSaved) {
     frame->SetSize(760, 420);
     panel->SetBackgroundColour(wxColour(45, 45, 48));
 
     new GButton(panel, 1, wxPoint(10, 10), ButtonPicture("OK", wxColour(60, 90, 60)),
-                ButtonPicture("OK", wxColour(80, 130, 80)), ButtonPicture("OK", wxColour(40, 60, 40)));
-    auto* toggled = new GButton(panel, 2, wxPoint(90, 10), ButtonPicture("Cancel", wxColour(90, 60, 60)));
+                ButtonPicture("OK", wxColour(80, 130, 80)),
+                ButtonPicture("OK", wxColour(40, 60, 40)));
+    auto* toggled =
+        new GButton(panel, 2, wxPoint(90, 10), ButtonPicture("Cancel", wxColour(90, 60, 60)));
     toggled->toggled = false;
     new GImage(panel, 3, wxPoint(170, 10), Drawn(160, 27, wxColour(20, 20, 20), [](wxDC& dc) {
                    dc.SetTextForeground(wxColour(230, 160, 40));
@@ -99,19 +94,20 @@ TEST_F(GalleryTest, WindowWithOneOfEachControlIsPaintedAndSaved)
                }));
 
     auto* meter = new GMeter(panel, 4, wxPoint(10, 50), wxSize(10, 250), false);
-    auto* slider = new GSlider(panel, 5, wxPoint(30, 50), 0, "level", TrackPicture(false), TrackPicture(true),
-                               ThumbPicture(wxColour(150, 150, 150)), wxBitmap(), wxBitmap(),
-                               ThumbPicture(wxColour(200, 170, 90)));
+    auto* slider = new GSlider(panel, 5, wxPoint(30, 50), 0, "level", TrackPicture(false),
+                               TrackPicture(true), ThumbPicture(wxColour(150, 150, 150)),
+                               wxBitmap(), wxBitmap(), ThumbPicture(wxColour(200, 170, 90)));
     slider->SetRange(0, 200);
     slider->SetValue(0, 140);
-    auto* zones = new GSlider(panel, 6, wxPoint(85, 50), 0, "zones", TrackPicture(true), TrackPicture(true),
-                              ThumbPicture(wxColour(150, 150, 150)), wxBitmap(), wxBitmap(),
-                              ThumbPicture(wxColour(200, 170, 90)));
+    auto* zones = new GSlider(panel, 6, wxPoint(85, 50), 0, "zones", TrackPicture(true),
+                              TrackPicture(true), ThumbPicture(wxColour(150, 150, 150)), wxBitmap(),
+                              wxBitmap(), ThumbPicture(wxColour(200, 170, 90)));
     zones->SetRange(0, 127);
     zones->AddThumb();
     zones->focused = true;
 
-    auto* knob = new GKnob(panel, 7, wxPoint(140, 50), 0, "pregain", KnobBackground(), KnobPicture());
+    auto* knob =
+        new GKnob(panel, 7, wxPoint(140, 50), 0, "pregain", KnobBackground(), KnobPicture());
     knob->SetRange(0, 1000);
     knob->SetValue(700);
     knob->UpdateAngle();
@@ -119,8 +115,8 @@ TEST_F(GalleryTest, WindowWithOneOfEachControlIsPaintedAndSaved)
     auto* number = new GNumberBox(panel, 8, "", wxPoint(140, 120), wxSize(50, 20));
     number->SetRange(1, 127);
     number->SetValue(64);
-    new TextEdit(panel, 9, wxPoint(140, 150), wxSize(60, 40), wxTE_MULTILINE | wxTE_CENTRE | wxBORDER_NONE,
-                 "Kick");
+    new TextEdit(panel, 9, wxPoint(140, 150), wxSize(60, 40),
+                 wxTE_MULTILINE | wxTE_CENTRE | wxBORDER_NONE, "Kick");
 
     // The tile loads its picture from a BMP file, as the strips do.
     const wxString bmp = wxFileName::CreateTempFileName("kvgallery") + ".bmp";
@@ -152,7 +148,7 @@ TEST_F(GalleryTest, WindowWithOneOfEachControlIsPaintedAndSaved)
     frame->Raise();
     frame->Update();
     Settle(20);
-    meter->SetLevel(80); // after the first paints, so that the bar stands in the shot
+    meter->SetLevel(80);  // after the first paints, so that the bar stands in the shot
     meter->Update();
     wxYield();
 
@@ -176,4 +172,4 @@ TEST_F(GalleryTest, WindowWithOneOfEachControlIsPaintedAndSaved)
     EXPECT_EQ(PixelOf(shot, b.x + bar->thumbX + 5, b.y + 7), wxColour(50, 50, 50));
 }
 
-} // namespace
+}  // namespace

@@ -19,18 +19,15 @@ wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
 // A failed wx check must fail the test, not open a dialog that waits.
 static void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                         const wxString& msg)
-{
+                         const wxString& msg) {
     ADD_FAILURE_AT(file.utf8_str().data(), line)
         << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
         << msg.utf8_str().data();
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");

@@ -20,14 +20,12 @@ protected:
     wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(0, 0), wxSize(700, 500));
         panel = new wxPanel(frame, wxID_ANY);
         frame->Show();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         // A control must never keep the mouse after its drag has ended.
         if (wxWindow* holder = wxWindow::GetCapture()) {
             ADD_FAILURE() << "a window still holds the mouse capture";
@@ -40,8 +38,8 @@ protected:
 
 // A mouse event at (x, y) in the control's client coordinates. Motion events
 // can carry the left button down (a drag).
-inline wxMouseEvent MouseAt(wxWindow* control, wxEventType type, int x, int y, bool leftDown = false)
-{
+inline wxMouseEvent MouseAt(wxWindow* control, wxEventType type, int x, int y,
+                            bool leftDown = false) {
     wxMouseEvent e(type);
     e.SetPosition(wxPoint(x, y));
     e.SetEventObject(control);
@@ -51,29 +49,26 @@ inline wxMouseEvent MouseAt(wxWindow* control, wxEventType type, int x, int y, b
 }
 
 // Delivers a mouse event; returns whether the control passed it on (skipped it).
-inline bool Mouse(wxWindow* control, wxEventType type, int x, int y, bool leftDown = false)
-{
+inline bool Mouse(wxWindow* control, wxEventType type, int x, int y, bool leftDown = false) {
     wxMouseEvent e = MouseAt(control, type, x, y, leftDown);
     control->GetEventHandler()->ProcessEvent(e);
     return e.GetSkipped();
 }
 
 // A drag step: motion with the left button held.
-inline void Drag(wxWindow* control, int x, int y)
-{
+inline void Drag(wxWindow* control, int x, int y) {
     Mouse(control, wxEVT_MOTION, x, y, true);
 }
 
 // A double click as the mouse delivers it: press, release, press, double click, release.
-inline void DoubleClick(wxWindow* control, int x, int y)
-{
-    for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
+inline void DoubleClick(wxWindow* control, int x, int y) {
+    for (wxEventType t :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
         Mouse(control, t, x, y);
 }
 
 // A wheel event of `notches` notches on one axis.
-inline void WheelOnAxis(wxWindow* control, int notches, wxMouseWheelAxis axis, int x, int y)
-{
+inline void WheelOnAxis(wxWindow* control, int notches, wxMouseWheelAxis axis, int x, int y) {
     wxMouseEvent e = MouseAt(control, wxEVT_MOUSEWHEEL, x, y);
     e.m_wheelDelta = 120;
     e.m_wheelRotation = 120 * notches;
@@ -82,32 +77,27 @@ inline void WheelOnAxis(wxWindow* control, int notches, wxMouseWheelAxis axis, i
 }
 
 // One wheel event of `notches` notches (negative: down).
-inline void Wheel(wxWindow* control, int notches, int x = 1, int y = 1)
-{
+inline void Wheel(wxWindow* control, int notches, int x = 1, int y = 1) {
     WheelOnAxis(control, notches, wxMOUSE_WHEEL_VERTICAL, x, y);
 }
 
 // A sideways scroll of `notches` (a tilted wheel or a touchpad swipe), which
 // the window system reports as a wheel event on the horizontal axis.
-inline void SidewaysScroll(wxWindow* control, int notches)
-{
+inline void SidewaysScroll(wxWindow* control, int notches) {
     WheelOnAxis(control, notches, wxMOUSE_WHEEL_HORIZONTAL, 1, 1);
 }
 
 // Another window took the mouse: the control gets the capture-lost event and,
 // as under the window system, no longer holds the capture.
-inline void LoseCapture(wxWindow* control)
-{
+inline void LoseCapture(wxWindow* control) {
     wxMouseCaptureLostEvent lost(control->GetId());
     control->GetEventHandler()->ProcessEvent(lost);
-    if (control->HasCapture())
-        control->ReleaseMouse();
+    if (control->HasCapture()) control->ReleaseMouse();
 }
 
 // Lets the X server deliver what a test sent through it: `rounds` rounds of
 // 10 ms sleep and event handling.
-inline void Settle(int rounds)
-{
+inline void Settle(int rounds) {
     for (int i = 0; i < rounds; ++i) {
         wxMilliSleep(10);
         wxYield();
@@ -115,15 +105,12 @@ inline void Settle(int rounds)
 }
 
 // Rounds as in Settle until `done` holds, at most `maxRounds`.
-inline void SettleUntil(const std::function<bool()>& done, int maxRounds)
-{
-    for (int i = 0; i < maxRounds && !done(); ++i)
-        Settle(1);
+inline void SettleUntil(const std::function<bool()>& done, int maxRounds) {
+    for (int i = 0; i < maxRounds && !done(); ++i) Settle(1);
 }
 
 // A key-down event; returns whether the control passed it on (skipped it).
-inline bool Key(wxWindow* control, int keyCode)
-{
+inline bool Key(wxWindow* control, int keyCode) {
     wxKeyEvent e(wxEVT_KEY_DOWN);
     e.m_keyCode = keyCode;
     e.SetEventObject(control);
@@ -133,15 +120,13 @@ inline bool Key(wxWindow* control, int keyCode)
 }
 
 // Colours print as their components in failure messages.
-inline void PrintTo(const wxColour& c, std::ostream* os)
-{
+inline void PrintTo(const wxColour& c, std::ostream* os) {
     *os << "(" << int(c.Red()) << ", " << int(c.Green()) << ", " << int(c.Blue()) << ")";
 }
 
 // A picture of the given size on a background colour, drawn by `paint`.
 template <class Paint>
-wxBitmap Drawn(int w, int h, const wxColour& background, Paint paint)
-{
+wxBitmap Drawn(int w, int h, const wxColour& background, Paint paint) {
     wxBitmap bitmap(w, h, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(background));
@@ -152,11 +137,10 @@ wxBitmap Drawn(int w, int h, const wxColour& background, Paint paint)
 }
 
 // A picture of one colour, optionally with a frame in a second colour.
-inline wxBitmap Picture(int w, int h, const wxColour& fill, const wxColour& frameColour = wxNullColour)
-{
+inline wxBitmap Picture(int w, int h, const wxColour& fill,
+                        const wxColour& frameColour = wxNullColour) {
     return Drawn(w, h, fill, [&](wxDC& dc) {
-        if (!frameColour.IsOk())
-            return;
+        if (!frameColour.IsOk()) return;
         dc.SetPen(wxPen(frameColour));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(0, 0, w, h);
@@ -164,8 +148,7 @@ inline wxBitmap Picture(int w, int h, const wxColour& fill, const wxColour& fram
 }
 
 // The colour of one pixel of a bitmap.
-inline wxColour PixelOf(const wxBitmap& bitmap, int x, int y)
-{
+inline wxColour PixelOf(const wxBitmap& bitmap, int x, int y) {
     const wxImage image = bitmap.ConvertToImage();
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
@@ -174,8 +157,7 @@ inline wxColour PixelOf(const wxBitmap& bitmap, int x, int y)
 template <class Event>
 class Recorder {
 public:
-    Recorder(wxWindow* receiver, const wxEventTypeTag<Event>& type)
-    {
+    Recorder(wxWindow* receiver, const wxEventTypeTag<Event>& type) {
         receiver->Bind(type, [this](Event& e) { events.push_back(e); });
     }
     std::size_t Count() const { return events.size(); }

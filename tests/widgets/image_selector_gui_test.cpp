@@ -14,11 +14,10 @@ protected:
     GImageSelector* tile = nullptr;
     std::unique_ptr<Recorder<GImageSelectorEvent>> sent;
     wxString folder;
-    wxString good;   // a red 60 x 60 BMP
-    wxString broken; // a file that is no picture
+    wxString good;    // a red 60 x 60 BMP
+    wxString broken;  // a file that is no picture
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ControlTest::SetUp();
         tile = new GImageSelector(panel, 103, wxPoint(0, 0), wxSize(60, 60));
         sent = std::make_unique<Recorder<GImageSelectorEvent>>(panel, wxEVT_GIMAGESELECTOR);
@@ -30,15 +29,13 @@ protected:
         broken = wxFileName(folder, "broken.bmp").GetFullPath();
         wxFile(broken, wxFile::write).Write("BM but no picture");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
         ControlTest::TearDown();
     }
 };
 
-TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowTheMessage)
-{
+TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowTheMessage) {
     ModalAnswer ok;
     ok.code = wxOK;
     ScopedModalAnswerer messages(ok);
@@ -72,8 +69,7 @@ TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowT
     }
 }
 
-TEST_F(ImageSelectorTest, ClickOpensTheFileDialogOnTheImagesFolder)
-{
+TEST_F(ImageSelectorTest, ClickOpensTheFileDialogOnTheImagesFolder) {
     ScopedModalAnswerer dialog([&](const ModalRequest&) {
         ModalAnswer a;
         a.code = wxID_OK;
@@ -81,7 +77,7 @@ TEST_F(ImageSelectorTest, ClickOpensTheFileDialogOnTheImagesFolder)
         a.fileName = "snare.bmp";
         return a;
     });
-    Mouse(tile, wxEVT_LEFT_UP, 5, 5); // only a press opens it
+    Mouse(tile, wxEVT_LEFT_UP, 5, 5);  // only a press opens it
     Mouse(tile, wxEVT_MOTION, 5, 5);
     EXPECT_TRUE(dialog.Requests().empty());
 
@@ -103,9 +99,8 @@ TEST_F(ImageSelectorTest, ClickOpensTheFileDialogOnTheImagesFolder)
     EXPECT_EQ(sent->Count(), 1u);
 }
 
-TEST_F(ImageSelectorTest, CancelledDialogChangesNothing)
-{
-    ModalAnswer cancel; // wxID_CANCEL
+TEST_F(ImageSelectorTest, CancelledDialogChangesNothing) {
+    ModalAnswer cancel;  // wxID_CANCEL
     ScopedModalAnswerer dialog(cancel);
     Mouse(tile, wxEVT_LEFT_DOWN, 5, 5);
     EXPECT_EQ(dialog.Requests().size(), 1u);
@@ -113,4 +108,4 @@ TEST_F(ImageSelectorTest, CancelledDialogChangesNothing)
     EXPECT_EQ(sent->Count(), 0u);
 }
 
-} // namespace
+}  // namespace

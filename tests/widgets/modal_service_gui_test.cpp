@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(ModalService, AnswererSeesEveryRequestAndItsAnswerComesBack)
-{
+TEST(ModalService, AnswererSeesEveryRequestAndItsAnswerComesBack) {
     ModalAnswer yes;
     yes.code = wxYES;
     ScopedModalAnswerer answerer(yes);
@@ -25,24 +24,23 @@ TEST(ModalService, AnswererSeesEveryRequestAndItsAnswerComesBack)
     EXPECT_TRUE(r.style & wxCANCEL);
 }
 
-TEST(ModalService, FileAndFolderRequestsCarryTheirSettings)
-{
+TEST(ModalService, FileAndFolderRequestsCarryTheirSettings) {
     ScopedModalAnswerer answerer([](const ModalRequest& request) {
         ModalAnswer a;
         a.code = wxID_OK;
         a.directory = request.kind == ModalRequest::Kind::Dir ? "/tmp/samples" : "/tmp/kits";
-        if (request.kind == ModalRequest::Kind::File)
-            a.fileName = "rock.kvd";
+        if (request.kind == ModalRequest::Kind::File) a.fileName = "rock.kvd";
         return a;
     });
 
-    const ModalAnswer file = ModalService::ShowFileDialog(nullptr, "Load Track On Startup", "/tmp/kits", "",
-                                                          "Korvadin Data (*.kvd)|*.kvd",
-                                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const ModalAnswer file = ModalService::ShowFileDialog(
+        nullptr, "Load Track On Startup", "/tmp/kits", "", "Korvadin Data (*.kvd)|*.kvd",
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     EXPECT_TRUE(file.Confirmed());
     EXPECT_EQ(file.GetPath(), wxFileName("/tmp/kits", "rock.kvd").GetFullPath());
 
-    const ModalAnswer dir = ModalService::ShowDirDialog(nullptr, "Choose the sample folder", "/tmp");
+    const ModalAnswer dir =
+        ModalService::ShowDirDialog(nullptr, "Choose the sample folder", "/tmp");
     EXPECT_EQ(dir.GetPath(), "/tmp/samples");
 
     ASSERT_EQ(answerer.Requests().size(), 2u);
@@ -56,8 +54,7 @@ TEST(ModalService, FileAndFolderRequestsCarryTheirSettings)
     EXPECT_EQ(answerer.Requests()[1].defaultDir, "/tmp");
 }
 
-TEST(ModalService, ScopedAnswererRestoresThePreviousOne)
-{
+TEST(ModalService, ScopedAnswererRestoresThePreviousOne) {
     const bool before = ModalService::HasAnswerer();
     {
         ModalAnswer no;
@@ -75,4 +72,4 @@ TEST(ModalService, ScopedAnswererRestoresThePreviousOne)
     EXPECT_EQ(ModalService::HasAnswerer(), before);
 }
 
-} // namespace
+}  // namespace

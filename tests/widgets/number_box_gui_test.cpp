@@ -13,8 +13,7 @@ protected:
     GNumberBox* box = nullptr;
     std::unique_ptr<Recorder<GNumberBoxEvent>> sent;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ControlTest::SetUp();
         box = new GNumberBox(panel, 209, "", wxPoint(10, 10), wxSize(50, 20));
         box->SetRange(0, 100);
@@ -24,16 +23,15 @@ protected:
     }
 };
 
-TEST_F(NumberBoxTest, TextSetLikeTypingIsClampedIntoTheRangeAndReported)
-{
+TEST_F(NumberBoxTest, TextSetLikeTypingIsClampedIntoTheRangeAndReported) {
     box->SetRange(1, 127);
     struct Case {
         const char* typed;
         const char* shown;
         int value;
     } const cases[] = {
-        {"0", "1", 1},     {"", "1", 1},        {"200", "127", 127}, {"64", "64", 64},
-        {"12x", "12x", 12}, {"abc", "1", 1},
+        {"0", "1", 1},    {"", "1", 1},       {"200", "127", 127},
+        {"64", "64", 64}, {"12x", "12x", 12}, {"abc", "1", 1},
     };
     for (const auto& c : cases) {
         sent->Clear();
@@ -45,14 +43,13 @@ TEST_F(NumberBoxTest, TextSetLikeTypingIsClampedIntoTheRangeAndReported)
     }
 }
 
-TEST_F(NumberBoxTest, SetValueClampsAndSendsNothing)
-{
+TEST_F(NumberBoxTest, SetValueClampsAndSendsNothing) {
     box->SetValue(150);
     EXPECT_EQ(box->GetValue(), "100");
     EXPECT_EQ(box->value, 100);
     box->SetValue(-4);
     EXPECT_EQ(box->GetValue(), "0");
-    box->SetRange(0, 10); // the shown value is not clamped until the next change
+    box->SetRange(0, 10);  // the shown value is not clamped until the next change
     box->SetValue(wxString("50"));
     sent->Clear();
     box->SetRange(0, 100);
@@ -63,16 +60,25 @@ TEST_F(NumberBoxTest, SetValueClampsAndSendsNothing)
     EXPECT_EQ(sent->Count(), 0u);
 }
 
-TEST_F(NumberBoxTest, WheelAndKeysStepByOneAndKeysArePassedOn)
-{
+TEST_F(NumberBoxTest, WheelAndKeysStepByOneAndKeysArePassedOn) {
     struct Case {
         const char* name;
-        std::function<bool()> act; // returns whether the event was passed on
+        std::function<bool()> act;  // returns whether the event was passed on
         int expected;
         bool passedOn;
     } const cases[] = {
-        {"three notches up", [&] { Wheel(box, 3); return false; }, 51, false},
-        {"one notch down", [&] { Wheel(box, -1); return false; }, 49, false},
+        {"three notches up",
+         [&] {
+             Wheel(box, 3);
+             return false;
+         },
+         51, false},
+        {"one notch down",
+         [&] {
+             Wheel(box, -1);
+             return false;
+         },
+         49, false},
         {"Up", [&] { return Key(box, WXK_UP); }, 51, true},
         {"keypad Up", [&] { return Key(box, WXK_NUMPAD_UP); }, 51, true},
         {"Down", [&] { return Key(box, WXK_DOWN); }, 49, true},
@@ -88,7 +94,7 @@ TEST_F(NumberBoxTest, WheelAndKeysStepByOneAndKeysArePassedOn)
     }
     box->SetValue(100);
     sent->Clear();
-    Wheel(box, 1); // at the maximum: still one event
+    Wheel(box, 1);  // at the maximum: still one event
     EXPECT_EQ(box->value, 100);
     EXPECT_EQ(sent->Count(), 1u);
     sent->Clear();
@@ -97,24 +103,21 @@ TEST_F(NumberBoxTest, WheelAndKeysStepByOneAndKeysArePassedOn)
     EXPECT_EQ(sent->Count(), 0u);
     // A sideways scroll is not the wheel.
     box->SetValue(50);
-    for (int notches : {1, -1})
-        SidewaysScroll(box, notches);
+    for (int notches : {1, -1}) SidewaysScroll(box, notches);
     EXPECT_EQ(box->value, 50);
     EXPECT_EQ(box->GetValue(), "50");
     EXPECT_EQ(sent->Count(), 0u);
 }
 
-TEST_F(NumberBoxTest, DragUpAddsOnePerPixelWithOneEventPerMotion)
-{
+TEST_F(NumberBoxTest, DragUpAddsOnePerPixelWithOneEventPerMotion) {
     Mouse(box, wxEVT_LEFT_DOWN, 10, 50);
     EXPECT_TRUE(box->dragging);
     EXPECT_EQ(sent->Count(), 0u);
-    for (int y : {40, 30, 20})
-        Drag(box, 10, y);
+    for (int y : {40, 30, 20}) Drag(box, 10, y);
     EXPECT_EQ(box->value, 80);
     ASSERT_EQ(sent->Count(), 3u);
 
-    Mouse(box, wxEVT_LEAVE_WINDOW, 10, -10); // leaving does not end the drag
+    Mouse(box, wxEVT_LEAVE_WINDOW, 10, -10);  // leaving does not end the drag
     EXPECT_TRUE(box->dragging);
     Drag(box, 10, -30);
     Drag(box, 10, -40);
@@ -128,18 +131,17 @@ TEST_F(NumberBoxTest, DragUpAddsOnePerPixelWithOneEventPerMotion)
 // The same through the X server, where the pointer leaves the box on the way:
 // every step of the drag and the release reach the box, and the next press
 // elsewhere is free again.
-TEST_F(NumberBoxTest, RealDragReachesTheBoxBeyondItsEdgesUntilTheRelease)
-{
+TEST_F(NumberBoxTest, RealDragReachesTheBoxBeyondItsEdgesUntilTheRelease) {
     const struct {
         const char* name;
-        int dy;       // pointer movement, in 6 steps
-        int expected; // from 50 in 0..100
+        int dy;        // pointer movement, in 6 steps
+        int expected;  // from 50 in 0..100
     } cases[] = {
         {"30 pixels up", -30, 80},
         {"80 pixels up: pinned at the maximum", -80, 100},
         {"12 pixels down", 12, 38},
     };
-    box->Move(200, 250); // room above for the pointer on the screen
+    box->Move(200, 250);  // room above for the pointer on the screen
     wxUIActionSimulator sim;
     for (const auto& c : cases) {
         box->SetValue(50);
@@ -170,8 +172,7 @@ TEST_F(NumberBoxTest, RealDragReachesTheBoxBeyondItsEdgesUntilTheRelease)
 // Wheel turns through the X server over the box reach the box itself (the
 // native field did not ask for them, so they went to the parent window), and
 // a sideways scroll changes nothing.
-TEST_F(NumberBoxTest, RealWheelTurnsOverTheBoxReachIt)
-{
+TEST_F(NumberBoxTest, RealWheelTurnsOverTheBoxReachIt) {
     Recorder<wxMouseEvent> parentWheel(panel, wxEVT_MOUSEWHEEL);
     const struct {
         const char* name;
@@ -194,15 +195,15 @@ TEST_F(NumberBoxTest, RealWheelTurnsOverTheBoxReachIt)
         ASSERT_TRUE(TurnRealWheel(c.direction)) << c.name;
         Settle(5);
         SettleUntil([&] { return sent->Count() >= c.events; }, 25);
-        EXPECT_EQ(parentWheel.Count(), 0u) << c.name << ": the turn went past the box to its parent";
+        EXPECT_EQ(parentWheel.Count(), 0u)
+            << c.name << ": the turn went past the box to its parent";
         EXPECT_EQ(box->value, c.expected) << c.name;
         EXPECT_EQ(sent->Count(), c.events) << c.name;
     }
 }
 
-TEST_F(NumberBoxTest, DoubleClickRestoresTheDefaultAfterThePressReReadsTheText)
-{
-    box->ChangeValue("77"); // shown but not yet read
+TEST_F(NumberBoxTest, DoubleClickRestoresTheDefaultAfterThePressReReadsTheText) {
+    box->ChangeValue("77");  // shown but not yet read
     Mouse(box, wxEVT_LEFT_DOWN, 5, 5);
     EXPECT_EQ(box->value, 77);
     EXPECT_EQ(sent->Count(), 0u);
@@ -215,8 +216,7 @@ TEST_F(NumberBoxTest, DoubleClickRestoresTheDefaultAfterThePressReReadsTheText)
     EXPECT_EQ(sent->Count(), 1u);
 }
 
-TEST_F(NumberBoxTest, TextIsLimitedToTheCharactersOfTheMaximum)
-{
+TEST_F(NumberBoxTest, TextIsLimitedToTheCharactersOfTheMaximum) {
     box->SetRange(-127, 127);
     // Typed for real through the X server: "-127" does not fit in three characters.
     box->SetFocus();
@@ -238,8 +238,7 @@ TEST_F(NumberBoxTest, TextIsLimitedToTheCharactersOfTheMaximum)
 // Real key presses through the X server on the middle of three boxes in a
 // column: Up and Down change that box every time and leave the focus in it,
 // instead of the window system moving the focus to the box above or below.
-TEST_F(NumberBoxTest, UpAndDownKeysKeepTheFocusInTheBox)
-{
+TEST_F(NumberBoxTest, UpAndDownKeysKeepTheFocusInTheBox) {
     GNumberBox* column[3];
     for (int i = 0; i < 3; ++i) {
         column[i] = new GNumberBox(panel, 220 + i, "", wxPoint(200, 20 + 40 * i), wxSize(50, 20));
@@ -258,8 +257,7 @@ TEST_F(NumberBoxTest, UpAndDownKeysKeepTheFocusInTheBox)
     };
     wxUIActionSimulator sim;
     for (const auto& c : cases) {
-        for (GNumberBox* b : column)
-            b->SetValue(50);
+        for (GNumberBox* b : column) b->SetValue(50);
         middle->SetFocus();
         wxYield();
         for (int press = 0; press < 2; ++press) {
@@ -277,11 +275,10 @@ TEST_F(NumberBoxTest, UpAndDownKeysKeepTheFocusInTheBox)
 
 class TextEditTest : public ControlTest {};
 
-TEST_F(TextEditTest, ReportsEveryChangeAfterCreationButNotTheInitialText)
-{
+TEST_F(TextEditTest, ReportsEveryChangeAfterCreationButNotTheInitialText) {
     Recorder<GTextEvent> early(panel, wxEVT_GTEXT);
-    TextEdit* edit = new TextEdit(panel, 120, wxPoint(0, 0), wxSize(80, 40), wxTE_MULTILINE | wxTE_CENTRE,
-                                  "Kick");
+    TextEdit* edit = new TextEdit(panel, 120, wxPoint(0, 0), wxSize(80, 40),
+                                  wxTE_MULTILINE | wxTE_CENTRE, "Kick");
     EXPECT_EQ(early.Count(), 0u);
     EXPECT_EQ(edit->initialValue, "Kick");
     edit->SetValue("Snare");
@@ -293,4 +290,4 @@ TEST_F(TextEditTest, ReportsEveryChangeAfterCreationButNotTheInitialText)
     EXPECT_EQ(edit->GetValue(), "Snare!");
 }
 
-} // namespace
+}  // namespace

@@ -7,11 +7,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-bool TurnRealWheel(RealWheel direction)
-{
+bool TurnRealWheel(RealWheel direction) {
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
+    if (!display) return false;
     const unsigned button = static_cast<unsigned>(direction);
     const bool sent = XTestFakeButtonEvent(display, button, True, CurrentTime) &&
                       XTestFakeButtonEvent(display, button, False, CurrentTime);

@@ -14,8 +14,7 @@ protected:
     GScrollBar* bar = nullptr;
     std::unique_ptr<Recorder<GScrollBarEvent>> sent;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ControlTest::SetUp();
         frame->SetSize(1000, 400);
         host = new wxPanel(panel, wxID_ANY, wxPoint(0, 0), wxSize(800, 300), wxBORDER_NONE);
@@ -27,8 +26,7 @@ protected:
     int StripX() const { return strip->GetPosition().x; }
 
     // 1000 pixels of content in an 800-pixel view, the thumb dragged to the right end.
-    void ScrollToTheEnd()
-    {
+    void ScrollToTheEnd() {
         bar->SetContentSize(800, 1000);
         Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);
         Drag(bar, 5000, 5);
@@ -40,8 +38,7 @@ protected:
     bool PassedOn(wxEventType type, int x) { return Mouse(bar, type, x, 5); }
 };
 
-TEST_F(ScrollBarTest, LiesAlongTheParentsBottomAndPaintsOnlyOnceShown)
-{
+TEST_F(ScrollBarTest, LiesAlongTheParentsBottomAndPaintsOnlyOnceShown) {
     EXPECT_EQ(bar->GetPosition(), wxPoint(0, 285));
     EXPECT_EQ(bar->GetSize(), wxSize(800, 15));
     EXPECT_EQ(bar->GetName(), "scrollbar");
@@ -56,81 +53,76 @@ TEST_F(ScrollBarTest, LiesAlongTheParentsBottomAndPaintsOnlyOnceShown)
     EXPECT_FALSE(bar->IsShown());
 }
 
-TEST_F(ScrollBarTest, NothingToScrollPassesEveryMouseEventOn)
-{
+TEST_F(ScrollBarTest, NothingToScrollPassesEveryMouseEventOn) {
     bar->SetContentSize(800, 500);
     EXPECT_EQ(bar->thumbWidth, 770);
     for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
         EXPECT_TRUE(PassedOn(t, 790));
     EXPECT_EQ(sent->Count(), 0u);
 
-    bar->SetContentSize(800, 0); // no content at all: no division by zero
+    bar->SetContentSize(800, 0);  // no content at all: no division by zero
     EXPECT_EQ(bar->thumbWidth, 770);
     EXPECT_EQ(bar->thumbX, 15);
 }
 
-TEST_F(ScrollBarTest, ArrowsMoveTheThumbByTenAndScrollTheTarget)
-{
+TEST_F(ScrollBarTest, ArrowsMoveTheThumbByTenAndScrollTheTarget) {
     bar->SetContentSize(800, 1000);
-    Mouse(bar, wxEVT_LEFT_DOWN, 5, 5); // left arrow at the start
+    Mouse(bar, wxEVT_LEFT_DOWN, 5, 5);  // left arrow at the start
     EXPECT_EQ(bar->thumbX, 15);
     ASSERT_EQ(sent->Count(), 1u);
     EXPECT_EQ(sent->Last().position, 0);
     EXPECT_EQ(sent->Last().GetId(), 110);
 
-    Mouse(bar, wxEVT_LEFT_DOWN, 795, 5); // right arrow
+    Mouse(bar, wxEVT_LEFT_DOWN, 795, 5);  // right arrow
     EXPECT_EQ(bar->thumbX, 25);
-    EXPECT_EQ(bar->position, 13); // 6 percent of 1000 - 800 + 30
+    EXPECT_EQ(bar->position, 13);  // 6 percent of 1000 - 800 + 30
     EXPECT_EQ(sent->Last().position, 13);
     EXPECT_EQ(StripX(), 87);
     EXPECT_EQ(bar->scrollOffset, -13);
 
-    for (int i = 0; i < 30; ++i)
-        Mouse(bar, wxEVT_LEFT_DOWN, 795, 5);
+    for (int i = 0; i < 30; ++i) Mouse(bar, wxEVT_LEFT_DOWN, 795, 5);
     EXPECT_EQ(bar->thumbX, 169);
-    EXPECT_EQ(bar->position, 230); // the arrows' scale at the right end
+    EXPECT_EQ(bar->position, 230);  // the arrows' scale at the right end
     EXPECT_EQ(StripX(), 100 - 230);
 
     sent->Clear();
-    Mouse(bar, wxEVT_LEFT_DOWN, 100, 5); // the track left of the thumb does nothing
+    Mouse(bar, wxEVT_LEFT_DOWN, 100, 5);  // the track left of the thumb does nothing
     EXPECT_EQ(sent->Count(), 0u);
     EXPECT_EQ(bar->thumbX, 169);
     EXPECT_FALSE(bar->dragging);
 }
 
-TEST_F(ScrollBarTest, DraggingTheThumbScrollsByItsOwnScale)
-{
+TEST_F(ScrollBarTest, DraggingTheThumbScrollsByItsOwnScale) {
     bar->SetContentSize(800, 1000);
-    Mouse(bar, wxEVT_LEFT_DOWN, 20, 5); // grabbed 5 pixels into the thumb
+    Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);  // grabbed 5 pixels into the thumb
     EXPECT_TRUE(bar->dragging);
     EXPECT_EQ(bar->grabOffset, 5);
     EXPECT_EQ(sent->Count(), 0u);
 
-    Drag(bar, 97, 5); // thumb to 92: half way
+    Drag(bar, 97, 5);  // thumb to 92: half way
     EXPECT_EQ(bar->thumbX, 92);
     EXPECT_EQ(bar->position, 100);
     EXPECT_EQ(StripX(), 0);
     Drag(bar, 5000, 5);
     EXPECT_EQ(bar->thumbX, 169);
-    EXPECT_EQ(bar->position, 200); // content - bar width
+    EXPECT_EQ(bar->position, 200);  // content - bar width
     EXPECT_EQ(StripX(), -100);
     EXPECT_EQ(sent->Count(), 2u);
 
     Mouse(bar, wxEVT_LEFT_UP, 5000, 5);
     EXPECT_FALSE(bar->dragging);
     EXPECT_FALSE(bar->HasCapture());
-    EXPECT_TRUE(PassedOn(wxEVT_MOTION, 300)); // not dragging: passed on
+    EXPECT_TRUE(PassedOn(wxEVT_MOTION, 300));  // not dragging: passed on
 }
 
-TEST_F(ScrollBarTest, WideningWhileAtTheRightEndKeepsTheContentsEndInPlace)
-{
+TEST_F(ScrollBarTest, WideningWhileAtTheRightEndKeepsTheContentsEndInPlace) {
     ScrollToTheEnd();
 
     host->SetSize(900, 300);
     bar->SetContentSize(900, 1000);
     EXPECT_EQ(bar->GetSize(), wxSize(900, 15));
     EXPECT_EQ(bar->thumbWidth, 783);
-    EXPECT_EQ(bar->position, 100); // moved right by the 100 pixels gained
+    EXPECT_EQ(bar->position, 100);  // moved right by the 100 pixels gained
     EXPECT_EQ(bar->scrollOffset, -100);
     EXPECT_EQ(bar->thumbX, 900 - 783 - 15);
     EXPECT_EQ(StripX(), 0);
@@ -142,8 +134,7 @@ TEST_F(ScrollBarTest, WideningWhileAtTheRightEndKeepsTheContentsEndInPlace)
     EXPECT_EQ(StripX(), 100);
 }
 
-TEST_F(ScrollBarTest, WideningByMoreThanThePositionStopsTheContentAtItsStart)
-{
+TEST_F(ScrollBarTest, WideningByMoreThanThePositionStopsTheContentAtItsStart) {
     ScrollToTheEnd();
 
     // 300 pixels gained against a position of 200: the strip comes back to
@@ -155,8 +146,7 @@ TEST_F(ScrollBarTest, WideningByMoreThanThePositionStopsTheContentAtItsStart)
     EXPECT_EQ(StripX(), 100);
 }
 
-TEST_F(ScrollBarTest, LosingTheCaptureEndsTheDrag)
-{
+TEST_F(ScrollBarTest, LosingTheCaptureEndsTheDrag) {
     bar->SetContentSize(800, 1000);
     Mouse(bar, wxEVT_LEFT_DOWN, 20, 5);
     ASSERT_TRUE(bar->dragging);
@@ -164,4 +154,4 @@ TEST_F(ScrollBarTest, LosingTheCaptureEndsTheDrag)
     EXPECT_FALSE(bar->dragging);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@ namespace {
 // The strips' level slider: a 296-pixel track picture and a 20-pixel thumb.
 const SliderTrack kTrack = SliderTrackFor(296, 20);
 
-TEST(SliderTrack, TopAndLengthFollowTheThumbHeight)
-{
+TEST(SliderTrack, TopAndLengthFollowTheThumbHeight) {
     EXPECT_EQ(kTrack.top, 12);
     EXPECT_EQ(kTrack.length, 272);
 }
@@ -19,8 +18,7 @@ struct PixelCase {
     int row;
 };
 
-TEST(SliderValueToPixel, MaximumAtTopMinimumAtBottomAndOutsideValuesClamped)
-{
+TEST(SliderValueToPixel, MaximumAtTopMinimumAtBottomAndOutsideValuesClamped) {
     const PixelCase cases[] = {
         {200.0f, 12},   // trackTop
         {0.0f, 283},    // trackTop + trackLength - 1
@@ -32,14 +30,12 @@ TEST(SliderValueToPixel, MaximumAtTopMinimumAtBottomAndOutsideValuesClamped)
         EXPECT_EQ(SliderValueToPixel(c.value, 0.0f, 200.0f, kTrack), c.row) << "value " << c.value;
 }
 
-TEST(SliderValueToPixel, ThumbTopIsCentreRowMinusHalfTheThumb)
-{
+TEST(SliderValueToPixel, ThumbTopIsCentreRowMinusHalfTheThumb) {
     EXPECT_EQ(SliderThumbY(200.0f, 0.0f, 200.0f, kTrack, 20), 2);
     EXPECT_EQ(SliderThumbX(45, 21), 12);
 }
 
-TEST(SliderDegenerateRanges, EmptyRangeAndFlatTrackGiveFiniteValues)
-{
+TEST(SliderDegenerateRanges, EmptyRangeAndFlatTrackGiveFiniteValues) {
     // min = max: every value at the bottom row instead of a division by zero.
     EXPECT_EQ(SliderValueToPixel(5.0f, 5.0f, 5.0f, kTrack), 283);
     EXPECT_EQ(SliderPixelToValue(100, 5.0f, 5.0f, kTrack), 5.0f);
@@ -54,12 +50,12 @@ TEST(SliderDegenerateRanges, EmptyRangeAndFlatTrackGiveFiniteValues)
     }
 }
 
-TEST(SliderDragValue, CentreFollowsThePointerAtTheGrabOffset)
-{
+TEST(SliderDragValue, CentreFollowsThePointerAtTheGrabOffset) {
     // Grabbing the thumb 5 rows below its centre and moving the pointer so that
     // the centre lands on the top row gives the maximum.
     EXPECT_FLOAT_EQ(SliderDragValue(kTrack.top + 5, 5, 0.0f, 200.0f, kTrack, 0.0f), 200.0f);
-    EXPECT_FLOAT_EQ(SliderDragValue(kTrack.top + kTrack.length - 1, 0, 0.0f, 200.0f, kTrack, 7.0f), 0.0f);
+    EXPECT_FLOAT_EQ(SliderDragValue(kTrack.top + kTrack.length - 1, 0, 0.0f, 200.0f, kTrack, 7.0f),
+                    0.0f);
     // Far above the slider the value runs past the maximum (the setter clamps).
     EXPECT_GT(SliderDragValue(-1000, 0, 0.0f, 200.0f, kTrack, 0.0f), 200.0f);
 }
@@ -69,8 +65,7 @@ struct SpreadCase {
     std::vector<float> values;
 };
 
-TEST(SliderSpreadValue, ThumbsShareTheRangeEvenly)
-{
+TEST(SliderSpreadValue, ThumbsShareTheRangeEvenly) {
     const SpreadCase cases[] = {
         {1, {63.5f}},
         {2, {127.0f / 3, 2 * (127.0f / 3)}},
@@ -78,9 +73,10 @@ TEST(SliderSpreadValue, ThumbsShareTheRangeEvenly)
     };
     for (const auto& c : cases)
         for (int j = 0; j < c.n; ++j)
-            EXPECT_FLOAT_EQ(SliderSpreadValue(j, c.n, 127.0f), c.values[j]) << c.n << " thumbs, thumb " << j;
+            EXPECT_FLOAT_EQ(SliderSpreadValue(j, c.n, 127.0f), c.values[j])
+                << c.n << " thumbs, thumb " << j;
     EXPECT_NEAR(SliderSpreadValue(0, 2, 127.0f), 42.333f, 0.001f);
     EXPECT_NEAR(SliderSpreadValue(1, 2, 127.0f), 84.666f, 0.001f);
 }
 
-} // namespace
+}  // namespace

@@ -13,32 +13,29 @@ protected:
     GSlider* slider = nullptr;
     std::unique_ptr<Recorder<GSliderEvent>> sent;
 
-    GSlider* MakeSlider(int trackHeight = 296, long style = 0)
-    {
+    GSlider* MakeSlider(int trackHeight = 296, long style = 0) {
         const wxBitmap track = Picture(45, trackHeight, wxColour(40, 40, 40));
         const wxBitmap thumb = Picture(21, 20, wxColour(160, 160, 160));
-        auto* s = new GSlider(panel, 105, wxPoint(20, 20), style, "level", track, track, thumb, thumb, thumb, thumb);
+        auto* s = new GSlider(panel, 105, wxPoint(20, 20), style, "level", track, track, thumb,
+                              thumb, thumb, thumb);
         s->SetRange(0, 200);
         s->SetDefault(0, 100);
         s->SetValue(0, 100);
         return s;
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         ControlTest::SetUp();
         slider = MakeSlider();
         sent = std::make_unique<Recorder<GSliderEvent>>(panel, wxEVT_GSLIDER);
     }
     // The centre of thumb i.
-    wxPoint Centre(unsigned i) const
-    {
+    wxPoint Centre(unsigned i) const {
         const GSliderThumb& t = slider->Thumb(i);
         return wxPoint(t.x + t.width / 2, t.y + t.height / 2);
     }
 };
 
-TEST_F(SliderTest, SizeIsTheTrackPictureAndTheExtremesSitAtTheTrackEnds)
-{
+TEST_F(SliderTest, SizeIsTheTrackPictureAndTheExtremesSitAtTheTrackEnds) {
     EXPECT_EQ(slider->GetSize(), wxSize(45, 296));
     slider->SetValue(0, 200);
     EXPECT_EQ(Centre(0).y, slider->trackTop);
@@ -47,32 +44,29 @@ TEST_F(SliderTest, SizeIsTheTrackPictureAndTheExtremesSitAtTheTrackEnds)
     EXPECT_EQ(slider->Thumb(0).x, 12);
 }
 
-TEST_F(SliderTest, SettersClampAndSendNothing)
-{
+TEST_F(SliderTest, SettersClampAndSendNothing) {
     slider->SetValue(0, 250);
     EXPECT_EQ(slider->GetValue(0), 200);
     slider->SetValue(0, -3);
     EXPECT_EQ(slider->GetValue(0), 0);
-    slider->SetRange(10, 50); // re-clamps the thumb into the new range
+    slider->SetRange(10, 50);  // re-clamps the thumb into the new range
     EXPECT_EQ(slider->GetValue(0), 10);
-    slider->SetRange(300, 20); // either order
+    slider->SetRange(300, 20);  // either order
     EXPECT_EQ(slider->GetMin(), 20);
     EXPECT_EQ(slider->GetMax(), 300);
     slider->SetDefault(0, 30);
     EXPECT_EQ(sent->Count(), 0u);
 }
 
-TEST_F(SliderTest, RangeThatKeepsTheValueLeavesTheThumbWhereItWas)
-{
+TEST_F(SliderTest, RangeThatKeepsTheValueLeavesTheThumbWhereItWas) {
     const int y = slider->Thumb(0).y;
-    slider->SetRange(0, 400); // 100 stays inside: the thumb is placed anew only later
+    slider->SetRange(0, 400);  // 100 stays inside: the thumb is placed anew only later
     EXPECT_EQ(slider->Thumb(0).y, y);
-    slider->SetValue(0, 101); // a quarter of the new range: far below the old place
+    slider->SetValue(0, 101);  // a quarter of the new range: far below the old place
     EXPECT_GT(slider->Thumb(0).y, y + 50);
 }
 
-TEST_F(SliderTest, WheelAndKeysMoveByOneUnitWithOneEventEach)
-{
+TEST_F(SliderTest, WheelAndKeysMoveByOneUnitWithOneEventEach) {
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -103,17 +97,16 @@ TEST_F(SliderTest, WheelAndKeysMoveByOneUnitWithOneEventEach)
             EXPECT_EQ(sent->Last().GetId(), 105) << c.name;
         }
     }
-    EXPECT_FALSE(Key(slider, WXK_UP)); // keys are not passed on
+    EXPECT_FALSE(Key(slider, WXK_UP));  // keys are not passed on
 }
 
-TEST_F(SliderTest, DragFollowsThePointerAndPinsAtTheMaximum)
-{
+TEST_F(SliderTest, DragFollowsThePointerAndPinsAtTheMaximum) {
     const wxPoint c = Centre(0);
-    Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y + 3); // grabbed 3 rows below the centre
+    Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y + 3);  // grabbed 3 rows below the centre
     EXPECT_TRUE(slider->dragging);
     EXPECT_EQ(sent->Count(), 0u);
 
-    Drag(slider, c.x, c.y + 3); // no movement: the value stays about where it was
+    Drag(slider, c.x, c.y + 3);  // no movement: the value stays about where it was
     ASSERT_EQ(sent->Count(), 1u);
     EXPECT_NEAR(sent->Last().value, 100, 1.0);
 
@@ -127,12 +120,11 @@ TEST_F(SliderTest, DragFollowsThePointerAndPinsAtTheMaximum)
     Mouse(slider, wxEVT_LEFT_UP, c.x, -900);
     EXPECT_FALSE(slider->dragging);
     EXPECT_FALSE(slider->HasCapture());
-    Drag(slider, c.x, 200); // motion after the release changes nothing
+    Drag(slider, c.x, 200);  // motion after the release changes nothing
     EXPECT_EQ(sent->Count(), 3u);
 }
 
-TEST_F(SliderTest, MotionWithoutAButtonDownDoesNotMoveTheThumb)
-{
+TEST_F(SliderTest, MotionWithoutAButtonDownDoesNotMoveTheThumb) {
     const wxPoint c = Centre(0);
     Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y);
     Mouse(slider, wxEVT_MOTION, c.x, 0, false);
@@ -141,8 +133,7 @@ TEST_F(SliderTest, MotionWithoutAButtonDownDoesNotMoveTheThumb)
     Mouse(slider, wxEVT_LEFT_UP, c.x, c.y);
 }
 
-TEST_F(SliderTest, LosingTheCaptureEndsTheDrag)
-{
+TEST_F(SliderTest, LosingTheCaptureEndsTheDrag) {
     const wxPoint c = Centre(0);
     Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y);
     ASSERT_TRUE(slider->dragging);
@@ -152,8 +143,7 @@ TEST_F(SliderTest, LosingTheCaptureEndsTheDrag)
     EXPECT_EQ(sent->Count(), 0u);
 }
 
-TEST_F(SliderTest, DoubleClickRestoresTheDefault)
-{
+TEST_F(SliderTest, DoubleClickRestoresTheDefault) {
     slider->SetValue(0, 170);
     const wxPoint c = Centre(0);
     DoubleClick(slider, c.x, c.y);
@@ -162,23 +152,21 @@ TEST_F(SliderTest, DoubleClickRestoresTheDefault)
     EXPECT_EQ(sent->Last().value, 100);
 }
 
-TEST_F(SliderTest, PressOutsideTheThumbsAndRightReleaseGoToTheParent)
-{
+TEST_F(SliderTest, PressOutsideTheThumbsAndRightReleaseGoToTheParent) {
     Recorder<wxMouseEvent> presses(panel, wxEVT_LEFT_DOWN);
     Recorder<wxMouseEvent> rightUps(panel, wxEVT_RIGHT_UP);
-    Mouse(slider, wxEVT_LEFT_DOWN, 2, 2); // on the track, away from the thumb
+    Mouse(slider, wxEVT_LEFT_DOWN, 2, 2);  // on the track, away from the thumb
     EXPECT_EQ(presses.Count(), 1u);
     EXPECT_FALSE(slider->dragging);
     Mouse(slider, wxEVT_RIGHT_UP, 2, 2);
     EXPECT_EQ(rightUps.Count(), 1u);
     const wxPoint c = Centre(0);
-    Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y); // on the thumb: the slider keeps it
+    Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y);  // on the thumb: the slider keeps it
     EXPECT_EQ(presses.Count(), 1u);
     Mouse(slider, wxEVT_LEFT_UP, c.x, c.y);
 }
 
-TEST_F(SliderTest, AddedThumbsSpreadOverTheRangeAndEachIsDraggedOnItsOwn)
-{
+TEST_F(SliderTest, AddedThumbsSpreadOverTheRangeAndEachIsDraggedOnItsOwn) {
     slider->SetRange(0, 127);
     slider->AddThumb();
     ASSERT_EQ(slider->thumbCount, 2);
@@ -188,8 +176,7 @@ TEST_F(SliderTest, AddedThumbsSpreadOverTheRangeAndEachIsDraggedOnItsOwn)
     slider->AddThumb();
     ASSERT_EQ(slider->thumbCount, 3);
     const float spread[] = {31.75f, 63.5f, 95.25f};
-    for (unsigned j = 0; j < 3; ++j)
-        EXPECT_FLOAT_EQ(slider->GetValue(j), spread[j]);
+    for (unsigned j = 0; j < 3; ++j) EXPECT_FLOAT_EQ(slider->GetValue(j), spread[j]);
     EXPECT_EQ(sent->Count(), 0u);
 
     // Pressing thumb 2 selects it: the wheel and the keys then act on it.
@@ -213,26 +200,24 @@ TEST_F(SliderTest, AddedThumbsSpreadOverTheRangeAndEachIsDraggedOnItsOwn)
     EXPECT_EQ(sent->Count(), 2u);
 }
 
-TEST_F(SliderTest, WithoutThumbsPressesGoToTheParentAndWheelAndKeysDoNothing)
-{
+TEST_F(SliderTest, WithoutThumbsPressesGoToTheParentAndWheelAndKeysDoNothing) {
     slider->RemoveThumb();
     EXPECT_EQ(slider->thumbCount, 0);
     Recorder<wxMouseEvent> presses(panel, wxEVT_LEFT_DOWN);
     Recorder<wxMouseEvent> rightUps(panel, wxEVT_RIGHT_UP);
     Mouse(slider, wxEVT_LEFT_DOWN, 22, 150);
     EXPECT_EQ(presses.Count(), 1u);
-    Mouse(slider, wxEVT_RIGHT_UP, 22, 150); // the owner's context menu still opens
+    Mouse(slider, wxEVT_RIGHT_UP, 22, 150);  // the owner's context menu still opens
     EXPECT_EQ(rightUps.Count(), 1u);
     Wheel(slider, 1);
     Key(slider, WXK_UP);
     Drag(slider, 22, 10);
     EXPECT_EQ(sent->Count(), 0u);
-    slider->AddThumb(); // nothing to copy
+    slider->AddThumb();  // nothing to copy
     EXPECT_EQ(slider->thumbCount, 0);
 }
 
-TEST_F(SliderTest, EmptyRangeAndFlatTrackGiveFiniteValues)
-{
+TEST_F(SliderTest, EmptyRangeAndFlatTrackGiveFiniteValues) {
     slider->SetRange(5, 5);
     const wxPoint c = Centre(0);
     Mouse(slider, wxEVT_LEFT_DOWN, c.x, c.y);
@@ -254,8 +239,7 @@ TEST_F(SliderTest, EmptyRangeAndFlatTrackGiveFiniteValues)
     EXPECT_EQ(flat->GetValue(0), 60);
 }
 
-TEST_F(SliderTest, LeavingEndsTheDragOnlyWithoutCapture)
-{
+TEST_F(SliderTest, LeavingEndsTheDragOnlyWithoutCapture) {
     GSlider* free = MakeSlider(296, G_NO_CAPTURE);
     const GSliderThumb& t = free->Thumb(0);
     Mouse(free, wxEVT_LEFT_DOWN, t.x + 2, t.y + 2);
@@ -270,4 +254,4 @@ TEST_F(SliderTest, LeavingEndsTheDragOnlyWithoutCapture)
     Mouse(slider, wxEVT_LEFT_UP, 60, 10);
 }
 
-} // namespace
+}  // namespace
