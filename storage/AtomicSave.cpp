@@ -56,6 +56,12 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size,
         return false;
     }
     const std::string target = ResolveTarget(path);
+    // A file the user made read-only stays as it is, though the folder would
+    // let a rename replace it.
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) {
+        if (error) *error = Failure(path, "the file is read-only", errno);
+        return false;
+    }
     const std::string temporary =
         target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(saveCounter.fetch_add(1));
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -12,7 +12,8 @@
 // True when the file at path now holds exactly the given bytes. On failure
 // error (when not null) says what failed and why, the temporary file is
 // removed and the old file at path is untouched. A target that is a symbolic
-// link stays one: the file it points to is replaced.
+// link stays one: the file it points to is replaced. A file that may not be
+// written is not replaced either.
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
 bool SaveFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                         std::string* error);

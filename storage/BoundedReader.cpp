@@ -2,8 +2,11 @@
 
 #include "storage/Conversions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 BoundedReader::BoundedReader(const uint8_t* bytes, size_t count) : data(bytes), size(count) {
@@ -79,27 +82,42 @@ std::string BoundedReader::ReadString(size_t maxBytes) {
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes,
                    std::string* error) {
     bytes.clear();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (error) *error = "can't open file '" + path + "' (" + std::strerror(errno) + ")";
+    const auto fail = [&](const std::string& what, int code) {
+        if (error) *error = what + " '" + path + "' (" + std::strerror(code) + ")";
+        bytes.clear();
         return false;
+    };
+    // Not blocking on open: a named pipe chosen as a file must not hang the program.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail("can't open file", errno);
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        const int code = errno;
+        close(fd);
+        return fail("can't open file", code);
     }
-    bool ok = true;
-    uint8_t block[65536];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes.size() + got > maxBytes) {
-            if (error) *error = "file '" + path + "' is too large";
-            ok = false;
-            break;
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        return fail("can't open file", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        close(fd);
+        return fail("can't read file", EFBIG);
+    }
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t done = read(fd, bytes.data() + got, bytes.size() - got);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) {
+            const int code = errno;
+            close(fd);
+            return fail("can't read file", code);
         }
-        bytes.insert(bytes.end(), block, block + got);
+        if (done == 0) break;  // the file shrank while being read
+        got += static_cast<size_t>(done);
     }
-    if (ok && std::ferror(file)) {
-        if (error) *error = "can't read file '" + path + "' (" + std::strerror(errno) + ")";
-        ok = false;
-    }
-    std::fclose(file);
-    if (!ok) bytes.clear();
-    return ok;
+    close(fd);
+    bytes.resize(got);
+    return true;
 }

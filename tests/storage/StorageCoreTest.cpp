@@ -118,10 +118,21 @@ TEST(ReadFileBytes, ReadsAWholeFileAndRefusesMissingOrOversizedOnes) {
     EXPECT_EQ(got, bytes);
     EXPECT_FALSE(ReadFileBytes(folder.File("a.kvd"), got, 3, &error));
     EXPECT_TRUE(got.empty());
-    EXPECT_NE(error.find("too large"), std::string::npos);
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_FALSE(ReadFileBytes(folder.File("missing.kvd"), got, 1024, &error));
     EXPECT_NE(error.find("missing.kvd"), std::string::npos);
     EXPECT_FALSE(ReadFileBytes(folder.path(), got, 1024, &error));  // a folder is no file
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+}
+
+TEST(ReadFileBytes, ANamedPipeIsRefusedAtOnceInsteadOfWaitingForAWriter) {
+    TempFolder folder;
+    const std::string pipePath = folder.File("pipe.kvd");
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    std::vector<uint8_t> got;
+    std::string error;
+    EXPECT_FALSE(ReadFileBytes(pipePath, got, 1024, &error));
+    EXPECT_NE(error.find("pipe.kvd"), std::string::npos) << error;
 }
 
 class AtomicSaveTest : public ::testing::Test {
@@ -163,36 +174,54 @@ TEST_F(AtomicSaveTest, ASymbolicLinkStaysALinkToTheNewContent) {
     EXPECT_EQ(GetFile(real), BytesOf("new"));
 }
 
-TEST_F(AtomicSaveTest, AFolderThatCannotBeWrittenFailsSaysSoAndKeepsTheOldFile) {
-    const std::string path = folder.File("kit.kvd");
-    PutFile(path, BytesOf("old kit"));
-    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-    // The superuser writes anywhere: the save then runs as an ordinary user.
+// Saves as an ordinary user: the superuser may write anywhere, so a test of
+// permissions runs the save in a child that gives up its rights first.
+bool SaveAsOrdinaryUser(const std::string& path, const std::string& text, std::string* error) {
     int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
+    if (pipe(pipeEnds) != 0) return true;
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return true;
     if (child == 0) {
         close(pipeEnds[0]);
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         std::string childError;
-        const bool saved = SaveFileAtomically(path, BytesOf("new kit"), &childError);
+        const bool saved = SaveFileAtomically(path, BytesOf(text), &childError);
         if (write(pipeEnds[1], childError.data(), childError.size()) < 0) _exit(4);
         _exit(saved ? 1 : 0);
     }
     close(pipeEnds[1]);
-    char text[512] = {};
-    const ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
+    char said[512] = {};
+    const ssize_t got = read(pipeEnds[0], said, sizeof said - 1);
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    *error = std::string(said, got > 0 ? static_cast<size_t>(got) : 0);
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
+TEST_F(AtomicSaveTest, AFolderThatCannotBeWrittenFailsSaysSoAndKeepsTheOldFile) {
+    const std::string path = folder.File("kit.kvd");
+    PutFile(path, BytesOf("old kit"));
+    chmod(path.c_str(), 0666);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+    const bool saved = SaveAsOrdinaryUser(path, "new kit", &error);
     chmod(folder.path().c_str(), 0700);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
-    ASSERT_GT(got, 0);
-    const std::string said(text, static_cast<size_t>(got));
-    EXPECT_NE(said.find("kit.kvd"), std::string::npos) << said;
-    EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("kit.kvd"), std::string::npos) << error;
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    EXPECT_EQ(GetFile(path), BytesOf("old kit"));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kit.kvd"});
+}
+
+TEST_F(AtomicSaveTest, AReadOnlyFileIsNotReplaced) {
+    const std::string path = folder.File("kit.kvd");
+    PutFile(path, BytesOf("old kit"));
+    chmod(path.c_str(), 0444);
+    chmod(folder.path().c_str(), 0777);  // the folder alone would allow it
+    const bool saved = SaveAsOrdinaryUser(path, "new kit", &error);
+    chmod(folder.path().c_str(), 0700);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
     EXPECT_EQ(GetFile(path), BytesOf("old kit"));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kit.kvd"});
 }
