@@ -108,6 +108,13 @@ KitReadResult Parse(const std::vector<uint8_t>& bytes, TrackStore& scratch,
     return result;
 }
 
+KitReadResult Load(const std::string& path, TrackStore& live, const std::string& runningVersion) {
+    TrackStore scratch;  // headless: the live view makes the strips after the swap
+    KitReadResult result = Read(path, scratch, runningVersion);
+    if (result.ShouldSwapIn()) ReplaceTracks(live, scratch);
+    return result;
+}
+
 void ReplaceTracks(TrackStore& live, TrackStore& scratch) {
     live.DeleteAllTracks();
     {

@@ -17,9 +17,7 @@
 //
 //   Open / start-up kit, after the file dialog:
 //       const std::string path = folder + "/" + KitLoadFileName(name);
-//       TrackStore scratch;                       // headless: no strips, no view
-//       KitReadResult result = KitFile::Read(path, scratch);
-//       if (result.ShouldSwapIn()) KitFile::ReplaceTracks(*trackStore, scratch);
+//       KitReadResult result = KitFile::Load(path, *trackStore);
 //       if (!result.message.empty()) ... message box with result.message, empty caption
 //       if (result.status == KitReadResult::REJECTED) ... the kit keeps no file name
 //       snapshot.Take(*trackStore);
@@ -85,6 +83,11 @@ KitReadResult Read(const std::string& path, TrackStore& scratch,
 // The same from bytes already in memory.
 KitReadResult Parse(const std::vector<uint8_t>& bytes, TrackStore& scratch,
                     const std::string& runningVersion = PROGRAM_FILE_VERSION);
+
+// Reads the file into a scratch store and, when ShouldSwapIn(), makes its
+// tracks the live tracks with ReplaceTracks; otherwise live is untouched.
+KitReadResult Load(const std::string& path, TrackStore& live,
+                   const std::string& runningVersion = PROGRAM_FILE_VERSION);
 
 // Makes the tracks of scratch the live tracks: the live strips go, the track
 // records change places under the engine lock (a swap, no copy), then the

@@ -20,14 +20,6 @@ namespace {
 
 constexpr const char* CURRENT = "0.521";
 
-// The main panel's load, as KitFile.h tells it to call the reader.
-KitReadResult LoadInto(TrackStore& live, const std::string& path) {
-    TrackStore scratch;
-    KitReadResult result = KitFile::Read(path, scratch);
-    if (result.ShouldSwapIn()) KitFile::ReplaceTracks(live, scratch);
-    return result;
-}
-
 const TrackField& FieldNamed(const std::string& name) {
     for (const TrackField& field : TrackFields())
         if (name == field.name) return field;
@@ -90,7 +82,7 @@ TEST(KitFile, SavingAndLoadingKeepsEveryStoredFieldByteForByte) {
     EXPECT_EQ(saved, KitTestWriter(CURRENT).Kit(TracksOf(live)));
 
     TrackStore loaded;
-    const KitReadResult result = LoadInto(loaded, path);
+    const KitReadResult result = KitFile::Load(path, loaded);
     EXPECT_EQ(result.status, KitReadResult::LOADED);
     EXPECT_EQ(result.message, "");
     ExpectSameTracks(loaded, live);
@@ -123,7 +115,7 @@ TEST(KitFile, AFileThatCannotBeOpenedIsReportedAndTheLiveKitStays) {
     AddTwoChangedTracks(live);
     KitSnapshot before;
     before.Take(live);
-    const KitReadResult result = LoadInto(live, folder.File("gone.kvd"));
+    const KitReadResult result = KitFile::Load(folder.File("gone.kvd"), live);
     EXPECT_EQ(result.status, KitReadResult::CANNOT_OPEN);
     EXPECT_NE(result.message.find("gone.kvd"), std::string::npos) << result.message;
     EXPECT_FALSE(before.IsModified(live));
@@ -284,7 +276,7 @@ TEST_F(KitDamageTest, AValueNoKitCanHoldRejectsTheFileAndLeavesTheLiveKit) {
         PatchInt32(damaged, writer.Offset(c.field) + 4 * c.valueIndex, c.value);
         const std::string path = folder.File("damaged.kvd");
         PutFile(path, damaged);
-        const KitReadResult result = LoadInto(live, path);
+        const KitReadResult result = KitFile::Load(path, live);
         EXPECT_EQ(result.status, KitReadResult::REJECTED);
         EXPECT_EQ(result.message, "This file is either not supported or corrupt");
         EXPECT_FALSE(before.IsModified(live));
@@ -325,7 +317,7 @@ TEST_F(KitDamageTest, ADamagedTrailerKeepsTheTracksAndSaysTheSizeIsWrong) {
     damaged.back() = '9';
     const std::string path = folder.File("damaged.kvd");
     PutFile(path, damaged);
-    const KitReadResult result = LoadInto(live, path);
+    const KitReadResult result = KitFile::Load(path, live);
     EXPECT_EQ(result.status, KitReadResult::LOADED_SHORT);
     EXPECT_EQ(result.message, KIT_INCORRECT_SIZE_TEXT);
     ExpectSameTracks(live, source);
@@ -341,7 +333,7 @@ TEST_F(KitDamageTest, BytesThatAreNotAKitAtAllAreRejected) {
     for (const std::vector<uint8_t>& bytes : junk) {
         const std::string path = folder.File("junk.kvd");
         PutFile(path, bytes);
-        EXPECT_EQ(LoadInto(live, path).status, KitReadResult::REJECTED);
+        EXPECT_EQ(KitFile::Load(path, live).status, KitReadResult::REJECTED);
         EXPECT_FALSE(before.IsModified(live));
     }
 }
