@@ -41,6 +41,7 @@ const char* ReadBlock(BoundedReader& in, const std::string& version, TrackRecord
         if (!FieldPresentIn(field, version)) continue;
         ReadField(field, in, track);
         if (in.status() == BoundedReader::BAD_COUNT) return field.name;
+        ClampField(field, track);
         if (!FieldInRange(field, track)) return field.name;
     }
     if (CompareVersions(version, NOTE_OFF_STORED_FROM) < 0)

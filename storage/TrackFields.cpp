@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t ANY_MIN = std::numeric_limits<int32_t>::min();
-constexpr int32_t ANY_MAX = std::numeric_limits<int32_t>::max();
 constexpr int32_t MIDI_MAX = 127;  // notes, controller numbers and velocities are 7 bits
 constexpr int Z = TrackRecord::ZONES;
 constexpr int ZONE_SLOTS = TrackRecord::ZONES * TrackRecord::SLOTS;
@@ -18,86 +16,115 @@ constexpr int ZONE_CURVE = TrackRecord::ZONES * TrackRecord::CURVE_SIZE;
 // The address of a field (its first value for a table).
 #define AT(member) [](TrackRecord& r) -> void* { return &r.member; }
 
+TrackField F(const char* name, FieldType type, int count, void* (*at)(TrackRecord&)) {
+    return TrackField{name, type, count, nullptr, RangeRule::ANY_VALUE, 0, 0, at, nullptr};
+}
+
+TrackField Gated(TrackField field, const char* presentAfter) {
+    field.presentAfter = presentAfter;
+    return field;
+}
+
+TrackField Ranged(TrackField field, RangeRule rule, int32_t minimum, int32_t maximum) {
+    field.range = rule;
+    field.minimum = minimum;
+    field.maximum = maximum;
+    return field;
+}
+
+// Values that would leave the MIDI range or break the store: the file is corrupt.
+TrackField Checked(TrackField field, int32_t minimum, int32_t maximum) {
+    return Ranged(field, RangeRule::REJECT_OUTSIDE, minimum, maximum);
+}
+
+// Settings whose controls keep them in range: a stray value is brought in,
+// so the engine's arithmetic on them stays within bounds.
+TrackField Clamped(TrackField field, int32_t minimum, int32_t maximum) {
+    return Ranged(field, RangeRule::CLAMP_OUTSIDE, minimum, maximum);
+}
+
+TrackField Paired(TrackField field, void* (*paired)(TrackRecord&)) {
+    field.paired = paired;
+    return field;
+}
+
 std::vector<TrackField> BuildTable() {
     using T = FieldType;
-    const auto any = [](const char* name, T type, int count, void* (*at)(TrackRecord&),
-                        const char* after = nullptr) {
-        return TrackField{name, type, count, after, ANY_MIN, ANY_MAX, at, nullptr};
-    };
-    const auto ranged = [](const char* name, int count, int32_t low, int32_t high,
-                           void* (*at)(TrackRecord&)) {
-        return TrackField{name, T::INT32, count, nullptr, low, high, at, nullptr};
-    };
     return {
-        ranged("type", 1, TRACK_TRIGGER, TRACK_MIDICC, AT(type)),
-        any("drumType", T::INT32, 1, AT(drumType), "0.432"),
-        TrackField{"deviceText/channelText", T::ZONE_LABELS, Z, nullptr, ANY_MIN, ANY_MAX,
-                   AT(deviceText), AT(channelText)},
-        any("name", T::TEXT, 1, AT(name)),
-        any("imagePath", T::TEXT, 1, AT(imagePath)),
-        any("inputId", T::INT32, Z, AT(inputId)),
-        ranged("zoneCount", 1, 1, Z, AT(zoneCount)),
-        any("preGainOffset", T::INT32, Z, AT(preGainOffset)),
-        any("preGain", T::INT32, Z, AT(preGain)),
-        any("level", T::INT32, 1, AT(level)),
-        any("zoneReserved", T::INT32, Z, AT(zoneReserved)),
-        any("retriggerTime", T::INT32, Z, AT(retriggerTime)),
-        any("crosstalk", T::INT32, Z, AT(crosstalk), "0.520"),
-        any("compressorHigh", T::INT32, Z, AT(compressorHigh)),
-        any("compressorLow", T::INT32, Z, AT(compressorLow)),
-        any("compressorLowPercent", T::INT32, Z, AT(compressorLowPercent)),
-        any("compressorHighPercent", T::INT32, Z, AT(compressorHighPercent)),
-        any("cutOffHigh", T::INT32, Z, AT(cutOffHigh)),
-        any("cutOffLow", T::INT32, Z, AT(cutOffLow)),
-        any("reverseCC", T::FLAG, 1, AT(reverseCC)),
-        any("noteOff", T::FLAG, Z, AT(noteOff)),
-        any("levelBias", T::INT32, 1, AT(levelBias)),
-        ranged("midiChannel", Z, 1, 16, AT(midiChannel)),
-        ranged("midiNote", Z, 0, MIDI_MAX, AT(midiNote)),
-        any("antiMachineGunTime", T::INT32, Z, AT(antiMachineGunTime)),
-        any("basicOutput", T::FLAG, Z, AT(basicOutput)),
-        any("alternatingOutput", T::FLAG, Z, AT(alternatingOutput)),
-        any("ccControlledOutput", T::FLAG, Z, AT(ccControlledOutput)),
-        ranged("ccControlNote", Z, 0, MIDI_MAX, AT(ccControlNote)),
-        any("ccControlEnabled", T::FLAG, ZONE_SLOTS, AT(ccControlEnabled)),
-        ranged("ccControlNotes", ZONE_SLOTS, 0, MIDI_MAX, AT(ccControlNotes)),
-        any("ccControlThresholds", T::INT32, ZONE_SLOTS, AT(ccControlThresholds)),
-        any("velocityControlledOutput", T::FLAG, Z, AT(velocityControlledOutput)),
-        any("velocityControlEnabled", T::FLAG, ZONE_SLOTS, AT(velocityControlEnabled)),
-        ranged("velocityControlNotes", ZONE_SLOTS, 0, MIDI_MAX, AT(velocityControlNotes)),
-        any("velocityControlThresholds", T::INT32, ZONE_SLOTS, AT(velocityControlThresholds)),
-        any("zoneControlledOutput", T::FLAG, 1, AT(zoneControlledOutput), "0.427b"),
-        any("zoneControlEnabled", T::FLAG, TrackRecord::SLOTS, AT(zoneControlEnabled), "0.427b"),
-        TrackField{"zoneControlNotes", T::INT32, TrackRecord::SLOTS, "0.427b", 0, MIDI_MAX,
-                   AT(zoneControlNotes), nullptr},
-        any("zoneControlThresholds", T::INT32, TrackRecord::SLOTS, AT(zoneControlThresholds),
-            "0.427b"),
-        any("sequenceOutput", T::FLAG, Z, AT(sequenceOutput), "0.435"),
-        any("sequenceFile", T::TEXT, Z, AT(sequenceFile), "0.435"),
-        any("sequenceOverlap", T::FLAG, Z, AT(sequenceOverlap), "0.509"),
-        any("alternatingEnabled", T::FLAG, ZONE_SLOTS, AT(alternatingEnabled)),
-        ranged("alternatingNotes", ZONE_SLOTS, 0, MIDI_MAX, AT(alternatingNotes)),
-        any("alternatingResetTime", T::INT32, Z, AT(alternatingResetTime)),
-        ranged("velocityCurve", ZONE_CURVE, 0, MIDI_MAX, AT(velocityCurve)),
-        any("pedalEvent", T::FLAG, 1, AT(pedalEvent)),
-        any("pedalThreshold", T::INT32, 1, AT(pedalThreshold)),
-        any("pedalVolume", T::INT32, 1, AT(pedalVolume)),
-        ranged("pedalNote", 1, 0, MIDI_MAX, AT(pedalNote)),
-        any("pedalSpeedIntensity", T::INT32, 1, AT(pedalSpeedIntensity)),
-        any("waitTime", T::INT32, 1, AT(waitTime)),
-        any("zonePriority", T::INT32, Z, AT(zonePriority)),
-        any("zoneGravity", T::INT32, Z, AT(zoneGravity)),
-        any("velocityBalance", T::INT32, 1, AT(velocityBalance), "0.430b"),
-        any("lastZoneIsRim", T::FLAG, 1, AT(lastZoneIsRim)),
-        any("ccOutput", T::FLAG, 1, AT(ccOutput)),
-        ranged("ccOutputChannel", 1, 1, 16, AT(ccOutputChannel)),
-        ranged("ccOutputNote", 1, 0, MIDI_MAX, AT(ccOutputNote)),
-        any("ccOutputLimiterLow", T::INT32, 1, AT(ccOutputLimiterLow), "0.429b"),
-        any("ccOutputLimiterHigh", T::INT32, 1, AT(ccOutputLimiterHigh), "0.429b"),
-        any("ccControlledVelocity", T::FLAG, Z, AT(ccControlledVelocity)),
-        ranged("ccVelocityNote", Z, 0, MIDI_MAX, AT(ccVelocityNote)),
-        any("curvePoints", T::CURVE_POINTS, Z, AT(curvePoints)),
-        any("reservedText", T::TEXT, Z, AT(reservedText), "0.431b"),
+        Checked(F("type", T::INT32, 1, AT(type)), TRACK_TRIGGER, TRACK_MIDICC),
+        Gated(F("drumType", T::INT32, 1, AT(drumType)), "0.432"),
+        Paired(F("deviceText/channelText", T::ZONE_LABELS, Z, AT(deviceText)), AT(channelText)),
+        F("name", T::TEXT, 1, AT(name)),
+        F("imagePath", T::TEXT, 1, AT(imagePath)),
+        F("inputId", T::INT32, Z, AT(inputId)),
+        Checked(F("zoneCount", T::INT32, 1, AT(zoneCount)), 1, Z),
+        Clamped(F("preGainOffset", T::INT32, Z, AT(preGainOffset)), -127, 127),
+        Clamped(F("preGain", T::INT32, Z, AT(preGain)), 0, 1000),
+        Clamped(F("level", T::INT32, 1, AT(level)), 0, 200),
+        F("zoneReserved", T::INT32, Z, AT(zoneReserved)),
+        F("retriggerTime", T::INT32, Z, AT(retriggerTime)),
+        Gated(F("crosstalk", T::INT32, Z, AT(crosstalk)), "0.520"),
+        Clamped(F("compressorHigh", T::INT32, Z, AT(compressorHigh)), 0, MIDI_MAX),
+        Clamped(F("compressorLow", T::INT32, Z, AT(compressorLow)), 0, MIDI_MAX),
+        Clamped(F("compressorLowPercent", T::INT32, Z, AT(compressorLowPercent)), 0, 100),
+        Clamped(F("compressorHighPercent", T::INT32, Z, AT(compressorHighPercent)), 0, 100),
+        Clamped(F("cutOffHigh", T::INT32, Z, AT(cutOffHigh)), 0, MIDI_MAX),
+        Clamped(F("cutOffLow", T::INT32, Z, AT(cutOffLow)), 0, MIDI_MAX),
+        F("reverseCC", T::FLAG, 1, AT(reverseCC)),
+        F("noteOff", T::FLAG, Z, AT(noteOff)),
+        Clamped(F("levelBias", T::INT32, 1, AT(levelBias)), 0, 254),
+        Checked(F("midiChannel", T::INT32, Z, AT(midiChannel)), 1, 16),
+        Checked(F("midiNote", T::INT32, Z, AT(midiNote)), 0, MIDI_MAX),
+        F("antiMachineGunTime", T::INT32, Z, AT(antiMachineGunTime)),
+        F("basicOutput", T::FLAG, Z, AT(basicOutput)),
+        F("alternatingOutput", T::FLAG, Z, AT(alternatingOutput)),
+        F("ccControlledOutput", T::FLAG, Z, AT(ccControlledOutput)),
+        Checked(F("ccControlNote", T::INT32, Z, AT(ccControlNote)), 0, MIDI_MAX),
+        F("ccControlEnabled", T::FLAG, ZONE_SLOTS, AT(ccControlEnabled)),
+        Checked(F("ccControlNotes", T::INT32, ZONE_SLOTS, AT(ccControlNotes)), 0, MIDI_MAX),
+        F("ccControlThresholds", T::INT32, ZONE_SLOTS, AT(ccControlThresholds)),
+        F("velocityControlledOutput", T::FLAG, Z, AT(velocityControlledOutput)),
+        F("velocityControlEnabled", T::FLAG, ZONE_SLOTS, AT(velocityControlEnabled)),
+        Checked(F("velocityControlNotes", T::INT32, ZONE_SLOTS, AT(velocityControlNotes)), 0,
+                MIDI_MAX),
+        F("velocityControlThresholds", T::INT32, ZONE_SLOTS, AT(velocityControlThresholds)),
+        Gated(F("zoneControlledOutput", T::FLAG, 1, AT(zoneControlledOutput)), "0.427b"),
+        Gated(F("zoneControlEnabled", T::FLAG, TrackRecord::SLOTS, AT(zoneControlEnabled)),
+              "0.427b"),
+        Checked(Gated(F("zoneControlNotes", T::INT32, TrackRecord::SLOTS, AT(zoneControlNotes)),
+                      "0.427b"),
+                0, MIDI_MAX),
+        Gated(F("zoneControlThresholds", T::INT32, TrackRecord::SLOTS, AT(zoneControlThresholds)),
+              "0.427b"),
+        Gated(F("sequenceOutput", T::FLAG, Z, AT(sequenceOutput)), "0.435"),
+        Gated(F("sequenceFile", T::TEXT, Z, AT(sequenceFile)), "0.435"),
+        Gated(F("sequenceOverlap", T::FLAG, Z, AT(sequenceOverlap)), "0.509"),
+        F("alternatingEnabled", T::FLAG, ZONE_SLOTS, AT(alternatingEnabled)),
+        Checked(F("alternatingNotes", T::INT32, ZONE_SLOTS, AT(alternatingNotes)), 0, MIDI_MAX),
+        F("alternatingResetTime", T::INT32, Z, AT(alternatingResetTime)),
+        Checked(F("velocityCurve", T::INT32, ZONE_CURVE, AT(velocityCurve)), 0, MIDI_MAX),
+        F("pedalEvent", T::FLAG, 1, AT(pedalEvent)),
+        Clamped(F("pedalThreshold", T::INT32, 1, AT(pedalThreshold)), 0, MIDI_MAX),
+        Clamped(F("pedalVolume", T::INT32, 1, AT(pedalVolume)), 1, MIDI_MAX),
+        Checked(F("pedalNote", T::INT32, 1, AT(pedalNote)), 0, MIDI_MAX),
+        F("pedalSpeedIntensity", T::INT32, 1, AT(pedalSpeedIntensity)),
+        F("waitTime", T::INT32, 1, AT(waitTime)),
+        F("zonePriority", T::INT32, Z, AT(zonePriority)),
+        F("zoneGravity", T::INT32, Z, AT(zoneGravity)),
+        Clamped(Gated(F("velocityBalance", T::INT32, 1, AT(velocityBalance)), "0.430b"), 0,
+                MIDI_MAX),
+        F("lastZoneIsRim", T::FLAG, 1, AT(lastZoneIsRim)),
+        F("ccOutput", T::FLAG, 1, AT(ccOutput)),
+        Checked(F("ccOutputChannel", T::INT32, 1, AT(ccOutputChannel)), 1, 16),
+        Checked(F("ccOutputNote", T::INT32, 1, AT(ccOutputNote)), 0, MIDI_MAX),
+        Clamped(Gated(F("ccOutputLimiterLow", T::INT32, 1, AT(ccOutputLimiterLow)), "0.429b"), 0,
+                MIDI_MAX),
+        Clamped(Gated(F("ccOutputLimiterHigh", T::INT32, 1, AT(ccOutputLimiterHigh)), "0.429b"), 0,
+                MIDI_MAX),
+        F("ccControlledVelocity", T::FLAG, Z, AT(ccControlledVelocity)),
+        Checked(F("ccVelocityNote", T::INT32, Z, AT(ccVelocityNote)), 0, MIDI_MAX),
+        F("curvePoints", T::CURVE_POINTS, Z, AT(curvePoints)),
+        Gated(F("reservedText", T::TEXT, Z, AT(reservedText)), "0.431b"),
     };
 }
 
@@ -114,7 +141,7 @@ Value* Values(const TrackField& field, const TrackRecord& record) {
     return static_cast<Value*>(field.at(Open(record)));
 }
 
-std::string* Paired(const TrackField& field, const TrackRecord& record) {
+std::string* PairedTexts(const TrackField& field, const TrackRecord& record) {
     return static_cast<std::string*>(field.paired(Open(record)));
 }
 
@@ -148,7 +175,7 @@ void WriteField(const TrackField& field, const TrackRecord& record, ByteWriter& 
         }
         case FieldType::ZONE_LABELS: {
             const std::string* devices = Values<std::string>(field, record);
-            const std::string* channels = Paired(field, record);
+            const std::string* channels = PairedTexts(field, record);
             for (int i = 0; i < field.count; ++i) {
                 out.WriteString(devices[i]);
                 out.WriteString(channels[i]);
@@ -194,7 +221,7 @@ void ReadField(const TrackField& field, BoundedReader& in, TrackRecord& record) 
         }
         case FieldType::ZONE_LABELS: {
             std::string* devices = Values<std::string>(field, record);
-            std::string* channels = Paired(field, record);
+            std::string* channels = PairedTexts(field, record);
             for (int i = 0; i < field.count; ++i) {
                 devices[i] = in.ReadString();
                 channels[i] = in.ReadString();
@@ -218,9 +245,15 @@ void ReadField(const TrackField& field, BoundedReader& in, TrackRecord& record) 
     }
 }
 
+void ClampField(const TrackField& field, TrackRecord& record) {
+    if (field.type != FieldType::INT32 || field.range != RangeRule::CLAMP_OUTSIDE) return;
+    int32_t* values = Values<int32_t>(field, record);
+    for (int i = 0; i < field.count; ++i)
+        values[i] = std::clamp(values[i], field.minimum, field.maximum);
+}
+
 bool FieldInRange(const TrackField& field, const TrackRecord& record) {
-    if (field.type != FieldType::INT32) return true;
-    if (field.minimum == ANY_MIN && field.maximum == ANY_MAX) return true;
+    if (field.type != FieldType::INT32 || field.range != RangeRule::REJECT_OUTSIDE) return true;
     const int32_t* values = Values<int32_t>(field, record);
     return std::all_of(values, values + field.count, [&field](int32_t value) {
         return value >= field.minimum && value <= field.maximum;
@@ -236,7 +269,8 @@ bool FieldsEqual(const TrackField& field, const TrackRecord& a, const TrackRecor
             return std::equal(Values<bool>(field, a), Values<bool>(field, a) + field.count,
                               Values<bool>(field, b));
         case FieldType::ZONE_LABELS:
-            if (!std::equal(Paired(field, a), Paired(field, a) + field.count, Paired(field, b)))
+            if (!std::equal(PairedTexts(field, a), PairedTexts(field, a) + field.count,
+                            PairedTexts(field, b)))
                 return false;
             [[fallthrough]];
         case FieldType::TEXT:
@@ -268,7 +302,7 @@ void CopyField(const TrackField& field, const TrackRecord& from, TrackRecord& to
             std::copy_n(Values<bool>(field, from), field.count, Values<bool>(field, to));
             break;
         case FieldType::ZONE_LABELS:
-            std::copy_n(Paired(field, from), field.count, Paired(field, to));
+            std::copy_n(PairedTexts(field, from), field.count, PairedTexts(field, to));
             [[fallthrough]];
         case FieldType::TEXT:
             std::copy_n(Values<std::string>(field, from), field.count,

@@ -8,7 +8,6 @@
 #include "engine/TrackRecord.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,12 +22,20 @@ enum class FieldType {
     CURVE_POINTS,  // per zone: int32 point count, then int32 x, int32 y per point
 };
 
+// What a value outside [minimum, maximum] in a kit file means.
+enum class RangeRule {
+    ANY_VALUE,       // every value is a setting
+    REJECT_OUTSIDE,  // no kit holds it: the file is corrupt
+    CLAMP_OUTSIDE,   // a setting its control keeps in range: brought to the nearest end
+};
+
 struct TrackField {
     const char* name;  // the record's field, for messages and tests
     FieldType type;
     int count;                 // values in a block: 1, 3 (per zone), 100, 300, 381...
     const char* presentAfter;  // only files of a version strictly after this hold it; null: all
-    int32_t minimum;           // INT32: the values a file may hold; others mean a corrupt file
+    RangeRule range;           // INT32 only
+    int32_t minimum;
     int32_t maximum;
     void* (*at)(TrackRecord& record);      // the field's first value
     void* (*paired)(TrackRecord& record);  // ZONE_LABELS: the channel labels; else null
@@ -48,7 +55,9 @@ void WriteField(const TrackField& field, const TrackRecord& record, ByteWriter& 
 // Reads the field into the record. When the reader fails the numbers and
 // flags keep their values and the texts read empty.
 void ReadField(const TrackField& field, BoundedReader& in, TrackRecord& record);
-// Whether every value of the field lies in its range.
+// Brings a CLAMP_OUTSIDE field's values into its range.
+void ClampField(const TrackField& field, TrackRecord& record);
+// False when a REJECT_OUTSIDE field holds a value outside its range.
 bool FieldInRange(const TrackField& field, const TrackRecord& record);
 bool FieldsEqual(const TrackField& field, const TrackRecord& a, const TrackRecord& b);
 void CopyField(const TrackField& field, const TrackRecord& from, TrackRecord& to);

@@ -284,6 +284,37 @@ TEST_F(KitDamageTest, AValueNoKitCanHoldRejectsTheFileAndLeavesTheLiveKit) {
     }
 }
 
+TEST_F(KitDamageTest, ASettingOutsideTheRangeOfItsControlIsBroughtIn) {
+    struct Case {
+        const char* field;
+        size_t valueIndex;
+        int32_t value;
+        std::function<int32_t(const TrackStore&)> loaded;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"1.preGain", 0, 5000, [](const TrackStore& s) { return s.tracks[1].preGain[0]; }, 1000},
+        {"2.level", 0, -3, [](const TrackStore& s) { return s.tracks[2].level; }, 0},
+        {"1.levelBias", 0, 0x7FFFFFFF, [](const TrackStore& s) { return s.tracks[1].levelBias; },
+         254},
+        {"1.preGainOffset", 2, -1000,
+         [](const TrackStore& s) { return s.tracks[1].preGainOffset[2]; }, -127},
+        {"2.compressorHighPercent", 1, 300,
+         [](const TrackStore& s) { return s.tracks[2].compressorHighPercent[1]; }, 100},
+        {"1.pedalVolume", 0, 0, [](const TrackStore& s) { return s.tracks[1].pedalVolume; }, 1},
+        {"1.ccOutputLimiterHigh", 0, 999,
+         [](const TrackStore& s) { return s.tracks[1].ccOutputLimiterHigh; }, 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
+        std::vector<uint8_t> damaged = file;
+        PatchInt32(damaged, writer.Offset(c.field) + 4 * c.valueIndex, c.value);
+        TrackStore loaded;
+        EXPECT_EQ(KitFile::Parse(damaged, loaded).status, KitReadResult::LOADED);
+        EXPECT_EQ(c.loaded(loaded), c.expected);
+    }
+}
+
 TEST_F(KitDamageTest, AFileCutAtAnyFieldGivesAMessageAndKeepsOnlyWholeTracks) {
     // Each field start, and a cut one and three bytes into it.
     std::vector<size_t> cuts;
