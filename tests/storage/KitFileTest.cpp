@@ -323,10 +323,10 @@ TEST_F(KitDamageTest, AFileCutAtAnyFieldGivesAMessageAndKeepsOnlyWholeTracks) {
             if (entry.second + into < file.size()) cuts.push_back(entry.second + into);
     cuts.push_back(file.size() - 1);
     const size_t secondTrack = writer.Offset("2.type");
+    TrackStore scratch;  // one for all cuts: a read starts by emptying it
     for (size_t cut : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         const std::vector<uint8_t> part(file.begin(), file.begin() + static_cast<long>(cut));
-        TrackStore scratch;
         const KitReadResult result = KitFile::Parse(part, scratch);
         if (cut < writer.Offset("count")) {
             EXPECT_EQ(result.status, KitReadResult::REJECTED);
