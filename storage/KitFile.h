@@ -8,7 +8,7 @@
 // How the main panel uses it (GUI thread only; never with the engine lock
 // held, as KitFile::ReplaceTracks takes it):
 //
-//   Save / Save As, after the file dialog:
+//   Save / Save As, after the file dialog (paths built with wxFileName):
 //       std::string error;
 //       const std::string path = folder + "/" + KitSaveFileName(name);
 //       if (!KitFile::Write(*trackStore, path, &error))
@@ -20,10 +20,11 @@
 //       KitReadResult result = KitFile::Load(path, *trackStore);
 //       if (!result.message.empty()) ... message box with result.message, empty caption
 //       if (result.status == KitReadResult::REJECTED) ... the kit keeps no file name
-//       snapshot.Take(*trackStore);
+//       if (result.ShouldSwapIn()) snapshot.Take(*trackStore);
 //
 //   REJECTED leaves the live tracks as they were; CANNOT_OPEN as well
-//   (result.message holds the file layer's reason). LOADED_SHORT is a file
+//   (result.message holds the file layer's reason). The snapshot then stays
+//   too, so edits the user has not saved are still asked about at exit. LOADED_SHORT is a file
 //   cut short or with a damaged trailer: the tracks read are swapped in and
 //   the message "The Data file is of incorrect size" is shown.
 //
