@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -340,6 +341,29 @@ TEST_F(KitDamageTest, AFileCutAtAnyFieldGivesAMessageAndKeepsOnlyWholeTracks) {
             ASSERT_GE(scratch.trackCount, 1);
             EXPECT_EQ(FirstDifferentField(scratch.tracks[1], source.tracks[1]), nullptr);
         }
+    }
+}
+
+TEST_F(KitDamageTest, RandomDamageNeverLetsAValueNoKitCanHoldIntoTheStore) {
+    std::mt19937 random(20261214);  // fixed: a failure repeats
+    TrackStore scratch;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> damaged = file;
+        const int hits = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < hits; ++i)
+            damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+        if (round % 3 == 0) damaged.resize(random() % damaged.size());
+        const KitReadResult result = KitFile::Parse(damaged, scratch);
+        if (!result.ShouldSwapIn()) continue;
+        for (int j = 1; j <= scratch.trackCount; ++j)
+            for (const TrackField& field : TrackFields()) {
+                EXPECT_TRUE(FieldInRange(field, scratch.tracks[j]))
+                    << "round " << round << " track " << j << " " << field.name;
+                if (field.type == FieldType::CURVE_POINTS) {
+                    for (const auto& points : scratch.tracks[j].curvePoints)
+                        EXPECT_LE(points.size(), static_cast<size_t>(MAX_CURVE_POINTS));
+                }
+            }
     }
 }
 
