@@ -179,8 +179,12 @@ void Process::RecordHitHistory(int position) {
     const int velocity =
         std::clamp(record.zoneVelocity[currentZone], 0, TrackRecord::HISTORY_ROWS - 1);
     const int row = std::clamp(position, 0, TrackRecord::HISTORY_ROWS - 1);
-    record.positionHistory[velocity][positionRingIndex] = static_cast<uint8_t>(row);
-    record.velocityHistory[row][velocityRingIndex] = static_cast<uint8_t>(velocity);
+    // A record that was never added as a track has no rings; the columns
+    // move on all the same, as they are shared by every track.
+    if (record.positionHistory && record.velocityHistory) {
+        record.positionHistory[velocity][positionRingIndex] = static_cast<uint8_t>(row);
+        record.velocityHistory[row][velocityRingIndex] = static_cast<uint8_t>(velocity);
+    }
     positionRingIndex = (positionRingIndex + 1) % TrackRecord::HISTORY_COLUMNS;
     velocityRingIndex = (velocityRingIndex + 1) % TrackRecord::HISTORY_COLUMNS;
 }
