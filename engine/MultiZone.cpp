@@ -21,13 +21,7 @@ constexpr double WAIT_LEARN_LIMIT = 100.0;
 constexpr int POSITION_MAX = 127;
 constexpr int POSITION_CENTRE = 64;
 
-// Set when a group starts waiting; cleared by a resolver pass that finds no
-// waiting track. Lets the idle resolver return without the engine lock.
-std::atomic<bool> groupsWaiting{false};
-
-// The position control change has its own message: Process::message already
-// holds the hit's note-on. Made at start-up, so the hit path allocates nothing.
-std::vector<unsigned char> positionMessage(3, 0);
+std::atomic<bool>& groupsWaiting = Process::state.groupsWaiting;
 
 int Zones(const TrackRecord& record) {
     return std::clamp(record.zoneCount, 1, TrackRecord::ZONES);
@@ -195,6 +189,7 @@ void Process::SendPositionCC(int position) {
     int value = position;
     if (value < record.ccOutputLimiterLow) value = record.ccOutputLimiterLow;
     if (value > record.ccOutputLimiterHigh) value = record.ccOutputLimiterHigh;
+    std::vector<unsigned char>& positionMessage = state.values.positionMessage;
     SetMessage(positionMessage, 0xB0, record.ccOutputChannel, record.ccOutputNote, value);
     if (trackStore->midiDevices != nullptr) trackStore->midiDevices->Send(positionMessage);
     if (outlet->IsStatusLogShown())

@@ -78,6 +78,7 @@ MainPanel& Panel() {
 
 void GiveEngineBackToProgram() {
     MainPanel& panel = Panel();
+    Process::Reset();
     Process::SetTrackStore(panel.trackStore);
     Process::SetOutlet(panel.engineOutlet);
     Process::ready = true;
