@@ -20,10 +20,6 @@ constexpr int PEDAL_VELOCITY_SPAN = 126;
 // close from there happened in one step.
 constexpr double NO_FALL_SINCE_PEAK = -1.0;
 
-// The pedal note has its own message: Process::message holds the controller
-// value that follows it. Made at start-up, so the hit path allocates nothing.
-std::vector<unsigned char> pedalMessage(3, 0);
-
 int Reversed(const TrackRecord& record, int value) {
     return record.reverseCC ? VALUE_MAX - value : value;
 }
@@ -68,6 +64,7 @@ int PedalVelocity(const TrackRecord& record, double elapsed) {
 }
 
 void SendPedalNote(const TrackRecord& record, int velocity) {
+    std::vector<unsigned char>& pedalMessage = Process::state.values.pedalMessage;
     Process::SetMessage(pedalMessage, 0x90, record.midiChannel[0], record.pedalNote, velocity);
     Process::SendOut(pedalMessage);
 }

@@ -21,13 +21,7 @@ constexpr double WAIT_LEARN_LIMIT = 100.0;
 constexpr int POSITION_MAX = 127;
 constexpr int POSITION_CENTRE = 64;
 
-// Set when a group starts waiting; cleared by a resolver pass that finds no
-// waiting track. Lets the idle resolver return without the engine lock.
-std::atomic<bool> groupsWaiting{false};
-
-// The position control change has its own message: Process::message already
-// holds the hit's note-on. Made at start-up, so the hit path allocates nothing.
-std::vector<unsigned char> positionMessage(3, 0);
+std::atomic<bool>& groupsWaiting = Process::state.groupsWaiting;
 
 int Zones(const TrackRecord& record) {
     return std::clamp(record.zoneCount, 1, TrackRecord::ZONES);
@@ -179,8 +173,12 @@ void Process::RecordHitHistory(int position) {
     const int velocity =
         std::clamp(record.zoneVelocity[currentZone], 0, TrackRecord::HISTORY_ROWS - 1);
     const int row = std::clamp(position, 0, TrackRecord::HISTORY_ROWS - 1);
-    record.positionHistory[velocity][positionRingIndex] = static_cast<uint8_t>(row);
-    record.velocityHistory[row][velocityRingIndex] = static_cast<uint8_t>(velocity);
+    // A record that was never added as a track has no rings; the columns
+    // move on all the same, as they are shared by every track.
+    if (record.positionHistory && record.velocityHistory) {
+        record.positionHistory[velocity][positionRingIndex] = static_cast<uint8_t>(row);
+        record.velocityHistory[row][velocityRingIndex] = static_cast<uint8_t>(velocity);
+    }
     positionRingIndex = (positionRingIndex + 1) % TrackRecord::HISTORY_COLUMNS;
     velocityRingIndex = (velocityRingIndex + 1) % TrackRecord::HISTORY_COLUMNS;
 }
@@ -191,6 +189,7 @@ void Process::SendPositionCC(int position) {
     int value = position;
     if (value < record.ccOutputLimiterLow) value = record.ccOutputLimiterLow;
     if (value > record.ccOutputLimiterHigh) value = record.ccOutputLimiterHigh;
+    std::vector<unsigned char>& positionMessage = state.values.positionMessage;
     SetMessage(positionMessage, 0xB0, record.ccOutputChannel, record.ccOutputNote, value);
     if (trackStore->midiDevices != nullptr) trackStore->midiDevices->Send(positionMessage);
     if (outlet->IsStatusLogShown())

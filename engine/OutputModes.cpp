@@ -40,20 +40,12 @@ void PlayOrRelease(int32_t& lastNote, int chosen) {
     SetNote(lastNote);
 }
 
-// A generator of our own (xorshift): no allocation and no lock on the hit path.
-uint32_t NextRandom() {
-    static uint32_t state = 0x9E3779B9u;
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
 int RandomAlternatingNote(const TrackRecord& record, int zone) {
     int count = 0;
     while (count < TrackRecord::SLOTS && record.alternatingEnabled[zone][count]) ++count;
     // Without any enabled slot the run is empty: slot 0 plays, as in order mode.
-    const int slot = count == 0 ? 0 : static_cast<int>(NextRandom() % static_cast<uint32_t>(count));
+    const int slot =
+        count == 0 ? 0 : static_cast<int>(Process::NextRandom() % static_cast<uint32_t>(count));
     return record.alternatingNotes[zone][slot];
 }
 

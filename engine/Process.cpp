@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <chrono>
+
 namespace {
 
 // Installed while the main panel has not given the engine its windows.
@@ -14,41 +16,68 @@ EngineOutlet silentOutlet;
 // Installed while no playback code records, scores or plays sequences.
 PlaybackTaps idleTaps;
 
-// The engine clock runs from static initialisation, so that no engine time
-// is ever read from a clock that was not started.
-HiResTimer StartedTimer() {
-    HiResTimer timer;
-    timer.Start();
-    return timer;
-}
-
 }  // namespace
 
-std::mutex Process::engineLock;
-double Process::sendStartTime = 0.0;
-TrackStore* Process::trackStore = nullptr;
-EngineOutlet* Process::outlet = &silentOutlet;
-PlaybackTaps* Process::playbackTaps = &idleTaps;
-std::atomic<bool> Process::ready{false};
-int Process::currentTrack = 0;
-int Process::currentZone = 0;
-bool Process::suppressSend = false;
-bool Process::matched = false;
-int Process::positionRingIndex = 0;
-int Process::velocityRingIndex = 0;
-HiResTimer Process::clock = StartedTimer();
-std::vector<unsigned char> Process::message(3, 0);
+EngineOutlet& SilentOutlet() {
+    return silentOutlet;
+}
 
-std::atomic<bool> Process::learning{false};
-std::atomic<bool> Process::learnHold{false};
-int Process::learnTrackType = 0;
-std::atomic<int> Process::learnedInputId{0};
-LearnedText Process::learnedText;
-bool Process::retriggerLearn = false;
-int Process::retriggerLearnTrack = 0;
-int Process::retriggerLearnZone = 0;
-bool Process::waitTimeLearn = false;
-int Process::waitTimeLearnTrack = 0;
+PlaybackTaps& IdleTaps() {
+    return idleTaps;
+}
+
+uint32_t ClockSeed() {
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto seed = static_cast<uint32_t>(ticks ^ (ticks >> 32));
+    return seed == 0 ? 1u : seed;
+}
+
+std::mutex Process::engineLock;
+EngineState Process::state;
+
+double& Process::sendStartTime = state.values.sendStartTime;
+TrackStore*& Process::trackStore = state.values.trackStore;
+EngineOutlet*& Process::outlet = state.values.outlet;
+PlaybackTaps*& Process::playbackTaps = state.values.playbackTaps;
+std::atomic<bool>& Process::ready = state.ready;
+int& Process::currentTrack = state.values.currentTrack;
+int& Process::currentZone = state.values.currentZone;
+bool& Process::suppressSend = state.values.suppressSend;
+bool& Process::matched = state.values.matched;
+int& Process::positionRingIndex = state.values.positionRingIndex;
+int& Process::velocityRingIndex = state.values.velocityRingIndex;
+HiResTimer& Process::clock = state.values.clock;
+std::vector<unsigned char>& Process::message = state.values.message;
+
+std::atomic<bool>& Process::learning = state.learning;
+std::atomic<bool>& Process::learnHold = state.learnHold;
+int& Process::learnTrackType = state.values.learnTrackType;
+std::atomic<int>& Process::learnedInputId = state.learnedInputId;
+LearnedText& Process::learnedText = state.values.learnedText;
+bool& Process::retriggerLearn = state.values.retriggerLearn;
+int& Process::retriggerLearnTrack = state.values.retriggerLearnTrack;
+int& Process::retriggerLearnZone = state.values.retriggerLearnZone;
+bool& Process::waitTimeLearn = state.values.waitTimeLearn;
+int& Process::waitTimeLearnTrack = state.values.waitTimeLearnTrack;
+
+void Process::Reset() {
+    std::lock_guard<std::mutex> hold(engineLock);
+    state.Restore();
+}
+
+void Process::SeedRandom(uint32_t seed) {
+    std::lock_guard<std::mutex> hold(engineLock);
+    state.values.randomState = seed == 0 ? 1u : seed;
+}
+
+uint32_t Process::NextRandom() {
+    // xorshift: no allocation and no lock of its own on the hit path.
+    uint32_t& x = state.values.randomState;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+}
 
 void Process::SetTrackStore(TrackStore* store) {
     std::lock_guard<std::mutex> hold(engineLock);
@@ -57,12 +86,12 @@ void Process::SetTrackStore(TrackStore* store) {
 
 void Process::SetOutlet(EngineOutlet* newOutlet) {
     std::lock_guard<std::mutex> hold(engineLock);
-    outlet = newOutlet ? newOutlet : &silentOutlet;
+    outlet = newOutlet ? newOutlet : &SilentOutlet();
 }
 
 void Process::SetPlaybackTaps(PlaybackTaps* newTaps) {
     std::lock_guard<std::mutex> hold(engineLock);
-    playbackTaps = newTaps ? newTaps : &idleTaps;
+    playbackTaps = newTaps ? newTaps : &IdleTaps();
 }
 
 void Process::StartClock() {

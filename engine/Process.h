@@ -5,9 +5,11 @@
 // the send-out. The hidden engine window of the program is a thin shell on
 // the GUI side that calls Process::OnIdle.
 
+#include "engine/EngineState.h"
 #include "engine/HiResTimer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,12 +40,6 @@ enum InputIdBase {
     INPUT_ID_DEVICE_STEP = 1000
 };
 
-// Texts captured by input learning for the zone's device and channel labels.
-struct LearnedText {
-    std::string device;
-    std::string channel;
-};
-
 class Process {
 public:
     Process() = delete;
@@ -65,34 +61,45 @@ public:
     static double Now();
     // Idle resolver pass over waiting multi-zone tracks (takes the engine lock).
     static void OnIdle();
+    // The engine as the program starts: no store, the silent outlet and
+    // taps, not ready, nothing learning or waiting, the clock started anew.
+    // Takes the engine lock.
+    static void Reset();
+    // Seeds the generator of random alternating output (0 counts as 1); the
+    // program starts with a seed from the clock.
+    static void SeedRandom(uint32_t seed);
+    // The generator's next value; engine lock held.
+    static uint32_t NextRandom();
 
     // ---- engine state ---------------------------------------------------
-    static std::mutex engineLock;               // the one engine lock
-    static double sendStartTime;                // engine time at which the current Send began
-    static TrackStore* trackStore;              // the live store
-    static EngineOutlet* outlet;                // never null
-    static PlaybackTaps* playbackTaps;          // never null
-    static std::atomic<bool> ready;             // every signal is dropped until set
-    static int currentTrack;                    // track the chain works on; 0 while passing thru
-    static int currentZone;                     // zone the chain works on, 0..2
-    static bool suppressSend;                   // a chain step forbids sending the current message
-    static bool matched;                        // some track took the current MIDI message
-    static int positionRingIndex;               // next column of the position history rings
-    static int velocityRingIndex;               // next column of the velocity history rings
-    static HiResTimer clock;                    // the engine clock
-    static std::vector<unsigned char> message;  // the one outgoing message, 3 bytes
+    static std::mutex engineLock;  // the one engine lock
+    static EngineState state;      // all of the engine's state; the names below are its fields
+
+    static double& sendStartTime;                // engine time at which the current Send began
+    static TrackStore*& trackStore;              // the live store
+    static EngineOutlet*& outlet;                // never null
+    static PlaybackTaps*& playbackTaps;          // never null
+    static std::atomic<bool>& ready;             // every signal is dropped until set
+    static int& currentTrack;                    // track the chain works on; 0 while passing thru
+    static int& currentZone;                     // zone the chain works on, 0..2
+    static bool& suppressSend;                   // a chain step forbids sending the current message
+    static bool& matched;                        // some track took the current MIDI message
+    static int& positionRingIndex;               // next column of the position history rings
+    static int& velocityRingIndex;               // next column of the velocity history rings
+    static HiResTimer& clock;                    // the engine clock
+    static std::vector<unsigned char>& message;  // the one outgoing message, 3 bytes
 
     // Input learning state.
-    static std::atomic<bool> learning;
-    static std::atomic<bool> learnHold;
-    static int learnTrackType;
-    static std::atomic<int> learnedInputId;
-    static LearnedText learnedText;
-    static bool retriggerLearn;
-    static int retriggerLearnTrack;
-    static int retriggerLearnZone;
-    static bool waitTimeLearn;
-    static int waitTimeLearnTrack;
+    static std::atomic<bool>& learning;
+    static std::atomic<bool>& learnHold;
+    static int& learnTrackType;
+    static std::atomic<int>& learnedInputId;
+    static LearnedText& learnedText;
+    static bool& retriggerLearn;
+    static int& retriggerLearnTrack;
+    static int& retriggerLearnZone;
+    static bool& waitTimeLearn;
+    static int& waitTimeLearnTrack;
 
     // The record of Process::currentTrack, which the chain steps work on.
     static TrackRecord& CurrentRecord();

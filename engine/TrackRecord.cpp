@@ -1,7 +1,6 @@
 #include "engine/TrackRecord.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -21,6 +20,11 @@ void Fill(T (&table)[N], const V& value) {
 
 TrackRecord::TrackRecord() : x(0), y(0) {
     Reset();
+}
+
+void TrackRecord::MakeHistoryRings() {
+    positionHistory = HistoryRing::Make();
+    velocityHistory = HistoryRing::Make();
 }
 
 void TrackRecord::Reset() {
@@ -108,8 +112,8 @@ void TrackRecord::Reset() {
     Fill(zonePriority, 0);
     Fill(zoneGravity, 0);
     velocityBalance = 0;
-    std::memset(positionHistory, 0, sizeof positionHistory);
-    std::memset(velocityHistory, 0, sizeof velocityHistory);
+    positionHistory.Clear();
+    velocityHistory.Clear();
     lastZoneIsRim = true;
     ccOutput = false;
     ccOutputChannel = 10;

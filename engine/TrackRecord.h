@@ -2,6 +2,14 @@
 // One track of the kit: its kind, the settings that kit files save and the
 // settings dialogs edit, and the run-time state that only the engine writes.
 // A plain structure of public fields; every part reads and writes it directly.
+//
+// Copying a record (construction or assignment) copies every setting and the
+// run-time state, strips included, but not the two hit-history rings: a copy
+// has no rings, and an assigned record keeps its own. Only moving a record
+// carries its rings. So snapshots and dialog backups stay small, and the
+// engine's rings are never copied.
+
+#include "engine/HistoryRing.h"
 
 #include <cstdint>
 #include <string>
@@ -25,17 +33,22 @@ public:
     static constexpr int SLOTS = 100;       // slot tables of the output modes
     static constexpr int CURVE_SIZE = 127;  // output velocity for input v at v - 1
     static constexpr int SENT_TIMES = 256;  // one send time per 8-bit velocity value
-    static constexpr int HISTORY_ROWS = 128;
-    static constexpr int HISTORY_COLUMNS = 1000;
+    static constexpr int HISTORY_ROWS = HistoryRing::ROWS;
+    static constexpr int HISTORY_COLUMNS = HistoryRing::COLUMNS;
 
+    // An empty slot, without history rings (a track gets them when added).
     TrackRecord();
-    TrackRecord(const TrackRecord& other) = default;
-    TrackRecord& operator=(const TrackRecord& other) =
-        default;  // every field, run-time state and strips too
+    TrackRecord(const TrackRecord& other) = default;             // no rings
+    TrackRecord& operator=(const TrackRecord& other) = default;  // keeps its rings
+    TrackRecord(TrackRecord&& other) noexcept = default;         // carries the rings
+    TrackRecord& operator=(TrackRecord&& other) noexcept = default;
     ~TrackRecord() = default;
 
-    // Gives every field its empty-slot default, run-time state included.
+    // Gives every field its empty-slot default, run-time state included; the
+    // rings, when the record has them, are cleared.
     void Reset();
+    // Gives the record two new rings of zeros (allocates: not under the lock).
+    void MakeHistoryRings();
 
     int32_t type;
     int32_t drumType;
@@ -121,8 +134,8 @@ public:
     int32_t zonePriority[ZONES];
     int32_t zoneGravity[ZONES];
     int32_t velocityBalance;
-    uint8_t positionHistory[HISTORY_ROWS][HISTORY_COLUMNS];
-    uint8_t velocityHistory[HISTORY_ROWS][HISTORY_COLUMNS];
+    HistoryRing positionHistory;  // [velocity][column]
+    HistoryRing velocityHistory;  // [position][column]
     bool lastZoneIsRim;
     bool ccOutput;
     int32_t ccOutputChannel;

@@ -4,9 +4,9 @@
 // panel owns the live store and a snapshot used to detect unsaved changes.
 
 #include "engine/TrackRecord.h"
+#include "engine/TrackSlots.h"
 
 #include <cstdint>
-#include <vector>
 
 class TrackPanel;    // owner window, parent of the strips
 class AudioDevices;  // the audio layer
@@ -39,7 +39,7 @@ public:
     TrackPanel* trackPanel;
     AudioDevices* audioDevices;
     MidiOutput* midiDevices;
-    std::vector<TrackRecord> tracks;  // 101 records; track j in element j, element 0 stays empty
+    TrackSlots tracks;  // 101 records; track j in element j, element 0 stays empty
     int32_t trackCount;
     int32_t selectedTrack;
     bool meters;
@@ -55,5 +55,6 @@ public:
 
 private:
     // Appends a track of the given kind; false at the limit (message shown).
+    // The new record and its rings are made before the engine lock is taken.
     bool AppendTrack(int kind, const char* name, const char* image);
 };

@@ -52,14 +52,14 @@ inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool posit
 class BenchEngine {
 public:
     explicit BenchEngine(std::unique_ptr<TrackStore> kit) : store(std::move(kit)) {
+        Process::Reset();
         HiResTimer::SetTimeSource(&SteppingClock::source);
         Process::StartClock();
         Process::SetTrackStore(store.get());
         Process::ready = true;
     }
     ~BenchEngine() {
-        Process::ready = false;
-        Process::SetTrackStore(nullptr);
+        Process::Reset();
         HiResTimer::SetTimeSource(nullptr);
     }
     BenchEngine(const BenchEngine&) = delete;

@@ -92,6 +92,7 @@ Composition ProgramParts() {
 
 void GiveEngineBackToProgram() {
     MainPanel& panel = Panel();
+    Process::Reset();
     Process::SetTrackStore(panel.trackStore);
     Process::SetOutlet(panel.engineOutlet);
     Process::ready = true;

@@ -117,6 +117,7 @@ protected:
     static constexpr int64_t START_TIME = 1000;
 
     void SetUp() override {
+        Process::Reset();
         HiResTimer::SetTimeSource(&TestClock::source);
         TestClock::milliseconds = 0;
         Process::StartClock();
@@ -129,29 +130,11 @@ protected:
         Process::SetTrackStore(store.get());
         Process::SetOutlet(&outlet);
         Process::SetPlaybackTaps(&outlet);
-        Process::currentTrack = 0;
-        Process::currentZone = 0;
-        Process::suppressSend = false;
-        Process::matched = false;
-        Process::positionRingIndex = 0;
-        Process::velocityRingIndex = 0;
-        Process::learning = false;
-        Process::learnHold = false;
-        Process::learnTrackType = 0;
-        Process::learnedInputId = 0;
-        Process::retriggerLearn = false;
-        Process::retriggerLearnTrack = 0;
-        Process::retriggerLearnZone = 0;
-        Process::waitTimeLearn = false;
-        Process::waitTimeLearnTrack = 0;
         Process::ready = true;
     }
 
     void TearDown() override {
-        Process::ready = false;
-        Process::SetTrackStore(nullptr);
-        Process::SetOutlet(nullptr);
-        Process::SetPlaybackTaps(nullptr);
+        Process::Reset();
         HiResTimer::SetTimeSource(nullptr);
     }
 

@@ -112,6 +112,36 @@ TEST_F(OutputModesTest, RandomAlternatingPicksOnlyFromTheEnabledRunAndKeepsStepA
     EXPECT_EQ(LastNote(), 60);
 }
 
+TEST_F(OutputModesTest, RandomAlternatingPlaysTheOrderItsSeedGives) {
+    EnableAlternating(4);
+    pad->alternatingRandom[0] = true;
+    // Twelve hits after seeding; the note-offs between them take no choice.
+    auto twelveHits = [this](uint32_t seed) {
+        Process::SeedRandom(seed);
+        std::vector<int> notes;
+        for (int i = 0; i < 12; ++i) {
+            Advance(10);
+            Hit();
+            notes.push_back(LastNote());
+            Release();
+            EXPECT_EQ(LastNote(), notes.back()) << "the note-off carries the note played";
+        }
+        return notes;
+    };
+    const std::vector<int> seeded = {61, 62, 62, 60, 63, 63, 61, 62, 62, 62, 63, 60};
+    EXPECT_EQ(twelveHits(20261214), seeded);
+    // The same seed again, also after a reset of the engine, gives the same order.
+    EXPECT_EQ(twelveHits(20261214), seeded);
+    EXPECT_NE(twelveHits(7), seeded);
+    Process::Reset();
+    Process::SetTrackStore(store.get());
+    Process::SetOutlet(&outlet);
+    Process::ready = true;
+    // The engine clock starts again at 0: the pad's last hit lies ahead of it.
+    Advance(2 * START_TIME);
+    EXPECT_EQ(twelveHits(20261214), seeded);
+}
+
 TEST_F(OutputModesTest, VelocityControlledOutputChoosesTheHighestSlotTheVelocityReaches) {
     pad->velocityControlledOutput[0] = true;
     // A new track: slots 0 and 1 enabled, slot 1 from 63.

@@ -14,6 +14,7 @@ TEST(TrackRecord, ResetMakesAnEmptySlotEvenAfterChanges) {
     record->name = "Snare";
     record->curvePoints[1] = {{0, 200}};
     record->velocityCurve[2][126] = 99;
+    record->MakeHistoryRings();
     record->positionHistory[127][999] = 5;
     record->Reset();
 
@@ -51,8 +52,9 @@ TEST(TrackRecord, DefaultsMatchANewTrackBeforeTheStoreSetsIt) {
     EXPECT_EQ(record->triggerStrip, nullptr);
 }
 
-TEST(TrackRecord, CopyTakesSettingsAndRunTimeState) {
+TEST(TrackRecord, CopyTakesSettingsAndRunTimeStateButNotTheRings) {
     auto from = std::make_unique<TrackRecord>();
+    from->MakeHistoryRings();
     from->name = "Tom";
     from->lastHitTime[1] = 1234.0;
     from->maskedVelocity[1] = 40;
@@ -62,16 +64,42 @@ TEST(TrackRecord, CopyTakesSettingsAndRunTimeState) {
     from->velocityHistory[127][4] = 100;  // so has position 127
     from->curvePoints[0] = {{1, 2}, {3, 4}};
     auto to = std::make_unique<TrackRecord>();
+    to->MakeHistoryRings();
+    to->positionHistory[127][3] = 1;
     *to = *from;
     EXPECT_EQ(to->name, "Tom");
     EXPECT_EQ(to->lastHitTime[1], 1234.0);
     EXPECT_EQ(to->maskedVelocity[1], 40);
     EXPECT_EQ(to->alternatingStep[2], 3);
     EXPECT_EQ(to->velocitySentTime[0][255], 9.0);
-    EXPECT_EQ(to->positionHistory[127][3], 64);
-    EXPECT_EQ(to->velocityHistory[127][4], 100);
     ASSERT_EQ(to->curvePoints[0].size(), 2u);
     EXPECT_EQ(to->curvePoints[0][1].y, 4);
+    // The assigned record keeps its own rings; a copy made anew has none.
+    EXPECT_EQ(to->positionHistory[127][3], 1);
+    EXPECT_EQ(to->velocityHistory[127][4], 0);
+    const TrackRecord copy(*from);
+    EXPECT_EQ(copy.name, "Tom");
+    EXPECT_FALSE(copy.positionHistory);
+    EXPECT_FALSE(copy.velocityHistory);
+    // The source keeps what it had.
+    EXPECT_EQ(from->positionHistory[127][3], 64);
+}
+
+TEST(TrackRecord, MoveCarriesTheRingsWithTheRest) {
+    auto from = std::make_unique<TrackRecord>();
+    from->MakeHistoryRings();
+    from->name = "Tom";
+    from->lastHitTime[1] = 1234.0;
+    from->positionHistory[127][3] = 64;
+    from->velocityHistory[127][4] = 100;
+    auto to = std::make_unique<TrackRecord>();
+    *to = std::move(*from);
+    EXPECT_EQ(to->name, "Tom");
+    EXPECT_EQ(to->lastHitTime[1], 1234.0);
+    EXPECT_EQ(to->positionHistory[127][3], 64);
+    EXPECT_EQ(to->velocityHistory[127][4], 100);
+    const TrackRecord moved(std::move(*to));
+    EXPECT_EQ(moved.positionHistory[127][3], 64);
 }
 
 }  // namespace

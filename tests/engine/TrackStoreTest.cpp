@@ -165,6 +165,39 @@ TEST_F(TrackStoreTest, TrackAddedAfterADeletionStartsFromDefaults) {
     EXPECT_EQ(store->tracks[2].x, 82);
 }
 
+TEST_F(TrackStoreTest, TracksMoveWithTheirRingsAndANewTrackGetsEmptyOnes) {
+    AddTriggers(3);
+    store->tracks[1].positionHistory[10][5] = 1;
+    store->tracks[3].positionHistory[10][5] = 7;
+    store->tracks[3].velocityHistory[20][6] = 9;
+    store->DeleteTrack(1, false);
+    EXPECT_EQ(store->tracks[2].positionHistory[10][5], 7);
+    EXPECT_EQ(store->tracks[2].velocityHistory[20][6], 9);
+    EXPECT_EQ(store->tracks[2].number, 2);
+    // The freed slot is an empty record that owns no rings.
+    EXPECT_EQ(store->tracks[3].type, TRACK_EMPTY);
+    EXPECT_FALSE(store->tracks[3].positionHistory);
+    store->AddTriggerTrack();
+    ASSERT_TRUE(store->tracks[3].positionHistory);
+    EXPECT_EQ(store->tracks[3].positionHistory[10][5], 0);
+    EXPECT_EQ(store->tracks[3].velocityHistory[20][6], 0);
+}
+
+TEST_F(TrackStoreTest, ACopyOfTheSlotsTakesTheTracksButNotTheirRings) {
+    AddTriggers(2);
+    store->tracks[2].name = "Ride";
+    store->tracks[2].positionHistory[1][1] = 3;
+    TrackSlots snapshot(store->tracks);
+    EXPECT_EQ(snapshot.size(), 101u);
+    EXPECT_EQ(snapshot[2].name, "Ride");
+    EXPECT_EQ(snapshot[2].type, TRACK_TRIGGER);
+    EXPECT_FALSE(snapshot[2].positionHistory);
+    store->tracks[2].name = "Crash";
+    snapshot = store->tracks;
+    EXPECT_EQ(snapshot[2].name, "Crash");
+    EXPECT_FALSE(snapshot[2].velocityHistory);
+}
+
 TEST_F(TrackStoreTest, AnsweringNoChangesNothing) {
     AddTriggers(2);
     view.answer = false;
