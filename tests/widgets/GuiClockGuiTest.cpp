@@ -2,7 +2,7 @@
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
 
-#include "gui_test_support.h"
+#include "GuiTestSupport.h"
 
 namespace {
 
