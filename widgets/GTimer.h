@@ -40,6 +40,7 @@ public:
 
     // The clock's time, which the meters' fall is measured in (0 without a clock).
     ClockMillis Now() const { return clock ? clock->Now() : 0; }
+    GuiClock* Clock() const { return clock; }
 
     int meterCount = 0;
     GMeter* meters[MAX_METERS] = {};
