@@ -69,6 +69,11 @@ protected:
     // within the quiet time after the expected count arrived.
     std::vector<Bytes> Hit(std::size_t pad, const Bytes& message, std::size_t expected,
                            std::size_t receiver = DRUM) {
+        if (expected > 0) {
+            // A message sent before the new connections carry would be lost.
+            EXPECT_TRUE(probe->WaitConnected(true, pad, ARRIVAL));
+            EXPECT_TRUE(probe->WaitConnected(false, receiver, ARRIVAL));
+        }
         probe->ClearReceived(receiver);
         EXPECT_TRUE(probe->Send(pad, message));
         probe->WaitFor(receiver, expected, ARRIVAL);
