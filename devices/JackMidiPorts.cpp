@@ -213,7 +213,9 @@ private:
                 inSysex = true;
                 sysexTooLong = false;
                 message.clear();
-                continue;  // taken by the branch above
+                message.push_back(byte);
+                ++at;
+                continue;
             }
             // Any other message is the rest of the event, as JACK carries one
             // message per event.
