@@ -3,13 +3,31 @@
 #include <algorithm>
 #include <mutex>
 
+#include "devices/HitDetector.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
+float EngineHitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
+                                 const std::string& deviceName, int deviceIndex,
+                                 std::vector<unsigned char>& message) {
+    std::lock_guard<std::mutex> lock(Process::engineLock);
+    const float level = ZoneHitLevelLocked(inputId, peak);
+    const int velocity = HitDetector::Velocity(level, noiseFloor);
+    if (velocity > 0) {
+        message[2] = static_cast<unsigned char>(velocity);
+        Process::SendLocked(SIGNAL_AUDIO, deviceName, deviceIndex, message);
+    }
+    return level;
+}
+
 float EngineHitOutlet::ZoneHitLevel(int inputId, float peak) {
+    std::lock_guard<std::mutex> lock(Process::engineLock);
+    return ZoneHitLevelLocked(inputId, peak);
+}
+
+float EngineHitOutlet::ZoneHitLevelLocked(int inputId, float peak) const {
     float level = peak;
     if (store == nullptr) return level;
-    std::lock_guard<std::mutex> lock(Process::engineLock);
     const int trackCount = std::clamp<int>(store->trackCount, 0, TrackStore::MAX_TRACKS);
     for (int t = 1; t <= trackCount; ++t) {
         const TrackRecord& track = store->tracks[t];

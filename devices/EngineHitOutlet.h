@@ -9,14 +9,18 @@ class EngineHitOutlet : public HitOutlet {
 public:
     explicit EngineHitOutlet(TrackStore* store) : store(store) {}
 
-    // Reads the zones under the engine lock, held only for the scan: a track
-    // deletion moves records under the same lock, so a hit never sees half of
-    // one. The lock is released before the hit goes to the engine, which takes
-    // it itself.
+    // Reads the zones and sends the hit in one hold of the engine lock: a
+    // track deletion moves records under the same lock, so a hit never sees
+    // half of one, and the kit cannot change between the lookup and the send.
+    float ReportHit(int inputId, float peak, double noiseFloor, const std::string& deviceName,
+                    int deviceIndex, std::vector<unsigned char>& message) override;
+    // Each of these takes the lock for itself.
     float ZoneHitLevel(int inputId, float peak) override;
     void SendHit(const std::string& deviceName, int deviceIndex,
                  std::vector<unsigned char>& message) override;
 
 private:
+    float ZoneHitLevelLocked(int inputId, float peak) const;
+
     TrackStore* store;
 };

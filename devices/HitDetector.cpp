@@ -1,5 +1,6 @@
 #include "devices/HitDetector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -14,6 +15,19 @@ HitDetector::HitDetector(int deviceIndex, std::string deviceName, int channelCou
       channels(channelCount > 0 ? channelCount : 0),
       message(3, 0) {}
 
+// Re-arming after a hit. A piezo does not fall silent when its burst ends:
+// its tail decays exponentially (a few to 50 ms) and rings, and with a floor
+// near zero every tail sample after the scan would start a new burst whose
+// "peak" is the tail itself: one or two faint ghost notes 21 and 42 ms after
+// each hit. So, as drum modules mask retriggers, a channel whose burst ended
+// starts a new one only with a sample above its mask. The mask starts at
+// MASK_MARGIN times the tail heard in the last TAIL_WINDOW samples of the
+// scan (at most the peak) and falls at the rate the tail itself fell from
+// the peak over the scan, measured over the whole scan so that the estimate
+// is never faster than the tail. A short tail thus re-arms the pad almost at
+// once (fast soft notes stay playable); a long ringing one keeps it masked
+// exactly as long as its own decay needs. A silent end of the scan leaves no
+// mask at all, so clean bursts are found exactly as before.
 void HitDetector::Run(const float* const* input, unsigned long frames, bool detecting) {
     if (input == nullptr) return;
     const int count = ChannelCount();
@@ -24,11 +38,18 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
         for (unsigned long i = 0; i < frames; ++i) {
             const float x = std::fabs(samples[i]);
             sampleLevel = x;
+            if (c.mask > 0.0f) {
+                c.mask *= c.maskDecay;
+                if (c.mask < MASK_END) c.mask = 0.0f;
+            }
             if (x > c.noiseFloor) {
                 if (detecting) c.noiseFloor += FLOOR_STEP;
-                if (x >= c.peak) {
+                if (x >= c.peak && (c.peak > 0.0f || x > c.mask)) {
                     c.peak = x;
                     c.samplesSincePeak = 0;
+                    c.tailLevel = 0.0f;
+                    c.lastPeak = x;
+                    c.lastPeakFrame = frame + static_cast<int64_t>(i);
                     continue;
                 }
             }
@@ -36,10 +57,38 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
             // silence it would otherwise run past the int32 range.
             if (c.peak > 0.0f) {
                 ++c.samplesSincePeak;
+                if (c.samplesSincePeak > HIT_SCAN_SAMPLES - TAIL_WINDOW && x > c.tailLevel)
+                    c.tailLevel = x;
                 if (c.samplesSincePeak > HIT_SCAN_SAMPLES) ReportHit(ch);
             }
         }
     }
+    frame += static_cast<int64_t>(frames);
+}
+
+void HitDetector::ArmMask(Channel& c) const {
+    if (!(c.tailLevel > 0.0f) || !(c.peak > 0.0f)) {
+        c.mask = 0.0f;
+        return;
+    }
+    c.mask = std::min(c.peak, MASK_MARGIN * c.tailLevel);
+    const double fall = static_cast<double>(c.tailLevel) / c.peak;
+    c.maskDecay = static_cast<float>(std::pow(fall, 1.0 / (HIT_SCAN_SAMPLES + 1)));
+}
+
+// A pad's hit shakes its neighbours: they hear a weaker copy at the same
+// moment. Their own bursts then peak close to the louder one and far below it.
+bool HitDetector::IsCrosstalk(int ch) const {
+    const Channel& c = channels[ch];
+    for (int other = 0; other < ChannelCount(); ++other) {
+        const Channel& o = channels[other];
+        if (other == ch || o.lastPeakFrame < 0) continue;
+        const int64_t apart = o.lastPeakFrame - c.lastPeakFrame;
+        if (apart <= CROSSTALK_SAMPLES && apart >= -CROSSTALK_SAMPLES &&
+            c.peak < CROSSTALK_SHARE * o.lastPeak)
+            return true;
+    }
+    return false;
 }
 
 int HitDetector::Velocity(float level, double noiseFloor) {
@@ -59,17 +108,15 @@ int HitDetector::Velocity(float level, double noiseFloor) {
 void HitDetector::ReportHit(int ch) {
     Channel& c = channels[ch];
     hitLevel = c.peak;
-    if (outlet != nullptr) {
-        hitLevel =
-            outlet->ZoneHitLevel(INPUT_ID_AUDIO + deviceIndex * INPUT_ID_DEVICE_STEP + ch, c.peak);
-    }
-    const int v = Velocity(hitLevel, c.noiseFloor);
-    if (v > 0 && outlet != nullptr) {
+    if (outlet != nullptr && !IsCrosstalk(ch)) {
+        const int inputId = INPUT_ID_AUDIO + deviceIndex * INPUT_ID_DEVICE_STEP + ch;
         message[0] = static_cast<unsigned char>(deviceIndex & 0xFF);
         message[1] = static_cast<unsigned char>(ch & 0xFF);
-        message[2] = static_cast<unsigned char>(v);
-        outlet->SendHit(deviceName, deviceIndex, message);
+        hitLevel =
+            outlet->ReportHit(inputId, c.peak, c.noiseFloor, deviceName, deviceIndex, message);
     }
+    ArmMask(c);
     c.peak = 0.0f;
     c.samplesSincePeak = 0;
+    c.tailLevel = 0.0f;
 }

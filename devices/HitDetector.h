@@ -23,10 +23,31 @@ public:
     // threshold detection listens to the idle pads.
     static constexpr double FLOOR_STEP = 0.01;
 
+    // Re-arm mask after a burst (see Run): the tail is watched over the last
+    // TAIL_WINDOW samples of the scan, which spans at least one ring period
+    // of a pad (rings of 100 Hz and up at 48 kHz).
+    static constexpr int32_t TAIL_WINDOW = 256;
+    // The mask starts this many times above the tail heard at the end of the
+    // scan (never above the peak itself): room for ringing and for tails that
+    // decay a little slower than they started.
+    static constexpr float MASK_MARGIN = 2.0f;
+    // A mask below this is no mask: no denormal sums through hours of silence.
+    static constexpr float MASK_END = 1e-6f;
+    // Crosstalk: a burst whose peak lies within CROSSTALK_SAMPLES of a louder
+    // peak on another channel of the device and below CROSSTALK_SHARE of it
+    // is that pad's vibration picked up by its neighbour, not a hit.
+    static constexpr int32_t CROSSTALK_SAMPLES = 64;
+    static constexpr float CROSSTALK_SHARE = 0.25f;
+
     struct Channel {
         double noiseFloor = 0.0;  // full scale 1.0; at or below is silence
         float peak = 0.0f;        // 0.0 while no burst is in progress
         int32_t samplesSincePeak = 0;
+        float tailLevel = 0.0f;      // highest sample of the scan's last TAIL_WINDOW samples
+        float mask = 0.0f;           // a new burst must rise above this; 0 when re-armed
+        float maskDecay = 0.0f;      // per-sample factor of the mask
+        float lastPeak = 0.0f;       // latest peak of this channel, kept after its burst
+        int64_t lastPeakFrame = -1;  // frame of lastPeak
     };
 
     // Sizes every per-channel table and the outgoing message up front, so that
@@ -52,10 +73,13 @@ public:
 
 private:
     void ReportHit(int ch);
+    void ArmMask(Channel& c) const;
+    bool IsCrosstalk(int ch) const;
 
     int deviceIndex;
     std::string deviceName;
     HitOutlet* outlet;
     std::vector<Channel> channels;
     std::vector<unsigned char> message;
+    int64_t frame = 0;  // frames run since the detector was made
 };

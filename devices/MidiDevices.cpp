@@ -1,10 +1,12 @@
 #include "devices/MidiDevices.h"
 
+#include "devices/JackMidiPorts.h"
 #include "devices/MidiPortList.h"
 #include "engine/Process.h"
 
 #include <algorithm>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -32,6 +34,7 @@ std::string ErrorText(const std::exception& error) {
 
 const char* const MidiDevices::PROGRAM_PORT_NAME = "Korvadin";
 std::atomic<bool> MidiDevices::inputEnabled{false};
+std::atomic<int> MidiDevices::callbacksInside{0};
 
 MidiOutSlot::~MidiOutSlot() {
     opened = false;
@@ -48,6 +51,16 @@ MidiDevices::MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> por
     messageSink = [](const std::string& caption, const std::string& text) {
         std::cerr << caption << ": " << text << '\n';
     };
+    dropNotice = [](const std::string& text) { std::cerr << text << '\n'; };
+}
+
+void MidiDevices::SetDropNotice(DropNotice notice) {
+    dropNotice = std::move(notice);
+}
+
+uint64_t MidiDevices::DroppedOn(unsigned int slot) {
+    std::lock_guard<std::mutex> lock(outputLock);
+    return slot < outputs.size() ? outputs[slot]->dropped.load() : 0;
 }
 
 MidiDevices::~MidiDevices() {
@@ -173,12 +186,14 @@ void MidiDevices::OpenOutput(const std::string& name, unsigned int slot) {
     try {
         if (name == PROGRAM_PORT_NAME) {
             out->library->openVirtualPort(PROGRAM_PORT_NAME);
+            out->name = name;
             out->opened = true;
             return;
         }
         const int number = FindPort(*out->library, name);
         if (number >= 0) {
             out->library->openPort(static_cast<unsigned int>(number), OUTPUT_PORT);
+            out->name = name;
             out->opened = true;
             outputNames.push_back(name);
         }
@@ -270,6 +285,12 @@ void MidiDevices::StopInputs() {
     for (auto& port : inputs) {
         port->listening = false;
     }
+    // A callback that saw the flags still set may be inside the engine now;
+    // whoever stops the inputs frees what the engine uses next, so wait for
+    // it to leave. Callbacks are short: this waits a period at most.
+    while (callbacksInside.load() > 0) {
+        std::this_thread::yield();
+    }
 }
 
 bool MidiDevices::IsOutputOpen(unsigned int slot) {
@@ -277,20 +298,51 @@ bool MidiDevices::IsOutputOpen(unsigned int slot) {
     return slot < outputs.size() && outputs[slot]->opened;
 }
 
+namespace {
+
+// What our JACK outputs could not take so far; the library's own back ends
+// report a lost message by throwing instead.
+uint64_t DroppedByBackEnd(RtMidiOut& library) {
+    auto* jack = dynamic_cast<JackRtMidiOut*>(&library);
+    return jack != nullptr ? jack->Dropped() : 0;
+}
+
+}  // namespace
+
+void MidiDevices::CountDrops(MidiOutSlot& out, uint64_t droppedBefore) {
+    const uint64_t lost = DroppedByBackEnd(*out.library) - droppedBefore;
+    if (lost == 0) {
+        return;
+    }
+    out.dropped += lost;
+    if (!out.dropNoticed.exchange(true) && dropNotice) {
+        dropNotice("MIDI output " + out.name +
+                   " is not taking messages (it cannot keep up or its server has stopped); "
+                   "messages to it are dropped");
+    }
+}
+
 void MidiDevices::Send(std::vector<unsigned char>& message) {
     if (message.empty()) {
         return;
     }
+    // Never waits for the MIDI system: every back end's send returns at once
+    // (ours drop what finds no room), so a stopped server cannot freeze the
+    // engine that sends under its lock.
     std::lock_guard<std::mutex> lock(outputLock);
     for (auto& out : outputs) {
         if (!out->opened) {
             continue;
         }
+        const uint64_t before = DroppedByBackEnd(*out->library);
         try {
             out->library->sendMessage(message.data(), message.size());
         } catch (...) {
             // A failed send loses this message on this output only.
+            CountDrops(*out, before - 1);
+            continue;
         }
+        CountDrops(*out, before);
     }
 }
 
@@ -301,12 +353,13 @@ void MidiDevices::MidiInputCallback(double timeStamp, std::vector<unsigned char>
     if (port == nullptr || message == nullptr || message->empty()) {
         return;
     }
-    if (!inputEnabled.load() || !port->listening.load()) {
-        return;
+    callbacksInside.fetch_add(1);
+    if (inputEnabled.load() && port->listening.load()) {
+        try {
+            Process::Send(SIGNAL_MIDI, port->deviceName, port->deviceIndex, *message);
+        } catch (...) {
+            // The library's thread must survive whatever the engine throws.
+        }
     }
-    try {
-        Process::Send(SIGNAL_MIDI, port->deviceName, port->deviceIndex, *message);
-    } catch (...) {
-        // The library's thread must survive whatever the engine throws.
-    }
+    callbacksInside.fetch_sub(1);
 }

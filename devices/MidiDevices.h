@@ -13,6 +13,7 @@
 #include "engine/MidiOutput.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,11 +22,14 @@
 
 class TrackStore;
 
-// One output slot: the library object (null when it could not be made) and
-// whether its port opened.
+// One output slot: the library object (null when it could not be made),
+// whether its port opened, and the messages it could not take.
 struct MidiOutSlot {
     std::unique_ptr<RtMidiOut> library;
     std::atomic<bool> opened{false};
+    std::string name;                      // the port name it was opened by
+    std::atomic<uint64_t> dropped{0};      // messages lost on this output
+    std::atomic<bool> dropNoticed{false};  // the one notice of its losses went out
     ~MidiOutSlot();
 };
 
@@ -34,6 +38,10 @@ public:
     // Shows a message box (caption, text); the program shows it on top with
     // an OK button. Called on the GUI thread.
     using MessageSink = std::function<void(const std::string& caption, const std::string& text)>;
+    // Tells once per opened output that it loses messages (it cannot keep up
+    // or its server is gone). Called on the sending thread, maybe under the
+    // engine lock: it must only post the text, never wait.
+    using DropNotice = std::function<void(const std::string& text)>;
 
     // The program's own name: an input port of exactly this name is never
     // listed, and an output of this name is opened as a virtual port.
@@ -59,12 +67,19 @@ public:
                                   void* userData);
 
     void SetMessageSink(MessageSink sink);
+    // Before any output opens.
+    void SetDropNotice(DropNotice notice);
+    // Messages lost on the output in `slot` so far.
+    uint64_t DroppedOn(unsigned int slot);
     bool IsOutputOpen(unsigned int slot);
     // The system names of the ports this layer has opened itself: they are
     // never offered nor opened, so thru cannot feed back into the program.
     bool IsOwnPort(const std::string& name) const;
 
     static std::atomic<bool> inputEnabled;
+    // Input callbacks between their check of the flags and their return:
+    // StopInputs waits for none to be left inside the engine.
+    static std::atomic<int> callbacksInside;
 
     TrackStore* trackStore;
     std::vector<std::unique_ptr<MidiInPort>> inputs;
@@ -85,7 +100,11 @@ private:
     void ShowMessage(const std::string& caption, const std::string& text);
 
     std::unique_ptr<MidiPortFactory> factory;
+    // The losses of one send on one output, counted and told once.
+    void CountDrops(MidiOutSlot& out, uint64_t droppedBefore);
+
     MessageSink messageSink;
+    DropNotice dropNotice;
     std::mutex outputLock;
     std::vector<std::string> ownInputPorts;   // our input ports, as outputs list them
     std::vector<std::string> ownOutputPorts;  // our output ports, as inputs list them

@@ -1,5 +1,6 @@
 #include "devices/MidiPortFactory.h"
 
+#include "devices/JackMidiPorts.h"
 #include "devices/MidiApiChoice.h"
 
 RtMidi::Api RtMidiPortFactory::Api() {
@@ -10,9 +11,11 @@ RtMidi::Api RtMidiPortFactory::Api() {
 }
 
 std::unique_ptr<RtMidiIn> RtMidiPortFactory::NewInput(const std::string& clientName) {
+    if (Api() == RtMidi::UNIX_JACK) return std::make_unique<JackRtMidiIn>(clientName);
     return std::make_unique<RtMidiIn>(Api(), clientName);
 }
 
 std::unique_ptr<RtMidiOut> RtMidiPortFactory::NewOutput(const std::string& clientName) {
+    if (Api() == RtMidi::UNIX_JACK) return std::make_unique<JackRtMidiOut>(clientName);
     return std::make_unique<RtMidiOut>(Api(), clientName);
 }

@@ -15,7 +15,8 @@ public:
     virtual std::unique_ptr<RtMidiOut> NewOutput(const std::string& clientName) = 0;
 };
 
-// The library's objects on the API of ChooseMidiApi, decided on first use.
+// The library's objects on the API of ChooseMidiApi, decided on first use;
+// on JACK, objects on the layer's own JACK back end (JackMidiPorts.h).
 class RtMidiPortFactory : public MidiPortFactory {
 public:
     std::unique_ptr<RtMidiIn> NewInput(const std::string& clientName) override;

@@ -126,6 +126,12 @@ void Process::Send(int signalType, const std::string& deviceName, int deviceInde
                    std::vector<unsigned char>& incoming) {
     if (!ready.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> hold(engineLock);
+    SendLocked(signalType, deviceName, deviceIndex, incoming);
+}
+
+void Process::SendLocked(int signalType, const std::string& deviceName, int deviceIndex,
+                         std::vector<unsigned char>& incoming) {
+    if (!ready.load(std::memory_order_acquire)) return;
     // The clock is read under the lock: a reading writes the timer's fields.
     sendStartTime = Now();
     if (trackStore == nullptr) return;

@@ -49,6 +49,10 @@ public:
     // message passed thru may get byte 1 replaced by the send-out.
     static void Send(int signalType, const std::string& deviceName, int deviceIndex,
                      std::vector<unsigned char>& message);
+    // The same for a caller that already holds the engine lock (an audio hit
+    // reads its zone and is sent in one hold).
+    static void SendLocked(int signalType, const std::string& deviceName, int deviceIndex,
+                           std::vector<unsigned char>& message);
     static void SetTrackStore(TrackStore* store);
     // Where the engine posts what windows show; nullptr restores the no-op outlet.
     static void SetOutlet(EngineOutlet* newOutlet);

@@ -38,11 +38,15 @@ TrackStore::TrackStore(TrackPanel* owner)
       rollAdjustment(0),
       view(&headlessView) {}
 
+// The engine's send-out reads these pointers under the engine lock: they
+// change only under it, so a layer being freed is never used half-way.
 void TrackStore::SetMidiDevices(MidiOutput* devices) {
+    std::lock_guard<std::mutex> hold(Process::engineLock);
     midiDevices = devices;
 }
 
 void TrackStore::SetAudioDevices(AudioDevices* devices) {
+    std::lock_guard<std::mutex> hold(Process::engineLock);
     audioDevices = devices;
 }
 

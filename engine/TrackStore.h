@@ -23,6 +23,7 @@ public:
     TrackStore(const TrackStore&) = delete;
     TrackStore& operator=(const TrackStore&) = delete;
 
+    // Take the engine lock: never call them holding it.
     void SetMidiDevices(MidiOutput* devices);
     void SetAudioDevices(AudioDevices* devices);
     // The windows of the store; nullptr restores the headless default.

@@ -4,7 +4,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "TriggerShape.h"
 
 AudioBurstGenerator::AudioBurstGenerator(const std::string& clientName, int channels)
     : name(clientName) {
@@ -31,8 +34,12 @@ AudioBurstGenerator::~AudioBurstGenerator() {
 void AudioBurstGenerator::Play(const std::vector<Burst>& bursts) {
     series = bursts;
     seriesEnd = 0;
-    for (const Burst& b : series)
-        seriesEnd = std::max<int64_t>(seriesEnd, b.offset + RISE_FRAMES + RING_FRAMES);
+    longest = 0;
+    firstLive = 0;
+    for (const Burst& b : series) {
+        seriesEnd = std::max<int64_t>(seriesEnd, b.offset + Length(b));
+        longest = std::max<int64_t>(longest, Length(b));
+    }
     playing.store(true);  // the process thread reads the series only from now on
 }
 
@@ -52,11 +59,27 @@ int64_t AudioBurstGenerator::FrameAt(int64_t monotonicNs) const {
     return jack_time_to_frames(client, static_cast<jack_time_t>(monotonicNs / 1000 + offsetUs));
 }
 
+int64_t AudioBurstGenerator::Length(const Burst& b) {
+    if (b.decayFrames <= 0.0) return RISE_FRAMES + RING_FRAMES;
+    return TriggerShape{b.peak, b.decayFrames, b.ringCycleFrames}.Length() + CROSS_DELAY;
+}
+
 float AudioBurstGenerator::SampleAt(int channel, int64_t frame) const {
     float value = 0.0f;
-    for (const Burst& b : series) {
-        if (b.channel != channel) continue;
+    for (size_t n = firstLive; n < series.size() && series[n].offset <= frame; ++n) {
+        const Burst& b = series[n];
         const int64_t i = frame - b.offset;
+        if (b.decayFrames > 0.0) {
+            // Real hits overlap: tails add up, and so does the neighbour's copy.
+            if (b.channel == channel) {
+                value += TriggerShape{b.peak, b.decayFrames, b.ringCycleFrames}.At(i);
+            } else if (b.crossShare > 0.0f && ports.size() == 2) {
+                value += TriggerShape{b.peak * b.crossShare, b.decayFrames, b.ringCycleFrames}.At(
+                    i - CROSS_DELAY);
+            }
+            continue;
+        }
+        if (b.channel != channel) continue;
         if (i < 0 || i >= RISE_FRAMES + RING_FRAMES) continue;
         if (i < RISE_FRAMES) {
             value = b.peak * float(i + 1) / float(RISE_FRAMES);
@@ -81,6 +104,10 @@ int AudioBurstGenerator::OnProcess(jack_nframes_t frames, void* arg) {
         for (jack_nframes_t i = 0; i < frames; ++i)
             out[i] = playing ? self->SampleAt(int(ch), cycleStart + i) : 0.0f;
     }
+    // Bursts that ended before this cycle are skipped from now on.
+    while (playing && self->firstLive < self->series.size() &&
+           self->series[self->firstLive].offset + self->longest < cycleStart)
+        ++self->firstLive;
     if (playing && cycleStart + frames >= self->seriesEnd) self->done.store(true);
     return 0;
 }

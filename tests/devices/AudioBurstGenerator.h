@@ -15,6 +15,13 @@ struct Burst {
     int channel;
     float peak;
     int64_t offset;  // frames after the start of the series
+    // 0: a clean burst (a short linear ring). Else a real trigger's hit: an
+    // exponential tail of this time constant, in frames (TriggerShape).
+    double decayFrames = 0.0;
+    double ringCycleFrames = 0.0;  // ringing of the tail; 0 for none
+    // The neighbouring pad (the other channel of two) hears a copy this
+    // much weaker, CROSS_DELAY frames later.
+    float crossShare = 0.0f;
 };
 
 class AudioBurstGenerator {
@@ -23,6 +30,7 @@ public:
     // stays below the peak.
     static constexpr int RISE_FRAMES = 8;
     static constexpr int RING_FRAMES = 300;
+    static constexpr int CROSS_DELAY = 12;
     // The host interface under which the audio library lists the generator.
     static constexpr const char* HOST_API = "JACK Audio Connection Kit";
 
@@ -34,6 +42,7 @@ public:
     AudioBurstGenerator& operator=(const AudioBurstGenerator&) = delete;
 
     // Starts the series at the next cycle. Call once, then wait for Done.
+    // The bursts must be in order of their offsets.
     void Play(const std::vector<Burst>& bursts);
     bool Done() const { return done.load(); }
     // JACK frame of each burst's peak (its last rise), once Done.
@@ -47,12 +56,15 @@ public:
 private:
     static int OnProcess(jack_nframes_t frames, void* self);
     float SampleAt(int channel, int64_t frame) const;
+    static int64_t Length(const Burst& burst);
 
     std::string name;
     jack_client_t* client = nullptr;
     std::vector<jack_port_t*> ports;
     std::vector<Burst> series;
     int64_t seriesEnd = 0;
+    int64_t longest = 0;   // frames of the longest burst, its copy included
+    size_t firstLive = 0;  // process thread: bursts before it have ended
     std::atomic<bool> playing{false};
     std::atomic<bool> done{false};
     std::atomic<int64_t> startFrame{-1};

@@ -144,6 +144,45 @@ TEST_F(AudioOnJack, BurstsOnTheInputsArriveAsNotesWithTheirVelocities) {
     EXPECT_TRUE(ui.errors.empty());
 }
 
+// Real triggers: every hit decays exponentially (2 to 50 ms), some ring, and
+// the other pad hears a weaker copy. Each hit is one note with its velocity.
+TEST_F(AudioOnJack, RealTriggerTailsGiveOneNotePerHit) {
+    OpenPads();
+    audio->StartStreams();
+    ASSERT_TRUE(WaitUntil([&] { return ui.ended.load() == 1; }, 6000ms));
+    ASSERT_TRUE(probe->WaitConnected(false, 0, 1000ms));
+
+    const double rate = generator->SampleRate();
+    std::vector<Burst> bursts;
+    std::vector<std::vector<unsigned char>> want;
+    int64_t at = 0;
+    const int velocities[] = {100, 40, 120, 70};
+    for (double decayMs : {2.0, 5.0, 10.0, 20.0, 50.0}) {
+        const double decay = decayMs * rate / 1000.0;
+        for (int k = 0; k < 4; ++k) {
+            const int v = velocities[k];
+            Burst b{k % 2, (v + 0.5f) / 127.0f, at, decay};
+            b.ringCycleFrames = k == 1 ? rate / 220.0 : 0.0;
+            b.crossShare = 0.15f;
+            bursts.push_back(b);
+            want.push_back(
+                {0x99, static_cast<unsigned char>(36 + k % 2), static_cast<unsigned char>(v)});
+            // The previous tail has fallen under half a velocity step by the
+            // next hit, so its peak is its own.
+            at += static_cast<int64_t>(7 * decay) + 1500;
+        }
+    }
+    generator->Play(bursts);
+    ASSERT_TRUE(WaitUntil([&] { return generator->Done(); }, 8000ms));
+    probe->WaitFor(0, 2 * want.size(), 3000ms);
+    const auto got = probe->CollectFor(0, 300ms);
+    std::vector<std::vector<unsigned char>> notes;
+    for (const auto& m : got)
+        if (m.bytes[2] != 0) notes.push_back(m.bytes);
+    EXPECT_EQ(notes, want) << "one note per hit, none lost, none doubled";
+    EXPECT_EQ(got.size(), 2 * want.size()) << "each note-on with its note-off";
+}
+
 TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {
     audio->inputSampleRate = 44100;
     audio->LoadInputApi(AudioBurstGenerator::HOST_API);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AudioHitRecorder.h"
+#include "TriggerShape.h"
 #include "devices/HitDetector.h"
 
 namespace {
@@ -282,6 +283,146 @@ TEST(HitDetectorRobustness, NullBlockAndMissingChannelAreIgnored) {
     det.Run(ptr, loud.size(), false);
     ASSERT_EQ(rec.hits.size(), 1u);
     EXPECT_EQ(rec.hits[0].channel, 1);
+}
+
+// ---- realistic trigger signals: one note per hit -----------------------------
+
+// A score of hits on one or two pads as the sound card hears them: every hit
+// is a decaying tail, optionally ringing; a crossing pad hears a weaker copy
+// of its neighbour a few samples later.
+struct Score {
+    struct Hit {
+        int channel;
+        long start;
+        float peak;
+    };
+    double decayFrames;
+    double ringCycleFrames = 0.0;
+    float crossShare = 0.0f;  // size of the copy on the other pad (2 pads)
+    long crossDelay = 12;
+    std::vector<Hit> hits;
+
+    Signal Render(int channels, long frames) const {
+        Signal s(channels, frames);
+        for (const Hit& h : hits) {
+            TriggerShape shape{h.peak, decayFrames, ringCycleFrames};
+            TriggerShape copy{h.peak * crossShare, decayFrames, ringCycleFrames};
+            for (long i = 0; i < shape.Length() && h.start + i < frames; ++i) {
+                s.data[h.channel][h.start + i] += shape.At(i);
+                const long j = h.start + crossDelay + i;
+                if (crossShare > 0.0f && j < frames) s.data[1 - h.channel][j] += copy.At(i);
+            }
+        }
+        return s;
+    }
+};
+
+TEST(HitDetectorTails, EveryHitOfARealTriggerGivesExactlyOneNote) {
+    struct Case {
+        const char* name;
+        double decayMs;
+        double ringHz;
+        float crossShare;
+    };
+    const Case cases[] = {
+        {"2 ms", 2, 0, 0},
+        {"5 ms", 5, 0, 0},
+        {"10 ms", 10, 0, 0},
+        {"20 ms", 20, 0, 0},
+        {"50 ms", 50, 0, 0},
+        {"10 ms ringing 180 Hz", 10, 180, 0},
+        {"50 ms ringing 400 Hz", 50, 400, 0},
+        {"5 ms crossing pads", 5, 0, 0.2f},
+        {"20 ms crossing ringing", 20, 250, 0.15f},
+        {"50 ms crossing pads", 50, 0, 0.2f},
+    };
+    constexpr double kRate = 48000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Score score{c.decayMs * kRate / 1000.0,
+                    c.ringHz > 0 ? kRate / c.ringHz : 0.0,
+                    c.crossShare,
+                    12,
+                    {}};
+        // Loud and soft hits alternating between the pads, each one after the
+        // previous tail has died away (so each peak is the hit's own).
+        const float peaks[] = {0.9f, 0.3f, 0.6f, 0.12f, 1.0f, 0.45f};
+        const long spacing = long(score.decayFrames * 12) + 2000;
+        for (int k = 0; k < 6; ++k) score.hits.push_back({k % 2, 1000 + k * spacing, peaks[k]});
+        const Signal s = score.Render(2, 1000 + 6 * spacing + 4000);
+        for (long block : {64L, 256L}) {
+            SCOPED_TRACE(block);
+            AudioHitRecorder rec;
+            HitDetector det(0, "pads", 2, &rec);
+            Feed(det, rec, s, block);
+            ASSERT_EQ(rec.hits.size(), score.hits.size());
+            for (size_t k = 0; k < score.hits.size(); ++k) {
+                const long peakFrame = score.hits[k].start + TriggerShape::RISE_FRAMES - 1;
+                EXPECT_EQ(rec.hits[k].channel, score.hits[k].channel) << k;
+                EXPECT_EQ(rec.hits[k].frame, (peakFrame + kScan + 1) / block * block) << k;
+                EXPECT_EQ(rec.hits[k].velocity, int(127.0f * peaks[k] / 5.0f)) << k;
+            }
+        }
+    }
+}
+
+TEST(HitDetectorTails, MaskFallsWithTheTailsOwnDecay) {
+    // A soft hit follows a loud one while something of the loud tail remains.
+    // A short tail has died away: the soft hit is a note. A long tail still
+    // rings loudly: a hit below it is the tail's own business, a louder one
+    // is a note.
+    struct Case {
+        const char* name;
+        double decayFrames;
+        long gap;  // frames from the loud hit to the soft one
+        float soft;
+        int notes;
+    };
+    const Case cases[] = {
+        {"short tail, soft note 40 ms later", 96, 1920, 0.1f, 2},
+        {"short tail, faint note 30 ms later", 240, 1440, 0.05f, 2},
+        {"long tail, soft note under the tail", 2400, 2400, 0.1f, 1},
+        {"long tail, strong second hit", 2400, 4800, 0.5f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Score score{c.decayFrames, 0.0, 0.0f, 12, {{0, 500, 0.9f}, {0, 500 + c.gap, c.soft}}};
+        const Signal s = score.Render(1, 500 + c.gap + long(c.decayFrames * 12) + 3000);
+        AudioHitRecorder rec;
+        HitDetector det(0, "pad", 1, &rec);
+        Feed(det, rec, s, 128);
+        EXPECT_EQ(int(rec.hits.size()), c.notes);
+        if (!rec.hits.empty()) {
+            EXPECT_EQ(rec.hits[0].velocity, int(127.0f * 0.9f / 5.0f));
+        }
+    }
+}
+
+TEST(HitDetectorTails, CrosstalkIsDroppedButTwoRealHitsTogetherAreBothNotes) {
+    struct Case {
+        const char* name;
+        float secondPeak;
+        long secondDelay;  // frames after the first pad's hit
+        int notes;
+    };
+    const Case cases[] = {
+        {"weak copy at the same moment", 0.2f, 10, 1},
+        {"copy a few samples earlier", 0.15f, -20, 1},
+        {"a real softer hit at the same moment", 0.4f, 0, 2},
+        {"a weak hit 5 ms later", 0.1f, 240, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Score score{
+            480, 0.0, 0.0f, 12, {{0, 1000, 1.0f}, {1, 1000 + c.secondDelay, c.secondPeak}}};
+        const Signal s = score.Render(2, 12000);
+        AudioHitRecorder rec;
+        HitDetector det(0, "pads", 2, &rec);
+        Feed(det, rec, s, 256);
+        ASSERT_EQ(int(rec.hits.size()), c.notes);
+        EXPECT_EQ(rec.hits[0].channel, 0);
+        EXPECT_EQ(rec.hits[0].velocity, 25);
+    }
 }
 
 }  // namespace

@@ -101,8 +101,10 @@ bool JackMidiProbe::Connect(const std::string& source, const std::string& destin
     return jack_connect(client, source.c_str(), destination.c_str()) == 0;
 }
 
-bool JackMidiProbe::Send(std::size_t sender, const std::vector<unsigned char>& bytes) {
+bool JackMidiProbe::Send(std::size_t sender, const std::vector<unsigned char>& bytes,
+                         jack_nframes_t offset) {
     Record record{};
+    record.offset = offset;
     if (bytes.empty() || bytes.size() > sizeof record.bytes) {
         return false;
     }
@@ -116,9 +118,27 @@ bool JackMidiProbe::Send(std::size_t sender, const std::vector<unsigned char>& b
     return true;
 }
 
-void JackMidiProbe::Log(Port& port, const unsigned char* bytes, std::size_t size, int64_t timeNs) {
+bool JackMidiProbe::WaitConnected(bool sender, std::size_t index,
+                                  std::chrono::milliseconds timeout) {
+    jack_port_t* port = (sender ? senders : receivers).at(index).port;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (jack_port_connected(port) <= 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const uint64_t seen = cycles.load();
+    while (cycles.load() < seen + 2) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void JackMidiProbe::Log(Port& port, const unsigned char* bytes, std::size_t size, int64_t timeNs,
+                        int64_t frame) {
     Record record{};
     record.timeNs = timeNs;
+    record.frame = frame;
     record.size = static_cast<uint8_t>(std::min(size, sizeof record.bytes));
     std::memcpy(record.bytes, bytes, record.size);
     if (jack_ringbuffer_write_space(port.log) >= sizeof record) {
@@ -129,14 +149,17 @@ void JackMidiProbe::Log(Port& port, const unsigned char* bytes, std::size_t size
 int JackMidiProbe::OnProcess(jack_nframes_t frames, void* self) {
     auto* probe = static_cast<JackMidiProbe*>(self);
     const int64_t now = NowNs();
+    const int64_t cycleStart = jack_last_frame_time(probe->client);
     for (Port& port : probe->senders) {
         void* buffer = jack_port_get_buffer(port.port, frames);
         jack_midi_clear_buffer(buffer);
         Record record{};
+        jack_nframes_t at = 0;
         while (jack_ringbuffer_read_space(port.queue) >= sizeof record) {
             jack_ringbuffer_read(port.queue, reinterpret_cast<char*>(&record), sizeof record);
-            if (jack_midi_event_write(buffer, 0, record.bytes, record.size) == 0) {
-                Log(port, record.bytes, record.size, now);
+            at = std::max(at, std::min<jack_nframes_t>(record.offset, frames - 1));
+            if (jack_midi_event_write(buffer, at, record.bytes, record.size) == 0) {
+                Log(port, record.bytes, record.size, now, cycleStart + at);
             }
         }
     }
@@ -146,10 +169,11 @@ int JackMidiProbe::OnProcess(jack_nframes_t frames, void* self) {
         for (jack_nframes_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, buffer, i) == 0) {
-                Log(port, event.buffer, event.size, now);
+                Log(port, event.buffer, event.size, now, cycleStart + event.time);
             }
         }
     }
+    probe->cycles.fetch_add(1);
     return 0;
 }
 
@@ -161,6 +185,7 @@ std::vector<ProbeMessage> JackMidiProbe::Drain(Port& port) {
         ProbeMessage message;
         message.bytes.assign(record.bytes, record.bytes + record.size);
         message.timeNs = record.timeNs;
+        message.frame = record.frame;
         port.logged.push_back(std::move(message));
     }
     return port.logged;

@@ -17,6 +17,7 @@
 struct ProbeMessage {
     std::vector<unsigned char> bytes;
     int64_t timeNs = 0;  // CLOCK_MONOTONIC when the cycle that carried it ran
+    int64_t frame = 0;   // JACK frame it left or arrived at: cycle start + event offset
 };
 
 class JackMidiProbe {
@@ -43,8 +44,15 @@ public:
     // Connects two ports by full name; false when JACK refuses.
     bool Connect(const std::string& source, const std::string& destination);
 
-    // Queues one message on a sender (at most 15 bytes); false when the queue is full.
-    bool Send(std::size_t sender, const std::vector<unsigned char>& bytes);
+    // Queues one message on a sender (at most 15 bytes), to leave `offset`
+    // frames into the next cycle (kept within the cycle and after the
+    // message before it); false when the queue is full.
+    bool Send(std::size_t sender, const std::vector<unsigned char>& bytes,
+              jack_nframes_t offset = 0);
+    // Waits until a sender or receiver is connected to some port and the
+    // server has run two more cycles, so that the new connection carries what
+    // is sent next. False when that does not happen within the timeout.
+    bool WaitConnected(bool sender, std::size_t index, std::chrono::milliseconds timeout);
     // Every message a sender has put out so far, with the time it left.
     std::vector<ProbeMessage> Sent(std::size_t sender);
     // Every message a receiver has got so far, in order of arrival.
@@ -61,6 +69,8 @@ public:
 private:
     struct Record {
         int64_t timeNs;
+        int64_t frame;
+        uint32_t offset;
         uint8_t size;
         unsigned char bytes[15];
     };
@@ -72,11 +82,13 @@ private:
     };
 
     static int OnProcess(jack_nframes_t frames, void* self);
-    static void Log(Port& port, const unsigned char* bytes, std::size_t size, int64_t timeNs);
+    static void Log(Port& port, const unsigned char* bytes, std::size_t size, int64_t timeNs,
+                    int64_t frame);
     std::vector<ProbeMessage> Drain(Port& port);
 
     jack_client_t* client = nullptr;
     std::vector<Port> senders;
     std::vector<Port> receivers;
     std::mutex drainLock;
+    std::atomic<uint64_t> cycles{0};
 };

@@ -69,6 +69,11 @@ protected:
     // within the quiet time after the expected count arrived.
     std::vector<Bytes> Hit(std::size_t pad, const Bytes& message, std::size_t expected,
                            std::size_t receiver = DRUM) {
+        if (expected > 0) {
+            // A message sent before the new connections carry would be lost.
+            EXPECT_TRUE(probe->WaitConnected(true, pad, ARRIVAL));
+            EXPECT_TRUE(probe->WaitConnected(false, receiver, ARRIVAL));
+        }
         probe->ClearReceived(receiver);
         EXPECT_TRUE(probe->Send(pad, message));
         probe->WaitFor(receiver, expected, ARRIVAL);
@@ -257,6 +262,75 @@ TEST_F(MidiOverJack, PortsCanBeReplacedWhileNotesFlow) {
     pad.join();
     EXPECT_EQ(Hit(PAD, Note(38), 1, DRUM).size(), 1u);
     EXPECT_TRUE(shown.empty());
+}
+
+// A SysEx that never ends (F0 7E 01, no F7) must not swallow what follows.
+TEST_F(MidiOverJack, UnfinishedSysexDoesNotMuteTheInput) {
+    rig.store.midiThru = true;  // every note passes as it came, none is masked
+    Open({Pad()}, {Drum()});
+    ASSERT_TRUE(probe->WaitConnected(true, PAD, ARRIVAL));
+    ASSERT_TRUE(probe->WaitConnected(false, DRUM, ARRIVAL));
+    probe->ClearReceived(DRUM);
+    ASSERT_TRUE(probe->Send(PAD, {0xF0, 0x7E, 0x01}));
+    std::vector<Bytes> notes;
+    for (int i = 0; i < 50; ++i) {
+        notes.push_back({0x90, static_cast<unsigned char>(30 + i), 100});
+        ASSERT_TRUE(probe->Send(PAD, notes.back()));
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(BytesOf(probe->WaitFor(DRUM, notes.size(), ARRIVAL)), notes);
+    // A whole SysEx after it reaches the engine as one message, and the
+    // broken one never did.
+    ASSERT_TRUE(probe->Send(PAD, {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
+    EXPECT_EQ(Hit(PAD, Note(60), 1).size(), 1u);
+    const Names lines = rig.monitor.Lines();
+    EXPECT_TRUE(Contains(lines, "240 126 127 6 1 247 "));
+    for (const std::string& line : lines) EXPECT_NE(line.rfind("240 126 1 ", 0), 0u) << line;
+}
+
+// Close and delete outputs again and again while notes pour through them:
+// the process callback of a closing port must never see a freed object.
+// (Opening a JACK client takes tens of milliseconds, so the whole layer goes
+// round fewer times than its output ports.)
+TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
+    rig.Map({{0, 38, 40, 10}});
+    rig.store.midiThru = true;
+    Open({Pad()}, {Drum()});
+    std::atomic<bool> running{true};
+    std::thread pad([&] {
+        while (running) {
+            probe->Send(PAD, Note(38));
+            std::this_thread::sleep_for(200us);
+        }
+    });
+    RtMidiPortFactory factory;
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        std::unique_ptr<RtMidiOut> out = factory.NewOutput("RtMidi Output Client");
+        out->openVirtualPort("RtMidi Output");  // its process callback drains it all the same
+        std::thread sender([&] {
+            const Bytes note = Note(40);
+            for (int i = 0; i < 200; ++i) out->sendMessage(&note);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(cycle % 4));
+        sender.join();
+        out->closePort();
+        out.reset();
+    }
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        auto layer = std::make_unique<MidiDevices>(nullptr);
+        rig.store.SetMidiDevices(layer.get());
+        layer->SetInputs({Pad()});
+        layer->SetOutputs({Drum()});
+        layer->StartInputs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(cycle % 7));
+        layer->StopInputs();
+        rig.store.SetMidiDevices(devices.get());
+        layer.reset();
+    }
+    running = false;
+    pad.join();
+    Open({Pad()}, {Drum()});  // the layers' StopInputs stopped every input
+    EXPECT_EQ(Hit(PAD, Note(38), 1).size(), 1u);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ protected:
         devices->SetMessageSink([this](const std::string& caption, const std::string& text) {
             shown.push_back({caption, text});
         });
+        devices->SetDropNotice([this](const std::string& text) { dropNotices.push_back(text); });
         MidiDevices::inputEnabled = false;
     }
     void TearDown() override {
@@ -53,6 +54,7 @@ protected:
     std::shared_ptr<FakeMidiSystem> system;
     std::unique_ptr<MidiDevices> devices;
     std::vector<Shown> shown;
+    Names dropNotices;
 };
 
 TEST(MidiApiChoiceTest, EnvironmentValueNamesTheApi) {
@@ -281,6 +283,41 @@ TEST_F(MidiLayer, SendReachesEveryOpenedOutputInOrderPastAFailingOne) {
     }
     EXPECT_TRUE(system->SentTo("synth X").empty());
     EXPECT_TRUE(shown.empty()) << "sending never shows anything";
+    // The losses are counted per output and told once, as a status line.
+    EXPECT_EQ(devices->DroppedOn(0), messages.size());
+    EXPECT_EQ(devices->DroppedOn(2), 0u);
+    EXPECT_EQ(dropNotices,
+              Names{"MIDI output synth X is not taking messages (it cannot keep up or its server "
+                    "has stopped); messages to it are dropped"});
+}
+
+// An outlet whose monitor line takes a while: the input callback is then
+// inside the engine, holding its lock, for that long.
+class SlowMonitor : public MonitorRecorder {
+public:
+    void PostMonitorLine(const std::string& text) override {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        MonitorRecorder::PostMonitorLine(text);
+        left = true;
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> left{false};
+};
+
+TEST_F(MidiLayer, StopInputsReturnsOnlyOnceNoCallbackIsInsideTheEngine) {
+    MapSlots(1);
+    SlowMonitor slow;
+    Process::SetOutlet(&slow);
+    devices->SetInputs({"pad A"});
+    devices->StartInputs();
+    std::thread midiThread([&] { system->Deliver("pad A", {0x99, 38, 100}); });
+    while (!slow.entered) std::this_thread::yield();
+    devices->StopInputs();
+    // Whatever the caller frees next, the engine is no longer using it.
+    EXPECT_TRUE(slow.left.load());
+    midiThread.join();
+    Process::SetOutlet(&rig.monitor);
 }
 
 TEST_F(MidiLayer, SendWithoutOutputsOrWithAnEmptyMessageSendsNothing) {

@@ -13,4 +13,8 @@ if(TARGET korvadin_devices_midi)
   kv_add_test(NAME midi_jack_tests LABEL e2e TIMEOUT 60
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiJackTest.cpp
     LIBS korvadin_devices_midi kv_jack_midi_probe)
+  # Starts and stops a JACK server of its own.
+  kv_add_test(NAME midi_server_loss_tests LABEL e2e TIMEOUT 60
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiServerLossTest.cpp
+    LIBS korvadin_devices_midi kv_jack_midi_probe)
 endif()

@@ -1,0 +1,15 @@
+#include "devices/HitOutlet.h"
+
+#include "devices/HitDetector.h"
+
+float HitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
+                           const std::string& deviceName, int deviceIndex,
+                           std::vector<unsigned char>& message) {
+    const float level = ZoneHitLevel(inputId, peak);
+    const int velocity = HitDetector::Velocity(level, noiseFloor);
+    if (velocity > 0) {
+        message[2] = static_cast<unsigned char>(velocity);
+        SendHit(deviceName, deviceIndex, message);
+    }
+    return level;
+}
