@@ -13,7 +13,8 @@ class MidiDevices;
 class AudioDevices;
 class EngineWindow;
 class GuiEngineOutlet;
-class PanelTrackStoreView;
+class KitCommands;
+class TrackPanel;
 class AudioLayerDialogs;
 class AudioMixer;
 class GScrollBar;
@@ -60,17 +61,21 @@ public:
     void ShowSequencerDialog();
     void ShowPlayerDialog();
 
-    // Kit and main data file operations (their own source files).
+    // Kit and main data file operations (their own source files); the kit
+    // commands themselves are kitCommands'.
     void LoadDataFile();
     void SaveDataFile();
     void TakeKitSnapshot();
     bool IsKitModified();
     bool SaveKit(bool saveAs);
+    void LoadKit(const wxString& folder, const wxString& name);
+    void NewKit();
+    void OpenKit();
 
     MainFrame* mainFrame = nullptr;
     wxBoxSizer* sizer = nullptr;
     wxWindow* menuPanel = nullptr;
-    wxWindow* trackPanel = nullptr;
+    TrackPanel* trackPanel = nullptr;
     GScrollBar* scrollBar = nullptr;
     wxWindow* debugDialog = nullptr;
     wxWindow* audioDialog = nullptr;
@@ -107,6 +112,10 @@ public:
     // What the engine posts to the windows.
     GuiEngineOutlet* engineOutlet = nullptr;
 
+    // New, Open, Save, Save As and the questions about unsaved changes; the
+    // menus call them. They keep kitFolder and kitFileName above.
+    std::unique_ptr<KitCommands> kitCommands;
+
     // How the objects that other folders provide are built; a dialog is
     // built from here on first use.
     PartBuilders builders;
@@ -131,11 +140,8 @@ private:
     void OnMaximize(wxMaximizeEvent& event);
     void OnScrollBar(GScrollBarEvent& event);
 
-    // Where the track panel keeps the strips' shift; null when it keeps none.
-    int* trackScrollOffset = nullptr;
     GuiClock* clock;
     PartSteps steps;
 
-    std::unique_ptr<PanelTrackStoreView> storeView;
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;
 };

@@ -1,6 +1,6 @@
-// The main panel's kit and main data file operations, as far as the program
-// has them: with no reader of its own yet, every start takes the defaults of
-// a missing data file, and the kit has no file and nothing to save.
+// The main panel's main data file operations, as far as the program has
+// them: with no reader of its own yet, every start takes the defaults of a
+// missing data file.
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "engine/TrackStore.h"
@@ -30,13 +30,3 @@ void MainPanel::LoadDataFile() {
 }
 
 void MainPanel::SaveDataFile() {}
-
-void MainPanel::TakeKitSnapshot() {}
-
-bool MainPanel::IsKitModified() {
-    return false;
-}
-
-bool MainPanel::SaveKit(bool) {
-    return true;
-}
