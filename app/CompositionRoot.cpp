@@ -18,7 +18,13 @@
 //     stores go only after every device, the engine window last.
 //  4. Anything that steps in time subscribes to the GUI clock (a
 //     ClockSubscription, from widgets/GuiClock.h) instead of running a timer.
-//  5. Link its library into korvadin_app (app/CMakeLists.txt).
+//  5. Where a lower folder reaches it through an interface of its own
+//     (engine/EngineOutlet.h, engine/TrackStoreView.h, devices/AudioMixer.h),
+//     hand it over here: Process::SetOutlet, TrackStore::SetView,
+//     AudioDevices::SetMixer.
+//  6. Link its library into korvadin_app (app/CMakeLists.txt).
+// Every step reports its name (PartSteps: the lifetime tests check the order,
+// KORVADIN_DEBUG=1 prints it); keep the names when a step gets its object.
 
 #include "app/AudioLayerDialogs.h"
 #include "app/EngineWindow.h"

@@ -10,7 +10,7 @@ cd "$root"
 
 found=$(find . \( -path ./app -o -path ./tests/app -o -path './build*' -o -path ./.git \) -prune \
           -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print0 |
-        xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]app/' || true)
+        xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*app/' || true)
 
 if [ -n "$found" ]; then
   echo "app/ headers are included outside app/ (hand the object its typed parts instead):" >&2
