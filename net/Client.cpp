@@ -282,13 +282,13 @@ bool Client::CheckArchive() {
 
 void Client::PostProgress(int percent) {
     if (percent > 0) progress = percent;
+    // The progress event is handled at once, on this (the GUI) thread, so
+    // the window follows the transfer; then the window is redrawn while the
+    // socket's own events and user input wait until the transfer is over.
     wxCommandEvent event(wxEVT_BUTTON, 0);
-    wxPostEvent(this, event);
-    // The posted event reaches the progress window while the transfer goes
-    // on: let the window system deliver it (the socket's own events stay
-    // queued; user input is left for later).
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 void Client::OnButton(wxCommandEvent& event) {
