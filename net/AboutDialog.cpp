@@ -6,6 +6,7 @@
 #include "widgets/ModalService.h"
 
 #include <wx/hyperlink.h>
+#include <wx/generic/hyperlink.h>
 #include <wx/stattext.h>
 
 const char* const AboutDialog::REPORT_SENT = "Detail Report Sent";
@@ -16,6 +17,7 @@ namespace {
 
 const wxSize WINDOW_SIZE(250, 300);
 const wxColour BACKGROUND(90, 90, 90);
+const wxColour LINK(170, 210, 255);
 
 wxBitmap Face(const DialogPictures& pictures, const wxString& label, int width, int height) {
     return pictures.buttonFace ? pictures.buttonFace(label, width, height)
@@ -44,9 +46,14 @@ AboutDialog::AboutDialog(wxWindow* parent, const std::string& version, const std
     auto* versionText =
         new wxStaticText(this, wxID_ANY, wxString::FromUTF8(version), wxPoint(180, 65));
     versionText->SetForegroundColour(*wxWHITE);
-    link = new wxHyperlinkCtrl(this, wxID_ANY, WithoutScheme(webSite), wxString::FromUTF8(webSite),
-                               wxPoint(82, 180), wxDefaultSize,
-                               wxHL_ALIGN_CENTRE | wxNO_BORDER | wxHL_CONTEXTMENU);
+    link = new wxGenericHyperlinkCtrl(this, wxID_ANY, WithoutScheme(webSite),
+                                      wxString::FromUTF8(webSite), wxPoint(82, 180), wxDefaultSize,
+                                      wxHL_ALIGN_CENTRE | wxNO_BORDER | wxHL_CONTEXTMENU);
+    // Readable on the window's grey, like the rest of its text.
+    link->SetNormalColour(LINK);
+    link->SetVisitedColour(LINK);
+    link->SetHoverColour(*wxWHITE);
+    link->SetBackgroundColour(BACKGROUND);
     const wxBitmap send = Face(pictures, "Send Detail Report", 138, 27);
     sendButton = new GButton(this, SEND_REPORT_ID, wxPoint(52, 215), send,
                              NetPictures::Lighter(send), NetPictures::Darker(send));

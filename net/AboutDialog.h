@@ -13,7 +13,7 @@ class Client;
 class GButton;
 class GButtonEvent;
 class SystemReport;
-class wxHyperlinkCtrl;
+class wxGenericHyperlinkCtrl;
 
 // The logo: a still picture that knows its window.
 class Logo : public GImage {
@@ -39,7 +39,7 @@ public:
     void OnSendReportButton(GButtonEvent& event);
 
     Logo* logo = nullptr;
-    wxHyperlinkCtrl* link = nullptr;
+    wxGenericHyperlinkCtrl* link = nullptr;
     GButton* sendButton = nullptr;
     GButton* okButton = nullptr;
     GButton* cancelButton = nullptr;
