@@ -182,6 +182,12 @@ bool ArchiveInstall::Place() {
     for (const std::string& name : names) {
         const std::string target = PathOf(name);
         Placed step{target, {}};
+        struct stat info;
+        // A folder is never replaced by a file: it may hold the user's files.
+        if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            error = CannotCreate(name);
+            return false;
+        }
         if (Exists(target)) {
             step.kept = target + KEPT_SUFFIX;
             ::unlink(step.kept.c_str());

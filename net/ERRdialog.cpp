@@ -43,7 +43,17 @@ ERRdialog::ERRdialog(const std::string& crashReport, Client* c, const SystemRepo
     Bind(wxEVT_GBUTTON, &ERRdialog::OnSendButton, this, OK_ID);
     Bind(wxEVT_GBUTTON, &ERRdialog::OnCancelButton, this, CANCEL_ID);
     Bind(wxEVT_TIMER, &ERRdialog::OnCloseTimer, this);
+    if (client) client->Bind(wxEVT_DESTROY, &ERRdialog::OnClientDestroyed, this);
     Centre();
+}
+
+ERRdialog::~ERRdialog() {
+    if (client) client->Unbind(wxEVT_DESTROY, &ERRdialog::OnClientDestroyed, this);
+}
+
+void ERRdialog::OnClientDestroyed(wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == client) client = nullptr;
+    event.Skip();
 }
 
 void ERRdialog::OnSendButton(GButtonEvent&) {

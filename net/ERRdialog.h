@@ -28,6 +28,7 @@ public:
     // `systemReport` may be null (nothing can be sent then).
     ERRdialog(const std::string& crashReport, Client* client, const SystemReport* systemReport,
               const DialogPictures& pictures);
+    ~ERRdialog() override;
 
     void OnSendButton(GButtonEvent& event);
     void OnCancelButton(GButtonEvent& event);
@@ -42,6 +43,8 @@ public:
 private:
     void Finish();
     void OnCloseTimer(wxTimerEvent& event);
+    // The window has no parent and may outlive the main window and its client.
+    void OnClientDestroyed(wxWindowDestroyEvent& event);
 
     Client* client;
     const SystemReport* systemReport;
