@@ -18,6 +18,9 @@ class AudioLayerDialogs;
 class AudioMixer;
 class GScrollBar;
 class GScrollBarEvent;
+class Client;
+class NetTimer;
+class SystemReport;
 
 // The one panel that fills the main frame. It owns every long-lived object
 // of the program: the composition root (CompositionRoot.cpp) builds them in
@@ -82,6 +85,8 @@ public:
     wxWindow* optionsDialog = nullptr;
     wxWindow* aboutDialog = nullptr;
     wxWindow* client = nullptr;
+    std::unique_ptr<NetTimer> netTimer;
+    std::unique_ptr<SystemReport> systemReport;
     wxWindow* notesDialog = nullptr;
     wxWindow* pianoDialog = nullptr;
     wxWindow* sequencerDialog = nullptr;
@@ -107,6 +112,9 @@ public:
     // What the engine posts to the windows.
     GuiEngineOutlet* engineOutlet = nullptr;
 
+    // The update and report client, when the provided client is one.
+    Client* NetClient() const;
+
     // How the objects that other folders provide are built; a dialog is
     // built from here on first use.
     PartBuilders builders;
@@ -122,6 +130,8 @@ private:
     void StartUpStep(const char* step);
     void ShutdownStep(const char* step);
     void FreeWindow(wxWindow*& window, const char* step);
+    // Offers to install an update archive waiting in the working folder.
+    void OfferWaitingUpdate();
 
     void ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build);
     void CopyScrollOffset();

@@ -19,7 +19,7 @@ bool Pump(int ms, const std::function<bool()>& done = nullptr);
 // Settings for a server on this machine at `port`, checked with `publicKey`.
 NetSettings LocalSettings(int port, const std::string& publicKey = NetSettings::DEFAULT_PUBLIC_KEY);
 
-// The program's own pictures for the windows.
+// Plain stand-ins for the pictures the program hands the windows.
 DialogPictures Pictures();
 
 // Saves what the screen shows of `window` as a PNG under the build folder;

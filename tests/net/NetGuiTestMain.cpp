@@ -4,7 +4,6 @@
 
 #include "NetGuiTest.h"
 
-#include "app/AppPictures.h"
 #include "widgets/ModalService.h"
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -75,10 +75,26 @@ NetSettings LocalSettings(int port, const std::string& publicKey) {
     return settings;
 }
 
+// Plain stand-ins for the program's pictures, which the program hands in.
+wxBitmap Face(const wxString& label, int width, int height) {
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(50, 50, 50)));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, width, height);
+    dc.SetTextForeground(wxColour(235, 235, 235));
+    const wxSize text = dc.GetTextExtent(label);
+    dc.DrawText(label, (width - text.x) / 2, (height - text.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
 DialogPictures Pictures() {
     DialogPictures pictures;
-    pictures.logo = AppPictures::Logo();
-    pictures.buttonFace = AppPictures::ButtonFace;
+    pictures.logo = Face("Korvadin", 200, 49);
+    pictures.buttonFace = Face;
     return pictures;
 }
 

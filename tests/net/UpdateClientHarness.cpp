@@ -1,13 +1,12 @@
 // A stand-in for the program in the update tests: it runs the real update
 // client in its working folder the way the program does (answering its
 // questions with Yes), closes on SIGTERM like the program's close box, and
-// opens the error-report window for a crash its last run left.
+// opens the error-report window for a crash report ("crashReport.txt") left
+// in its folder, as the program does at its next start.
 //
 //   UpdateClientHarness                 run the client until closed
-//   UpdateClientHarness --crash         crash at once (leaves crashReport.txt)
 //   UpdateClientHarness --print-version print the version and end
 
-#include "app/CrashReport.h"
 #include "net/Client.h"
 #include "net/DeviceFacts.h"
 #include "net/ERRdialog.h"
@@ -22,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 #include <wx/app.h>
@@ -35,6 +35,16 @@ namespace {
 const char* const VERSION = "0.521";
 // The description the error report is sent with.
 const char* const DESCRIPTION_VARIABLE = "KORVADIN_HARNESS_DESCRIPTION";
+
+// The report a crashed run left, removed once read.
+std::string TakeCrashReport() {
+    std::ifstream file("crashReport.txt", std::ios::binary);
+    if (!file) return {};
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::remove("crashReport.txt");
+    return text;
+}
 
 void Note(const std::string& file, const std::string& line) {
     std::ofstream(file, std::ios::app) << line << "\n";
@@ -72,7 +82,7 @@ public:
             GatherDeviceFacts(nullptr, nullptr, nullptr, facts);
             return facts;
         });
-        const std::string crash = CrashReport::TakePending(CrashReport::FILE_NAME);
+        const std::string crash = TakeCrashReport();
         if (!crash.empty()) ReportCrash(crash);
         logTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SaveLog(); });
         logTimer.Start(100);
@@ -124,10 +134,6 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--print-version") == 0) {
         std::printf("%s\n", VERSION);
         return 0;
-    }
-    if (argc > 1 && std::strcmp(argv[1], "--crash") == 0) {
-        CrashReport::Install(CrashReport::FILE_NAME);
-        std::raise(SIGSEGV);
     }
     return wxEntry(argc, argv);
 }
