@@ -59,7 +59,8 @@ Client::Client(wxWindow* parent, const std::string& runningVersion, const NetSet
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       version(runningVersion),
       settings(netSettings),
-      self(std::make_shared<Client*>(this)) {
+      self(std::make_shared<Life>()) {
+    self->client = this;
     new wxButton(this, CONNECT_ID, "Connect", wxPoint(10, 10));
     new wxButton(this, DISCONNECT_ID, "Disconnect", wxPoint(10, 40));
     new wxButton(this, DOWNLOAD_ID, "Download File", wxPoint(10, 70));
@@ -81,7 +82,10 @@ Client::Client(wxWindow* parent, const std::string& runningVersion, const NetSet
 }
 
 Client::~Client() {
-    *self = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(self->lock);
+        self->client = nullptr;
+    }
     CloseProgressWindow();
     socket->Notify(false);
     socket->Destroy();
@@ -118,8 +122,10 @@ void Client::Connect() {
     // connection starts when its answer comes back.
     std::thread([life = self, host = server] {
         const std::string address = Resolve(host);
+        std::lock_guard<std::mutex> guard(life->lock);
+        if (!life->client) return;
         wxTheApp->CallAfter([life, address] {
-            if (*life) (*life)->ConnectTo(address);
+            if (life->client) life->client->ConnectTo(address);
         });
     }).detach();
 }

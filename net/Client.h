@@ -6,6 +6,7 @@
 // GUI thread, driven by the socket's events.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <wx/dialog.h>
 
@@ -77,7 +78,11 @@ private:
     NetSettings settings;
     bool busy = false;
     bool lostWhileBusy = false;
-    // Shared with name look-ups running off the GUI thread: they only hand
-    // their answer back while the client exists.
-    std::shared_ptr<Client*> self;
+    // Shared with name look-ups running off the GUI thread: they hand their
+    // answer back only while the client (and so the application) exists.
+    struct Life {
+        std::mutex lock;
+        Client* client = nullptr;
+    };
+    std::shared_ptr<Life> self;
 };

@@ -96,6 +96,29 @@ TEST_F(ClientTest, ConnectionDescribesTheSystemAndAsksTheVersionOnce) {
     EXPECT_FALSE(client->IsShown());
 }
 
+// A server given by name is looked up off the GUI thread; a name that does
+// not resolve counts as a lost connection.
+TEST_F(ClientTest, ServerNamesAreLookedUpWithoutBlocking) {
+    TestUpdateServer::Behaviour behaviour;
+    behaviour.version = "0.5";
+    StartServer(behaviour);
+    ScopedModalAnswerer answers(Answers(wxNO));
+    NetSettings settings = NetGuiTest::LocalSettings(server->Port(), keys.PublicHex());
+    settings.server = "localhost";
+    client = new Client(nullptr, "0.521", settings);
+    ASSERT_TRUE(Pump(5000, [&] { return client->newestVersion == "0.5"; })) << Log();
+    client->Destroy();
+
+    settings.server = "no-such-host.invalid";
+    client = new Client(nullptr, "0.521", settings);
+    ASSERT_TRUE(WaitForLog("Connection Lost\n", 10000)) << Log();
+    // A client that goes while its look-up runs is left alone by it.
+    client->Connect();
+    client->Destroy();
+    client = nullptr;
+    Pump(200);
+}
+
 TEST_F(ClientTest, OnlyANewerVersionWithoutAWaitingArchiveIsOffered) {
     const struct {
         const char* version;
