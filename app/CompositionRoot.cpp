@@ -26,7 +26,9 @@
 // Every step reports its name (PartSteps: the lifetime tests check the order,
 // KORVADIN_DEBUG=1 prints it); keep the names when a step gets its object.
 
+#include "app/AppPictures.h"
 #include "app/AudioLayerDialogs.h"
+#include "app/CrashReport.h"
 #include "app/EngineWindow.h"
 #include "app/GuiEngineOutlet.h"
 #include "app/LibraryMessages.h"
@@ -40,12 +42,30 @@
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
 #include "tracks/TrackPanel.h"
+#include "net/AboutDialog.h"
+#include "net/Client.h"
+#include "net/DeviceFacts.h"
+#include "net/ERRdialog.h"
+#include "net/NetSettings.h"
+#include "net/NetTimer.h"
+#include "net/SystemReport.h"
+#include "net/UpdateArchive.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
 #include <cstdio>
+#include <wx/filefn.h>
+
+namespace {
+
+// The error-report and About windows show the program's own logo and faces.
+DialogPictures NetDialogPictures() {
+    return {AppPictures::Logo(), AppPictures::ButtonFace};
+}
+
+}  // namespace
 
 // ---- What lives as long as the application object ----
 
@@ -56,6 +76,13 @@ void MyApp::BuildAppParts() {
     // meter registers with when it is built: both come before any window.
     clock = std::make_unique<GuiClock>();
     GTimer::Create(*clock);
+    // A crash of the last run is offered for sending once the main window is
+    // up; the report goes through the panel's client with its system report.
+    CrashReport::SetHandler([](const std::string& report, MainPanel* panel) {
+        if (panel)
+            ShowErrorDialog(report, panel->NetClient(), panel->systemReport.get(),
+                            NetDialogPictures());
+    });
 }
 
 void MyApp::FreeAppParts() {
@@ -128,7 +155,16 @@ void MainPanel::BuildParts() {
     StartUpStep("status log");
     if (builders.midiMonitor) midiMonitor = builders.midiMonitor(this);
     StartUpStep("MIDI monitor");
-    // The system report builder is built here.
+    // The system report lists what is there at the moment it is made.
+    systemReport = std::make_unique<SystemReport>([this] {
+        SystemFacts facts;
+        facts.version = version.ToStdString(wxConvUTF8);
+        GatherDeviceFacts(audioDevices, midiDevices, trackStore, facts);
+        facts.splashScreen = splashScreen == 1;
+        facts.toolTips = toolTips == 1;
+        facts.startupFile = startupFile.ToStdString(wxConvUTF8);
+        return facts;
+    });
     StartUpStep("system report");
     process = new EngineWindow(this, engineOutlet, *clock);
 
@@ -146,11 +182,11 @@ void MainPanel::BuildParts() {
     // From here on the engine takes signals; everything before was dropped.
     Process::ready = true;
 
-    if (builders.client) client = builders.client(this);
+    if (builders.client) client = builders.client(this, version);
     StartUpStep("network client");
-    // The client's reconnect timer (given the client) is built here.
+    if (Client* net = NetClient()) netTimer = std::make_unique<NetTimer>(net);
     StartUpStep("reconnect timer");
-    // A waiting update archive is offered here.
+    OfferWaitingUpdate();
     StartUpStep("update offer");
     // The tray icon is built here.
     StartUpStep("tray icon");
@@ -231,7 +267,9 @@ void MainPanel::FreeParts() {
         trackPanel = nullptr;
         ShutdownStep("track panel");
     }
+    netTimer.reset();
     ShutdownStep("reconnect timer");
+    systemReport.reset();
     ShutdownStep("system report");
     ShutdownStep("tray icon");
     ShutdownStep("sample library");
@@ -258,6 +296,21 @@ void MainPanel::FreeParts() {
     audioLayerDialogs.reset();
     // The menu panel, the network client, the piano, the sequencer, the
     // wizard and the closing window go with the panel.
+}
+
+Client* MainPanel::NetClient() const {
+    return dynamic_cast<Client*>(client);
+}
+
+void MainPanel::OfferWaitingUpdate() {
+    Client* net = NetClient();
+    // Only an archive the maker signed for a newer version is offered; the
+    // client removes any other.
+    if (!net || !wxFileExists(UpdateArchive::FILE_NAME) || !net->CheckArchive()) return;
+    const int answer = ModalService::ShowMessageBox(
+        "The newest version of Korvadin is ready to install. Install it now?", "Install Update?",
+        wxYES_NO | wxSTAY_ON_TOP, this);
+    if (answer == wxYES) net->InstallUpdate();
 }
 
 void MainPanel::StopInputSources() {
@@ -293,6 +346,14 @@ wxWindow* MenuRowPlaceholder(wxWindow* parent) {
 PartBuilders ProgramBuilders() {
     PartBuilders builders;
     builders.menuPanel = MenuRowPlaceholder;
+    builders.client = [](wxWindow* parent, const wxString& version) -> wxWindow* {
+        return new Client(parent, version.ToStdString(wxConvUTF8), NetSettings::Load());
+    };
+    builders.aboutDialog = [](wxWindow* parent, const wxString& version, Client* client,
+                              const SystemReport* systemReport) -> wxWindow* {
+        return new AboutDialog(parent, version.ToStdString(wxConvUTF8), NetSettings::Load().webSite,
+                               client, systemReport, NetDialogPictures());
+    };
     return builders;
 }
 

@@ -140,7 +140,11 @@ void MainPanel::ShowWizardDialog() {
     });
 }
 void MainPanel::ShowAboutDialog() {
-    ShowDialog(aboutDialog, WithParent(builders.aboutDialog, this));
+    ShowDialog(aboutDialog, [this]() {
+        return builders.aboutDialog
+                   ? builders.aboutDialog(this, version, NetClient(), systemReport.get())
+                   : nullptr;
+    });
 }
 void MainPanel::ShowDebugDialog() {
     ShowDialog(debugDialog, WithParent(builders.debugDialog, this));

@@ -19,6 +19,9 @@ class AudioLayerDialogs;
 class AudioMixer;
 class GScrollBar;
 class GScrollBarEvent;
+class Client;
+class NetTimer;
+class SystemReport;
 
 // The one panel that fills the main frame. It owns every long-lived object
 // of the program: the composition root (CompositionRoot.cpp) builds them in
@@ -87,6 +90,8 @@ public:
     wxWindow* optionsDialog = nullptr;
     wxWindow* aboutDialog = nullptr;
     wxWindow* client = nullptr;
+    std::unique_ptr<NetTimer> netTimer;
+    std::unique_ptr<SystemReport> systemReport;
     wxWindow* notesDialog = nullptr;
     wxWindow* pianoDialog = nullptr;
     wxWindow* sequencerDialog = nullptr;
@@ -116,6 +121,9 @@ public:
     // menus call them. They keep kitFolder and kitFileName above.
     std::unique_ptr<KitCommands> kitCommands;
 
+    // The update and report client, when the provided client is one.
+    Client* NetClient() const;
+
     // How the objects that other folders provide are built; a dialog is
     // built from here on first use.
     PartBuilders builders;
@@ -131,6 +139,8 @@ private:
     void StartUpStep(const char* step);
     void ShutdownStep(const char* step);
     void FreeWindow(wxWindow*& window, const char* step);
+    // Offers to install an update archive waiting in the working folder.
+    void OfferWaitingUpdate();
 
     void ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build);
     void CopyScrollOffset();

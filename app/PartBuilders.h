@@ -9,9 +9,12 @@
 
 class AudioDevices;
 class AudioMixer;
+class Client;
+class SystemReport;
 class GuiClock;
 class MidiDevices;
 class TrackStore;
+class wxString;
 class wxWindow;
 
 // An empty builder means the program runs without that object.
@@ -28,14 +31,20 @@ struct PartBuilders {
     Window joystick;      // the game-device window (hidden)
     Window statusDialog;  // hidden
     Window midiMonitor;   // hidden
-    Window client;        // the network client, once the engine is ready
+    // The network client of the running version, once the engine is ready.
+    std::function<wxWindow*(wxWindow* parent, const wxString& version)> client;
 
     // Dialogs, each built on first use and then only shown.
     std::function<wxWindow*(wxWindow* parent, AudioDevices& audio)> audioDialog;
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> midiDialog;
     Window joystickDialog;
     std::function<wxWindow*(wxWindow*parent, TrackStore&liveTracks)> optionsDialog, wizardDialog;
-    Window aboutDialog, debugDialog, pianoDialog, sequencerDialog, playerDialog;
+    // The About window sends the system report through the network client
+    // (either may be null: the report then cannot go).
+    std::function<wxWindow*(wxWindow* parent, const wxString& version, Client* client,
+                            const SystemReport* systemReport)>
+        aboutDialog;
+    Window debugDialog, pianoDialog, sequencerDialog, playerDialog;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

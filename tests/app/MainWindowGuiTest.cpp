@@ -258,7 +258,12 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
          },
          &MainPanel::wizardDialog},
         {"about", &MainPanel::ShowAboutDialog,
-         [](PartBuilders& b, Build build) { b.aboutDialog = build; }, &MainPanel::aboutDialog},
+         [](PartBuilders& b, Build build) {
+             b.aboutDialog = [build](wxWindow* p, const wxString&, Client*, const SystemReport*) {
+                 return build(p);
+             };
+         },
+         &MainPanel::aboutDialog},
         {"debug", &MainPanel::ShowDebugDialog,
          [](PartBuilders& b, Build build) { b.debugDialog = build; }, &MainPanel::debugDialog},
         {"piano", &MainPanel::ShowPianoDialog,

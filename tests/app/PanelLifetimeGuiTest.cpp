@@ -74,7 +74,7 @@ protected:
         builders.joystick = Owned;
         builders.statusDialog = Owned;
         builders.midiMonitor = Owned;
-        builders.client = [this](wxWindow* parent) {
+        builders.client = [this](wxWindow* parent, const wxString&) {
             return WithPanel(parent, "client", "network client");
         };
         builders.audioDialog = [](wxWindow* parent, AudioDevices&) { return Owned(parent); };
@@ -84,7 +84,9 @@ protected:
         builders.wizardDialog = [this](wxWindow* parent, TrackStore&) {
             return WithPanel(parent, "wizard", "wizard");
         };
-        builders.aboutDialog = Owned;
+        builders.aboutDialog = [](wxWindow* parent, const wxString&, Client*, const SystemReport*) {
+            return Owned(parent);
+        };
         builders.debugDialog = Owned;
         builders.pianoDialog = [this](wxWindow* parent) {
             return WithPanel(parent, "piano", "piano");

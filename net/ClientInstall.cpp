@@ -1,0 +1,24 @@
+#include "net/Client.h"
+
+#include "net/UpdaterImageData.h"
+#include "net/UpdaterLaunch.h"
+#include "widgets/ModalService.h"
+
+#include <unistd.h>
+#include <wx/filefn.h>
+
+namespace {
+// An old updater that is being removed gets this long to go away.
+constexpr int DELETE_WAIT_MS = 1000;
+}  // namespace
+
+void Client::InstallUpdate() {
+    const std::string folder = wxGetCwd().ToStdString(wxConvUTF8);
+    const UpdaterLaunchResult launched =
+        LaunchUpdater(folder, CarriedUpdater(), long(::getpid()), DELETE_WAIT_MS, [this] {
+            ModalService::ShowMessageBox(
+                "Error: Attempting to create updater.exe before deleting old one.", "Message",
+                wxOK | wxCENTRE, this);
+        });
+    if (launched.pid == 0) Log("The updater could not be started.\n");
+}

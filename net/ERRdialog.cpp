@@ -1,0 +1,99 @@
+#include "net/ERRdialog.h"
+
+#include "net/Client.h"
+#include "net/SystemReport.h"
+#include "widgets/GButton.h"
+#include "widgets/GImage.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+const wxSize WINDOW_SIZE(396, 450);
+const wxSize BUTTON_SIZE(72, 27);
+}  // namespace
+
+ERRdialog::ERRdialog(const std::string& crashReport, Client* c, const SystemReport* report,
+                     const DialogPictures& pictures)
+    : wxDialog(nullptr, wxID_ANY, "Send Error Report", wxDefaultPosition, WINDOW_SIZE,
+               wxBORDER_NONE),
+      reportText(crashReport),
+      client(c),
+      systemReport(report),
+      closeTimer(this) {
+    SetBackgroundColour(wxColour(50, 50, 50));
+    picture = new GImage(this, wxID_ANY, wxPoint(10, 10), NetPictures::ErrorPicture());
+    auto* prompt = new wxStaticText(
+        this, wxID_ANY, "Please describe what you did before Korvadin crashed.", wxPoint(10, 275),
+        wxSize(376, 20), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    prompt->SetForegroundColour(*wxWHITE);
+    description = new wxTextCtrl(this, wxID_ANY, "", wxPoint(10, 295), wxSize(376, 80));
+    status = new wxStaticText(this, wxID_ANY, "Click OK to send an error report.", wxPoint(10, 395),
+                              wxSize(376, 20), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    status->SetForegroundColour(*wxWHITE);
+    const wxBitmap ok = pictures.buttonFace
+                            ? pictures.buttonFace("Ok", BUTTON_SIZE.x, BUTTON_SIZE.y)
+                            : wxBitmap(BUTTON_SIZE.x, BUTTON_SIZE.y);
+    const wxBitmap cancel = pictures.buttonFace
+                                ? pictures.buttonFace("Cancel", BUTTON_SIZE.x, BUTTON_SIZE.y)
+                                : wxBitmap(BUTTON_SIZE.x, BUTTON_SIZE.y);
+    okButton = new GButton(this, OK_ID, wxPoint(130, 415), ok);
+    cancelButton = new GButton(this, CANCEL_ID, wxPoint(210, 415), cancel);
+
+    Bind(wxEVT_GBUTTON, &ERRdialog::OnSendButton, this, OK_ID);
+    Bind(wxEVT_GBUTTON, &ERRdialog::OnCancelButton, this, CANCEL_ID);
+    Bind(wxEVT_TIMER, &ERRdialog::OnCloseTimer, this);
+    if (client) client->Bind(wxEVT_DESTROY, &ERRdialog::OnClientDestroyed, this);
+    Centre();
+}
+
+ERRdialog::~ERRdialog() {
+    if (client) client->Unbind(wxEVT_DESTROY, &ERRdialog::OnClientDestroyed, this);
+}
+
+void ERRdialog::OnClientDestroyed(wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == client) client = nullptr;
+    event.Skip();
+}
+
+void ERRdialog::OnSendButton(GButtonEvent&) {
+    // One report per crash, however often OK is pressed while it goes out.
+    if (sent) return;
+    sent = true;
+    reportText += "\n\n" + (systemReport ? systemReport->Build() : std::string()) +
+                  "\n\nError Description:\n" + description->GetValue().ToStdString(wxConvUTF8);
+    // "Connected" is said only of a connection that is there.
+    const bool connected = client && client->IsConnected();
+    if (connected) {
+        status->SetLabel("Connected...\n");
+        status->Update();
+    }
+    const bool delivered = connected && client->SendErrorReport(reportText);
+    status->SetLabel(delivered ? "Sent Error Report Successfully.\n"
+                               : "Sending Error Report Failed.\n");
+    closeTimer.StartOnce(CLOSE_DELAY_MS);
+}
+
+void ERRdialog::OnCancelButton(GButtonEvent&) {
+    Finish();
+}
+
+void ERRdialog::OnCloseTimer(wxTimerEvent&) {
+    Finish();
+}
+
+void ERRdialog::Finish() {
+    closeTimer.Stop();
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Destroy();
+}
+
+ERRdialog* ShowErrorDialog(const std::string& crashReport, Client* client,
+                           const SystemReport* systemReport, const DialogPictures& pictures) {
+    auto* dialog = new ERRdialog(crashReport, client, systemReport, pictures);
+    dialog->Show();
+    dialog->Raise();
+    return dialog;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The download exchange: the command, the total size, then chunks of bytes
+// until the total arrived. Sizes from the server are bounded before use; the
+// archive is written beside its place and only takes its name once every
+// byte arrived, so a failed download leaves no archive.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "net/ByteStream.h"
+
+struct DownloadOutcome {
+    bool complete = false;     // every announced byte arrived and the archive is in place
+    bool socketError = false;  // the connection failed (as opposed to a bad size)
+    std::string error;         // what went wrong, for the log
+    int32_t total = 0;
+};
+
+struct DownloadHooks {
+    // The total size, as soon as it is read.
+    std::function<void(int32_t total)> total;
+    // Posts one progress event; `percent` 0 opens the progress window.
+    std::function<void(int percent)> progress;
+};
+
+// Largest archive the program accepts from the server.
+constexpr int32_t MAX_DOWNLOAD_BYTES = 256 << 20;
+
+DownloadOutcome ReceiveUpdateArchive(ByteStream& stream, const std::string& archivePath,
+                                     const DownloadHooks& hooks,
+                                     int32_t maxBytes = MAX_DOWNLOAD_BYTES);

@@ -1,0 +1,104 @@
+#include "ArchiveMaker.h"
+#include "MemoryStream.h"
+#include "net/UpdateDownload.h"
+#include "net/WireProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Chunk {
+    int32_t length;
+    size_t bytes;  // how many bytes actually follow (fewer: the server closed)
+};
+
+struct DownloadCase {
+    const char* what;
+    int32_t total;
+    std::vector<Chunk> chunks;
+    bool complete;
+    bool socketError;
+    std::vector<int> posts;
+};
+
+class DownloadTest : public ::testing::Test {
+protected:
+    DownloadOutcome Run(const DownloadCase& c) {
+        MemoryStream stream;
+        stream.AppendInt32(c.total);
+        unsigned char next = 0;
+        for (const Chunk& chunk : c.chunks) {
+            stream.AppendInt32(chunk.length);
+            for (size_t i = 0; i < chunk.bytes; ++i) {
+                stream.input.push_back(next);
+                sent.push_back(next++);
+            }
+        }
+        DownloadHooks hooks;
+        hooks.total = [this](int32_t total) { announced = total; };
+        hooks.progress = [this](int percent) { posts.push_back(percent); };
+        const DownloadOutcome outcome = ReceiveUpdateArchive(stream, archive, hooks);
+        EXPECT_EQ(stream.output, std::vector<unsigned char>{WireProtocol::CMD_DOWNLOAD});
+        return outcome;
+    }
+
+    TempFolder folder;
+    const std::string archive = folder / "Korvadin-Update.zip";
+    std::vector<unsigned char> sent;
+    std::vector<int> posts;
+    int32_t announced = -99;
+};
+
+TEST_F(DownloadTest, ChunksUpToTheTotalMakeTheArchive) {
+    const DownloadOutcome outcome =
+        Run({"", 1000, {{300, 300}, {300, 300}, {400, 400}}, true, false, {}});
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_EQ(announced, 1000);
+    EXPECT_EQ(posts, (std::vector<int>{0, 30, 60, 100}));
+    const std::string written = ReadFile(archive);
+    EXPECT_EQ(std::vector<unsigned char>(written.begin(), written.end()), sent);
+    EXPECT_FALSE(FileExists(archive + ".part"));
+}
+
+TEST_F(DownloadTest, EmptyTotalGivesAnEmptyArchive) {
+    const DownloadOutcome outcome = Run({"", 0, {}, true, false, {}});
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_TRUE(FileExists(archive));
+    EXPECT_EQ(ReadFile(archive), "");
+}
+
+// Every broken or hostile answer ends the download and leaves no archive,
+// not even one from before.
+TEST_F(DownloadTest, BadSizesAndLostConnectionsLeaveNoArchive) {
+    const DownloadCase cases[] = {
+        {"empty chunk before the end", 1000, {{300, 300}, {0, 0}}, false, false, {}},
+        {"chunk longer than outstanding", 1000, {{300, 300}, {701, 0}}, false, false, {}},
+        {"negative chunk", 1000, {{-1, 0}}, false, false, {}},
+        {"negative total", -5, {}, false, false, {}},
+        {"total beyond any update", 0x7FFFFFF0, {}, false, false, {}},
+        {"closed inside a chunk", 1000, {{300, 300}, {300, 120}}, false, true, {}},
+        {"closed before a chunk length", 1000, {{300, 300}}, false, true, {}},
+    };
+    for (const DownloadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(archive, std::string("an older archive"));
+        sent.clear();
+        const DownloadOutcome outcome = Run(c);
+        EXPECT_FALSE(outcome.complete);
+        EXPECT_EQ(outcome.socketError, c.socketError);
+        EXPECT_FALSE(outcome.error.empty());
+        EXPECT_FALSE(FileExists(archive));
+        EXPECT_FALSE(FileExists(archive + ".part"));
+    }
+}
+
+TEST(DownloadCommand, FailedCommandWriteIsAConnectionFailure) {
+    TempFolder folder;
+    MemoryStream stream;
+    stream.failWrites = true;
+    const DownloadOutcome outcome = ReceiveUpdateArchive(stream, folder / "a.zip", {});
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_TRUE(outcome.socketError);
+}
+
+}  // namespace
