@@ -4,13 +4,17 @@
 #include "app/EngineWindow.h"
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
+#include "app/PanelMenuActions.h"
 #include "app/PanelTrackStoreView.h"
 #include "app/TrackRowPlaceholder.h"
 #include "devices/AudioDevices.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/MenuPanel.h"
+#include "dialogs/TrayIcon.h"
 #include "engine/ExecutableFolder.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "storage/MainDataFile.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 
@@ -60,6 +64,7 @@ MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID 
     Bind(wxEVT_GSCROLLBAR, &MainPanel::OnScrollBar, this, SCROLL_BAR_ID);
     mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
 
+    menuActions = std::make_unique<PanelMenuActions>(*this);
     BuildSizer();
 
     // The live tracks and the snapshot that tells whether the kit changed.
@@ -99,7 +104,10 @@ MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID 
     Provide(seams.client, *this, client);
     Provide(seams.netTimer, *this, netTimer);
     if (seams.offerUpdate) seams.offerUpdate(*this);
-    Provide(seams.trayIcon, *this, trayIcon);
+    if (seams.trayIcon)
+        trayIcon = seams.trayIcon(*this);
+    else
+        trayIcon = std::make_shared<TrayIcon>(*menuActions);
 }
 
 MainPanel::~MainPanel() {
@@ -152,7 +160,11 @@ MainPanel::~MainPanel() {
 void MainPanel::BuildSizer() {
     MainPanelSeams& seams = Seams();
     sizer = new wxBoxSizer(wxVERTICAL);
-    menuPanel = MakeRow(seams.menuPanel, "manuPanel", MENU_ROW_HEIGHT);
+    if (seams.menuPanel)
+        menuPanel = seams.menuPanel(*this);
+    else
+        menuPanel = new MenuPanel(this, *menuActions, wxID_ANY, wxDefaultPosition,
+                                  wxSize(-1, MENU_ROW_HEIGHT), wxNO_BORDER, "manuPanel");
     sizer->Add(menuPanel, 0, wxEXPAND);
     trackPanel = seams.trackPanel ? seams.trackPanel(*this) : new TrackRowPlaceholder(this);
     trackScroll = dynamic_cast<TrackScrollOffset*>(trackPanel);
@@ -162,18 +174,6 @@ void MainPanel::BuildSizer() {
     scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
     sizer->Add(scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
-}
-
-wxWindow* MainPanel::MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name,
-                             int height) {
-    if (make) return make(*this);
-    // Until its provider is there, the row keeps its place and height, in
-    // the menu bar's grey.
-    auto* row =
-        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height), wxNO_BORDER, name);
-    row->SetBackgroundColour(wxColour(50, 50, 50));
-    row->SetMinSize(wxSize(-1, height));
-    return row;
 }
 
 void MainPanel::CreateDeviceLayers() {
@@ -241,17 +241,38 @@ void MainPanel::SetFullScreen() {
 }
 
 void MainPanel::MinimizeToTray() {
-    mainFrame->Hide();
+    // Hidden, the window could only come back through the tray: without one
+    // it goes to the task bar instead.
+    if (TrayIcon::TrayAvailable())
+        mainFrame->Hide();
+    else
+        mainFrame->Iconize(true);
 }
 
 void MainPanel::RestoreFromTray() {
     mainFrame->Show();
+    if (mainFrame->IsIconized()) mainFrame->Iconize(false);
+}
+
+void MainPanel::CenterOnScreen() {
+    mainFrame->Show();
+    mainFrame->Iconize(false);
+    mainFrame->Centre(wxBOTH);
+}
+
+void MainPanel::ShowStatusLog() {
+    if (statusDialog) statusDialog->Show();
+}
+
+void MainPanel::ShowMidiMonitor() {
+    if (midiMonitor) midiMonitor->Show();
 }
 
 void MainPanel::OpenManual() {
     wxFileName manual(wxString::FromUTF8(ExecutableFolder()), "manual.html");
     manual.AppendDir("Manual");
-    wxLaunchDefaultBrowser("file://" + manual.GetFullPath(), wxBROWSER_NEW_WINDOW);
+    // A URL of the file itself: a folder name with spaces or '#' stays one path.
+    wxLaunchDefaultBrowser(wxFileName::FileNameToURL(manual), wxBROWSER_NEW_WINDOW);
 }
 
 void MainPanel::UpdateScrollBar() {

@@ -18,6 +18,8 @@ class AudioLayerDialogs;
 class GScrollBar;
 class GScrollBarEvent;
 struct TrackScrollOffset;
+struct MainDataRecord;
+class PanelMenuActions;
 
 // The one panel that fills the main frame. It creates and owns every
 // long-lived object of the program, runs the start-up sequence up to the
@@ -43,8 +45,14 @@ public:
 
     void SetWindowMode();
     void SetFullScreen();
+    // Hides the main window when there is a tray to bring it back from;
+    // otherwise minimises it.
     void MinimizeToTray();
     void RestoreFromTray();
+    // Shows the main window, out of the minimised state, centred on the screen.
+    void CenterOnScreen();
+    void ShowStatusLog();
+    void ShowMidiMonitor();
     void OpenManual();
     void UpdateScrollBar();
 
@@ -60,6 +68,8 @@ public:
     void ShowPlayerDialog();
 
     // Kit and main data file operations (their own source files).
+    void NewKit();
+    void OpenKit();
     void LoadDataFile();
     void SaveDataFile();
     void TakeKitSnapshot();
@@ -82,7 +92,7 @@ public:
     wxWindow* aboutDialog = nullptr;
     wxWindow* client = nullptr;
     std::shared_ptr<void> netTimer;
-    wxWindow* notesDialog = nullptr;
+    wxWindow* notesDialog = nullptr;  // NotesDialog
     std::shared_ptr<void> systemReport;
     wxWindow* pianoDialog = nullptr;
     wxWindow* sequencerDialog = nullptr;
@@ -111,14 +121,19 @@ public:
     // What the engine posts to the windows.
     GuiEngineOutlet* engineOutlet = nullptr;
 
+    // The data file as last read or written; values whose owner is not
+    // built keep what was read.
+    std::shared_ptr<MainDataRecord> dataRecord;
+
 private:
     void BuildSizer();
     void CreateDeviceLayers();
     void StopInputSources();
     void FreeDeviceLayers();
     void ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make);
-    wxWindow* MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name, int height);
     void CopyScrollOffset();
+    void CollectDataRecord(MainDataRecord& record);
+    void CollectOwnedValues(MainDataRecord& record);
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -131,4 +146,6 @@ private:
 
     std::unique_ptr<PanelTrackStoreView> storeView;
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;
+    // What the menu bar and the tray icon call.
+    std::unique_ptr<PanelMenuActions> menuActions;
 };

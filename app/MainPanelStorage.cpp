@@ -1,35 +1,7 @@
-// The main panel's kit and main data file operations, as far as the program
-// has them: with no reader of its own yet, every start takes the defaults of
-// a missing data file, and the kit has no file and nothing to save.
-#include "app/MainFrame.h"
+// The main panel's kit operations, as far as the program has them: the kit
+// has no file and nothing to save.
 #include "app/MainPanel.h"
-#include "engine/TrackStore.h"
-
-#include <wx/tooltip.h>
-
-namespace {
-// The main window's size when no data file gives one.
-const wxSize DEFAULT_FRAME_SIZE(800, 580);
-}  // namespace
-
-void MainPanel::LoadDataFile() {
-    splashScreen = 1;
-    toolTips = 1;
-    showVersionNotes = 1;
-    startupFolder.clear();
-    startupFile.clear();
-    mainFrame->maximized = 0;
-    mainFrame->size = DEFAULT_FRAME_SIZE;
-    trackStore->SetOptionDefaults();
-
-    // The window state, as a data file would set it.
-    mainFrame->SetSize(mainFrame->size);
-    mainFrame->Move(mainFrame->position);
-    wxToolTip::Enable(toolTips != 0);
-    wxToolTip::SetDelay(500);
-}
-
-void MainPanel::SaveDataFile() {}
+#include "app/ShellSeams.h"
 
 void MainPanel::TakeKitSnapshot() {}
 
@@ -39,4 +11,13 @@ bool MainPanel::IsKitModified() {
 
 bool MainPanel::SaveKit(bool) {
     return true;
+}
+
+// Until the kit files are there the kit commands go to whoever provides them.
+void MainPanel::NewKit() {
+    if (ShellHooks().newKit) ShellHooks().newKit(*this);
+}
+
+void MainPanel::OpenKit() {
+    if (ShellHooks().openKit) ShellHooks().openKit(*this);
 }
