@@ -1,6 +1,7 @@
 // The main panel's main data file operations: "KOV.dat" read and applied
 // once at start, in the order that opens the devices before the start-up
 // kit loads, and written right after the read and at shutdown.
+#include "app/AppPictures.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/ShellSeams.h"
@@ -186,7 +187,7 @@ void MainPanel::LoadDataFile() {
     wxToolTip::Enable(toolTips != 0);
     if (toolTips) wxToolTip::SetDelay(TOOLTIP_DELAY_MS);
     if (showVersionNotes && !notesDialog) {
-        notesDialog = new NotesDialog(showVersionNotes);
+        notesDialog = new NotesDialog(showVersionNotes, AppPictures::AppIcon());
         notesDialog->Show();
         notesDialog->SetFocus();
     }

@@ -1,6 +1,5 @@
 #include "dialogs/MenuPanel.h"
 
-#include "app/AppPictures.h"
 #include "dialogs/MenuActions.h"
 
 #include <wx/dcbuffer.h>
@@ -22,9 +21,10 @@ const ButtonPlace BUTTONS[] = {
     {"Tools", MenuPanel::TOOLS_BUTTON, 249, 61},  {"Help", MenuPanel::HELP_BUTTON, 310, 51},
 };
 
-GButton* MakeButton(wxWindow* parent, const ButtonPlace& place) {
+GButton* MakeButton(wxWindow* parent, const ButtonPlace& place,
+                    const MenuPanel::ButtonPicture& picture) {
     return new GButton(parent, place.id, wxPoint(place.x, 0),
-                       AppPictures::ButtonFace(place.label, place.width, MenuPanel::HEIGHT));
+                       picture(place.label, place.width, MenuPanel::HEIGHT));
 }
 
 const ButtonPlace& PlaceOf(int buttonId) {
@@ -35,18 +35,19 @@ const ButtonPlace& PlaceOf(int buttonId) {
 
 }  // namespace
 
-MenuPanel::MenuPanel(wxWindow* parent, MenuActions& actions, wxWindowID id, const wxPoint& position,
-                     const wxSize& size, long style, const wxString& name)
+MenuPanel::MenuPanel(wxWindow* parent, MenuActions& actions, const ButtonPicture& picture,
+                     wxWindowID id, const wxPoint& position, const wxSize& size, long style,
+                     const wxString& name)
     : wxPanel(parent, id, position, size, style, name), mainPanel(actions) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(MENU_BAR_GREY);
     SetMinSize(wxSize(-1, HEIGHT));
-    fileButton = MakeButton(this, BUTTONS[0]);
-    viewButton = MakeButton(this, BUTTONS[1]);
-    tracksButton = MakeButton(this, BUTTONS[2]);
-    devicesButton = MakeButton(this, BUTTONS[3]);
-    toolsButton = MakeButton(this, BUTTONS[4]);
-    helpButton = MakeButton(this, BUTTONS[5]);
+    fileButton = MakeButton(this, BUTTONS[0], picture);
+    viewButton = MakeButton(this, BUTTONS[1], picture);
+    tracksButton = MakeButton(this, BUTTONS[2], picture);
+    devicesButton = MakeButton(this, BUTTONS[3], picture);
+    toolsButton = MakeButton(this, BUTTONS[4], picture);
+    helpButton = MakeButton(this, BUTTONS[5], picture);
     BuildMenus();
 
     Bind(wxEVT_PAINT, &MenuPanel::OnPaint, this);

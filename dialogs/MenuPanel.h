@@ -2,6 +2,8 @@
 // The strip of six picture buttons across the top of the main window; each
 // pops up its menu below it, and every menu item runs its command.
 
+#include <functional>
+#include <wx/bitmap.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 
@@ -50,9 +52,13 @@ public:
         ID_ABOUT = 602
     };
 
-    MenuPanel(wxWindow* parent, MenuActions& actions, wxWindowID id = wxID_ANY,
-              const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(-1, HEIGHT),
-              long style = wxNO_BORDER, const wxString& name = "manuPanel");
+    // Draws a button's picture: its label on a face of the given size.
+    using ButtonPicture = std::function<wxBitmap(const wxString& label, int width, int height)>;
+
+    MenuPanel(wxWindow* parent, MenuActions& actions, const ButtonPicture& picture,
+              wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
+              const wxSize& size = wxSize(-1, HEIGHT), long style = wxNO_BORDER,
+              const wxString& name = "manuPanel");
     ~MenuPanel() override;
 
     // "Delete Selected Track" is offered only while a track strip has the

@@ -1,7 +1,5 @@
 #include "dialogs/NotesDialog.h"
 
-#include "app/AppPictures.h"
-
 #include <wx/sizer.h>
 
 namespace {
@@ -68,11 +66,11 @@ const char* const OLDEST_VERSION = "Korvadin 0.431b";
 
 }  // namespace
 
-NotesDialog::NotesDialog(unsigned char& showVersionNotes)
+NotesDialog::NotesDialog(unsigned char& showVersionNotes, const wxIcon& icon)
     : wxDialog(nullptr, wxID_ANY, "Korvadin Version Notes", wxDefaultPosition, wxSize(500, 510),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       owner(showVersionNotes) {
-    SetIcon(AppPictures::AppIcon());
+    SetIcon(icon);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     notes = new wxListBox(this, wxID_ANY, wxPoint(5, 10), wxSize(480, 440));
     sizer->Add(notes, 1, wxEXPAND);

@@ -12,7 +12,7 @@ public:
     enum { ID_SHOW_ON_STARTUP = 100 };
 
     // `showVersionNotes` is the main panel's option; the check box edits it.
-    explicit NotesDialog(unsigned char& showVersionNotes);
+    NotesDialog(unsigned char& showVersionNotes, const wxIcon& icon);
 
     void FillNotes();
 

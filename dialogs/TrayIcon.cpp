@@ -1,12 +1,11 @@
 #include "dialogs/TrayIcon.h"
 
-#include "app/AppPictures.h"
 #include "dialogs/MenuActions.h"
 
 #include <wx/menu.h>
 
-TrayIcon::TrayIcon(TrayActions& actions) : mainPanel(actions) {
-    if (TrayAvailable()) SetIcon(AppPictures::AppIcon(), "Korvadin");
+TrayIcon::TrayIcon(TrayActions& actions, const wxIcon& icon) : mainPanel(actions) {
+    if (TrayAvailable()) SetIcon(icon, "Korvadin");
     Bind(wxEVT_MENU, &TrayIcon::OnMenu, this);
 }
 

@@ -2,6 +2,7 @@
 // The program's icon in the system tray, with a small menu that hides the
 // main window and brings it back.
 
+#include <wx/icon.h>
 #include <wx/taskbar.h>
 
 class TrayActions;
@@ -10,7 +11,7 @@ class TrayIcon : public wxTaskBarIcon {
 public:
     enum { ID_MINIMIZE = 100, ID_RESTORE = 101, ID_EXIT = 102, ID_CENTER = 103 };
 
-    explicit TrayIcon(TrayActions& actions);
+    TrayIcon(TrayActions& actions, const wxIcon& icon);
     ~TrayIcon() override;
 
     // Whether this desktop has a tray at all; without one the main window

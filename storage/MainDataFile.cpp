@@ -1,22 +1,22 @@
 #include "storage/MainDataFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include "storage/AtomicSave.h"
+#include "storage/BoundedReader.h"
+#include "storage/ByteWriter.h"
+#include "storage/KitVersion.h"
+
 #include <unistd.h>
 
 namespace {
 
-const char* const HEADER_PREFIX = "KOV ";
-// The oldest file version this program reads.
-const char* const OLDEST_HEADER = "KOV 0.427b";
 // Files of versions up to this one end after the axis limits.
 const char* const LAST_VERSION_WITHOUT_SAMPLES = "0.430b";
 // More devices than any machine offers: a larger count is a damaged file.
 const int32_t MAX_NAMES = 1024;
+// Longer than any folder or device name; a larger count is a damaged file.
+const int32_t MAX_TEXT = 65536;
+// Far more than every field at its longest: a larger file is not a data file.
+const size_t MAX_FILE_BYTES = 64 * 1024 * 1024;
 
 // The accepted range of each number; a stored value outside it keeps the
 // value in force.
@@ -44,104 +44,76 @@ bool IsSampleRate(int32_t rate) {
     return rate == 0 || (SAMPLE_RATE.Holds(rate) && rate >= LOWEST_SAMPLE_RATE);
 }
 
-// Reads fields from the bytes of a file. Every count is checked against the
-// bytes left; once a read fails nothing after it is trusted: numbers keep
-// their values and texts and lists read as empty.
+// Reads fields from the bytes of a file through the bounded reader. Once a
+// read fails nothing after it is trusted: numbers keep their values and texts
+// and lists read as empty. Texts keep their stored bytes.
 class FieldReader {
 public:
-    explicit FieldReader(const std::string& fileBytes) : bytes(fileBytes) {}
+    explicit FieldReader(const std::vector<uint8_t>& fileBytes)
+        : bytes(fileBytes), reader(fileBytes) {}
 
     void Flag(uint8_t& value) {
-        if (!Take(1)) return;
-        value = bytes[at - 1] != 0 ? 1 : 0;
+        const uint8_t stored = reader.ReadByte();
+        if (!reader.failed()) value = stored != 0 ? 1 : 0;
     }
     void Int(int32_t& value, Range range = ANY) {
-        int32_t stored = 0;
-        if (!RawInt(stored)) return;
-        if (range.Holds(stored)) value = stored;
+        const int32_t stored = reader.ReadInt32();
+        if (!reader.failed() && range.Holds(stored)) value = stored;
     }
     void Rate(int32_t& value) {
-        int32_t stored = 0;
-        if (!RawInt(stored)) return;
-        if (IsSampleRate(stored)) value = stored;
+        const int32_t stored = reader.ReadInt32();
+        if (!reader.failed() && IsSampleRate(stored)) value = stored;
     }
     void Text(std::string& value) {
         value.clear();
-        int32_t count = 0;
-        if (!RawInt(count)) return;
-        if (count < 0 || static_cast<size_t>(count) > Left()) {
-            failed = true;
-            return;
-        }
-        value.assign(bytes, at, static_cast<size_t>(count));
-        at += static_cast<size_t>(count);
+        const int32_t count = reader.ReadCount(MAX_TEXT, 1);
+        if (reader.failed()) return;
+        const auto* end = reinterpret_cast<const char*>(bytes.data() + reader.offset());
+        value.assign(end - count, static_cast<size_t>(count));
     }
     void List(std::vector<std::string>& names) {
         names.clear();
-        int32_t count = 0;
-        if (!RawInt(count)) return;
+        const int32_t count = reader.ReadInt32();
+        if (reader.failed()) return;
         // Each name takes at least its four count bytes.
-        if (count < 0 || count > MAX_NAMES || static_cast<size_t>(count) > Left() / 4) {
-            failed = true;
+        if (count < 0 || count > MAX_NAMES || static_cast<size_t>(count) > reader.left() / 4) {
+            broken = true;
             return;
         }
-        for (int32_t i = 0; i < count && !failed; ++i) {
+        for (int32_t i = 0; i < count && !failed(); ++i) {
             std::string name;
             Text(name);
-            if (!failed) names.push_back(name);
+            if (!failed()) names.push_back(name);
         }
     }
     // One field ends; counts the fields read in full.
     void EndField() {
-        if (!failed) ++fieldsRead;
+        if (!failed()) ++fieldsRead;
     }
+    bool failed() const { return broken || reader.failed(); }
 
-    bool failed = false;
     int fieldsRead = 0;
 
 private:
-    size_t Left() const { return bytes.size() - at; }
-    bool Take(size_t count) {
-        if (failed || Left() < count) {
-            failed = true;
-            return false;
-        }
-        at += count;
-        return true;
-    }
-    bool RawInt(int32_t& value) {
-        if (!Take(4)) return false;
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at - 4);
-        value = static_cast<int32_t>(
-            static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-        return true;
-    }
-
-    const std::string& bytes;
-    size_t at = 0;
+    const std::vector<uint8_t>& bytes;
+    BoundedReader reader;
+    bool broken = false;  // a name count that cannot be right
 };
 
 // Writes the same fields into a file image.
 class FieldWriter {
 public:
-    void Flag(uint8_t value) { bytes.push_back(static_cast<char>(value != 0 ? 1 : 0)); }
-    void Int(int32_t value, Range = ANY) {
-        const auto u = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(u >> shift));
-    }
-    void Rate(int32_t value) { Int(value); }
-    void Text(const std::string& value) {
-        Int(static_cast<int32_t>(value.size()));
-        bytes += value;
-    }
+    void Flag(uint8_t value) { image.WriteFlag(value != 0); }
+    void Int(int32_t value, Range = ANY) { image.WriteInt32(value); }
+    void Rate(int32_t value) { image.WriteInt32(value); }
+    void Text(const std::string& value) { image.WriteString(value); }
     void List(const std::vector<std::string>& names) {
-        Int(static_cast<int32_t>(names.size()));
-        for (const std::string& name : names) Text(name);
+        image.WriteInt32(static_cast<int32_t>(names.size()));
+        for (const std::string& name : names) image.WriteString(name);
     }
     void EndField() {}
 
-    std::string bytes;
+    ByteWriter image;
 };
 
 // Fields 2 to 35 in file order, for the reader and the writer alike.
@@ -190,41 +162,6 @@ void VisitFields(Io& io, Record& r, bool hasSamplesFolder) {
     }
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
-std::string ErrorText(const std::string& what, const std::string& path) {
-    return what + " \"" + path + "\": " + std::strerror(errno);
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        if (error) *error = ErrorText("Cannot create", temporary);
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    written = ::fsync(fileno(file)) == 0 && written;
-    if (std::fclose(file) != 0) written = false;
-    if (!written) {
-        if (error) *error = ErrorText("Cannot write", temporary);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (error) *error = ErrorText("Cannot replace", path);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool MainDataRecord::operator==(const MainDataRecord& o) const {
@@ -245,15 +182,7 @@ const char* MainDataMessage(MainDataStatus status) {
     }
 }
 
-bool CheckFileVersion(const std::string& header, const std::string& version) {
-    return header >= OLDEST_HEADER && header <= MainDataHeader(version);
-}
-
-std::string MainDataHeader(const std::string& version) {
-    return HEADER_PREFIX + version;
-}
-
-MainDataReadResult ReadMainDataBytes(const std::string& bytes, const std::string& version,
+MainDataReadResult ReadMainDataBytes(const std::vector<uint8_t>& bytes, const std::string& version,
                                      MainDataRecord& record) {
     MainDataReadResult result;
     if (bytes.empty()) {
@@ -265,14 +194,14 @@ MainDataReadResult ReadMainDataBytes(const std::string& bytes, const std::string
     reader.Text(header);
     reader.EndField();
     if (header.size() >= 4) result.fileVersion = header.substr(4);
-    if (reader.failed || !CheckFileVersion(header, version)) {
+    if (reader.failed() || !CheckFileVersion(header, version)) {
         result.status = MainDataStatus::OutOfDate;
-        result.newerVersion = !reader.failed && header > MainDataHeader(version);
+        result.newerVersion = !reader.failed() && VersionAfter(header, FileHeader(version));
         result.fieldsRead = 0;
         return result;
     }
 
-    VisitFields(reader, record, result.fileVersion > LAST_VERSION_WITHOUT_SAMPLES);
+    VisitFields(reader, record, VersionAfter(result.fileVersion, LAST_VERSION_WITHOUT_SAMPLES));
     // The file has no place for channel 16's switch: it stays on, as on a
     // start without a file.
     record.midiInputChannels[16] = 1;
@@ -282,7 +211,7 @@ MainDataReadResult ReadMainDataBytes(const std::string& bytes, const std::string
     reader.EndField();
     result.fieldsRead = reader.fieldsRead;
     result.status =
-        !reader.failed && trailer == header ? MainDataStatus::Read : MainDataStatus::IncorrectSize;
+        !reader.failed() && trailer == header ? MainDataStatus::Read : MainDataStatus::IncorrectSize;
     return result;
 }
 
@@ -290,8 +219,8 @@ MainDataReadResult ReadMainDataFile(const std::string& path, const std::string& 
                                     MainDataRecord& record) {
     MainDataReadResult result;
     if (::access(path.c_str(), F_OK) != 0) return result;  // Missing
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, MAX_FILE_BYTES, nullptr)) {
         result.status = MainDataStatus::Unreadable;
         return result;
     }
@@ -299,38 +228,36 @@ MainDataReadResult ReadMainDataFile(const std::string& path, const std::string& 
 }
 
 uint8_t ReadSplashOption(const std::string& path, const std::string& version) {
-    std::string bytes;
-    if (::access(path.c_str(), F_OK) != 0 || !ReadWholeFile(path, bytes)) return 1;
+    std::vector<uint8_t> bytes;
+    if (::access(path.c_str(), F_OK) != 0 || !ReadFileBytes(path, bytes, MAX_FILE_BYTES, nullptr))
+        return 1;
     FieldReader reader(bytes);
     std::string header;
     reader.Text(header);
     // Exactly this version's header: a file of another version shows the
     // splash whatever it stored.
-    if (reader.failed || header != MainDataHeader(version)) return 1;
+    if (reader.failed() || header != FileHeader(version)) return 1;
     uint8_t splash = 1;
     reader.Flag(splash);
-    return reader.failed ? 1 : splash;
+    return reader.failed() ? 1 : splash;
 }
 
-std::string MainDataBytes(const MainDataRecord& record, const std::string& version) {
+std::vector<uint8_t> MainDataBytes(const MainDataRecord& record, const std::string& version) {
     FieldWriter writer;
-    const std::string header = MainDataHeader(version);
+    const std::string header = FileHeader(version);
     writer.Text(header);
     VisitFields(writer, record, true);
     writer.Text(header);
-    return writer.bytes;
+    return writer.image.Release();
 }
 
 bool WriteMainDataFile(const std::string& path, const MainDataRecord& record,
                        const std::string& version, std::string* error) {
-    return WriteFileAtomically(path, MainDataBytes(record, version), error);
+    return SaveFileAtomically(path, MainDataBytes(record, version), error);
 }
 
 bool KeepCopyOfDataFile(const std::string& path, std::string* error) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        if (error) *error = ErrorText("Cannot read", path);
-        return false;
-    }
-    return WriteFileAtomically(path + ".bak", bytes, error);
+    std::vector<uint8_t> bytes;
+    return ReadFileBytes(path, bytes, MAX_FILE_BYTES, error) &&
+           SaveFileAtomically(path + ".bak", bytes, error);
 }

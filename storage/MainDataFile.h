@@ -76,14 +76,6 @@ struct MainDataReadResult {
 // The messages the program shows for each reading result (empty: none).
 const char* MainDataMessage(MainDataStatus status);
 
-// Whether a kit or data file header is one this version reads:
-// "KOV 0.427b" <= header <= "KOV " + version, byte by byte over the whole
-// stored text (a stored NUL does not end it).
-bool CheckFileVersion(const std::string& header, const std::string& version);
-
-// The header this version writes.
-std::string MainDataHeader(const std::string& version);
-
 // Reads the data file at `path` into `record`. `record` holds the values in
 // force before the read: a field the file does not deliver keeps its value
 // (texts and name lists read as empty), a stored value out of its range
@@ -92,18 +84,21 @@ std::string MainDataHeader(const std::string& version);
 MainDataReadResult ReadMainDataFile(const std::string& path, const std::string& version,
                                     MainDataRecord& record);
 // The same, on the bytes of a file.
-MainDataReadResult ReadMainDataBytes(const std::string& bytes, const std::string& version,
+MainDataReadResult ReadMainDataBytes(const std::vector<uint8_t>& bytes, const std::string& version,
                                      MainDataRecord& record);
+
+// Headers are checked with CheckFileVersion (KitVersion.h) over the whole
+// stored text: a stored NUL does not end it.
 
 // The header and splash option only, as the application reads them before
 // any window exists: 1 unless the file's header is exactly this version's.
 uint8_t ReadSplashOption(const std::string& path, const std::string& version);
 
 // The file image of `record` as `version` writes it.
-std::string MainDataBytes(const MainDataRecord& record, const std::string& version);
+std::vector<uint8_t> MainDataBytes(const MainDataRecord& record, const std::string& version);
 
-// Writes the data file: a temporary file beside it, then renamed over it,
-// so a failed write never leaves half a file. False with `error` set when
+// Writes the data file in one atomic save, so a failed write never leaves
+// half a file. False with `error` set when
 // the file could not be written.
 bool WriteMainDataFile(const std::string& path, const MainDataRecord& record,
                        const std::string& version, std::string* error);

@@ -61,6 +61,15 @@ GButton::GButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const char
     Create(parent, id, pos, GPicture(normal), GPicture(hover), GPicture(pressed), true, true);
 }
 
+GButton::GButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxBitmap& normal,
+                 const wxBitmap& hover, const wxBitmap& pressed, const wxBitmap& toggledNormal,
+                 const wxBitmap& toggledHover, const wxBitmap& toggledPressed) {
+    toggledNormalPicture = GPicture(toggledNormal);
+    toggledHoverPicture = GPicture(toggledHover);
+    toggledPressedPicture = GPicture(toggledPressed);
+    Create(parent, id, pos, GPicture(normal), GPicture(hover), GPicture(pressed), true, true);
+}
+
 bool GButton::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxBitmap& normal,
                      const wxBitmap& hover, const wxBitmap& pressed, bool hoverOn, bool pressedOn) {
     normalPicture = normal;

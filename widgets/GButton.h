@@ -33,6 +33,9 @@ public:
     GButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const char* const* normal,
             const char* const* hover, const char* const* pressed, const char* const* toggledNormal,
             const char* const* toggledHover, const char* const* toggledPressed);
+    GButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxBitmap& normal,
+            const wxBitmap& hover, const wxBitmap& pressed, const wxBitmap& toggledNormal,
+            const wxBitmap& toggledHover, const wxBitmap& toggledPressed);
 
     // Creates the panel at the size of the normal picture.
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxBitmap& normal,

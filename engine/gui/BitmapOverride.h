@@ -9,3 +9,6 @@
 // The BMP file at path (relative to the working folder) when it exists, an
 // empty bitmap when it exists but cannot be read, else the built-in XPM.
 wxBitmap LoadBitmapOrDefault(const wxString& path, const char** xpm);
+
+// The same rule with a built-in picture drawn by the program at run time.
+wxBitmap LoadBitmapOrDefault(const wxString& path, const wxBitmap& builtIn);

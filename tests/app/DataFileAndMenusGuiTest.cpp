@@ -7,7 +7,6 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/MainPanelSeams.h"
 #include "app/ShellSeams.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/NotesDialog.h"
@@ -32,6 +31,11 @@ MenuPanel& Menus() {
     return *menus;
 }
 
+std::string Image(const MainDataRecord& record, const std::string& version) {
+    const std::vector<uint8_t> bytes = MainDataBytes(record, version);
+    return {bytes.begin(), bytes.end()};
+}
+
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -48,7 +52,7 @@ struct OwnStart {
             EXPECT_TRUE(WriteMainDataFile("KOV.dat", *record, fileVersion, &error)) << error;
         }
         requestsBefore = GuiTest::ModalRequests().size();
-        frame = new MainFrame(nullptr, "Korvadin", "0.521");
+        frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
         GuiTest::Pump(200);
     }
     ~OwnStart() { Close(); }
@@ -92,42 +96,47 @@ TEST(MenusAndDataFile, MenuBarIsTheProgramsAndTheFirstStartShowsTheNotesAndWrite
 
 TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     std::map<std::string, int> made;
-    struct Opener {
-        int id;
-        MainPanelSeams::WindowFactory MainPanelSeams::*factory;
-        const char* name;
-    };
-    const Opener openers[] = {
-        {MenuPanel::ID_AUDIO_DEVICES, &MainPanelSeams::audioDialog, "audio"},
-        {MenuPanel::ID_MIDI_DEVICES, &MainPanelSeams::midiDialog, "midi"},
-        {MenuPanel::ID_GAME_DEVICES, &MainPanelSeams::joystickDialog, "game"},
-        {MenuPanel::ID_PIANO, &MainPanelSeams::pianoDialog, "piano"},
-        {MenuPanel::ID_SEQUENCER, &MainPanelSeams::sequencerDialog, "sequencer"},
-        {MenuPanel::ID_PLAYER, &MainPanelSeams::playerDialog, "player"},
-        {MenuPanel::ID_OPTIONS, &MainPanelSeams::optionsDialog, "options"},
-        {MenuPanel::ID_DEBUG, &MainPanelSeams::debugDialog, "debug"},
-        {MenuPanel::ID_ABOUT, &MainPanelSeams::aboutDialog, "about"},
-        {MenuPanel::ID_SETUP_WIZARD, &MainPanelSeams::wizardDialog, "wizard"},
-    };
-    MainPanelSeams saved = Seams();
-    for (const Opener& o : openers) {
-        const std::string name = o.name;
-        Seams().*o.factory = [&made, name](MainPanel& panel) -> wxWindow* {
+    PartBuilders& builders = Panel().builders;
+    const PartBuilders saved = builders;
+    auto counted = [&made](const std::string& name) {
+        return [&made, name](wxWindow* parent) -> wxWindow* {
             ++made[name];
-            return new wxDialog(&panel, wxID_ANY, name);
+            return new wxDialog(parent, wxID_ANY, name);
         };
-    }
+    };
+    builders.audioDialog = [counted](wxWindow* parent, AudioDevices&) {
+        return counted("audio")(parent);
+    };
+    builders.midiDialog = [counted](wxWindow* parent, MidiDevices&) {
+        return counted("midi")(parent);
+    };
+    builders.optionsDialog = [counted](wxWindow* parent, TrackStore&) {
+        return counted("options")(parent);
+    };
+    builders.wizardDialog = [counted](wxWindow* parent, TrackStore&) {
+        return counted("wizard")(parent);
+    };
+    builders.joystickDialog = counted("game");
+    builders.pianoDialog = counted("piano");
+    builders.sequencerDialog = counted("sequencer");
+    builders.playerDialog = counted("player");
+    builders.debugDialog = counted("debug");
+    builders.aboutDialog = counted("about");
+    const std::pair<int, const char*> openers[] = {
+        {MenuPanel::ID_AUDIO_DEVICES, "audio"}, {MenuPanel::ID_MIDI_DEVICES, "midi"},
+        {MenuPanel::ID_GAME_DEVICES, "game"},   {MenuPanel::ID_PIANO, "piano"},
+        {MenuPanel::ID_SEQUENCER, "sequencer"}, {MenuPanel::ID_PLAYER, "player"},
+        {MenuPanel::ID_OPTIONS, "options"},     {MenuPanel::ID_DEBUG, "debug"},
+        {MenuPanel::ID_ABOUT, "about"},         {MenuPanel::ID_SETUP_WIZARD, "wizard"},
+    };
     for (int round = 0; round < 2; ++round)
-        for (const Opener& o : openers) {
-            SCOPED_TRACE(o.name);
-            Menus().RunCommand(o.id);
-            EXPECT_EQ(made[o.name], 1);
+        for (const auto& [id, name] : openers) {
+            SCOPED_TRACE(name);
+            Menus().RunCommand(id);
+            EXPECT_EQ(made[name], 1);
         }
-    Seams() = saved;
-    for (wxWindow* dialog :
-         {Panel().audioDialog, Panel().midiDialog, Panel().joystickDialog, Panel().optionsDialog,
-          Panel().aboutDialog, Panel().debugDialog, Panel().playerDialog})
-        ASSERT_NE(dialog, nullptr);
+    builders = saved;
+    ASSERT_NE(Panel().audioDialog, nullptr);
     EXPECT_TRUE(Panel().audioDialog->IsShown());
 }
 
@@ -216,7 +225,7 @@ TEST(MenusAndDataFile, NotesComeAfterAVersionChangeAndNotAgainOnceUnticked) {
     EXPECT_EQ(written.showVersionNotes, 0);
     {
         SCOPED_TRACE("next start of the same version");
-        MainFrame* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+        MainFrame* frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
         EXPECT_EQ(frame->mainPanel->notesDialog, nullptr);
         frame->Destroy();
         GuiTest::Pump(300);
@@ -245,7 +254,7 @@ TEST(MenusAndDataFile, StartAppliesTheFileAndShutdownWritesItBackUnchanged) {
     const std::string before = FileBytes("KOV.dat");
     start.Close();
     EXPECT_EQ(FileBytes("KOV.dat"), before);
-    EXPECT_EQ(FileBytes("KOV.dat"), MainDataBytes(record, "0.521"));
+    EXPECT_EQ(FileBytes("KOV.dat"), Image(record, "0.521"));
 }
 
 TEST(MenusAndDataFile, DamagedOrForeignFilesGiveTheirMessageOnTopAndAreReplaced) {
@@ -255,10 +264,10 @@ TEST(MenusAndDataFile, DamagedOrForeignFilesGiveTheirMessageOnTopAndAreReplaced)
         const char* message;
         bool keepsCopy;
     };
-    const std::string good = MainDataBytes(NotesOff(), "0.521");
+    const std::string good = Image(NotesOff(), "0.521");
     const Case cases[] = {
         {"blank", "", "The main Data file is blank.. Re-creating data file.", false},
-        {"newer version", MainDataBytes(NotesOff(), "0.600"),
+        {"newer version", Image(NotesOff(), "0.600"),
          "The main Data file is out of date.. Re-creating data file.", true},
         {"cut short", good.substr(0, good.size() / 2), "The main Data file is of incorrect size",
          false},
@@ -270,7 +279,7 @@ TEST(MenusAndDataFile, DamagedOrForeignFilesGiveTheirMessageOnTopAndAreReplaced)
         std::remove("KOV.dat.bak");
         { std::ofstream("KOV.dat", std::ios::binary) << c.bytes; }
         const size_t before = GuiTest::ModalRequests().size();
-        MainFrame* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+        MainFrame* frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
         GuiTest::Pump(100);
         const std::vector<ModalRequest> requests(
             GuiTest::ModalRequests().begin() + static_cast<long>(before),

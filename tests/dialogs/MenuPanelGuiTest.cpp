@@ -14,11 +14,16 @@
 
 namespace {
 
+// A plain face of the asked size; the program draws its own label on it.
+wxBitmap LabelPicture(const wxString&, int width, int height) {
+    return wxBitmap(width, height);
+}
+
 class MenuPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "menu bar", wxPoint(0, 0), wxSize(500, 100));
-        panel = new MenuPanel(frame, actions);
+        panel = new MenuPanel(frame, actions, LabelPicture);
         // As in the main window: a row of the frame's height-keeping sizer.
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(panel, 0, wxEXPAND);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(NotesDialog, WindowListsTheNotesNewestFirstWithTheStartUpChoice) {
     unsigned char show = 1;
-    auto* dialog = new NotesDialog(show);
+    auto* dialog = new NotesDialog(show, wxIcon());
     EXPECT_EQ(dialog->GetTitle(), "Korvadin Version Notes");
     EXPECT_EQ(dialog->GetParent(), nullptr);
     EXPECT_TRUE(dialog->showOnStartup->GetValue());
@@ -45,7 +45,7 @@ TEST(NotesDialog, WindowListsTheNotesNewestFirstWithTheStartUpChoice) {
 
 TEST(NotesDialog, CheckBoxEditsTheOptionAndTheCloseBoxOnlyHides) {
     unsigned char show = 0;
-    auto* dialog = new NotesDialog(show);
+    auto* dialog = new NotesDialog(show, wxIcon());
     EXPECT_FALSE(dialog->showOnStartup->GetValue());
     dialog->Show();
     for (bool tick : {true, false}) {

@@ -13,7 +13,7 @@ namespace {
 
 TEST(TrayIcon, MenuIsBuiltAnewWithItsFourItemsAndEachRunsItsCommand) {
     RecordingActions actions;
-    TrayIcon tray(actions);
+    TrayIcon tray(actions, wxIcon());
 
     struct Item {
         int id;
@@ -49,7 +49,7 @@ TEST(TrayIcon, MenuIsBuiltAnewWithItsFourItemsAndEachRunsItsCommand) {
 
 TEST(TrayIcon, IconIsInTheTrayOnlyWhereThereIsOne) {
     RecordingActions actions;
-    TrayIcon tray(actions);
+    TrayIcon tray(actions, wxIcon());
     EXPECT_EQ(tray.IsIconInstalled(), TrayIcon::TrayAvailable());
 }
 

@@ -2,6 +2,7 @@
 // and their messages, files of older versions, damaged files.
 
 #include "storage/MainDataFile.h"
+#include "storage/KitVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,17 @@ std::string Int32(int32_t value) {
 
 std::string FileString(const std::string& text) {
     return Int32(static_cast<int32_t>(text.size())) + text;
+}
+
+// The file image as text, for cutting and splicing.
+std::string Image(const MainDataRecord& record, const std::string& version) {
+    const std::vector<uint8_t> bytes = MainDataBytes(record, version);
+    return {bytes.begin(), bytes.end()};
+}
+
+MainDataReadResult ReadImage(const std::string& image, const std::string& version,
+                             MainDataRecord& record) {
+    return ReadMainDataBytes(std::vector<uint8_t>(image.begin(), image.end()), version, record);
 }
 
 // A record unlike the defaults in every field, as a drummer's set-up leaves it.
@@ -71,9 +83,9 @@ MainDataRecord SetUpRecord() {
 // samples folder must be empty: three empty file strings).
 std::string OlderFile(MainDataRecord record, const std::string& version, bool withSamples) {
     record.samplesFolder.clear();
-    std::string bytes = MainDataBytes(record, VERSION);
-    const std::string oldHeader = FileString(MainDataHeader(version));
-    const size_t headerSize = FileString(MainDataHeader(VERSION)).size();
+    std::string bytes = Image(record, VERSION);
+    const std::string oldHeader = FileString(FileHeader(version));
+    const size_t headerSize = FileString(FileHeader(VERSION)).size();
     std::string body = bytes.substr(headerSize, bytes.size() - 2 * headerSize);
     if (!withSamples) body.resize(body.size() - 12);
     return oldHeader + body + oldHeader;
@@ -106,7 +118,7 @@ TEST_F(MainDataFileTest, WrittenFileReadsBackAndIsWrittenAgainByteForByte) {
     std::string error;
     ASSERT_TRUE(WriteMainDataFile(path, written, VERSION, &error)) << error;
     const std::string first = ReadBytes(path);
-    EXPECT_EQ(first, MainDataBytes(written, VERSION));
+    EXPECT_EQ(first, Image(written, VERSION));
 
     MainDataRecord read;
     const MainDataReadResult result = ReadMainDataFile(path, VERSION, read);
@@ -124,7 +136,7 @@ TEST_F(MainDataFileTest, WrittenFileReadsBackAndIsWrittenAgainByteForByte) {
 TEST_F(MainDataFileTest, FileHoldsEachFieldInOrderLittleEndian) {
     MainDataRecord r;
     r.frameWidth = 0x0102 + 800;
-    const std::string bytes = MainDataBytes(r, VERSION);
+    const std::string bytes = Image(r, VERSION);
     const std::string header = FileString("KOV 0.521");
     ASSERT_EQ(bytes.substr(0, header.size()), header);
     EXPECT_EQ(bytes[header.size()], '\1');      // splash
@@ -155,7 +167,7 @@ struct MessageCase {
 };
 
 TEST_F(MainDataFileTest, EachReadingResultGivesItsMessage) {
-    const std::string good = MainDataBytes(SetUpRecord(), VERSION);
+    const std::string good = Image(SetUpRecord(), VERSION);
     const std::string header = FileString("KOV 0.521");
     const std::vector<MessageCase> cases = {
         {"blank file", "", MainDataStatus::Blank,
@@ -197,9 +209,9 @@ TEST_F(MainDataFileTest, OnlyAFileOfANewerVersionIsMarkedForKeeping) {
     for (const Case& c : {Case{"0.600", true}, Case{"0.5210", true}, Case{"0.426", false}}) {
         SCOPED_TRACE(c.version);
         MainDataRecord record;
-        EXPECT_EQ(ReadMainDataBytes(OlderFile(SetUpRecord(), c.version, true), VERSION, record)
-                      .newerVersion,
-                  c.newer);
+        EXPECT_EQ(
+            ReadImage(OlderFile(SetUpRecord(), c.version, true), VERSION, record).newerVersion,
+            c.newer);
     }
 }
 
@@ -257,7 +269,7 @@ TEST_F(MainDataFileTest, ChannelSixteenStaysOnAfterReading) {
     record.midiInputChannels[16] = 0;
     MainDataRecord stored = SetUpRecord();
     stored.midiInputChannels.fill(0);
-    WriteBytes(MainDataBytes(stored, VERSION));
+    WriteBytes(Image(stored, VERSION));
     ASSERT_EQ(ReadMainDataFile(path, VERSION, record).status, MainDataStatus::Read);
     EXPECT_EQ(record.midiInputChannels[15], 0);
     EXPECT_EQ(record.midiInputChannels[16], 1);
@@ -267,14 +279,13 @@ TEST_F(MainDataFileTest, ChannelSixteenStaysOnAfterReading) {
 // "incorrect size" (or "out of date" inside the header) and never crashes.
 TEST_F(MainDataFileTest, FileCutAtEveryByteReadsWhatLiesBeforeTheCut) {
     const MainDataRecord stored = SetUpRecord();
-    const std::string good = MainDataBytes(stored, VERSION);
+    const std::string good = Image(stored, VERSION);
     const size_t headerSize = FileString("KOV 0.521").size();
     int lastFields = 0;
     for (size_t length = 1; length < good.size(); ++length) {
         SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
         MainDataRecord record;
-        const MainDataReadResult result =
-            ReadMainDataBytes(good.substr(0, length), VERSION, record);
+        const MainDataReadResult result = ReadImage(good.substr(0, length), VERSION, record);
         EXPECT_EQ(result.status,
                   length < headerSize ? MainDataStatus::OutOfDate : MainDataStatus::IncorrectSize);
         EXPECT_GE(result.fieldsRead, lastFields);
@@ -287,18 +298,17 @@ TEST_F(MainDataFileTest, FileCutAtEveryByteReadsWhatLiesBeforeTheCut) {
 
 TEST_F(MainDataFileTest, FileCutAfterLiveModeKeepsDevicesAndLiveModeAndLoadsNoKit) {
     const MainDataRecord stored = SetUpRecord();
-    const std::string good = MainDataBytes(stored, VERSION);
+    const std::string good = Image(stored, VERSION);
     // Cut right after field 20: find the length at which 20 fields are read.
     size_t cut = 0;
     for (size_t length = 1; length < good.size() && !cut; ++length) {
         MainDataRecord probe;
-        if (ReadMainDataBytes(good.substr(0, length), VERSION, probe).fieldsRead == 20)
-            cut = length;
+        if (ReadImage(good.substr(0, length), VERSION, probe).fieldsRead == 20) cut = length;
     }
     ASSERT_NE(cut, 0u);
     MainDataRecord record;
     record.startupFolder = "/kept?";
-    const MainDataReadResult result = ReadMainDataBytes(good.substr(0, cut), VERSION, record);
+    const MainDataReadResult result = ReadImage(good.substr(0, cut), VERSION, record);
     EXPECT_EQ(result.status, MainDataStatus::IncorrectSize);
     EXPECT_EQ(record.midiInputs, stored.midiInputs);
     EXPECT_EQ(record.gameDevices, stored.gameDevices);
@@ -313,7 +323,7 @@ TEST_F(MainDataFileTest, FileCutAfterLiveModeKeepsDevicesAndLiveModeAndLoadsNoKi
 // Counts that would make the reader allocate or run past the file.
 TEST_F(MainDataFileTest, HugeAndNegativeCountsStopTheReadWithoutACrash) {
     MainDataRecord stored = SetUpRecord();
-    const std::string good = MainDataBytes(stored, VERSION);
+    const std::string good = Image(stored, VERSION);
     // The offset of the input API's count: after the header, 2 flags,
     // 4 pairs of numbers, 2 flags and 3 numbers.
     const size_t headerSize = FileString("KOV 0.521").size();
@@ -337,7 +347,7 @@ TEST_F(MainDataFileTest, HugeAndNegativeCountsStopTheReadWithoutACrash) {
         std::string damaged = good;
         damaged.replace(c.offset, 4, Int32(c.count));
         MainDataRecord record;
-        const MainDataReadResult result = ReadMainDataBytes(damaged, VERSION, record);
+        const MainDataReadResult result = ReadImage(damaged, VERSION, record);
         EXPECT_EQ(result.status, MainDataStatus::IncorrectSize);
         EXPECT_TRUE(record.audioInputs.empty());
         EXPECT_TRUE(record.startupFile.empty());
@@ -363,7 +373,7 @@ TEST_F(MainDataFileTest, ValuesOutOfTheirRangeKeepTheValuesInForce) {
     wild.rollAdjustment = -2;
     wild.joystickPollSpeed = 5000;
     wild.joyMax = {-1, 70000, 1, 2, 3, 4};
-    WriteBytes(MainDataBytes(wild, VERSION));
+    WriteBytes(Image(wild, VERSION));
 
     const MainDataRecord defaults;
     MainDataRecord record;
@@ -391,7 +401,7 @@ TEST_F(MainDataFileTest, ValuesOutOfTheirRangeKeepTheValuesInForce) {
 }
 
 TEST_F(MainDataFileTest, FailedWriteIsReportedAndLeavesTheOldFile) {
-    const std::string old = MainDataBytes(MainDataRecord(), VERSION);
+    const std::string old = Image(MainDataRecord(), VERSION);
     WriteBytes(old);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anyway";

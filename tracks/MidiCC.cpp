@@ -1,0 +1,10 @@
+#include "tracks/MidiCC.h"
+
+namespace {
+const wxPoint METER_POSITION(36, 215);
+}
+
+MidiCC::MidiCC(TrackPanel* parent, TrackStore* store, int x, int y, int track)
+    : TrackStrip(parent, store, x, y, track, Layout{IMAGE_SELECTOR_ID, METER_POSITION, false}) {
+    FinishBuilding();
+}

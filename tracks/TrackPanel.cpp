@@ -1,0 +1,114 @@
+#include "tracks/TrackPanel.h"
+
+#include "engine/TrackStore.h"
+#include "tracks/BindMouse.h"
+#include "tracks/ContextMenu.h"
+#include "tracks/StripPictures.h"
+#include "tracks/TrackPanelView.h"
+#include "tracks/TrackStrip.h"
+
+#include <wx/dcbuffer.h>
+
+namespace {
+const wxColour PANEL_BACKGROUND(99, 99, 99);
+const wxPoint LOGO_POSITION(20, 20);
+}  // namespace
+
+TrackPanel::TrackPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                       long style, const wxString& name, TrackPanelHooks panelHooks)
+    : wxPanel(parent, id, position, size, style, name),
+      mainPanel(parent),
+      popupMenu(std::make_unique<wxMenu>()),
+      background(StripPictures::PanelLogo()),
+      hooks(std::move(panelHooks)),
+      stripMenu(std::make_unique<wxMenu>()) {
+    popupMenu->Append(MENU_ADD_TRIGGER_ID, "Add Trigger", "");
+    popupMenu->Append(MENU_ADD_MIDICC_ID, "Add Midi CC", "");
+    popupMenu->InsertSeparator(2);
+    popupMenu->Append(MENU_DELETE_SELECTED_ID, "Delete Selected Track", "");
+    popupMenu->Enable(MENU_DELETE_SELECTED_ID, false);
+
+    stripMenu->Append(TrackStrip::MENU_ADD_TRIGGER_ID, "Add Trigger", "");
+    stripMenu->Append(TrackStrip::MENU_ADD_MIDICC_ID, "Add MidiCC", "");
+    stripMenu->InsertSeparator(2);
+    stripMenu->Append(TrackStrip::MENU_DELETE_ID, "Delete Track", "");
+
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(PANEL_BACKGROUND);
+    Bind(wxEVT_PAINT, &TrackPanel::OnPaint, this);
+    BindEveryMouseEvent(this, &TrackPanel::OnMouse);
+    Bind(wxEVT_MENU, &TrackPanel::OnMenu, this, MENU_ADD_TRIGGER_ID, MENU_DELETE_SELECTED_ID);
+}
+
+TrackPanel::~TrackPanel() {
+    SetTrackStore(nullptr);
+}
+
+void TrackPanel::SetTrackStore(TrackStore* store) {
+    if (trackStore && view && trackStore->view == view.get()) trackStore->SetView(nullptr);
+    trackStore = store;
+    if (!store) {
+        view.reset();
+        return;
+    }
+    view = std::make_unique<TrackPanelView>(*this);
+    store->SetView(view.get());
+}
+
+void TrackPanel::AddTriggerTrack() {
+    if (trackStore) trackStore->AddTriggerTrack();
+}
+
+void TrackPanel::AddMidiCCTrack() {
+    if (trackStore) trackStore->AddMidiCCTrack();
+}
+
+void TrackPanel::DeleteSelectedTrack() {
+    if (trackStore) trackStore->DeleteTrack(trackStore->selectedTrack, true);
+}
+
+void TrackPanel::DeleteTrackLater(int track) {
+    CallAfter([this, track] {
+        if (trackStore) trackStore->DeleteTrack(track, true);
+    });
+}
+
+void TrackPanel::EnableDeleteItems(bool enabled) {
+    popupMenu->Enable(MENU_DELETE_SELECTED_ID, enabled);
+    if (hooks.enableMainMenuDelete) hooks.enableMainMenuDelete(enabled);
+}
+
+void TrackPanel::OnPaint(wxPaintEvent&) {
+    wxBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(PANEL_BACKGROUND));
+    dc.Clear();
+    dc.DrawBitmap(background, LOGO_POSITION, false);
+}
+
+void TrackPanel::OnMouse(wxMouseEvent& event) {
+    if (event.LeftDown()) {
+        // Taking the focus away from a strip clears its selection look. A
+        // panel hands the focus on to its first child (a strip) unless it may
+        // hold the focus itself.
+        mainPanel->SetCanFocus(true);
+        mainPanel->wxWindow::SetFocus();
+    } else if (event.RightUp()) {
+        ContextMenu::PopUp(*this, *popupMenu);
+    }
+}
+
+void TrackPanel::OnMenu(wxCommandEvent& event) {
+    switch (event.GetId()) {
+        case MENU_ADD_TRIGGER_ID:
+            AddTriggerTrack();
+            break;
+        case MENU_ADD_MIDICC_ID:
+            AddMidiCCTrack();
+            break;
+        case MENU_DELETE_SELECTED_ID:
+            DeleteSelectedTrack();
+            break;
+        default:
+            event.Skip();
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the track panel and its strips reach outside the tracks folder: the
+// settings windows of the tracks, the main menu's "Delete Selected Track"
+// item and the main panel's scroll bar. The main panel fills them when it
+// builds the track panel; an empty hook means that part is not there, and
+// the strips go on without it.
+
+#include <functional>
+
+class wxWindow;
+class TrackStrip;
+
+struct TrackPanelHooks {
+    // Builds the settings window of a strip's track, hidden, with the strip as
+    // parent and the title "Track <n> Settings". Empty while the program has
+    // no settings windows: the settings button then does nothing.
+    std::function<wxWindow*(TrackStrip& strip)> makeSettingsDialog;
+
+    // The main menu's "Delete Selected Track" follows the strips' focus.
+    std::function<void(bool enabled)> enableMainMenuDelete;
+
+    // Fits the main panel's scroll bar to the number of tracks and copies its
+    // offset back into the track panel.
+    std::function<void()> updateScrollBar;
+};

@@ -1,0 +1,73 @@
+#include "tracks/TrackPanelView.h"
+
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+#include "tracks/MidiCC.h"
+#include "tracks/TrackPanel.h"
+#include "tracks/Trigger.h"
+#include "widgets/GMeter.h"
+#include "widgets/ModalService.h"
+
+#include <mutex>
+#include <wx/toplevel.h>
+
+TrackStrip* TrackPanelView::StripOf(const TrackRecord& record) {
+    if (record.triggerStrip) return record.triggerStrip;
+    return record.midiCCStrip;
+}
+
+void TrackPanelView::CreateStrip(TrackStore& store, int track) {
+    TrackRecord& record = store.tracks[track];
+    const int x = panel.scrollOffset + record.x;
+    if (record.type == TRACK_TRIGGER)
+        record.triggerStrip = new Trigger(&panel, &store, x, record.y, track);
+    else if (record.type == TRACK_MIDICC)
+        record.midiCCStrip = new MidiCC(&panel, &store, x, record.y, track);
+}
+
+void TrackPanelView::DestroyStrip(TrackStore& store, int track) {
+    TrackRecord& record = store.tracks[track];
+    TrackStrip* strip;
+    {
+        // Nothing may reach the strip through its record once it starts to
+        // go: the engine reads the records under this lock.
+        std::lock_guard<std::mutex> hold(Process::engineLock);
+        strip = StripOf(record);
+        record.triggerStrip = nullptr;
+        record.midiCCStrip = nullptr;
+    }
+    delete strip;
+}
+
+bool TrackPanelView::MoveStrip(TrackStore& store, int track) {
+    const TrackRecord& record = store.tracks[track];
+    TrackStrip* strip = StripOf(record);
+    if (!strip) return false;
+    strip->SetTrackNumber(track);
+    strip->Move(panel.scrollOffset + record.x, record.y);
+    return strip->focused;
+}
+
+void TrackPanelView::SetStripMeter(TrackStore& store, int track, int level) {
+    if (track < 1 || track > store.trackCount) return;
+    if (TrackStrip* strip = StripOf(store.tracks[track])) strip->meter->SetLevel(level);
+}
+
+void TrackPanelView::RefreshPanel() {
+    panel.mainPanel->Refresh();
+}
+
+void TrackPanelView::UpdateScrollBar(int) {
+    if (panel.hooks.updateScrollBar) panel.hooks.updateScrollBar();
+}
+
+void TrackPanelView::ShowMessage(const std::string& caption, const std::string& text) {
+    ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                                 wxOK | wxCENTRE, panel.mainPanel);
+}
+
+bool TrackPanelView::AskYesNo(const std::string& caption, const std::string& text) {
+    return ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                                        wxYES_NO | wxSTAY_ON_TOP | wxCENTRE,
+                                        panel.mainPanel) == wxYES;
+}
