@@ -29,8 +29,6 @@
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
 #include "app/PanelMenuActions.h"
-#include "app/PanelTrackStoreView.h"
-#include "app/TrackRowPlaceholder.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/MidiDevices.h"
@@ -38,6 +36,8 @@
 #include "dialogs/TrayIcon.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "tracks/KitCommands.h"
+#include "tracks/TrackPanel.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
@@ -100,11 +100,14 @@ void MainPanel::BuildParts() {
     menuActions = std::make_unique<PanelMenuActions>(*this);
     BuildSizer();
 
-    // The live tracks and the snapshot that tells whether the kit changed.
-    trackStore = new TrackStore(nullptr);
-    savedTrackStore = new TrackStore(nullptr);
-    storeView = std::make_unique<PanelTrackStoreView>(this);
-    trackStore->SetView(storeView.get());
+    // The live tracks, shown by the track panel, and the snapshot that tells
+    // whether the kit changed.
+    trackStore = new TrackStore(trackPanel);
+    savedTrackStore = new TrackStore(trackPanel);
+    trackPanel->SetTrackStore(trackStore);
+    kitCommands = std::make_unique<KitCommands>(
+        *trackStore, kitFolder, kitFileName, this, version.ToStdString(),
+        [this](const wxString& title) { mainFrame->SetTitle(title); });
     TakeKitSnapshot();
 
     // The engine's outlet exists before any device can deliver a signal.
@@ -158,12 +161,18 @@ void MainPanel::BuildSizer() {
     if (builders.menuPanel) menuPanel = builders.menuPanel(this);
     StartUpStep("menu panel");
     if (menuPanel) sizer->Add(menuPanel, 0, wxEXPAND);
-    TrackRow row;
-    if (builders.trackPanel) row = builders.trackPanel(this);
-    trackPanel = row.window;
-    trackScrollOffset = row.scrollOffset;
+    TrackPanelHooks hooks;
+    hooks.updateScrollBar = [this] { UpdateScrollBar(); };
+    // "Delete Selected Track" is offered while a strip has the focus.
+    hooks.enableMainMenuDelete = [this](bool enabled) {
+        if (auto* menus = dynamic_cast<MenuPanel*>(menuPanel)) menus->EnableDeleteTrack(enabled);
+    };
+    // The settings windows of the tracks join these hooks when their folder
+    // provides them.
+    trackPanel = new TrackPanel(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
+                                "trackPanel", hooks);
     StartUpStep("track panel");
-    if (trackPanel) sizer->Add(trackPanel, 1, wxEXPAND);
+    sizer->Add(trackPanel, 1, wxEXPAND);
     scrollBar = new GScrollBar(this, trackPanel, SCROLL_BAR_ID);
     // The sizer keeps the bar's row at the bar's height.
     scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
@@ -210,6 +219,9 @@ void MainPanel::FreeParts() {
     // The engine's idle pass reads the live store: stop it before the stores go.
     process->Stop();
     Process::SetTrackStore(nullptr);
+    kitCommands.reset();
+    // The strips stay until the track panel goes; they no longer reach the store.
+    trackPanel->SetTrackStore(nullptr);
     delete trackStore;
     trackStore = nullptr;
     delete savedTrackStore;
@@ -218,8 +230,11 @@ void MainPanel::FreeParts() {
     // The scroll bar goes with the panel's other children; it must not move
     // a track panel that is gone.
     scrollBar->target = nullptr;
-    trackScrollOffset = nullptr;
-    FreeWindow(trackPanel, "track panel");
+    if (trackPanel) {
+        trackPanel->Destroy();
+        trackPanel = nullptr;
+        ShutdownStep("track panel");
+    }
     ShutdownStep("reconnect timer");
     ShutdownStep("system report");
     trayIcon.reset();  // its icon leaves the tray
@@ -278,16 +293,9 @@ wxWindow* ProgramMenuPanel(wxWindow* parent) {
                          "manuPanel");
 }
 
-TrackRow TrackRowOf(TrackRowPlaceholder* row) {
-    return {row, &row->scrollOffset};
-}
-
 PartBuilders ProgramBuilders() {
     PartBuilders builders;
     builders.menuPanel = ProgramMenuPanel;
-    builders.trackPanel = [](wxWindow* parent) {
-        return TrackRowOf(new TrackRowPlaceholder(parent));
-    };
     return builders;
 }
 

@@ -4,6 +4,8 @@
 #include "dialogs/TrayIcon.h"
 #include "engine/ExecutableFolder.h"
 #include "engine/TrackStore.h"
+#include "tracks/KitCommands.h"
+#include "tracks/TrackPanel.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 
@@ -13,7 +15,7 @@
 #include <wx/utils.h>
 
 wxString MainPanel::NoKitFolder() {
-    return "." + wxString(wxFILE_SEP_PATH) + "Kits";
+    return KitCommands::NoKitFolder();
 }
 
 namespace {
@@ -26,13 +28,9 @@ void MainPanel::Exit() {
 }
 
 void MainPanel::OnClose(wxCloseEvent& event) {
-    if (IsKitModified()) {
-        const int answer = ModalService::ShowMessageBox("Save Changes Before Exiting ?", "Korvadin",
-                                                        wxYES_NO | wxCANCEL | wxSTAY_ON_TOP, this);
-        if (answer == wxCANCEL || (answer == wxYES && !SaveKit(false))) {
-            event.Veto();
-            return;
-        }
+    if (kitCommands && !kitCommands->ConfirmExit()) {
+        event.Veto();
+        return;
     }
     auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                  CLOSING_WINDOW_SIZE, wxNO_BORDER);
@@ -101,7 +99,7 @@ void MainPanel::UpdateScrollBar() {
 }
 
 void MainPanel::CopyScrollOffset() {
-    if (trackScrollOffset) *trackScrollOffset = scrollBar->scrollOffset;
+    if (trackPanel) trackPanel->scrollOffset = scrollBar->scrollOffset;
 }
 
 void MainPanel::OnScrollBar(GScrollBarEvent& event) {

@@ -13,7 +13,8 @@ class MidiDevices;
 class AudioDevices;
 class EngineWindow;
 class GuiEngineOutlet;
-class PanelTrackStoreView;
+class KitCommands;
+class TrackPanel;
 class AudioLayerDialogs;
 class AudioMixer;
 class GScrollBar;
@@ -69,22 +70,24 @@ public:
     void ShowSequencerDialog();
     void ShowPlayerDialog();
 
-    // Kit and main data file operations (their own source files).
     // What the menu bar's commands run (the menu bar is built on the panel).
     PanelMenuActions& MenuCommands() { return *menuActions; }
 
-    void NewKit();
-    void OpenKit();
+    // Kit and main data file operations (their own source files); the kit
+    // commands themselves are kitCommands'.
     void LoadDataFile();
     void SaveDataFile();
     void TakeKitSnapshot();
     bool IsKitModified();
     bool SaveKit(bool saveAs);
+    void LoadKit(const wxString& folder, const wxString& name);
+    void NewKit();
+    void OpenKit();
 
     MainFrame* mainFrame = nullptr;
     wxBoxSizer* sizer = nullptr;
     wxWindow* menuPanel = nullptr;
-    wxWindow* trackPanel = nullptr;
+    TrackPanel* trackPanel = nullptr;
     GScrollBar* scrollBar = nullptr;
     wxWindow* debugDialog = nullptr;
     wxWindow* audioDialog = nullptr;
@@ -126,6 +129,10 @@ public:
     std::shared_ptr<MainDataRecord> dataRecord;
     std::unique_ptr<TrayIcon> trayIcon;
 
+    // New, Open, Save, Save As and the questions about unsaved changes; the
+    // menus call them. They keep kitFolder and kitFileName above.
+    std::unique_ptr<KitCommands> kitCommands;
+
     // How the objects that other folders provide are built; a dialog is
     // built from here on first use.
     PartBuilders builders;
@@ -152,12 +159,9 @@ private:
     void OnMaximize(wxMaximizeEvent& event);
     void OnScrollBar(GScrollBarEvent& event);
 
-    // Where the track panel keeps the strips' shift; null when it keeps none.
-    int* trackScrollOffset = nullptr;
     GuiClock* clock;
     PartSteps steps;
 
-    std::unique_ptr<PanelTrackStoreView> storeView;
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;
     // What the menu bar and the tray icon call.
     std::unique_ptr<PanelMenuActions> menuActions;

@@ -156,8 +156,10 @@ void MainPanel::LoadDataFile() {
     trackStore->liveMode = r.liveMode;
     startupFolder = Text(r.startupFolder);
     startupFile = Text(r.startupFile);
-    if (accepted && !startupFolder.empty() && !startupFile.empty() && hooks.loadKit)
-        hooks.loadKit(*this, startupFolder, startupFile);
+    // The kit loads once the devices are open, before the engine options
+    // that follow are read.
+    if (accepted && !startupFolder.empty() && !startupFile.empty())
+        LoadKit(startupFolder, startupFile);
 
     trackStore->meters = r.meters;
     trackStore->mouseSensitivity = r.mouseSensitivity;

@@ -14,21 +14,14 @@ class MidiDevices;
 class TrackStore;
 class wxWindow;
 
-// The strip row of the main panel: its window and where it keeps the strips'
-// horizontal shift, which the scroll bar keeps up to date (null: none kept).
-struct TrackRow {
-    wxWindow* window = nullptr;
-    int* scrollOffset = nullptr;
-};
-
 // An empty builder means the program runs without that object.
 struct PartBuilders {
     // A window built with its parent only; the panel owns it.
     using Window = std::function<wxWindow*(wxWindow* parent)>;
 
-    // The upper two rows of the panel's sizer.
+    // The upper row of the panel's sizer; the track panel below it is the
+    // panel's own.
     Window menuPanel;  // window name "manuPanel", 25 pixels high
-    std::function<TrackRow(wxWindow* parent)> trackPanel;  // window name "trackPanel"
 
     // The sample bank: the mixer that the audio layer's outputs play.
     std::function<std::unique_ptr<AudioMixer>(AudioDevices& audio)> samplePlayer;

@@ -1,7 +1,7 @@
 #pragma once
-// What the main data file and the menus reach in parts of the program that
-// other folders build: the kit commands and the start-up kit, the status
-// log's window state, the game devices and the samples folder. An empty
+// What the main data file reaches in parts of the program that other
+// folders build: the status log's window state, the game devices and the
+// samples folder. An empty
 // entry means the program runs without that part: its values in the data
 // file are kept as they were read, so nothing is lost on the next write.
 
@@ -10,16 +10,8 @@
 
 class MainPanel;
 struct MainDataRecord;
-class wxString;
 
 struct ShellSeams {
-    // File menu: "New" (and "Close") and "Open" with their unsaved-changes
-    // question.
-    std::function<void(MainPanel&)> newKit;
-    std::function<void(MainPanel&)> openKit;
-    // Loads the start-up kit without a file dialog.
-    std::function<void(MainPanel&, const wxString& folder, const wxString& file)> loadKit;
-
     // The status log: its size, position, shown state and "Log To File"
     // switch go into the record (collect) and come back from it (apply, in
     // the window-state step of the start).

@@ -49,8 +49,7 @@ bool IsSampleRate(int32_t rate) {
 // and lists read as empty. Texts keep their stored bytes.
 class FieldReader {
 public:
-    explicit FieldReader(const std::vector<uint8_t>& fileBytes)
-        : bytes(fileBytes), reader(fileBytes) {}
+    explicit FieldReader(const std::vector<uint8_t>& fileBytes) : reader(fileBytes) {}
 
     void Flag(uint8_t& value) {
         const uint8_t stored = reader.ReadByte();
@@ -66,10 +65,11 @@ public:
     }
     void Text(std::string& value) {
         value.clear();
+        // The count is checked against the bytes left before they are taken.
         const int32_t count = reader.ReadCount(MAX_TEXT, 1);
-        if (reader.failed()) return;
-        const auto* end = reinterpret_cast<const char*>(bytes.data() + reader.offset());
-        value.assign(end - count, static_cast<size_t>(count));
+        if (reader.failed() || count == 0) return;
+        value.resize(static_cast<size_t>(count));
+        if (!reader.ReadBytes(&value[0], value.size())) value.clear();
     }
     void List(std::vector<std::string>& names) {
         names.clear();
@@ -95,7 +95,6 @@ public:
     int fieldsRead = 0;
 
 private:
-    const std::vector<uint8_t>& bytes;
     BoundedReader reader;
     bool broken = false;  // a name count that cannot be right
 };
@@ -210,8 +209,8 @@ MainDataReadResult ReadMainDataBytes(const std::vector<uint8_t>& bytes, const st
     reader.Text(trailer);
     reader.EndField();
     result.fieldsRead = reader.fieldsRead;
-    result.status =
-        !reader.failed() && trailer == header ? MainDataStatus::Read : MainDataStatus::IncorrectSize;
+    result.status = !reader.failed() && trailer == header ? MainDataStatus::Read
+                                                          : MainDataStatus::IncorrectSize;
     return result;
 }
 

@@ -48,6 +48,10 @@ void TrackPanel::SetTrackStore(TrackStore* store) {
     if (trackStore && view && trackStore->view == view.get()) trackStore->SetView(nullptr);
     trackStore = store;
     if (!store) {
+        // Strips left over from a store that goes (the shutdown frees the
+        // stores before the panel) must not reach it any more.
+        for (wxWindow* child : GetChildren())
+            if (auto* strip = dynamic_cast<TrackStrip*>(child)) strip->trackStore = nullptr;
         view.reset();
         return;
     }

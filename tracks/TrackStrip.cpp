@@ -71,7 +71,7 @@ void TrackStrip::FinishBuilding() {
     SetBackgroundColour(STRIP_BACKGROUND);
     SetSize(WIDTH, HEIGHT);
     // In live mode the settings window is there before the first press.
-    if (trackStore->liveMode && trackPanel->hooks.makeSettingsDialog)
+    if (trackStore && trackStore->liveMode && trackPanel->hooks.makeSettingsDialog)
         settingsDialog = trackPanel->hooks.makeSettingsDialog(*this);
 }
 
@@ -145,7 +145,7 @@ void TrackStrip::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 
 void TrackStrip::OnSetFocus(wxFocusEvent& event) {
     SetFocused(true);
-    trackStore->selectedTrack = trackNumber;
+    if (trackStore) trackStore->selectedTrack = trackNumber;
     trackPanel->EnableDeleteItems(true);
     event.Skip();
 }
@@ -165,14 +165,15 @@ void TrackStrip::OnSettingsButton(GButtonEvent&) {
 }
 
 void TrackStrip::OnNameText(GTextEvent&) {
-    Record().name = nameEdit->GetValue().ToStdString(wxConvUTF8);
+    if (trackStore) Record().name = nameEdit->GetValue().ToStdString(wxConvUTF8);
 }
 
 void TrackStrip::OnImageSelector(GImageSelectorEvent&) {
-    Record().imagePath = imageSelector->GetImagePath().ToStdString(wxConvUTF8);
+    if (trackStore) Record().imagePath = imageSelector->GetImagePath().ToStdString(wxConvUTF8);
 }
 
 void TrackStrip::OnMenu(wxCommandEvent& event) {
+    if (!trackStore) return;
     switch (event.GetId()) {
         case MENU_DELETE_ID:
             // The strip itself goes: the deletion runs once this strip's

@@ -46,7 +46,7 @@ public:
     static wxString SettingsTitle(int track);
 
     TrackPanel* trackPanel;
-    TrackStore* trackStore;
+    TrackStore* trackStore;  // null once the store is gone before the strip
     int trackNumber;
     bool focused = false;
     GMeter* meter = nullptr;

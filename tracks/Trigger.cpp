@@ -42,5 +42,5 @@ void Trigger::ShowFocusLook(bool on) {
 }
 
 void Trigger::OnLevelSlider(GSliderEvent& event) {
-    StripLevel::Apply(Record(), event.GetValue());
+    if (trackStore) StripLevel::Apply(Record(), event.GetValue());
 }

@@ -7,7 +7,6 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/ShellSeams.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/NotesDialog.h"
 #include "dialogs/TrayIcon.h"
@@ -20,6 +19,8 @@
 #include <iterator>
 #include <map>
 #include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -140,17 +141,7 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     EXPECT_TRUE(Panel().audioDialog->IsShown());
 }
 
-TEST(MenusAndDataFile, KitAndTrackCommandsReachTheKitProviderAndTheLiveStore) {
-    std::vector<std::string> kit;
-    ShellSeams saved = ShellHooks();
-    ShellHooks().newKit = [&kit](MainPanel&) { kit.push_back("new"); };
-    ShellHooks().openKit = [&kit](MainPanel&) { kit.push_back("open"); };
-    Menus().fileMenu->FindItemByPosition(2);  // "Close" shares "New"'s id
-    Menus().RunCommand(MenuPanel::ID_NEW);
-    Menus().RunCommand(MenuPanel::ID_OPEN);
-    ShellHooks() = saved;
-    EXPECT_EQ(kit, (std::vector<std::string>{"new", "open"}));
-
+TEST(MenusAndDataFile, TrackCommandsReachTheLiveStore) {
     TrackStore& store = *Panel().trackStore;
     const int before = store.trackCount;
     Menus().RunCommand(MenuPanel::ID_ADD_TRIGGER);
@@ -296,6 +287,35 @@ TEST(MenusAndDataFile, DamagedOrForeignFilesGiveTheirMessageOnTopAndAreReplaced)
         GuiTest::Pump(300);
         GuiTest::GiveEngineBackToProgram();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Leaves a picture of the main window with its Tools menu open for a person
+// to look at; Escape closes the menu again.
+TEST(MenusAndDataFile, ScreenshotWithAMenuOpenIsSaved) {
+    if (auto* notes = Panel().notesDialog) notes->Hide();
+    GuiTest::Pump(MyApp::SPLASH_MS + 500);
+    const std::string shot = std::string(KORVADIN_SCREENSHOT_DIR) + "/korvadin-menu-open.png";
+    std::remove(shot.c_str());
+    const wxRect rect = GuiTest::Frame().GetScreenRect();
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    int taken = -1;
+    wxTimer shooter;
+    shooter.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        taken = std::system(("import -window root -crop " + crop + " '" + shot + "'").c_str());
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    shooter.StartOnce(700);
+    GButtonEvent click(wxEVT_GBUTTON, MenuPanel::TOOLS_BUTTON);
+    click.SetEventObject(Menus().toolsButton);
+    Menus().toolsButton->ProcessWindowEvent(click);  // returns once the menu is closed
+    GuiTest::Pump(1500, [&taken] { return taken != -1; });
+    EXPECT_EQ(taken, 0);
+    EXPECT_TRUE(wxFileExists(shot));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/PanelTrackStoreView.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "engine/TrackStoreView.h"
 #include "widgets/ModalService.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "tracks/TrackPanel.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -2,7 +2,8 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/TrackScrollOffset.h"
+#include "tracks/TrackPanel.h"
+#include "tracks/Trigger.h"
 #include "engine/TrackStore.h"
 #include "widgets/GScrollBar.h"
 
@@ -23,9 +24,8 @@ constexpr int WINDOW_HEIGHT = 580;
 // Longer than the window system's double-click time (400 ms by default).
 constexpr int DOUBLE_CLICK_MS = 500;
 
-// The main window 800 pixels wide with eleven Trigger tracks; a stand-in for
-// the first strip sits at the left edge of the strip area, and the mouse is
-// the X server's, as a person would use it.
+// The main window 800 pixels wide with eleven Trigger tracks, and the mouse
+// is the X server's, as a person would use it.
 class MainPanelScrollTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,18 +38,15 @@ protected:
         ASSERT_EQ(GuiTest::Frame().GetClientSize().x, WINDOW_WIDTH);
 
         bar = panel.scrollBar;
-        trackScroll = dynamic_cast<TrackScrollOffset*>(panel.trackPanel);
-        ASSERT_NE(trackScroll, nullptr);
-        firstStrip = new wxPanel(panel.trackPanel, wxID_ANY, wxPoint(0, 0),
-                                 wxSize(TrackStore::STRIP_WIDTH, 100));
         for (int i = 0; i < 11; ++i) panel.trackStore->AddTriggerTrack();
+        firstStrip = panel.trackStore->tracks[1].triggerStrip;
+        ASSERT_NE(firstStrip, nullptr);
         GuiTest::Pump(200);
     }
 
     void TearDown() override {
         panel.trackStore->DeleteAllTracks();
         bar->ResetScroll();
-        firstStrip->Destroy();
         if (display) XCloseDisplay(display);
     }
 
@@ -98,13 +95,12 @@ protected:
     void ExpectScrolledTo(int position) {
         EXPECT_EQ(bar->position, position);
         EXPECT_EQ(bar->scrollOffset, -position);
-        EXPECT_EQ(trackScroll->scrollOffset, -position);
+        EXPECT_EQ(panel.trackPanel->scrollOffset, -position);
         EXPECT_EQ(firstStrip->GetPosition().x, -position);
     }
 
     MainPanel& panel = GuiTest::Panel();
     GScrollBar* bar = nullptr;
-    TrackScrollOffset* trackScroll = nullptr;
     wxWindow* firstStrip = nullptr;
     Display* display = nullptr;
 };
@@ -155,7 +151,7 @@ TEST_F(MainPanelScrollTest, ContentWidthFollowsEveryAddAndDelete) {
         EXPECT_EQ(bar->contentWidth, step.contentWidth);
         EXPECT_EQ(bar->thumbWidth, step.thumbWidth);
         EXPECT_EQ(bar->thumbX, 15);
-        EXPECT_EQ(trackScroll->scrollOffset, 0);
+        EXPECT_EQ(panel.trackPanel->scrollOffset, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "tracks/TrackPanel.h"
 #include "app/PartBuilders.h"
 #include "devices/MidiDevices.h"
 #include "engine/Process.h"

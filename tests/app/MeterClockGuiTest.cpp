@@ -1,6 +1,7 @@
 #include "GuiTestApp.h"
 
 #include "app/MainPanel.h"
+#include "tracks/TrackPanel.h"
 #include "widgets/GMeter.h"
 #include "widgets/GTimer.h"
 

@@ -5,7 +5,6 @@
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/PartBuilders.h"
-#include "app/TrackRowPlaceholder.h"
 #include "devices/AudioMixer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -70,10 +69,6 @@ protected:
         builders.menuPanel = [this](wxWindow* parent) {
             panel = static_cast<MainPanel*>(parent);
             return WithPanel(parent, "manuPanel", "menu panel");
-        };
-        builders.trackPanel = [](wxWindow* parent) {
-            auto* row = new TrackRowPlaceholder(parent);
-            return TrackRow{row, &row->scrollOffset};
         };
         builders.samplePlayer = [](AudioDevices&) { return std::unique_ptr<AudioMixer>(); };
         builders.joystick = Owned;

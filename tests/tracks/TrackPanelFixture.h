@@ -15,6 +15,7 @@
 #include "tracks/MidiCC.h"
 #include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
+#include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
 #include <chrono>
@@ -113,7 +114,7 @@ protected:
         store->SetOptionDefaults();
         trackPanel->SetTrackStore(store.get());
         outlet = std::make_unique<GuiEngineOutlet>(store.get());
-        engineWindow = new EngineWindow(frame, outlet.get());
+        engineWindow = new EngineWindow(frame, outlet.get(), engineClock);
         Process::SetTrackStore(store.get());
         Process::SetOutlet(outlet.get());
         Process::ready = true;
@@ -214,6 +215,7 @@ protected:
     TrackPanel* trackPanel = nullptr;
     std::unique_ptr<TrackStore> store;
     std::unique_ptr<GuiEngineOutlet> outlet;
+    GuiClock engineClock;  // the engine window's tick
     EngineWindow* engineWindow = nullptr;
     bool mainMenuDelete = false;
     int settingsWindowsBuilt = 0;

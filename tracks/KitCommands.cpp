@@ -1,0 +1,138 @@
+#include "tracks/KitCommands.h"
+
+#include "engine/ExecutableFolder.h"
+#include "engine/TrackStore.h"
+#include "storage/KitFile.h"
+#include "storage/KitFileName.h"
+#include "tracks/KitTitle.h"
+#include "widgets/ModalService.h"
+
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/toplevel.h>
+
+namespace {
+const char* const KIT_FILTER = "Korvadin Data (*.kvd)|*.kvd";
+const wxSize LOADING_WINDOW_SIZE(125, 25);
+
+std::string Utf8(const wxString& text) {
+    return text.ToStdString(wxConvUTF8);
+}
+
+wxString PathOf(const wxString& folder, const wxString& fileName) {
+    return wxFileName(folder, fileName).GetFullPath();
+}
+}  // namespace
+
+KitCommands::KitCommands(TrackStore& liveTracks, wxString& folder, wxString& fileName,
+                         wxWindow* owner, const std::string& programVersion,
+                         TitleSetter titleSetter)
+    : live(liveTracks),
+      kitFolder(folder),
+      kitFileName(fileName),
+      parent(owner),
+      version(programVersion),
+      setTitle(std::move(titleSetter)) {}
+
+wxString KitCommands::NoKitFolder() {
+    return "." + wxString(wxFILE_SEP_PATH) + "Kits";
+}
+
+wxString KitCommands::KitsFolder() {
+    return wxString::FromUTF8(ExecutableFolder()) + wxFILE_SEP_PATH + "Kits";
+}
+
+void KitCommands::TakeKitSnapshot() {
+    snapshot.Take(live);
+}
+
+bool KitCommands::IsKitModified() const {
+    return snapshot.IsModified(live);
+}
+
+void KitCommands::ShowFileMessage(const wxString& text) {
+    ModalService::ShowMessageBox(text, wxEmptyString, wxOK | wxSTAY_ON_TOP | wxCENTRE, parent);
+}
+
+bool KitCommands::SaveChangesFirst(const wxString& caption) {
+    if (!IsKitModified()) return true;
+    const int answer = ModalService::ShowMessageBox("Save Changes Before Exiting ?", caption,
+                                                    wxYES_NO | wxCANCEL | wxSTAY_ON_TOP, parent);
+    if (answer == wxCANCEL) return false;
+    return answer != wxYES || SaveKit(false);
+}
+
+bool KitCommands::ConfirmExit() {
+    return SaveChangesFirst("Korvadin");
+}
+
+void KitCommands::NewKit() {
+    if (!SaveChangesFirst("Zolbe Monitor")) return;
+    live.DeleteAllTracks();
+    live.selectedTrack = 0;
+    kitFolder = NoKitFolder();
+    TakeKitSnapshot();
+}
+
+void KitCommands::OpenKit() {
+    if (!SaveChangesFirst("Zolbe Monitor")) return;
+    LoadKit(wxEmptyString, wxEmptyString);
+}
+
+bool KitCommands::SaveKit(bool saveAs) {
+    wxString folder = kitFolder;
+    wxString name = kitFileName;
+    if (kitFolder == NoKitFolder() || saveAs) {
+        const ModalAnswer answer =
+            ModalService::ShowFileDialog(parent, "Save Tracks", KitsFolder(), wxEmptyString,
+                                         KIT_FILTER, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg");
+        if (!answer.Confirmed()) return false;
+        folder = answer.directory;
+        name = answer.fileName;
+    }
+    const wxString fileName = wxString::FromUTF8(KitSaveFileName(Utf8(name)));
+    std::string error;
+    if (!KitFile::Write(live, Utf8(PathOf(folder, fileName)), &error)) {
+        // Nothing counts as saved: the kit keeps its file, name and title,
+        // and its changes are still asked about.
+        ShowFileMessage("The kit could not be saved.\n" + wxString::FromUTF8(error));
+        return false;
+    }
+    kitFolder = folder;
+    kitFileName = fileName;
+    setTitle(KitTitle::Of(version, Utf8(name)));
+    TakeKitSnapshot();
+    return true;
+}
+
+void KitCommands::LoadKit(const wxString& folder, const wxString& name) {
+    wxString chosenFolder = folder;
+    wxString chosenName = name;
+    if (folder.empty() && name.empty()) {
+        const ModalAnswer answer =
+            ModalService::ShowFileDialog(parent, "Load Tracks", KitsFolder(), wxEmptyString,
+                                         KIT_FILTER, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg");
+        if (!answer.Confirmed()) return;
+        chosenFolder = answer.directory;
+        chosenName = answer.fileName;
+    }
+    const wxString fileName = wxString::FromUTF8(KitLoadFileName(Utf8(chosenName)));
+
+    auto* loading = new wxDialog(parent, wxID_ANY, "Loading Tracks . . .", wxDefaultPosition,
+                                 LOADING_WINDOW_SIZE, wxCAPTION);
+    loading->Centre();
+    loading->Show();
+    loading->Update();
+    const KitReadResult result = KitFile::Load(Utf8(PathOf(chosenFolder, fileName)), live);
+    loading->Destroy();
+
+    if (!result.message.empty()) ShowFileMessage(wxString::FromUTF8(result.message));
+    // A file that gave no tracks to keep changes nothing: the tracks, the
+    // kit's file and the title stay as they were.
+    if (!result.ShouldSwapIn()) return;
+    kitFolder = chosenFolder;
+    kitFileName = fileName;
+    setTitle(KitTitle::Of(version, KitNameWithoutExtension(Utf8(chosenName))));
+    TakeKitSnapshot();
+}
