@@ -35,9 +35,12 @@
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
+#include "app/PanelMenuActions.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/MenuPanel.h"
+#include "dialogs/TrayIcon.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
@@ -125,6 +128,8 @@ void MainPanel::BuildParts() {
     Bind(wxEVT_GSCROLLBAR, &MainPanel::OnScrollBar, this, SCROLL_BAR_ID);
     mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
 
+    // What the menu bar and the tray icon run.
+    menuActions = std::make_unique<PanelMenuActions>(*this);
     BuildSizer();
 
     // The live tracks, shown by the track panel, and the snapshot that tells
@@ -188,7 +193,7 @@ void MainPanel::BuildParts() {
     StartUpStep("reconnect timer");
     OfferWaitingUpdate();
     StartUpStep("update offer");
-    // The tray icon is built here.
+    trayIcon = std::make_unique<TrayIcon>(*menuActions, AppPictures::AppIcon());
     StartUpStep("tray icon");
 }
 
@@ -199,8 +204,12 @@ void MainPanel::BuildSizer() {
     if (menuPanel) sizer->Add(menuPanel, 0, wxEXPAND);
     TrackPanelHooks hooks;
     hooks.updateScrollBar = [this] { UpdateScrollBar(); };
-    // The settings windows of the tracks and the main menu's "Delete Selected
-    // Track" join these hooks when their folders provide them.
+    // "Delete Selected Track" is offered while a strip has the focus.
+    hooks.enableMainMenuDelete = [this](bool enabled) {
+        if (auto* menus = dynamic_cast<MenuPanel*>(menuPanel)) menus->EnableDeleteTrack(enabled);
+    };
+    // The settings windows of the tracks join these hooks when their folder
+    // provides them.
     trackPanel = new TrackPanel(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
                                 "trackPanel", hooks);
     StartUpStep("track panel");
@@ -271,6 +280,7 @@ void MainPanel::FreeParts() {
     ShutdownStep("reconnect timer");
     systemReport.reset();
     ShutdownStep("system report");
+    trayIcon.reset();  // its icon leaves the tray
     ShutdownStep("tray icon");
     ShutdownStep("sample library");
     ShutdownStep("media document");
@@ -333,19 +343,17 @@ void MainPanel::FreeDeviceLayers() {
 
 namespace {
 
-// Until its folder provides it, the menu row keeps its place and height in
-// the menu bar's grey.
-wxWindow* MenuRowPlaceholder(wxWindow* parent) {
-    auto* row = new wxPanel(parent, wxID_ANY, wxDefaultPosition,
-                            wxSize(-1, MainPanel::MENU_ROW_HEIGHT), wxNO_BORDER, "manuPanel");
-    row->SetBackgroundColour(wxColour(50, 50, 50));
-    row->SetMinSize(wxSize(-1, MainPanel::MENU_ROW_HEIGHT));
-    return row;
+// The menu bar runs the commands of the main panel it sits on.
+wxWindow* ProgramMenuPanel(wxWindow* parent) {
+    auto& panel = static_cast<MainPanel&>(*parent);
+    return new MenuPanel(parent, panel.MenuCommands(), AppPictures::ButtonFace, wxID_ANY,
+                         wxDefaultPosition, wxSize(-1, MainPanel::MENU_ROW_HEIGHT), wxNO_BORDER,
+                         "manuPanel");
 }
 
 PartBuilders ProgramBuilders() {
     PartBuilders builders;
-    builders.menuPanel = MenuRowPlaceholder;
+    builders.menuPanel = ProgramMenuPanel;
     builders.client = [](wxWindow* parent, const wxString& version) -> wxWindow* {
         return new Client(parent, version.ToStdString(wxConvUTF8), NetSettings::Load());
     };

@@ -1,6 +1,7 @@
 #include "app/MainPanel.h"
 
 #include "app/MainFrame.h"
+#include "dialogs/TrayIcon.h"
 #include "engine/ExecutableFolder.h"
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
@@ -55,17 +56,38 @@ void MainPanel::SetFullScreen() {
 }
 
 void MainPanel::MinimizeToTray() {
-    mainFrame->Hide();
+    // Hidden, the window could only come back through the tray: without one
+    // it goes to the task bar instead.
+    if (TrayIcon::TrayAvailable())
+        mainFrame->Hide();
+    else
+        mainFrame->Iconize(true);
 }
 
 void MainPanel::RestoreFromTray() {
     mainFrame->Show();
+    if (mainFrame->IsIconized()) mainFrame->Iconize(false);
+}
+
+void MainPanel::CenterOnScreen() {
+    mainFrame->Show();
+    mainFrame->Iconize(false);
+    mainFrame->Centre(wxBOTH);
+}
+
+void MainPanel::ShowStatusLog() {
+    if (statusDialog) statusDialog->Show();
+}
+
+void MainPanel::ShowMidiMonitor() {
+    if (midiMonitor) midiMonitor->Show();
 }
 
 void MainPanel::OpenManual() {
     wxFileName manual(wxString::FromUTF8(ExecutableFolder()), "manual.html");
     manual.AppendDir("Manual");
-    wxLaunchDefaultBrowser("file://" + manual.GetFullPath(), wxBROWSER_NEW_WINDOW);
+    // A URL of the file itself: a folder name with spaces or '#' stays one path.
+    wxLaunchDefaultBrowser(wxFileName::FileNameToURL(manual), wxBROWSER_NEW_WINDOW);
 }
 
 void MainPanel::UpdateScrollBar() {

@@ -22,6 +22,9 @@ class GScrollBarEvent;
 class Client;
 class NetTimer;
 class SystemReport;
+struct MainDataRecord;
+class PanelMenuActions;
+class TrayIcon;
 
 // The one panel that fills the main frame. It owns every long-lived object
 // of the program: the composition root (CompositionRoot.cpp) builds them in
@@ -48,8 +51,14 @@ public:
 
     void SetWindowMode();
     void SetFullScreen();
+    // Hides the main window when there is a tray to bring it back from;
+    // otherwise minimises it.
     void MinimizeToTray();
     void RestoreFromTray();
+    // Shows the main window, out of the minimised state, centred on the screen.
+    void CenterOnScreen();
+    void ShowStatusLog();
+    void ShowMidiMonitor();
     void OpenManual();
     void UpdateScrollBar();
 
@@ -63,6 +72,9 @@ public:
     void ShowPianoDialog();
     void ShowSequencerDialog();
     void ShowPlayerDialog();
+
+    // What the menu bar's commands run (the menu bar is built on the panel).
+    PanelMenuActions& MenuCommands() { return *menuActions; }
 
     // Kit and main data file operations (their own source files); the kit
     // commands themselves are kitCommands'.
@@ -92,7 +104,7 @@ public:
     wxWindow* client = nullptr;
     std::unique_ptr<NetTimer> netTimer;
     std::unique_ptr<SystemReport> systemReport;
-    wxWindow* notesDialog = nullptr;
+    wxWindow* notesDialog = nullptr;  // NotesDialog
     wxWindow* pianoDialog = nullptr;
     wxWindow* sequencerDialog = nullptr;
     wxWindow* kvmEditorDialog2 = nullptr;
@@ -116,6 +128,11 @@ public:
 
     // What the engine posts to the windows.
     GuiEngineOutlet* engineOutlet = nullptr;
+
+    // The data file as last read or written; values whose owner is not
+    // built keep what was read.
+    std::shared_ptr<MainDataRecord> dataRecord;
+    std::unique_ptr<TrayIcon> trayIcon;
 
     // New, Open, Save, Save As and the questions about unsaved changes; the
     // menus call them. They keep kitFolder and kitFileName above.
@@ -144,6 +161,8 @@ private:
 
     void ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build);
     void CopyScrollOffset();
+    void CollectDataRecord(MainDataRecord& record);
+    void CollectOwnedValues(MainDataRecord& record);
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -154,4 +173,6 @@ private:
     PartSteps steps;
 
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;
+    // What the menu bar and the tray icon call.
+    std::unique_ptr<PanelMenuActions> menuActions;
 };

@@ -210,6 +210,8 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
         {"game-device dialog", noStores},
         {"about window", noStores},
         {"options dialog", noStores},
+        // Shown at start: the data file asks for the notes until they are unticked.
+        {"version notes", noStores},
         {"debug window", noStores},
         {"media player", noStores},
         {"engine window", noStores},

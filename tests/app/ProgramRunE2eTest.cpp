@@ -1,4 +1,6 @@
 
+#include "ProgramProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -137,17 +139,8 @@ protected:
         char name[] = "/tmp/korvadin-e2e-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
         folder = name;
-        pid = ::fork();
+        pid = StartProgramIn(folder, environment);
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::chdir(folder.c_str()) != 0) ::_exit(126);
-            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-            const int log = ::open("program.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(log, 1);
-            ::dup2(log, 2);
-            ::execl(KORVADIN_PROGRAM, "Korvadin", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
     }
 
     void TearDown() override {

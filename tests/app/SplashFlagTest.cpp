@@ -32,6 +32,8 @@ TEST(SplashFlag, ShownUnlessAFileOfThisVersionSwitchesItOff) {
         {"this version, flag on", true, FileString("KOV 0.521") + '\1', 1},
         {"another version, flag off", true, FileString("KOV 0.520") + '\0', 1},
         {"a longer header that starts alike", true, FileString("KOV 0.5210") + '\0', 1},
+        {"this version with a stored NUL and more", true,
+         FileString(std::string("KOV 0.521\0xx", 12)) + '\0', 1},
         {"header without the flag byte", true, FileString("KOV 0.521"), 1},
         {"count larger than the file", true, std::string("\xff\xff\xff\x7f", 4) + "KOV", 1},
         {"truncated count", true, std::string("\x09\x00", 2), 1},

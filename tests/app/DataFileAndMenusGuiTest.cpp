@@ -1,0 +1,321 @@
+// The program with its menu bar, tray and main data file: each menu command
+// reaches the main panel, the window modes, minimising with or without a
+// tray, the version notes after a version change, and "KOV.dat" read at
+// start and written at shutdown with its messages.
+
+#include "GuiTestApp.h"
+
+#include "app/MainFrame.h"
+#include "app/MainPanel.h"
+#include "dialogs/MenuPanel.h"
+#include "dialogs/NotesDialog.h"
+#include "dialogs/TrayIcon.h"
+#include "engine/TrackStore.h"
+#include "storage/MainDataFile.h"
+#include "widgets/ModalService.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using GuiTest::Panel;
+
+MenuPanel& Menus() {
+    auto* menus = dynamic_cast<MenuPanel*>(Panel().menuPanel);
+    if (!menus) throw std::runtime_error("the main panel has no menu bar");
+    return *menus;
+}
+
+std::string Image(const MainDataRecord& record, const std::string& version) {
+    const std::vector<uint8_t> bytes = MainDataBytes(record, version);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A main window of its own, started on the data file the test wrote; on
+// leaving it goes (writing the data file) and the program's own panel takes
+// the engine back.
+struct OwnStart {
+    explicit OwnStart(const MainDataRecord* record, const std::string& fileVersion = "0.521") {
+        std::remove("KOV.dat");
+        if (record) {
+            std::string error;
+            EXPECT_TRUE(WriteMainDataFile("KOV.dat", *record, fileVersion, &error)) << error;
+        }
+        requestsBefore = GuiTest::ModalRequests().size();
+        frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
+        GuiTest::Pump(200);
+    }
+    ~OwnStart() { Close(); }
+    void Close() {
+        if (!frame) return;
+        frame->Destroy();
+        frame = nullptr;
+        GuiTest::Pump(300);
+        GuiTest::GiveEngineBackToProgram();
+    }
+    std::vector<ModalRequest> NewRequests() const {
+        const auto& all = GuiTest::ModalRequests();
+        return {all.begin() + static_cast<long>(requestsBefore), all.end()};
+    }
+    MainPanel& panel() { return *frame->mainPanel; }
+
+    MainFrame* frame = nullptr;
+    size_t requestsBefore = 0;
+};
+
+MainDataRecord NotesOff() {
+    MainDataRecord record;
+    record.splashScreen = 0;
+    record.showVersionNotes = 0;
+    record.frameX = 30, record.frameY = 40;
+    return record;
+}
+
+TEST(MenusAndDataFile, MenuBarIsTheProgramsAndTheFirstStartShowsTheNotesAndWritesTheFile) {
+    EXPECT_EQ(Menus().GetName(), "manuPanel");
+    auto* notes = dynamic_cast<NotesDialog*>(Panel().notesDialog);
+    ASSERT_NE(notes, nullptr) << "no data file: the notes are due";
+    EXPECT_TRUE(notes->IsShown());
+    EXPECT_TRUE(notes->showOnStartup->GetValue());
+
+    MainDataRecord record;
+    ASSERT_EQ(ReadMainDataFile("KOV.dat", "0.521", record).status, MainDataStatus::Read);
+    EXPECT_EQ(record.frameWidth, 800);
+    EXPECT_EQ(record.frameHeight, 580);
+}
+
+TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
+    std::map<std::string, int> made;
+    PartBuilders& builders = Panel().builders;
+    const PartBuilders saved = builders;
+    auto counted = [&made](const std::string& name) {
+        return [&made, name](wxWindow* parent) -> wxWindow* {
+            ++made[name];
+            return new wxDialog(parent, wxID_ANY, name);
+        };
+    };
+    builders.audioDialog = [counted](wxWindow* parent, AudioDevices&) {
+        return counted("audio")(parent);
+    };
+    builders.midiDialog = [counted](wxWindow* parent, MidiDevices&) {
+        return counted("midi")(parent);
+    };
+    builders.optionsDialog = [counted](wxWindow* parent, TrackStore&) {
+        return counted("options")(parent);
+    };
+    builders.wizardDialog = [counted](wxWindow* parent, TrackStore&) {
+        return counted("wizard")(parent);
+    };
+    builders.joystickDialog = counted("game");
+    builders.pianoDialog = counted("piano");
+    builders.sequencerDialog = counted("sequencer");
+    builders.playerDialog = counted("player");
+    builders.debugDialog = counted("debug");
+    builders.aboutDialog = counted("about");
+    const std::pair<int, const char*> openers[] = {
+        {MenuPanel::ID_AUDIO_DEVICES, "audio"}, {MenuPanel::ID_MIDI_DEVICES, "midi"},
+        {MenuPanel::ID_GAME_DEVICES, "game"},   {MenuPanel::ID_PIANO, "piano"},
+        {MenuPanel::ID_SEQUENCER, "sequencer"}, {MenuPanel::ID_PLAYER, "player"},
+        {MenuPanel::ID_OPTIONS, "options"},     {MenuPanel::ID_DEBUG, "debug"},
+        {MenuPanel::ID_ABOUT, "about"},         {MenuPanel::ID_SETUP_WIZARD, "wizard"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [id, name] : openers) {
+            SCOPED_TRACE(name);
+            Menus().RunCommand(id);
+            EXPECT_EQ(made[name], 1);
+        }
+    builders = saved;
+    ASSERT_NE(Panel().audioDialog, nullptr);
+    EXPECT_TRUE(Panel().audioDialog->IsShown());
+}
+
+TEST(MenusAndDataFile, TrackCommandsReachTheLiveStore) {
+    TrackStore& store = *Panel().trackStore;
+    const int before = store.trackCount;
+    Menus().RunCommand(MenuPanel::ID_ADD_TRIGGER);
+    Menus().RunCommand(MenuPanel::ID_ADD_MIDI_CC);
+    ASSERT_EQ(store.trackCount, before + 2);
+    EXPECT_EQ(store.tracks[before + 1].type, TRACK_TRIGGER);
+    EXPECT_EQ(store.tracks[before + 2].type, 2);
+
+    // Deleting asks first; the test's answer (No) keeps the track.
+    store.selectedTrack = before + 2;
+    const size_t asked = GuiTest::ModalRequests().size();
+    Menus().RunCommand(MenuPanel::ID_DELETE_TRACK);
+    EXPECT_EQ(GuiTest::ModalRequests().size(), asked + 1);
+    EXPECT_EQ(store.trackCount, before + 2);
+}
+
+TEST(MenusAndDataFile, FullScreenAndWindowModeEachTakeEffectOnce) {
+    MainFrame& frame = GuiTest::Frame();
+    Menus().RunCommand(MenuPanel::ID_WINDOW_MODE);  // windowed already: nothing
+    GuiTest::Pump(200);
+    EXPECT_FALSE(frame.IsFullScreen());
+    for (int i = 0; i < 2; ++i) {
+        Menus().RunCommand(MenuPanel::ID_FULL_SCREEN);
+        GuiTest::Pump(300);
+        EXPECT_TRUE(frame.IsFullScreen());
+    }
+    Menus().RunCommand(MenuPanel::ID_WINDOW_MODE);
+    GuiTest::Pump(300);
+    EXPECT_FALSE(frame.IsFullScreen());
+    EXPECT_TRUE(frame.IsShown());
+}
+
+TEST(MenusAndDataFile, MinimiseGoesToTheTrayOrTheTaskBarAndComesBackCentred) {
+    MainFrame& frame = GuiTest::Frame();
+    Menus().RunCommand(MenuPanel::ID_MINIMIZE_TO_TRAY);
+    GuiTest::Pump(500, [&frame] { return !frame.IsShown() || frame.IsIconized(); });
+    // Without a tray the window is never hidden: it stays reachable from the
+    // task bar (a display without a window manager cannot show it iconised).
+    EXPECT_EQ(frame.IsShown(), !TrayIcon::TrayAvailable());
+
+    Panel().CenterOnScreen();
+    GuiTest::Pump(500, [&frame] { return frame.IsShown() && !frame.IsIconized(); });
+    EXPECT_TRUE(frame.IsShown());
+    EXPECT_FALSE(frame.IsIconized());
+    GuiTest::Pump(300);
+    EXPECT_TRUE(GuiTest::IsCentredOnScreen(frame));
+}
+
+TEST(MenusAndDataFile, NotesComeAfterAVersionChangeAndNotAgainOnceUnticked) {
+    const MainDataRecord off = NotesOff();
+    {
+        SCOPED_TRACE("this version, notes off");
+        OwnStart start(&off);
+        EXPECT_EQ(start.panel().notesDialog, nullptr);
+        EXPECT_TRUE(start.NewRequests().empty());
+    }
+    {
+        SCOPED_TRACE("an older version, notes off: shown once, then unticked");
+        OwnStart start(&off, "0.520");
+        auto* notes = dynamic_cast<NotesDialog*>(start.panel().notesDialog);
+        ASSERT_NE(notes, nullptr);
+        EXPECT_TRUE(notes->IsShown());
+        EXPECT_TRUE(notes->showOnStartup->GetValue());
+        notes->showOnStartup->SetValue(false);
+        wxCommandEvent click(wxEVT_CHECKBOX, NotesDialog::ID_SHOW_ON_STARTUP);
+        click.SetInt(0);
+        notes->showOnStartup->ProcessWindowEvent(click);
+        start.Close();  // writes the file of this version with the box's choice
+    }
+    MainDataRecord written;
+    ASSERT_EQ(ReadMainDataFile("KOV.dat", "0.521", written).status, MainDataStatus::Read);
+    EXPECT_EQ(written.showVersionNotes, 0);
+    {
+        SCOPED_TRACE("next start of the same version");
+        MainFrame* frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
+        EXPECT_EQ(frame->mainPanel->notesDialog, nullptr);
+        frame->Destroy();
+        GuiTest::Pump(300);
+        GuiTest::GiveEngineBackToProgram();
+    }
+}
+
+TEST(MenusAndDataFile, StartAppliesTheFileAndShutdownWritesItBackUnchanged) {
+    MainDataRecord record = NotesOff();
+    record.frameWidth = 700, record.frameHeight = 500;
+    record.mouseSensitivity = 33;
+    record.midiThru = 1;
+    record.retriggerThreshold = 99;
+    record.midiInputChannels[3] = 0;
+    record.joyMax = {1000, 2000, 3000, 4000, 5000, 6000};  // no game device: kept as read
+    record.samplesFolder = "/drums/Samples";               // no sample library: kept as read
+    record.startupFolder = "/drums/Kits";                  // folder without file: no kit
+    OwnStart start(&record);
+    TrackStore& store = *start.panel().trackStore;
+    EXPECT_EQ(store.mouseSensitivity, 33);
+    EXPECT_TRUE(store.midiThru);
+    EXPECT_EQ(store.retriggerThreshold, 99);
+    EXPECT_FALSE(store.midiInputChannels[3]);
+    EXPECT_TRUE(store.midiInputChannels[16]);
+    EXPECT_EQ(start.frame->GetSize(), wxSize(700, 500));
+    const std::string before = FileBytes("KOV.dat");
+    start.Close();
+    EXPECT_EQ(FileBytes("KOV.dat"), before);
+    EXPECT_EQ(FileBytes("KOV.dat"), Image(record, "0.521"));
+}
+
+TEST(MenusAndDataFile, DamagedOrForeignFilesGiveTheirMessageOnTopAndAreReplaced) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+        bool keepsCopy;
+    };
+    const std::string good = Image(NotesOff(), "0.521");
+    const Case cases[] = {
+        {"blank", "", "The main Data file is blank.. Re-creating data file.", false},
+        {"newer version", Image(NotesOff(), "0.600"),
+         "The main Data file is out of date.. Re-creating data file.", true},
+        {"cut short", good.substr(0, good.size() / 2), "The main Data file is of incorrect size",
+         false},
+        {"huge count", good.substr(0, 13 + 2 + 32 + 2 + 12) + std::string("\xff\xff\xff\x7f", 4),
+         "The main Data file is of incorrect size", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove("KOV.dat.bak");
+        { std::ofstream("KOV.dat", std::ios::binary) << c.bytes; }
+        const size_t before = GuiTest::ModalRequests().size();
+        MainFrame* frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
+        GuiTest::Pump(100);
+        const std::vector<ModalRequest> requests(
+            GuiTest::ModalRequests().begin() + static_cast<long>(before),
+            GuiTest::ModalRequests().end());
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].message, c.message);
+        EXPECT_EQ(requests[0].caption, "");
+        EXPECT_TRUE(requests[0].style & wxSTAY_ON_TOP);
+        EXPECT_EQ(FileBytes("KOV.dat.bak"), c.keepsCopy ? c.bytes : "");
+        // The write right after the read replaced it with a whole file.
+        MainDataRecord record;
+        EXPECT_EQ(ReadMainDataFile("KOV.dat", "0.521", record).status, MainDataStatus::Read);
+        frame->Destroy();
+        GuiTest::Pump(300);
+        GuiTest::GiveEngineBackToProgram();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Leaves a picture of the main window with its Tools menu open for a person
+// to look at; Escape closes the menu again.
+TEST(MenusAndDataFile, ScreenshotWithAMenuOpenIsSaved) {
+    if (auto* notes = Panel().notesDialog) notes->Hide();
+    GuiTest::Pump(MyApp::SPLASH_MS + 500);
+    const std::string shot = std::string(KORVADIN_SCREENSHOT_DIR) + "/korvadin-menu-open.png";
+    std::remove(shot.c_str());
+    const wxRect rect = GuiTest::Frame().GetScreenRect();
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    int taken = -1;
+    wxTimer shooter;
+    shooter.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        taken = std::system(("import -window root -crop " + crop + " '" + shot + "'").c_str());
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    shooter.StartOnce(700);
+    GButtonEvent click(wxEVT_GBUTTON, MenuPanel::TOOLS_BUTTON);
+    click.SetEventObject(Menus().toolsButton);
+    Menus().toolsButton->ProcessWindowEvent(click);  // returns once the menu is closed
+    GuiTest::Pump(1500, [&taken] { return taken != -1; });
+    EXPECT_EQ(taken, 0);
+    EXPECT_TRUE(wxFileExists(shot));
+}
+
+}  // namespace
