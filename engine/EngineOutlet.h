@@ -1,14 +1,12 @@
 #pragma once
-// The one way the engine reaches windows and the playback hooks. The engine
-// runs on audio and MIDI threads, so an implementation posts to the GUI thread
-// and returns at once; it never waits for the GUI (the engine lock is held).
-// Every method has a harmless default, so the engine runs headless; the main
-// panel installs the real outlet with Process::SetOutlet, tests a recorder.
+// The one way the engine reaches windows (playback has its own interface,
+// PlaybackTaps). The engine runs on audio and MIDI threads, so an
+// implementation posts to the GUI thread and returns at once; it never waits
+// for the GUI (the engine lock is held). Every method has a harmless default,
+// so the engine runs headless; the main panel installs the real outlet with
+// Process::SetOutlet, tests a recorder.
 
 #include <string>
-#include <vector>
-
-class MidiOutput;
 
 // Kind of a status log line.
 enum StatusKind { STATUS_KIND_INPUT = 1, STATUS_KIND_OUTPUT = 2 };
@@ -50,28 +48,4 @@ public:
         (void)zone;
         (void)value;
     }
-
-    // Start playing a sequence file for a hit: outputs to send to, the track
-    // whose meter it drives (0 = none), overlap flag. False when no player
-    // could be created.
-    virtual bool StartSequence(const std::string& file, MidiOutput* outputs, int meterTrack,
-                               bool overlap) {
-        (void)file;
-        (void)outputs;
-        (void)meterTrack;
-        (void)overlap;
-        return false;
-    }
-
-    // Step sequencer: is it recording / record one produced message.
-    virtual bool IsSequencerRecording() { return false; }
-    virtual void SequencerRecord(std::vector<unsigned char>& message) { (void)message; }
-
-    // Media player: window exists and its document plays / score one hit.
-    virtual bool IsPlayerScoring() { return false; }
-    virtual void PlayerScore(std::vector<unsigned char>& message) { (void)message; }
-
-    // Media editor: window exists and its document records / record one hit.
-    virtual bool IsEditorRecording() { return false; }
-    virtual void EditorRecord(std::vector<unsigned char>& message) { (void)message; }
 };

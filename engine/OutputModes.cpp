@@ -4,6 +4,7 @@
 // note-on and note-off of the zone match.
 
 #include "engine/EngineOutlet.h"
+#include "engine/PlaybackTaps.h"
 #include "engine/Process.h"
 #include "engine/TextFormat.h"
 #include "engine/TrackStore.h"
@@ -138,9 +139,9 @@ void Process::StartSequenceOutput() {
     const int zone = currentZone;
     if (!record.sequenceOutput[zone] || suppressSend) return;  // a cut-off hit starts nothing
     const TrackStore& store = *trackStore;
-    outlet->StartSequence(record.sequenceFile[zone], store.midiDevices,
-                          store.meters ? currentTrack : 0, record.sequenceOverlap[zone]);
+    playbackTaps->RequestSequence(record.sequenceFile[zone], store.midiDevices,
+                                  store.meters ? currentTrack : 0, record.sequenceOverlap[zone]);
     // The sequence plays instead of the hit's own note, even when its player
-    // could not be created.
+    // cannot be made later.
     suppressSend = true;
 }

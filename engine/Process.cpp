@@ -2,6 +2,7 @@
 
 #include "engine/Dispatch.h"
 #include "engine/EngineOutlet.h"
+#include "engine/PlaybackTaps.h"
 #include "engine/TrackStore.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ namespace {
 
 // Installed while the main panel has not given the engine its windows.
 EngineOutlet silentOutlet;
+// Installed while no playback code records, scores or plays sequences.
+PlaybackTaps idleTaps;
 
 // The engine clock runs from static initialisation, so that no engine time
 // is ever read from a clock that was not started.
@@ -25,6 +28,7 @@ std::mutex Process::engineLock;
 double Process::sendStartTime = 0.0;
 TrackStore* Process::trackStore = nullptr;
 EngineOutlet* Process::outlet = &silentOutlet;
+PlaybackTaps* Process::playbackTaps = &idleTaps;
 std::atomic<bool> Process::ready{false};
 int Process::currentTrack = 0;
 int Process::currentZone = 0;
@@ -54,6 +58,11 @@ void Process::SetTrackStore(TrackStore* store) {
 void Process::SetOutlet(EngineOutlet* newOutlet) {
     std::lock_guard<std::mutex> hold(engineLock);
     outlet = newOutlet ? newOutlet : &silentOutlet;
+}
+
+void Process::SetPlaybackTaps(PlaybackTaps* newTaps) {
+    std::lock_guard<std::mutex> hold(engineLock);
+    playbackTaps = newTaps ? newTaps : &idleTaps;
 }
 
 void Process::StartClock() {

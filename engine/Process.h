@@ -15,6 +15,7 @@
 class TrackStore;
 class TrackRecord;
 class EngineOutlet;
+class PlaybackTaps;
 
 // The kind of source passed to Process::Send.
 enum SignalType {
@@ -55,6 +56,9 @@ public:
     static void SetTrackStore(TrackStore* store);
     // Where the engine posts what windows show; nullptr restores the no-op outlet.
     static void SetOutlet(EngineOutlet* newOutlet);
+    // Where the send-out records and scores, and where sequence starts are
+    // requested; nullptr restores taps that do nothing.
+    static void SetPlaybackTaps(PlaybackTaps* newTaps);
     // (Re)starts the engine clock: engine times are milliseconds since then.
     static void StartClock();
     // The engine clock now, in milliseconds; read only with the engine lock held.
@@ -67,6 +71,7 @@ public:
     static double sendStartTime;                // engine time at which the current Send began
     static TrackStore* trackStore;              // the live store
     static EngineOutlet* outlet;                // never null
+    static PlaybackTaps* playbackTaps;          // never null
     static std::atomic<bool> ready;             // every signal is dropped until set
     static int currentTrack;                    // track the chain works on; 0 while passing thru
     static int currentZone;                     // zone the chain works on, 0..2

@@ -4,6 +4,7 @@
 
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
+#include "engine/PlaybackTaps.h"
 #include "engine/Process.h"
 #include "engine/TextFormat.h"
 #include "engine/TrackStore.h"
@@ -50,16 +51,17 @@ void Process::SendOut(std::vector<unsigned char>& out) {
     TrackStore& store = *trackStore;
     if (store.midiDevices != nullptr) store.midiDevices->Send(out);
 
-    if (outlet->IsSequencerRecording()) outlet->SequencerRecord(out);
+    PlaybackTaps& taps = *playbackTaps;
+    if (taps.IsSequencerRecording()) taps.SequencerRecord(out);
     // The media hooks see the producing track's drum type as the note.
     const int track = currentTrack >= 0 && currentTrack <= store.trackCount ? currentTrack : 0;
-    if (outlet->IsPlayerScoring()) {
+    if (taps.IsPlayerScoring()) {
         out[1] = DataByte(store.tracks[track].drumType & 0xFF);
-        outlet->PlayerScore(out);
+        taps.PlayerScore(out);
     }
-    if (outlet->IsEditorRecording()) {
+    if (taps.IsEditorRecording()) {
         out[1] = DataByte(store.tracks[track].drumType & 0xFF);
-        outlet->EditorRecord(out);
+        taps.EditorRecord(out);
     }
 
     const double latency = Now() - sendStartTime;

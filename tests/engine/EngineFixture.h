@@ -6,6 +6,7 @@
 #include "engine/EngineOutlet.h"
 #include "engine/HiResTimer.h"
 #include "engine/MidiOutput.h"
+#include "engine/PlaybackTaps.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -25,8 +26,8 @@ public:
     std::vector<Bytes> sent;
 };
 
-// Everything the engine posts towards windows and playback hooks.
-class RecordingOutlet : public EngineOutlet {
+// Everything the engine posts towards windows and hands to playback.
+class RecordingOutlet : public EngineOutlet, public PlaybackTaps {
 public:
     struct Line {
         int kind;
@@ -59,10 +60,9 @@ public:
     void PostLearnedValue(int kind, int track, int zone, int value) override {
         learned.push_back({kind, track, zone, value});
     }
-    bool StartSequence(const std::string& file, MidiOutput* outputs, int meterTrack,
-                       bool overlap) override {
+    void RequestSequence(const std::string& file, MidiOutput* outputs, int meterTrack,
+                         bool overlap) override {
         sequences.push_back({file, outputs, meterTrack, overlap});
-        return sequencePlayerWorks;
     }
     bool IsSequencerRecording() override { return sequencerRecording; }
     void SequencerRecord(std::vector<unsigned char>& message) override {
@@ -87,6 +87,8 @@ public:
 
     bool statusShown = false;
     bool monitorShown = false;
+    // A request only posts: whether the player can be made later changes
+    // nothing for the hit.
     bool sequencePlayerWorks = true;
     bool sequencerRecording = false;
     bool playerScoring = false;
@@ -126,6 +128,7 @@ protected:
         store->SetMidiDevices(&output);
         Process::SetTrackStore(store.get());
         Process::SetOutlet(&outlet);
+        Process::SetPlaybackTaps(&outlet);
         Process::currentTrack = 0;
         Process::currentZone = 0;
         Process::suppressSend = false;
@@ -148,6 +151,7 @@ protected:
         Process::ready = false;
         Process::SetTrackStore(nullptr);
         Process::SetOutlet(nullptr);
+        Process::SetPlaybackTaps(nullptr);
         HiResTimer::SetTimeSource(nullptr);
     }
 

@@ -46,6 +46,7 @@ protected:
         log.clear();
         store->SetMidiDevices(&orderOutput);
         Process::SetOutlet(&orderOutlet);
+        Process::SetPlaybackTaps(&orderOutlet);
     }
 
     // Sends one message as the chain of track `track` would.
