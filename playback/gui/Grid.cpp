@@ -43,9 +43,12 @@ void Grid::DrawBackground(wxDC& dc, int width, int height) {
 void Grid::DrawEvents(wxDC& dc, int height) {
     const double row = static_cast<double>(height) / NOTE_ROWS;
     const int offset = owner->ScrollOffset();
+    const int width = GetClientSize().x;
     for (const SeqEvent& e : owner->State().Events()) {
         if (e.type != SEQ_NOTE_ON) continue;  // note-offs and controllers are not drawn
         const int x = e.time - offset;
+        // Only what the grid shows is drawn: it repaints every millisecond.
+        if (x < -NOTE_MARK_WIDTH || x > width) continue;
         dc.SetPen(wxPen(VELOCITY_LINE));
         dc.DrawLine(x, static_cast<int>(height - e.data2 * row - row), x, height);
         dc.SetPen(*wxWHITE_PEN);

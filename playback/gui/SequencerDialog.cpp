@@ -1,5 +1,7 @@
 #include "playback/gui/SequencerDialog.h"
 
+#include <cstdlib>
+
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -25,6 +27,9 @@ const TransportButton BUTTONS[] = {
     {SequencerDialog::ID_RECORD, "Record", 200}, {SequencerDialog::ID_FORWARD, ">>", 250},
     {SequencerDialog::ID_SAVE, "Save", 350},     {SequencerDialog::ID_CLEAR, "Clear", 400},
 };
+
+// How far the view moves during playback before the thumb follows.
+constexpr int THUMB_STEP_MS = 20;
 
 }  // namespace
 
@@ -179,7 +184,14 @@ void SequencerDialog::TimerStep() {
     if (!going) {
         timer.Stop();
     } else if (state.IsPlaying()) {
-        KeepPlayheadInView();
+        // The view follows every step; the scroll bar's thumb, whose every
+        // move costs the window system a layout, only every few steps.
+        const int offset = FollowPlayhead(state.Playhead(), scrollOffset, grid->GetSize().x);
+        if (offset != scrollOffset) {
+            scrollOffset = offset;
+            if (std::abs(scrollBar->GetThumbPosition() - offset) >= THUMB_STEP_MS)
+                scrollBar->SetThumbPosition(offset);
+        }
     }
     grid->Refresh();
 }
