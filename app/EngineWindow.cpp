@@ -3,15 +3,13 @@
 #include "app/GuiEngineOutlet.h"
 #include "engine/Process.h"
 
-EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet)
-    : outlet(engineOutlet), timer(this) {
+EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet, GuiClock& clock)
+    : outlet(engineOutlet), tick(clock, [this](ClockMillis) { Pass(); }) {
     SetExtraStyle(wxWS_EX_PROCESS_IDLE);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     Hide();
     Process::StartClock();
     Bind(wxEVT_IDLE, &EngineWindow::OnIdle, this);
-    Bind(wxEVT_TIMER, &EngineWindow::OnTimer, this, timer.GetId());
-    timer.Start(IDLE_PASS_MS);
 }
 
 EngineWindow::~EngineWindow() {
@@ -20,16 +18,12 @@ EngineWindow::~EngineWindow() {
 
 void EngineWindow::Stop() {
     running = false;
-    timer.Stop();
+    tick.End();
 }
 
 void EngineWindow::OnIdle(wxIdleEvent& event) {
     Pass();
     event.Skip();
-}
-
-void EngineWindow::OnTimer(wxTimerEvent&) {
-    Pass();
 }
 
 void EngineWindow::Pass() {

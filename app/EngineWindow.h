@@ -1,6 +1,7 @@
 #pragma once
 
-#include <wx/timer.h>
+#include "widgets/GuiClock.h"
+
 #include <wx/window.h>
 
 class GuiEngineOutlet;
@@ -8,26 +9,23 @@ class GuiEngineOutlet;
 // The engine's hidden window on the GUI side. The engine itself needs no
 // display; this shell starts its clock and runs its idle pass, which resolves
 // waiting multi-zone hits. Idle events alone would stall while the main
-// window is hidden or iconised, so a short timer drives the pass as well.
-// The same tick hands the engine's pending meter levels to the strips.
+// window is hidden or iconised, so every tick of the GUI clock (1 ms, the
+// resolution of multi-zone wait times) drives the pass as well. The same
+// tick hands the engine's pending meter levels to the strips.
 class EngineWindow : public wxWindow {
 public:
-    // Period of the idle pass timer: the resolution of multi-zone wait times.
-    static constexpr int IDLE_PASS_MS = 1;
-
-    EngineWindow(wxWindow* parent, GuiEngineOutlet* outlet);
+    EngineWindow(wxWindow* parent, GuiEngineOutlet* outlet, GuiClock& clock);
     ~EngineWindow() override;
 
-    // Stops the timer and the idle pass (at shutdown, before the track
-    // stores go).
+    // Stops the clock's ticks and the idle pass (at shutdown, before the
+    // track stores go).
     void Stop();
 
 private:
     void OnIdle(wxIdleEvent& event);
-    void OnTimer(wxTimerEvent& event);
     void Pass();
 
     GuiEngineOutlet* outlet;
-    wxTimer timer;
+    ClockSubscription tick;
     bool running = true;
 };

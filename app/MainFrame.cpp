@@ -5,7 +5,8 @@
 
 #include <wx/event.h>
 
-MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& frameVersion)
+MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& frameVersion,
+                     const Composition& composition)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(INITIAL_WIDTH, INITIAL_HEIGHT),
               wxDEFAULT_FRAME_STYLE, "frame") {
     SetIcon(AppPictures::AppIcon());
@@ -17,8 +18,8 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& fr
     position = GetScreenPosition();
     SetMinSize(wxSize(100, 30));
     Bind(wxEVT_MOVE, &MainFrame::OnMove, this);
-    mainPanel = new MainPanel(this, version, wxID_ANY, wxDefaultPosition, GetClientSize(),
-                              wxNO_BORDER, "mainPanel");
+    mainPanel = new MainPanel(this, version, composition, wxID_ANY, wxDefaultPosition,
+                              GetClientSize(), wxNO_BORDER, "mainPanel");
 }
 
 MainFrame::~MainFrame() {

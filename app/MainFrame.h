@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 class MainPanel;
+struct Composition;
 
 // The program's only main window; the main panel fills it and builds
 // everything else.
@@ -12,7 +13,9 @@ public:
     static constexpr int INITIAL_WIDTH = 800;
     static constexpr int INITIAL_HEIGHT = 570;
 
-    MainFrame(wxWindow* parent, const wxString& title, const wxString& version);
+    // `composition` is handed on to the main panel, which builds the program from it.
+    MainFrame(wxWindow* parent, const wxString& title, const wxString& version,
+              const Composition& composition);
     ~MainFrame() override;
 
     MainPanel* mainPanel = nullptr;

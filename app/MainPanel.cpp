@@ -1,15 +1,7 @@
 #include "app/MainPanel.h"
 
-#include "app/AudioLayerDialogs.h"
-#include "app/EngineWindow.h"
-#include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
-#include "app/PanelTrackStoreView.h"
-#include "app/TrackRowPlaceholder.h"
-#include "devices/AudioDevices.h"
-#include "devices/MidiDevices.h"
 #include "engine/ExecutableFolder.h"
-#include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
@@ -23,186 +15,10 @@ wxString MainPanel::NoKitFolder() {
     return "." + wxString(wxFILE_SEP_PATH) + "Kits";
 }
 
-MainPanelSeams& Seams() {
-    static MainPanelSeams seams;
-    return seams;
-}
-
 namespace {
 const wxSize CLOSING_WINDOW_SIZE(125, 60);
 const wxPoint CLOSING_TEXT_POSITION(10, 20);
-
-// Builds an object through its provider, when there is one.
-template <class Factory, class Target>
-void Provide(const Factory& make, MainPanel& panel, Target& target) {
-    if (make) target = make(panel);
-}
-
-void DestroyWindow(wxWindow*& window) {
-    if (window) {
-        window->Destroy();
-        window = nullptr;
-    }
-}
 }  // namespace
-
-MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, wxWindowID id,
-                     const wxPoint& position, const wxSize& size, long style, const wxString& name)
-    : wxPanel(frame, id, position, size, style, name) {
-    MainPanelSeams& seams = Seams();
-    mainFrame = frame;
-    version = panelVersion;
-
-    // Bound from the start: the window geometry of the data file already
-    // fits the scroll bar to the window.
-    Bind(wxEVT_CLOSE_WINDOW, &MainPanel::OnClose, this);
-    Bind(wxEVT_SIZE, &MainPanel::OnSize, this);
-    Bind(wxEVT_GSCROLLBAR, &MainPanel::OnScrollBar, this, SCROLL_BAR_ID);
-    mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
-
-    BuildSizer();
-
-    // The live tracks and the snapshot that tells whether the kit changed.
-    trackStore = new TrackStore(nullptr);
-    savedTrackStore = new TrackStore(nullptr);
-    storeView = std::make_unique<PanelTrackStoreView>(this);
-    trackStore->SetView(storeView.get());
-    TakeKitSnapshot();
-
-    // The engine's outlet exists before any device can deliver a signal.
-    engineOutlet = new GuiEngineOutlet(trackStore);
-    Process::SetOutlet(engineOutlet);
-
-    CreateDeviceLayers();
-    Provide(seams.samplePlayer, *this, samplePlayer);
-    Provide(seams.kvmDocument, *this, kvmDocument);
-    Provide(seams.sampleLibrary, *this, sampleLibrary);
-    Provide(seams.joystick, *this, joystick);
-    Provide(seams.statusDialog, *this, statusDialog);
-    Provide(seams.midiMonitor, *this, midiMonitor);
-    Provide(seams.systemReport, *this, systemReport);
-    process = new EngineWindow(this, engineOutlet);
-
-    trackStore->SetMidiDevices(midiDevices);
-    trackStore->SetAudioDevices(audioDevices);
-    Process::SetTrackStore(trackStore);
-
-    kitFolder = NoKitFolder();
-
-    LoadDataFile();
-    SaveDataFile();
-    if (seams.preloadSettingsWindows && trackStore->liveMode) seams.preloadSettingsWindows(*this);
-
-    // From here on the engine takes signals; everything before was dropped.
-    Process::ready = true;
-
-    Provide(seams.client, *this, client);
-    Provide(seams.netTimer, *this, netTimer);
-    if (seams.offerUpdate) seams.offerUpdate(*this);
-    Provide(seams.trayIcon, *this, trayIcon);
-}
-
-MainPanel::~MainPanel() {
-    mainFrame->Unbind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
-    SaveDataFile();
-
-    // No input may reach the engine while anything it uses is freed: stop
-    // every source first (audio callbacks can send through the MIDI layer),
-    // then free the layers.
-    StopInputSources();
-    FreeDeviceLayers();
-    samplePlayer.reset();
-    DestroyWindow(joystick);
-
-    // The engine's idle pass reads the live store: stop it before the stores go.
-    process->Stop();
-    Process::SetTrackStore(nullptr);
-    delete trackStore;
-    trackStore = nullptr;
-    delete savedTrackStore;
-    savedTrackStore = nullptr;
-
-    // The scroll bar goes with the panel's other children; it must not move
-    // a track panel that is gone.
-    scrollBar->target = nullptr;
-    trackScroll = nullptr;
-    DestroyWindow(trackPanel);
-    netTimer.reset();
-    systemReport.reset();
-    trayIcon.reset();
-    sampleLibrary.reset();
-    kvmDocument.reset();
-
-    DestroyWindow(statusDialog);
-    DestroyWindow(midiMonitor);
-    for (wxWindow** dialog :
-         {&audioDialog, &midiDialog, &joystickDialog, &aboutDialog, &optionsDialog, &notesDialog,
-          &debugDialog, &playerDialog, &kvmEditorDialog2})
-        DestroyWindow(*dialog);
-
-    // Nothing can post to the windows any more.
-    Process::SetOutlet(nullptr);
-    delete engineOutlet;
-    engineOutlet = nullptr;
-    delete process;
-    process = nullptr;
-    audioLayerDialogs.reset();
-}
-
-void MainPanel::BuildSizer() {
-    MainPanelSeams& seams = Seams();
-    sizer = new wxBoxSizer(wxVERTICAL);
-    menuPanel = MakeRow(seams.menuPanel, "manuPanel", MENU_ROW_HEIGHT);
-    sizer->Add(menuPanel, 0, wxEXPAND);
-    trackPanel = seams.trackPanel ? seams.trackPanel(*this) : new TrackRowPlaceholder(this);
-    trackScroll = dynamic_cast<TrackScrollOffset*>(trackPanel);
-    sizer->Add(trackPanel, 1, wxEXPAND);
-    scrollBar = new GScrollBar(this, trackPanel, SCROLL_BAR_ID);
-    // The sizer keeps the bar's row at the bar's height.
-    scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
-    sizer->Add(scrollBar, 0, wxEXPAND);
-    SetSizer(sizer);
-}
-
-wxWindow* MainPanel::MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name,
-                             int height) {
-    if (make) return make(*this);
-    // Until its provider is there, the row keeps its place and height, in
-    // the menu bar's grey.
-    auto* row =
-        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height), wxNO_BORDER, name);
-    row->SetBackgroundColour(wxColour(50, 50, 50));
-    row->SetMinSize(wxSize(-1, height));
-    return row;
-}
-
-void MainPanel::CreateDeviceLayers() {
-    midiDevices = new MidiDevices(trackStore);
-    midiDevices->SetMessageSink([this](const std::string& caption, const std::string& text) {
-        // A device that fails is an error the user must not lose behind
-        // another window; a failed listing is only a message.
-        const long onTop = caption == "Error" ? wxSTAY_ON_TOP : 0;
-        ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                     wxOK | wxCENTRE | onTop, this);
-    });
-    audioLayerDialogs = std::make_unique<AudioLayerDialogs>(this);
-    audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);
-}
-
-void MainPanel::StopInputSources() {
-    if (midiDevices) midiDevices->StopInputs();
-    if (audioDevices) audioDevices->StopStreams();
-    if (Seams().stopOtherInputs) Seams().stopOtherInputs(*this);
-}
-
-void MainPanel::FreeDeviceLayers() {
-    trackStore->SetMidiDevices(nullptr);
-    trackStore->SetAudioDevices(nullptr);
-    delete midiDevices;
-    midiDevices = nullptr;
-    delete audioDevices;
-    audioDevices = nullptr;
-}
 
 void MainPanel::Exit() {
     Close();
@@ -263,7 +79,7 @@ void MainPanel::UpdateScrollBar() {
 }
 
 void MainPanel::CopyScrollOffset() {
-    if (trackScroll) trackScroll->scrollOffset = scrollBar->scrollOffset;
+    if (trackScrollOffset) *trackScrollOffset = scrollBar->scrollOffset;
 }
 
 void MainPanel::OnScrollBar(GScrollBarEvent& event) {
@@ -283,41 +99,60 @@ void MainPanel::OnMaximize(wxMaximizeEvent& event) {
     event.Skip();
 }
 
-void MainPanel::ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make) {
-    if (!dialog && make) dialog = make(*this);
+void MainPanel::ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build) {
+    if (!dialog) dialog = build();
     if (dialog) {
         dialog->Show();
         dialog->SetFocus();
     }
 }
 
+namespace {
+// A builder that takes the parent only, for ShowDialog.
+std::function<wxWindow*()> WithParent(const PartBuilders::Window& build, wxWindow* parent) {
+    return [&build, parent]() { return build ? build(parent) : nullptr; };
+}
+}  // namespace
+
 void MainPanel::ShowAudioDialog() {
-    ShowDialog(audioDialog, Seams().audioDialog);
+    ShowDialog(audioDialog, [this]() {
+        return builders.audioDialog && audioDevices ? builders.audioDialog(this, *audioDevices)
+                                                    : nullptr;
+    });
 }
 void MainPanel::ShowMidiDialog() {
-    ShowDialog(midiDialog, Seams().midiDialog);
+    ShowDialog(midiDialog, [this]() {
+        return builders.midiDialog && midiDevices ? builders.midiDialog(this, *midiDevices)
+                                                  : nullptr;
+    });
 }
 void MainPanel::ShowJoystickDialog() {
-    ShowDialog(joystickDialog, Seams().joystickDialog);
+    ShowDialog(joystickDialog, WithParent(builders.joystickDialog, this));
 }
 void MainPanel::ShowOptionsDialog() {
-    ShowDialog(optionsDialog, Seams().optionsDialog);
+    ShowDialog(optionsDialog, [this]() {
+        return builders.optionsDialog && trackStore ? builders.optionsDialog(this, *trackStore)
+                                                    : nullptr;
+    });
 }
 void MainPanel::ShowWizardDialog() {
-    ShowDialog(wizardDialog, Seams().wizardDialog);
+    ShowDialog(wizardDialog, [this]() {
+        return builders.wizardDialog && trackStore ? builders.wizardDialog(this, *trackStore)
+                                                   : nullptr;
+    });
 }
 void MainPanel::ShowAboutDialog() {
-    ShowDialog(aboutDialog, Seams().aboutDialog);
+    ShowDialog(aboutDialog, WithParent(builders.aboutDialog, this));
 }
 void MainPanel::ShowDebugDialog() {
-    ShowDialog(debugDialog, Seams().debugDialog);
+    ShowDialog(debugDialog, WithParent(builders.debugDialog, this));
 }
 void MainPanel::ShowPianoDialog() {
-    ShowDialog(pianoDialog, Seams().pianoDialog);
+    ShowDialog(pianoDialog, WithParent(builders.pianoDialog, this));
 }
 void MainPanel::ShowSequencerDialog() {
-    ShowDialog(sequencerDialog, Seams().sequencerDialog);
+    ShowDialog(sequencerDialog, WithParent(builders.sequencerDialog, this));
 }
 void MainPanel::ShowPlayerDialog() {
-    ShowDialog(playerDialog, Seams().playerDialog);
+    ShowDialog(playerDialog, WithParent(builders.playerDialog, this));
 }

@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/string.h>
 
-#include "app/MainPanelSeams.h"
+#include "app/PartBuilders.h"
 
 class MainFrame;
 class TrackStore;
@@ -15,15 +15,15 @@ class EngineWindow;
 class GuiEngineOutlet;
 class PanelTrackStoreView;
 class AudioLayerDialogs;
+class AudioMixer;
 class GScrollBar;
 class GScrollBarEvent;
-struct TrackScrollOffset;
 
-// The one panel that fills the main frame. It creates and owns every
-// long-lived object of the program, runs the start-up sequence up to the
-// engine's ready flag, opens the dialogs on request, and in its destructor
-// runs the shutdown: every input source is stopped before anything it uses
-// is freed.
+// The one panel that fills the main frame. It owns every long-lived object
+// of the program: the composition root (CompositionRoot.cpp) builds them in
+// its constructor, up to the engine's ready flag, and frees them in its
+// destructor, where every input source is stopped before anything it uses is
+// freed. It opens the dialogs on request.
 class MainPanel : public wxPanel {
 public:
     // Control id of the horizontal scroll bar.
@@ -31,8 +31,9 @@ public:
     static constexpr int MENU_ROW_HEIGHT = 25;
     static constexpr int SCROLL_ROW_HEIGHT = 15;
 
-    MainPanel(MainFrame* frame, const wxString& version, wxWindowID id, const wxPoint& position,
-              const wxSize& size, long style, const wxString& name);
+    MainPanel(MainFrame* frame, const wxString& version, const Composition& composition,
+              wxWindowID id, const wxPoint& position, const wxSize& size, long style,
+              const wxString& name);
     ~MainPanel() override;
 
     // The kit folder of a kit that has no file yet.
@@ -81,12 +82,9 @@ public:
     wxWindow* optionsDialog = nullptr;
     wxWindow* aboutDialog = nullptr;
     wxWindow* client = nullptr;
-    std::shared_ptr<void> netTimer;
     wxWindow* notesDialog = nullptr;
-    std::shared_ptr<void> systemReport;
     wxWindow* pianoDialog = nullptr;
     wxWindow* sequencerDialog = nullptr;
-    std::shared_ptr<void> kvmDocument;
     wxWindow* kvmEditorDialog2 = nullptr;
     wxWindow* playerDialog = nullptr;
     wxWindow* wizardDialog = nullptr;
@@ -94,8 +92,7 @@ public:
     TrackStore* trackStore = nullptr;
     MidiDevices* midiDevices = nullptr;
     AudioDevices* audioDevices = nullptr;
-    std::shared_ptr<void> samplePlayer;
-    std::shared_ptr<void> sampleLibrary;
+    std::unique_ptr<AudioMixer> samplePlayer;
     wxWindow* joystick = nullptr;
     wxString kitFolder;
     wxString kitFileName;
@@ -106,18 +103,27 @@ public:
     unsigned char showVersionNotes = 0;
     wxString startupFolder;
     wxString startupFile;
-    std::shared_ptr<void> trayIcon;
 
     // What the engine posts to the windows.
     GuiEngineOutlet* engineOutlet = nullptr;
 
+    // How the objects that other folders provide are built; a dialog is
+    // built from here on first use.
+    PartBuilders builders;
+
 private:
+    // The composition root: start-up and shutdown (CompositionRoot.cpp).
+    void BuildParts();
+    void FreeParts();
     void BuildSizer();
     void CreateDeviceLayers();
     void StopInputSources();
     void FreeDeviceLayers();
-    void ShowDialog(wxWindow*& dialog, const MainPanelSeams::WindowFactory& make);
-    wxWindow* MakeRow(const MainPanelSeams::WindowFactory& make, const wxString& name, int height);
+    void StartUpStep(const char* step);
+    void ShutdownStep(const char* step);
+    void FreeWindow(wxWindow*& window, const char* step);
+
+    void ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build);
     void CopyScrollOffset();
 
     void OnClose(wxCloseEvent& event);
@@ -125,9 +131,10 @@ private:
     void OnMaximize(wxMaximizeEvent& event);
     void OnScrollBar(GScrollBarEvent& event);
 
-    // Where the track panel keeps the strips' shift; null when the provided
-    // track panel keeps none.
-    TrackScrollOffset* trackScroll = nullptr;
+    // Where the track panel keeps the strips' shift; null when it keeps none.
+    int* trackScrollOffset = nullptr;
+    GuiClock* clock;
+    PartSteps steps;
 
     std::unique_ptr<PanelTrackStoreView> storeView;
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;

@@ -5,7 +5,6 @@
 #include "app/MainFrame.h"
 #include "app/SplashFlag.h"
 #include "engine/Process.h"
-#include "widgets/GTimer.h"
 
 #include <csignal>
 #include <wx/image.h>
@@ -30,16 +29,13 @@ bool MyApp::OnInit() {
     version = "0.521";
     wxInitAllImageHandlers();
     if (!wxApp::OnInit()) return false;
-    // The one clock of the meter animation runs for the whole program; every
-    // animated meter registers with it when it is built, so it comes before
-    // any window.
-    GTimer::Create();
+    BuildAppParts();
     // A termination request (the session ends, a service stops us) closes the
     // main window like its close box, so the devices stop in order.
     SetSignalHandler(SIGTERM, &MyApp::OnTerminateSignal);
     ReadSplashScreenFlag();
 
-    mainFrame = new MainFrame(nullptr, "Korvadin", version);
+    mainFrame = new MainFrame(nullptr, "Korvadin", version, MakeComposition());
     mainFrame->Bind(wxEVT_DESTROY, &MyApp::OnMainFrameDestroyed, this);
     SetTopWindow(mainFrame);
     mainFrame->Show();
@@ -58,10 +54,12 @@ bool MyApp::OnInit() {
 }
 
 int MyApp::OnExit() {
-    // The meters went with the main window; one still left would only stop
-    // moving.
-    GTimer::Destroy();
+    FreeAppParts();
     return 0;
+}
+
+Composition MyApp::MakeComposition() {
+    return ProgramComposition(*clock);
 }
 
 void MyApp::OnFatalException() {

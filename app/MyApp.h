@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/InputSignalFilter.h"
+#include "app/PartBuilders.h"
+#include "widgets/GuiClock.h"
+
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/string.h>
@@ -30,6 +34,12 @@ public:
     // them (an empty sender gives them back to the engine).
     void SetSignalSender(InputSignalFilter::Sender sender);
 
+    // What the main frame builds the program from; tests add to it.
+    virtual Composition MakeComposition();
+
+    // The one GUI clock; it lives as long as the application object.
+    GuiClock& Clock() { return *clock; }
+
     // The main window; null again once it is destroyed.
     MainFrame* mainFrame = nullptr;
     wxString version;
@@ -38,6 +48,11 @@ public:
     wxWindow* splashScreen = nullptr;
 
 private:
+    // What lives as long as the application (CompositionRoot.cpp).
+    void BuildAppParts();
+    void FreeAppParts();
     void OnMainFrameDestroyed(wxWindowDestroyEvent& event);
     static void OnTerminateSignal(int signal);
+
+    std::unique_ptr<GuiClock> clock;
 };

@@ -19,6 +19,7 @@ wxBEGIN_EVENT_TABLE(GMeter, wxPanel) EVT_PAINT(GMeter::OnPaint)
     width = size.GetWidth();
     height = size.GetHeight();
     stopwatch.Start();
+    if (meterTimer) levelSetAt = meterTimer->Now();
     Create(parent, id, pos, size);
     if (animated && meterTimer) meterTimer->AddMeter(this);
 }
@@ -59,6 +60,7 @@ void GMeter::SetLevel(int newLevel) {
     backBuffer->SetBackground(*wxBLACK_BRUSH);
     backBuffer->Clear();
     stopwatch.Start(0);
+    if (meterTimer) levelSetAt = meterTimer->Now();
     StartLevel(newLevel);
     for (int d = 0; d < barHeight; ++d) {
         const MeterColour c = MeterRowColour(d, height);
@@ -90,6 +92,10 @@ void GMeter::AnimateStep(long elapsedMs) {
     }
     dirty = true;
     Refresh(false);
+}
+
+long GMeter::Elapsed() const {
+    return meterTimer ? static_cast<long>(meterTimer->Now() - levelSetAt) : stopwatch.Time();
 }
 
 wxBitmap GMeter::GetPicture() {

@@ -11,6 +11,7 @@
 #include <wx/stopwatch.h>
 #include <wx/thread.h>
 
+#include "widgets/ClockSubscribers.h"
 #include "widgets/GEvents.h"
 #include "widgets/MeterAnimation.h"
 
@@ -27,8 +28,9 @@ public:
     // One animation step at elapsedMs since the level was set (the meter clock's tick).
     void AnimateStep(long elapsedMs);
 
-    // Milliseconds since the last level was set.
-    long Elapsed() const { return stopwatch.Time(); }
+    // Milliseconds since the last level was set, in the meter clock's time
+    // when there is one (a test that steps the clock steps the fall).
+    long Elapsed() const;
 
     // A copy of the meter's current picture.
     wxBitmap GetPicture();
@@ -38,6 +40,7 @@ public:
 
 private:
     wxStopWatch stopwatch;
+    ClockMillis levelSetAt = 0;  // the meter clock's time of the last level
     wxBitmap backBitmap;
     std::unique_ptr<wxMemoryDC> backBuffer;
     wxCriticalSection lock;

@@ -4,8 +4,8 @@
 
 GTimer* meterTimer = nullptr;
 
-GTimer::GTimer() {
-    Start(1, wxTIMER_CONTINUOUS);
+GTimer::GTimer(GuiClock* guiClock) : clock(guiClock) {
+    if (clock) tick = clock->Subscribe([this](ClockMillis) { Notify(); });
 }
 
 GTimer::~GTimer() {
@@ -13,14 +13,23 @@ GTimer::~GTimer() {
     if (meterTimer == this) meterTimer = nullptr;
 }
 
-GTimer* GTimer::Create() {
-    if (!meterTimer) meterTimer = new GTimer;
+GTimer* GTimer::Create(GuiClock& clock) {
+    if (!meterTimer) meterTimer = new GTimer(&clock);
     return meterTimer;
 }
 
 void GTimer::Destroy() {
     delete meterTimer;
     meterTimer = nullptr;
+}
+
+bool GTimer::IsRunning() const {
+    return clock && clock->IsRunning() && clock->IsSubscribed(tick);
+}
+
+void GTimer::Stop() {
+    if (clock) clock->Unsubscribe(tick);
+    tick = ClockSubscribers::NONE;
 }
 
 bool GTimer::AddMeter(GMeter* meter) {

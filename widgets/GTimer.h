@@ -1,22 +1,25 @@
 #pragma once
-// The one clock that animates every level meter: a 1 ms repeating timer that
-// steps each registered meter. The application creates it in its start-up
-// (GTimer::Create, after the application object exists) and destroys it at
-// the end (GTimer::Destroy); meters built before it exists are not animated.
+// The one clock that animates every level meter: it steps each registered
+// meter on every 1 ms tick of the GUI clock. The application creates it in its
+// start-up (GTimer::Create, once the GUI clock exists) and destroys it at the
+// end (GTimer::Destroy); meters built before it exists are not animated.
 
-#include <wx/timer.h>
+#include "widgets/GuiClock.h"
 
 class GMeter;
 
 constexpr int MAX_METERS = 100;  // one animated meter per track
 
-class GTimer : public wxTimer {
+class GTimer {
 public:
-    GTimer();
-    ~GTimer() override;
+    // Ticks with `clock` from now on; without a clock it only keeps its table.
+    explicit GTimer(GuiClock* clock = nullptr);
+    ~GTimer();
+    GTimer(const GTimer&) = delete;
+    GTimer& operator=(const GTimer&) = delete;
 
-    // Creates and starts the global meterTimer (once; later calls do nothing).
-    static GTimer* Create();
+    // Creates the global meterTimer on `clock` (once; later calls do nothing).
+    static GTimer* Create(GuiClock& clock);
     // Stops and deletes it.
     static void Destroy();
 
@@ -26,10 +29,25 @@ public:
     // Removes a meter; one that is not registered changes nothing.
     void RemoveMeter(GMeter* meter);
 
-    void Notify() override;
+    // One animation step of every registered meter.
+    void Notify();
+
+    // Whether the meters are stepped every period; Stop ends the stepping.
+    bool IsRunning() const;
+    void Stop();
+    int GetInterval() const { return GuiClock::PERIOD_MS; }
+    bool IsOneShot() const { return false; }
+
+    // The clock's time, which the meters' fall is measured in (0 without a clock).
+    ClockMillis Now() const { return clock ? clock->Now() : 0; }
+    GuiClock* Clock() const { return clock; }
 
     int meterCount = 0;
     GMeter* meters[MAX_METERS] = {};
+
+private:
+    GuiClock* clock;
+    ClockSubscribers::Id tick = ClockSubscribers::NONE;
 };
 
 // The global meter clock; null until GTimer::Create.

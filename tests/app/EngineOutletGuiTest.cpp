@@ -77,6 +77,22 @@ TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindo
     EXPECT_EQ(recorder.levels, expected);
 }
 
+// The engine's pass runs on the program's one GUI clock: with its timer
+// stopped, each tick the test gives runs exactly one pass.
+TEST_F(EngineOutletTest, EachTickOfTheGuiClockHandsTheMeterLevelsOn) {
+    GuiClock& clock = GuiTest::App().Clock();
+    clock.Stop();
+    recorder.levels.clear();
+
+    outlet->PostMeterLevel(2, 70);
+    EXPECT_TRUE(recorder.levels.empty());
+    clock.Tick();
+    EXPECT_EQ(recorder.levels, (std::vector<std::pair<int, int>>{{2, 70}}));
+    clock.Tick();
+    EXPECT_EQ(recorder.levels.size(), 1u) << "a level is handed on once";
+    clock.Start();
+}
+
 TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread) {
     std::vector<std::string> lines;
     bool linesOnGuiThread = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MyApp.h"
+#include "app/PartBuilders.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@ MyApp& App();
 // it fails with a message instead of crashing.
 MainFrame& Frame();
 MainPanel& Panel();
+
+// What the program builds its main window from: a test changes a copy and
+// builds a main window of its own with it.
+Composition ProgramParts();
 
 // Runs the event loop for `ms` milliseconds, or until `done` is true.
 void Pump(int ms, const std::function<bool()>& done = nullptr);

@@ -3,7 +3,7 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/MainPanelSeams.h"
+#include "app/PartBuilders.h"
 #include "engine/Process.h"
 #include "widgets/GTimer.h"
 #include "widgets/ModalService.h"
@@ -34,16 +34,10 @@ public:
             answer.code = request.kind == ModalRequest::Kind::Message ? wxCANCEL : wxID_CANCEL;
             return answer;
         });
-        // The panel builds its objects inside the start-up; one of them
-        // notes whether the meter clock runs by then.
         meterClockAtStart.beforeStartUp = meterTimer != nullptr;
-        const MainPanelSeams::ObjectFactory systemReport = Seams().systemReport;
-        Seams().systemReport = [systemReport](MainPanel& panel) {
-            meterClockAtStart.whilePanelWasBuilt = meterTimer && meterTimer->IsRunning();
-            return systemReport ? systemReport(panel) : nullptr;
-        };
+        noteMeterClock = true;
         const bool started = MyApp::OnInit();
-        Seams().systemReport = systemReport;
+        noteMeterClock = false;
         if (!started) return false;
         CallAfter([this] {
             testResult = RUN_ALL_TESTS();
@@ -54,7 +48,23 @@ public:
         });
         return true;
     }
+
+    // The panel builds its objects inside the start-up; one of its steps
+    // notes whether the meter clock runs by then.
+    Composition MakeComposition() override {
+        Composition composition = MyApp::MakeComposition();
+        composition.steps.startUp = [](const char* step) {
+            if (noteMeterClock && std::string(step) == "system report")
+                meterClockAtStart.whilePanelWasBuilt = meterTimer && meterTimer->IsRunning();
+        };
+        return composition;
+    }
+
+private:
+    static bool noteMeterClock;
 };
+
+bool TestApp::noteMeterClock = false;
 
 }  // namespace
 
@@ -74,6 +84,10 @@ MainFrame& Frame() {
 
 MainPanel& Panel() {
     return *Frame().mainPanel;
+}
+
+Composition ProgramParts() {
+    return App().MakeComposition();
 }
 
 void GiveEngineBackToProgram() {

@@ -4,7 +4,7 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/MainPanelSeams.h"
+#include "app/PartBuilders.h"
 #include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -139,7 +139,7 @@ TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop) {
     struct OwnWindow {
         OwnWindow() {
             ::setenv("KORVADIN_MIDI_API", "alsa", 1);
-            frame = new MainFrame(nullptr, "Korvadin", "0.521");
+            frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
         }
         ~OwnWindow() {
             frame->Destroy();
@@ -222,43 +222,61 @@ TEST(MainWindow, FullScreenAndWindowModeEachTakeEffectOnce) {
 // Each dialog is built on first use only; later uses show the same one.
 TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
     MainPanel& panel = Panel();
-    const MainPanelSeams saved = Seams();
+    const PartBuilders saved = panel.builders;
+    using Build = std::function<wxWindow*(wxWindow*)>;
     struct Opener {
         const char* name;
         void (MainPanel::*open)();
-        MainPanelSeams::WindowFactory MainPanelSeams::*factory;
+        // Makes the panel build its dialog with `build`.
+        std::function<void(PartBuilders&, Build)> install;
         wxWindow* MainPanel::*field;
     };
+    // The dialogs' builders take what each dialog needs; here only the parent counts.
     const Opener openers[] = {
-        {"audio", &MainPanel::ShowAudioDialog, &MainPanelSeams::audioDialog,
+        {"audio", &MainPanel::ShowAudioDialog,
+         [](PartBuilders& b, Build build) {
+             b.audioDialog = [build](wxWindow* p, AudioDevices&) { return build(p); };
+         },
          &MainPanel::audioDialog},
-        {"MIDI", &MainPanel::ShowMidiDialog, &MainPanelSeams::midiDialog, &MainPanel::midiDialog},
-        {"game devices", &MainPanel::ShowJoystickDialog, &MainPanelSeams::joystickDialog,
+        {"MIDI", &MainPanel::ShowMidiDialog,
+         [](PartBuilders& b, Build build) {
+             b.midiDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
+         },
+         &MainPanel::midiDialog},
+        {"game devices", &MainPanel::ShowJoystickDialog,
+         [](PartBuilders& b, Build build) { b.joystickDialog = build; },
          &MainPanel::joystickDialog},
-        {"options", &MainPanel::ShowOptionsDialog, &MainPanelSeams::optionsDialog,
+        {"options", &MainPanel::ShowOptionsDialog,
+         [](PartBuilders& b, Build build) {
+             b.optionsDialog = [build](wxWindow* p, TrackStore&) { return build(p); };
+         },
          &MainPanel::optionsDialog},
-        {"wizard", &MainPanel::ShowWizardDialog, &MainPanelSeams::wizardDialog,
+        {"wizard", &MainPanel::ShowWizardDialog,
+         [](PartBuilders& b, Build build) {
+             b.wizardDialog = [build](wxWindow* p, TrackStore&) { return build(p); };
+         },
          &MainPanel::wizardDialog},
-        {"about", &MainPanel::ShowAboutDialog, &MainPanelSeams::aboutDialog,
-         &MainPanel::aboutDialog},
-        {"debug", &MainPanel::ShowDebugDialog, &MainPanelSeams::debugDialog,
-         &MainPanel::debugDialog},
-        {"piano", &MainPanel::ShowPianoDialog, &MainPanelSeams::pianoDialog,
-         &MainPanel::pianoDialog},
-        {"sequencer", &MainPanel::ShowSequencerDialog, &MainPanelSeams::sequencerDialog,
+        {"about", &MainPanel::ShowAboutDialog,
+         [](PartBuilders& b, Build build) { b.aboutDialog = build; }, &MainPanel::aboutDialog},
+        {"debug", &MainPanel::ShowDebugDialog,
+         [](PartBuilders& b, Build build) { b.debugDialog = build; }, &MainPanel::debugDialog},
+        {"piano", &MainPanel::ShowPianoDialog,
+         [](PartBuilders& b, Build build) { b.pianoDialog = build; }, &MainPanel::pianoDialog},
+        {"sequencer", &MainPanel::ShowSequencerDialog,
+         [](PartBuilders& b, Build build) { b.sequencerDialog = build; },
          &MainPanel::sequencerDialog},
-        {"media player", &MainPanel::ShowPlayerDialog, &MainPanelSeams::playerDialog,
-         &MainPanel::playerDialog},
+        {"media player", &MainPanel::ShowPlayerDialog,
+         [](PartBuilders& b, Build build) { b.playerDialog = build; }, &MainPanel::playerDialog},
     };
     for (const Opener& o : openers) {
         SCOPED_TRACE(o.name);
         int built = 0;
-        Seams().*o.factory = [&built](MainPanel& parent) {
+        o.install(panel.builders, [&built](wxWindow* parent) {
             ++built;
-            auto* dialog = new wxWindow(&parent, wxID_ANY, wxDefaultPosition, wxSize(20, 20));
+            auto* dialog = new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(20, 20));
             dialog->Hide();
             return dialog;
-        };
+        });
         (panel.*o.open)();
         wxWindow* first = panel.*o.field;
         ASSERT_NE(first, nullptr);
@@ -271,7 +289,7 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
         first->Destroy();
         panel.*o.field = nullptr;
     }
-    Seams() = saved;
+    panel.builders = saved;
 }
 
 }  // namespace

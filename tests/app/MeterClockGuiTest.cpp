@@ -49,7 +49,7 @@ TEST(MeterClock, ProgramEndStopsAndFreesIt) {
     EXPECT_EQ(meterTimer, nullptr);
 
     // The rest of this run keeps its clock.
-    GTimer::Create();
+    GTimer::Create(GuiTest::App().Clock());
 }
 
 }  // namespace

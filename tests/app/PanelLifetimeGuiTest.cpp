@@ -4,7 +4,9 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/PartBuilders.h"
 #include "app/TrackRowPlaceholder.h"
+#include "devices/AudioMixer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "widgets/ModalService.h"
@@ -60,70 +62,62 @@ std::ostream& operator<<(std::ostream& out, const Step& s) {
 class PanelLifetimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = Seams();
-        MainPanelSeams& seams = Seams();
-        seams.menuPanel = Window("menu panel", "manuPanel", false);
-        seams.trackPanel = [this](MainPanel& panel) {
-            built.push_back({"track panel", Look(panel)});
-            return Watch(new TrackRowPlaceholder(&panel), "track panel", panel);
+        parts = GuiTest::ProgramParts();
+        parts.steps.startUp = [this](const char* step) { built.push_back({step, Look(*panel)}); };
+        parts.steps.shutdown = [this](const char* step) { freed.push_back({step, Look(*panel)}); };
+        PartBuilders& builders = parts.builders;
+        // The first thing the panel builds: from here on the steps can look at it.
+        builders.menuPanel = [this](wxWindow* parent) {
+            panel = static_cast<MainPanel*>(parent);
+            return WithPanel(parent, "manuPanel", "menu panel");
         };
-        seams.samplePlayer = Object("sample bank");
-        seams.kvmDocument = Object("media document");
-        seams.sampleLibrary = Object("sample library");
-        seams.joystick = Window("game-device window");
-        seams.statusDialog = Window("status log");
-        seams.midiMonitor = Window("MIDI monitor");
-        seams.systemReport = Object("system report");
-        seams.client = Window("network client", "client", false);
-        seams.netTimer = Object("reconnect timer");
-        seams.offerUpdate = [this](MainPanel& panel) {
-            built.push_back({"update offer", Look(panel)});
+        builders.trackPanel = [](wxWindow* parent) {
+            auto* row = new TrackRowPlaceholder(parent);
+            return TrackRow{row, &row->scrollOffset};
         };
-        seams.trayIcon = Object("tray icon");
-        seams.stopOtherInputs = [this](MainPanel& panel) {
-            freed.push_back({"other inputs stopped", Look(panel)});
+        builders.samplePlayer = [](AudioDevices&) { return std::unique_ptr<AudioMixer>(); };
+        builders.joystick = Owned;
+        builders.statusDialog = Owned;
+        builders.midiMonitor = Owned;
+        builders.client = [this](wxWindow* parent) {
+            return WithPanel(parent, "client", "network client");
         };
-        seams.audioDialog = Window("audio dialog");
-        seams.midiDialog = Window("MIDI dialog");
-        seams.joystickDialog = Window("game-device dialog");
-        seams.optionsDialog = Window("options dialog");
-        seams.wizardDialog = Window("wizard", "wizard", false);
-        seams.aboutDialog = Window("about window");
-        seams.debugDialog = Window("debug window");
-        seams.pianoDialog = Window("piano", "piano", false);
-        seams.sequencerDialog = Window("sequencer", "sequencer", false);
-        seams.playerDialog = Window("media player");
+        builders.audioDialog = [](wxWindow* parent, AudioDevices&) { return Owned(parent); };
+        builders.midiDialog = [](wxWindow* parent, MidiDevices&) { return Owned(parent); };
+        builders.joystickDialog = Owned;
+        builders.optionsDialog = [](wxWindow* parent, TrackStore&) { return Owned(parent); };
+        builders.wizardDialog = [this](wxWindow* parent, TrackStore&) {
+            return WithPanel(parent, "wizard", "wizard");
+        };
+        builders.aboutDialog = Owned;
+        builders.debugDialog = Owned;
+        builders.pianoDialog = [this](wxWindow* parent) {
+            return WithPanel(parent, "piano", "piano");
+        };
+        builders.sequencerDialog = [this](wxWindow* parent) {
+            return WithPanel(parent, "sequencer", "sequencer");
+        };
+        builders.playerDialog = Owned;
         // A start of its own: the engine takes no signal until this panel is done.
         Process::ready = false;
     }
 
-    void TearDown() override {
-        Seams() = saved;
-        GuiTest::GiveEngineBackToProgram();
+    void TearDown() override { GuiTest::GiveEngineBackToProgram(); }
+
+    // A provided window that the panel frees itself, at its shutdown step.
+    static wxWindow* Owned(wxWindow* parent) {
+        auto* window =
+            new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, "panel");
+        window->Hide();
+        return window;
     }
 
-    // A provided window that notes when it is built and when it is freed;
-    // `owned` windows are freed by the panel itself, the others go with it.
-    MainPanelSeams::WindowFactory Window(const std::string& name, const char* windowName = "panel",
-                                         bool owned = true) {
-        return [this, name, windowName, owned](MainPanel& panel) {
-            built.push_back({name, Look(panel)});
-            auto* window =
-                new wxWindow(&panel, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, windowName);
-            window->Hide();
-            return owned ? Watch(window, name, panel) : WatchWithPanel(window, name);
-        };
-    }
-
-    MainPanelSeams::ObjectFactory Object(const std::string& name) {
-        return [this, name](MainPanel& panel) {
-            built.push_back({name, Look(panel)});
-            MainPanel* p = &panel;
-            return std::shared_ptr<void>(new int(0), [this, name, p](void* object) {
-                freed.push_back({name, Look(*p)});
-                delete static_cast<int*>(object);
-            });
-        };
+    // A provided window that goes with the panel.
+    wxWindow* WithPanel(wxWindow* parent, const char* windowName, const std::string& name) {
+        auto* window =
+            new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, windowName);
+        window->Hide();
+        return WatchWithPanel(window, name);
     }
 
     wxWindow* Watch(wxWindow* window, const std::string& name, MainPanel& panel) {
@@ -145,7 +139,8 @@ protected:
         return window;
     }
 
-    MainPanelSeams saved;
+    Composition parts;
+    MainPanel* panel = nullptr;
     std::vector<Step> built;
     std::vector<Step> freed;
     std::vector<std::string> withPanel;
@@ -153,7 +148,7 @@ protected:
 
 TEST_F(PanelLifetimeTest,
        StartUpBuildsEachObjectInOrderAndTheEngineIsReadyOnlyFromTheNetworkClientOn) {
-    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
     MainPanel& panel = *frame->mainPanel;
     const Held nothingYet{false, false, false, false, false};
     const Held storesAndDevices{true, true, false, false, false};
@@ -181,7 +176,7 @@ TEST_F(PanelLifetimeTest,
 }
 
 TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWindowLast) {
-    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
     MainPanel& panel = *frame->mainPanel;
     // Every dialog the user can open, once each.
     for (void (MainPanel::*open)() :
@@ -232,7 +227,7 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
 // "E&xit" with an unchanged kit: the small closing window comes up over
 // the program, the main window goes away and with it the whole panel.
 TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
-    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
     frame->Show();
     MainPanel& panel = *frame->mainPanel;
     bool frameGone = false;

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 // After gtest: Xlib defines macros (None, Bool) that gtest uses as names.
 #include <X11/Xatom.h>
@@ -139,6 +141,7 @@ protected:
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
+            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
             const int log = ::open("program.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(log, 1);
             ::dup2(log, 2);
@@ -186,6 +189,8 @@ protected:
         return text.str();
     }
 
+    // Set in the program's environment (before SetUp runs).
+    std::vector<std::pair<std::string, std::string>> environment;
     LookAlikeWindow lookAlike;
     std::string folder;
     pid_t pid = -1;
@@ -228,6 +233,53 @@ INSTANTIATE_TEST_SUITE_P(CloseRequests, ProgramClose,
                              return info.param == CloseRequest::CloseBox
                                         ? std::string("CloseBox")
                                         : std::string("TerminationSignal");
+                         });
+
+// The sound libraries' own lines (ALSA's failed probes, JACK's missing server).
+std::vector<std::string> LibraryLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream text(log);
+    for (std::string line; std::getline(text, line);) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("alsa") != std::string::npos || lower.find("jack") != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// A start without a JACK server (and here without a sound card): the user's
+// terminal shows none of the libraries' complaints, unless KORVADIN_DEBUG=1
+// asks for them.
+class QuietStart : public ProgramRun, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        environment = {{"JACK_DEFAULT_SERVER", "korvadin-no-such-server"},
+                       {"JACK_NO_START_SERVER", "1"},
+                       {"KORVADIN_DEBUG", GetParam() ? "1" : "0"}};
+        ProgramRun::SetUp();
+    }
+};
+
+TEST_P(QuietStart, LibraryMessagesReachTheTerminalOnlyInDebugMode) {
+    const bool debug = GetParam();
+    if (debug && std::ifstream("/dev/snd/seq").good())
+        GTEST_SKIP() << "the MIDI layer opens the ALSA sequencer here: no library need complain";
+    ASSERT_NE(WaitForMainWindow(std::chrono::seconds(20)), 0u) << "no main window\n" << Log();
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(std::chrono::seconds(15))) << Log();
+
+    const std::vector<std::string> lines = LibraryLines(Log());
+    if (debug) {
+        EXPECT_FALSE(lines.empty()) << "the debug switch shows the libraries' lines\n" << Log();
+    } else {
+        EXPECT_TRUE(lines.empty()) << lines.size() << " library lines, the first: " << lines[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DebugSwitch, QuietStart, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Debug") : std::string("Normal");
                          });
 
 }  // namespace

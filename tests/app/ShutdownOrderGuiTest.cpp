@@ -2,10 +2,13 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "devices/AudioMixer.h"
 #include "devices/MidiDevices.h"
 #include "engine/TrackStore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -32,25 +35,31 @@ Snapshot Take(const MainPanel& panel) {
 }
 
 TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
-    MainPanelSeams saved = Seams();
     std::vector<std::pair<std::string, Snapshot>> steps;
-    Seams().stopOtherInputs = [&](MainPanel& panel) {
-        steps.push_back({"other inputs stopped", Take(panel)});
+    MainPanel* panel = nullptr;
+    Composition parts = GuiTest::ProgramParts();
+    parts.steps.shutdown = [&](const char* step) {
+        if (std::string(step) == "other inputs stopped") steps.push_back({step, Take(*panel)});
     };
-    Seams().samplePlayer = [&](MainPanel& panel) {
-        MainPanel* p = &panel;
-        return std::shared_ptr<void>(new int(0), [&steps, p](void* bank) {
-            steps.push_back({"sample bank freed", Take(*p)});
-            delete static_cast<int*>(bank);
-        });
+    // A sample bank that notes what was left when it went.
+    struct SampleBank : AudioMixer {
+        std::function<void()> freed;
+        ~SampleBank() override { freed(); }
+        void Mix(float*, unsigned long, int, int) override {}
+        void ReloadSamples(int) override {}
+    };
+    parts.builders.samplePlayer = [&](AudioDevices&) {
+        auto bank = std::make_unique<SampleBank>();
+        bank->freed = [&] { steps.push_back({"sample bank freed", Take(*panel)}); };
+        return bank;
     };
 
-    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521");
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
+    panel = frame->mainPanel;
     frame->mainPanel->midiDevices->StartInputs();
     ASSERT_TRUE(MidiDevices::inputEnabled);
     frame->Destroy();
     GuiTest::Pump(1000, [&] { return steps.size() >= 2; });
-    Seams() = saved;
 
     GuiTest::GiveEngineBackToProgram();
 

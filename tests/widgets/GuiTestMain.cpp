@@ -9,6 +9,7 @@
 #include <wx/log.h>
 
 #include "widgets/GTimer.h"
+#include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
 class GuiTestApp : public wxApp {
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "unexpected modal window: " << request.message.utf8_str().data();
         return ModalAnswer{};
     });
-    GTimer::Create();
+    GuiClock clock;
+    GTimer::Create(clock);
 
     const int result = RUN_ALL_TESTS();
 

@@ -6,7 +6,7 @@
 #include <wx/filename.h>
 #include <wx/stattext.h>
 
-#include "gui_test_support.h"
+#include "GuiTestSupport.h"
 #include "widgets/GButton.h"
 #include "widgets/GCurve.h"
 #include "widgets/GImage.h"

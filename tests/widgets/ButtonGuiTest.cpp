@@ -6,7 +6,7 @@
 #include <wx/filename.h>
 #include <wx/uiaction.h>
 
-#include "gui_test_support.h"
+#include "GuiTestSupport.h"
 
 namespace {
 

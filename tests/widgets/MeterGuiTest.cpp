@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gui_test_support.h"
+#include "GuiTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "widgets/GCurve.h"
 
-#include "gui_test_support.h"
+#include "GuiTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // buttons that X uses for the wheel. Kept apart from the tests because Xlib's
 // macros (None, Bool, Status) clash with wxWidgets and gtest names.
 
-#include "real_wheel.h"
+#include "RealWheel.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

@@ -5,7 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "gui_test_support.h"
+#include "GuiTestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <wx/uiaction.h>
 
-#include "gui_test_support.h"
-#include "real_wheel.h"
+#include "GuiTestSupport.h"
+#include "RealWheel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "widgets/GControl.h"
 #include "widgets/GScrollBar.h"
 
-#include "gui_test_support.h"
+#include "GuiTestSupport.h"
 
 namespace {
 

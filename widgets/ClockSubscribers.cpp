@@ -1,0 +1,59 @@
+#include "widgets/ClockSubscribers.h"
+
+#include <algorithm>
+#include <chrono>
+
+ClockMillis MonotonicMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+ClockSubscribers::Id ClockSubscribers::Add(Tick tick) {
+    const Id id = nextId++;
+    entries.push_back({id, std::move(tick)});
+    return id;
+}
+
+void ClockSubscribers::Remove(Id id) {
+    for (Entry& entry : entries) {
+        if (entry.id != id) continue;
+        if (running) {
+            // The tick in progress walks the table: the entry is only emptied
+            // now and dropped when the tick ends.
+            entry.id = NONE;
+            removedWhileRunning = true;
+        } else {
+            entries.erase(std::find_if(entries.begin(), entries.end(),
+                                       [id](const Entry& e) { return e.id == id; }));
+        }
+        return;
+    }
+}
+
+bool ClockSubscribers::Has(Id id) const {
+    return id != NONE && std::any_of(entries.begin(), entries.end(),
+                                     [id](const Entry& entry) { return entry.id == id; });
+}
+
+int ClockSubscribers::Count() const {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                          [](const Entry& entry) { return entry.id != NONE; }));
+}
+
+void ClockSubscribers::Run(ClockMillis now) {
+    if (running) return;  // a listener that pumps events must not nest ticks
+    running = true;
+    // Listeners added during this tick wait for the next one.
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (entries[i].id == NONE) continue;
+        entries[i].tick(now);
+    }
+    running = false;
+    if (removedWhileRunning) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const Entry& entry) { return entry.id == NONE; }),
+                      entries.end());
+        removedWhileRunning = false;
+    }
+}
