@@ -34,12 +34,18 @@
 #include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "playback/SamplePlayer.h"
+#include "playback/gui/DebugDialog.h"
+#include "playback/gui/PlaybackParts.h"
+#include "playback/gui/SequencerDialog.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
 #include <cstdio>
+
+#include <wx/stdpaths.h>
 
 // ---- What lives as long as the application object ----
 
@@ -50,9 +56,13 @@ void MyApp::BuildAppParts() {
     // meter registers with when it is built: both come before any window.
     clock = std::make_unique<GuiClock>();
     GTimer::Create(*clock);
+    // The global playback timer runs from start-up, on the GUI clock.
+    playback = std::make_unique<PlaybackParts>(*clock);
 }
 
 void MyApp::FreeAppParts() {
+    // Before the clock that steps it.
+    playback.reset();
     // The meters went with the main window; one still left would only stop
     // moving. The GUI clock goes with the application object.
     GTimer::Destroy();
@@ -66,7 +76,8 @@ MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, const Compo
     : wxPanel(frame, id, position, size, style, name),
       builders(composition.builders),
       clock(composition.clock),
-      steps(composition.steps) {
+      steps(composition.steps),
+      playback(composition.playback) {
     mainFrame = frame;
     version = panelVersion;
     BuildParts();
@@ -104,6 +115,8 @@ void MainPanel::BuildParts() {
     // The engine's outlet exists before any device can deliver a signal.
     engineOutlet = new GuiEngineOutlet(trackStore);
     Process::SetOutlet(engineOutlet);
+    // Sequences started by pads show on the meters and in the status log.
+    if (playback) playback->timer.SetDisplay(engineOutlet);
 
     CreateDeviceLayers();
     if (builders.samplePlayer) samplePlayer = builders.samplePlayer(*audioDevices);
@@ -195,6 +208,12 @@ void MainPanel::FreeParts() {
     // every source first (audio callbacks can send through the MIDI layer),
     // then free the layers.
     StopInputSources();
+    // Nothing may play to the MIDI layer once it is gone: the running
+    // sequences end and the sequencer goes first.
+    if (playback) playback->timer.Clear();
+    delete sequencerDialog;
+    sequencerDialog = nullptr;
+    ShutdownStep("sequencer");
     FreeDeviceLayers();
     // The mixer goes only after the audio outputs that play it.
     samplePlayer.reset();
@@ -233,6 +252,7 @@ void MainPanel::FreeParts() {
     FreeWindow(kvmEditorDialog2, "media editor");
 
     // Nothing can post to the windows any more.
+    if (playback) playback->timer.SetDisplay(nullptr);
     Process::SetOutlet(nullptr);
     delete engineOutlet;
     engineOutlet = nullptr;
@@ -277,8 +297,25 @@ TrackRow TrackRowOf(TrackRowPlaceholder* row) {
     return {row, &row->scrollOffset};
 }
 
-PartBuilders ProgramBuilders() {
+PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     PartBuilders builders;
+    if (playback) {
+        PlaybackMessages* messages = &playback->messages;
+        builders.samplePlayer = [messages](AudioDevices& audio) -> std::unique_ptr<AudioMixer> {
+            // Until the outputs start, samples are converted to the usual rate.
+            const int rate = audio.GetOutputSampleRate() > 0 ? audio.GetOutputSampleRate() : 44100;
+            return std::make_unique<SamplePlayer>(messages, rate);
+        };
+        builders.sequencerDialog = [&clock, playback](wxWindow* parent, MidiDevices& midi) {
+            return new SequencerDialog(parent, clock, &midi, &playback->taps,
+                                       DefaultSequencerFolder());
+        };
+    }
+    builders.debugDialog = [](wxWindow*, AudioMixer& bank) -> wxWindow* {
+        auto* samples = dynamic_cast<SamplePlayer*>(&bank);
+        return samples ? new DebugDialog(*samples, wxStandardPaths::Get().GetExecutablePath())
+                       : nullptr;
+    };
     builders.menuPanel = MenuRowPlaceholder;
     builders.trackPanel = [](wxWindow* parent) {
         return TrackRowOf(new TrackRowPlaceholder(parent));
@@ -296,6 +333,6 @@ PartSteps ProgramSteps() {
 
 }  // namespace
 
-Composition ProgramComposition(GuiClock& clock) {
-    return {&clock, ProgramBuilders(), ProgramSteps()};
+Composition ProgramComposition(GuiClock& clock, PlaybackParts* playback) {
+    return {&clock, ProgramBuilders(clock, playback), ProgramSteps(), playback};
 }

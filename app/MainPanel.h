@@ -16,6 +16,7 @@ class GuiEngineOutlet;
 class PanelTrackStoreView;
 class AudioLayerDialogs;
 class AudioMixer;
+class PlaybackParts;
 class GScrollBar;
 class GScrollBarEvent;
 
@@ -135,6 +136,7 @@ private:
     int* trackScrollOffset = nullptr;
     GuiClock* clock;
     PartSteps steps;
+    PlaybackParts* playback;
 
     std::unique_ptr<PanelTrackStoreView> storeView;
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;

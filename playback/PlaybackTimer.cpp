@@ -135,3 +135,12 @@ int PlaybackTimer::ActivePlayers() {
     for (const auto& slot : players) count += slot ? 1 : 0;
     return count;
 }
+
+void PlaybackTimer::Clear() {
+    std::array<std::unique_ptr<SeqPlayer>, SLOTS> dropped;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        dropped.swap(players);
+        queueHead.store(queueTail.load(std::memory_order_acquire), std::memory_order_release);
+    }
+}

@@ -43,6 +43,8 @@ public:
     void Notify();
 
     int ActivePlayers();
+    // Drops every player and queued start: before the MIDI layer they send to goes.
+    void Clear();
     void SetDisplay(EngineOutlet* outlet) { display = outlet; }
 
 private:

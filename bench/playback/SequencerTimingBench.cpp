@@ -72,11 +72,13 @@ int main(int argc, char** argv) {
         const std::string path = folder.Path("timing.seq");
         WriteSequenceFile(path, events, error);
 
+        GuiClock clock;
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
 
         StampingOutput sequencerOut;
-        auto* dialog = new SequencerDialog(nullptr, &sequencerOut, nullptr, folder.Folder() + "/");
+        auto* dialog =
+            new SequencerDialog(nullptr, clock, &sequencerOut, nullptr, folder.Folder() + "/");
         dialog->Show();
         dialog->State().Load(path);
         wxCommandEvent play(wxEVT_BUTTON, SequencerDialog::ID_PLAY);
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
 
         StampingOutput padOut;
         PlaybackTimer timer(nullptr, nullptr);
-        PlaybackTimerDriver driver(timer);
+        PlaybackTimerDriver driver(timer, clock);
         const Clock::time_point padStart = Clock::now();
         timer.StartSequence(path, &padOut, 0, false);
         while (padOut.sent.size() < events.size() &&

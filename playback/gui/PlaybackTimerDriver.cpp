@@ -2,14 +2,5 @@
 
 #include "playback/PlaybackTimer.h"
 
-PlaybackTimerDriver::PlaybackTimerDriver(PlaybackTimer& playbackTimer) : timer(playbackTimer) {
-    Start(1, wxTIMER_CONTINUOUS);
-}
-
-PlaybackTimerDriver::~PlaybackTimerDriver() {
-    Stop();
-}
-
-void PlaybackTimerDriver::Notify() {
-    timer.Notify();
-}
+PlaybackTimerDriver::PlaybackTimerDriver(PlaybackTimer& timer, GuiClock& clock)
+    : subscription(clock, [&timer](ClockMillis) { timer.Notify(); }) {}

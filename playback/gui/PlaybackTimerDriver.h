@@ -1,18 +1,15 @@
 #pragma once
-// Steps the global playback timer every millisecond on the GUI thread, for
-// the whole life of the program. Made by the application at start-up (the
-// window system's timers need the application object first).
+// Steps the global playback timer on every tick of the GUI clock (1 ms), for
+// as long as the driver lives: the application builds it at start-up.
 
-#include <wx/timer.h>
+#include "widgets/GuiClock.h"
 
 class PlaybackTimer;
 
-class PlaybackTimerDriver : public wxTimer {
+class PlaybackTimerDriver {
 public:
-    explicit PlaybackTimerDriver(PlaybackTimer& timer);
-    ~PlaybackTimerDriver() override;
-    void Notify() override;
+    PlaybackTimerDriver(PlaybackTimer& timer, GuiClock& clock);
 
 private:
-    PlaybackTimer& timer;
+    ClockSubscription subscription;
 };

@@ -33,6 +33,12 @@ constexpr int THUMB_STEP_MS = 20;
 
 }  // namespace
 
+void PTimer::Start() {
+    if (!subscription)
+        subscription =
+            std::make_unique<ClockSubscription>(clock, [this](ClockMillis) { Notify(); });
+}
+
 void PTimer::Notify() {
     owner.TimerStep();
 }
@@ -43,13 +49,15 @@ std::string DefaultSequencerFolder() {
     return folder.GetPath(wxPATH_GET_SEPARATOR).utf8_string();
 }
 
-SequencerDialog::SequencerDialog(wxWindow* parent, MidiOutput* midiOutputs,
+SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* midiOutputs,
                                  SequenceTaps* sequenceTaps, const std::string& saveFolder)
     : wxDialog(parent, wxID_ANY, "Sequencer", wxDefaultPosition, wxSize(700, 500),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
+      state([&clock] { return clock.Now(); }),
       outputs(midiOutputs),
       taps(sequenceTaps),
-      folder(saveFolder) {
+      folder(saveFolder),
+      timer(*this, clock) {
     SetBackgroundColour(wxColour(90, 90, 90));
     grid = new Grid(this, ID_GRID, wxPoint(60, 10), wxSize(630, 400));
     scrollBar =
@@ -117,11 +125,11 @@ void SequencerDialog::OnButton(wxCommandEvent& event) {
     switch (event.GetId()) {
         case ID_PLAY:
             state.Play();
-            timer.Start(1, wxTIMER_CONTINUOUS);
+            timer.Start();
             return;
         case ID_RECORD:
             state.Record();
-            timer.Start(1, wxTIMER_CONTINUOUS);
+            timer.Start();
             return;
         case ID_STOP:
             StopTransport();

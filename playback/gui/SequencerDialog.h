@@ -5,12 +5,12 @@
 // hides it; the main panel deletes it.
 
 #include <wx/dialog.h>
-#include <wx/timer.h>
 
 #include <memory>
 #include <string>
 
 #include "playback/SequencerState.h"
+#include "widgets/GuiClock.h"
 
 class Grid;
 class MidiOutput;
@@ -19,14 +19,20 @@ class SequencerDialog;
 class wxScrollBar;
 class wxScrollEvent;
 
-// The sequencer's 1 ms clock tick.
-class PTimer : public wxTimer {
+// The sequencer's timer: steps the window on every tick of the GUI clock
+// (1 ms) while it runs.
+class PTimer {
 public:
-    explicit PTimer(SequencerDialog& owner) : owner(owner) {}
-    void Notify() override;
+    PTimer(SequencerDialog& owner, GuiClock& clock) : owner(owner), clock(clock) {}
+    void Start();
+    void Stop() { subscription.reset(); }
+    bool IsRunning() const { return subscription != nullptr; }
+    void Notify();
 
 private:
     SequencerDialog& owner;
+    GuiClock& clock;
+    std::unique_ptr<ClockSubscription> subscription;
 };
 
 class SequencerDialog : public wxDialog {
@@ -48,7 +54,7 @@ public:
     // `outputs` receives the played events; `taps` is where the engine's
     // recording reaches this window (may be null); `folder` is where sequences
     // are saved, with a trailing separator.
-    SequencerDialog(wxWindow* parent, MidiOutput* outputs, SequenceTaps* taps,
+    SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* outputs, SequenceTaps* taps,
                     const std::string& folder);
     ~SequencerDialog() override;
 
@@ -84,7 +90,7 @@ private:
     int scrollOffset = 0;
     Grid* grid = nullptr;
     wxScrollBar* scrollBar = nullptr;
-    PTimer timer{*this};
+    PTimer timer;
 };
 
 // The folder sequences are saved in: "Sequencer" beside the executable.

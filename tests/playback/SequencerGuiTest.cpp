@@ -41,7 +41,7 @@ struct SentRecorder : MidiOutput {
 class SequencerWindow : public testing::Test {
 protected:
     void SetUp() override {
-        dialog = new SequencerDialog(nullptr, &midi, &taps, folder.Folder() + "/");
+        dialog = new SequencerDialog(nullptr, clock, &midi, &taps, folder.Folder() + "/");
         dialog->Show();
         RunEvents(100);
     }
@@ -57,6 +57,7 @@ protected:
         Press(dialog, SequencerDialog::ID_STOP);
     }
 
+    GuiClock clock;
     TempFolder folder;
     SentRecorder midi;
     PlaybackTimer timer{nullptr, nullptr};

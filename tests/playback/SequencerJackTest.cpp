@@ -96,6 +96,7 @@ protected:
         return out;
     }
 
+    GuiClock clock;
     TempFolder folder;
     TrackStore store;
     std::unique_ptr<JackMidiProbe> probe;
@@ -105,7 +106,7 @@ protected:
 };
 
 TEST_F(PlaybackOnJack, RecordedNotesPlayBackInOrderAndOnTime) {
-    auto* dialog = new SequencerDialog(nullptr, midi.get(), &taps, folder.Folder() + "/");
+    auto* dialog = new SequencerDialog(nullptr, clock, midi.get(), &taps, folder.Folder() + "/");
     dialog->Show();
     RunEvents(100);
     Press(dialog, SequencerDialog::ID_RECORD);
@@ -152,7 +153,7 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
     TrackRecord& pad = store.tracks[store.trackCount];
     pad.sequenceOutput[0] = true;
     pad.sequenceFile[0] = path;
-    PlaybackTimerDriver driver(timer);
+    PlaybackTimerDriver driver(timer, clock);
 
     Hit(SEQUENCE_KEY, 100);
     RunEvents(1000, [&] { return probe->Received(0).size() >= groove.size(); });
