@@ -54,7 +54,7 @@ int main() {
     MessageRecorder messages;
     const std::string voice = folder.Path("voice.wav");
     const std::string large = folder.Path("large.wav");
-    WriteWave(voice, 48000, 2, SineFrames(48000 * 10, 2, 109.0));
+    WriteWave(voice, 48000, 2, SineFrames(48000 * 30, 2, 109.0));
     WriteWave(large, 44100, 2, SineFrames(44100 * 120, 2, 100.0));
 
     JackAudioRecorder recorder("kv-xruns-" + pid);
@@ -71,7 +71,7 @@ int main() {
     audio.StartStreams();
 
     const std::string inMemory = folder.Path("memory.wav");
-    WriteWave(inMemory, 48000, 2, SineFrames(48000 * 10, 2, 97.0));
+    WriteWave(inMemory, 48000, 2, SineFrames(48000 * 30, 2, 97.0));
     bank.Load(inMemory, -1);
     bank.Load(voice, 4800);
     for (int i = 0; i < 10; ++i) {
