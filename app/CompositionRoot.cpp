@@ -53,6 +53,10 @@
 #include "net/NetTimer.h"
 #include "net/SystemReport.h"
 #include "net/UpdateArchive.h"
+#include "playback/SamplePlayer.h"
+#include "playback/gui/DebugDialog.h"
+#include "playback/gui/PlaybackParts.h"
+#include "playback/gui/SequencerDialog.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
@@ -70,6 +74,8 @@ DialogPictures NetDialogPictures() {
 
 }  // namespace
 
+#include <wx/stdpaths.h>
+
 // ---- What lives as long as the application object ----
 
 void MyApp::BuildAppParts() {
@@ -86,9 +92,13 @@ void MyApp::BuildAppParts() {
             ShowErrorDialog(report, panel->NetClient(), panel->systemReport.get(),
                             NetDialogPictures());
     });
+    // The global playback timer runs from start-up, on the GUI clock.
+    playback = std::make_unique<PlaybackParts>(*clock);
 }
 
 void MyApp::FreeAppParts() {
+    // Before the clock that steps it.
+    playback.reset();
     // The meters went with the main window; one still left would only stop
     // moving. The GUI clock goes with the application object.
     GTimer::Destroy();
@@ -102,7 +112,8 @@ MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, const Compo
     : wxPanel(frame, id, position, size, style, name),
       builders(composition.builders),
       clock(composition.clock),
-      steps(composition.steps) {
+      steps(composition.steps),
+      playback(composition.playback) {
     mainFrame = frame;
     version = panelVersion;
     BuildParts();
@@ -145,6 +156,8 @@ void MainPanel::BuildParts() {
     // The engine's outlet exists before any device can deliver a signal.
     engineOutlet = new GuiEngineOutlet(trackStore);
     Process::SetOutlet(engineOutlet);
+    // Sequences started by pads show on the meters and in the status log.
+    if (playback) playback->timer.SetDisplay(engineOutlet);
 
     CreateDeviceLayers();
     if (builders.samplePlayer) samplePlayer = builders.samplePlayer(*audioDevices);
@@ -251,6 +264,12 @@ void MainPanel::FreeParts() {
     // every source first (audio callbacks can send through the MIDI layer),
     // then free the layers.
     StopInputSources();
+    // Nothing may play to the MIDI layer once it is gone: the running
+    // sequences end and the sequencer goes first.
+    if (playback) playback->timer.Clear();
+    delete sequencerDialog;
+    sequencerDialog = nullptr;
+    ShutdownStep("sequencer");
     FreeDeviceLayers();
     // The mixer goes only after the audio outputs that play it.
     samplePlayer.reset();
@@ -298,6 +317,7 @@ void MainPanel::FreeParts() {
     FreeWindow(kvmEditorDialog2, "media editor");
 
     // Nothing can post to the windows any more.
+    if (playback) playback->timer.SetDisplay(nullptr);
     Process::SetOutlet(nullptr);
     delete engineOutlet;
     engineOutlet = nullptr;
@@ -351,7 +371,7 @@ wxWindow* ProgramMenuPanel(wxWindow* parent) {
                          "manuPanel");
 }
 
-PartBuilders ProgramBuilders() {
+PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     PartBuilders builders;
     builders.menuPanel = ProgramMenuPanel;
     builders.client = [](wxWindow* parent, const wxString& version) -> wxWindow* {
@@ -361,6 +381,23 @@ PartBuilders ProgramBuilders() {
                               const SystemReport* systemReport) -> wxWindow* {
         return new AboutDialog(parent, version.ToStdString(wxConvUTF8), NetSettings::Load().webSite,
                                client, systemReport, NetDialogPictures());
+    };
+    if (playback) {
+        PlaybackMessages* messages = &playback->messages;
+        builders.samplePlayer = [messages](AudioDevices& audio) -> std::unique_ptr<AudioMixer> {
+            // Until the outputs start, samples are converted to the usual rate.
+            const int rate = audio.GetOutputSampleRate() > 0 ? audio.GetOutputSampleRate() : 44100;
+            return std::make_unique<SamplePlayer>(messages, rate);
+        };
+        builders.sequencerDialog = [&clock, playback](wxWindow* parent, MidiDevices& midi) {
+            return new SequencerDialog(parent, clock, &midi, &playback->taps,
+                                       DefaultSequencerFolder());
+        };
+    }
+    builders.debugDialog = [](wxWindow*, AudioMixer& bank) -> wxWindow* {
+        auto* samples = dynamic_cast<SamplePlayer*>(&bank);
+        return samples ? new DebugDialog(*samples, wxStandardPaths::Get().GetExecutablePath())
+                       : nullptr;
     };
     return builders;
 }
@@ -375,6 +412,6 @@ PartSteps ProgramSteps() {
 
 }  // namespace
 
-Composition ProgramComposition(GuiClock& clock) {
-    return {&clock, ProgramBuilders(), ProgramSteps()};
+Composition ProgramComposition(GuiClock& clock, PlaybackParts* playback) {
+    return {&clock, ProgramBuilders(clock, playback), ProgramSteps(), playback};
 }

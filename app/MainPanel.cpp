@@ -169,13 +169,20 @@ void MainPanel::ShowAboutDialog() {
     });
 }
 void MainPanel::ShowDebugDialog() {
-    ShowDialog(debugDialog, WithParent(builders.debugDialog, this));
+    ShowDialog(debugDialog, [this]() {
+        return builders.debugDialog && samplePlayer ? builders.debugDialog(this, *samplePlayer)
+                                                    : nullptr;
+    });
 }
 void MainPanel::ShowPianoDialog() {
     ShowDialog(pianoDialog, WithParent(builders.pianoDialog, this));
 }
 void MainPanel::ShowSequencerDialog() {
-    ShowDialog(sequencerDialog, WithParent(builders.sequencerDialog, this));
+    ShowDialog(sequencerDialog, [this]() {
+        return builders.sequencerDialog && midiDevices
+                   ? builders.sequencerDialog(this, *midiDevices)
+                   : nullptr;
+    });
 }
 void MainPanel::ShowPlayerDialog() {
     ShowDialog(playerDialog, WithParent(builders.playerDialog, this));

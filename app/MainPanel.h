@@ -17,6 +17,7 @@ class KitCommands;
 class TrackPanel;
 class AudioLayerDialogs;
 class AudioMixer;
+class PlaybackParts;
 class GScrollBar;
 class GScrollBarEvent;
 class Client;
@@ -171,6 +172,7 @@ private:
 
     GuiClock* clock;
     PartSteps steps;
+    PlaybackParts* playback;
 
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;
     // What the menu bar and the tray icon call.

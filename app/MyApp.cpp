@@ -59,7 +59,7 @@ int MyApp::OnExit() {
 }
 
 Composition MyApp::MakeComposition() {
-    return ProgramComposition(*clock);
+    return ProgramComposition(*clock, playback.get());
 }
 
 void MyApp::OnFatalException() {

@@ -2,6 +2,7 @@
 
 #include "app/InputSignalFilter.h"
 #include "app/PartBuilders.h"
+#include "playback/gui/PlaybackParts.h"
 #include "widgets/GuiClock.h"
 
 #include <memory>
@@ -55,4 +56,6 @@ private:
     static void OnTerminateSignal(int signal);
 
     std::unique_ptr<GuiClock> clock;
+    // The global playback timer and the engine's playback taps.
+    std::unique_ptr<PlaybackParts> playback;
 };

@@ -13,6 +13,7 @@ class Client;
 class SystemReport;
 class GuiClock;
 class MidiDevices;
+class PlaybackParts;
 class TrackStore;
 class wxString;
 class wxWindow;
@@ -44,7 +45,11 @@ struct PartBuilders {
     std::function<wxWindow*(wxWindow* parent, const wxString& version, Client* client,
                             const SystemReport* systemReport)>
         aboutDialog;
-    Window debugDialog, pianoDialog, sequencerDialog, playerDialog;
+    Window pianoDialog, playerDialog;
+    // The sample bank's test bench, given the bank.
+    std::function<wxWindow*(wxWindow* parent, AudioMixer& bank)> debugDialog;
+    // The step sequencer, given the MIDI outputs it plays to.
+    std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as
@@ -59,8 +64,10 @@ struct Composition {
     GuiClock* clock = nullptr;
     PartBuilders builders;
     PartSteps steps;
+    // The playback objects that live as long as the program (null: none).
+    PlaybackParts* playback = nullptr;
 };
 
 // The program's own builders and step trace (KORVADIN_DEBUG=1 prints the
 // steps on stderr).
-Composition ProgramComposition(GuiClock& clock);
+Composition ProgramComposition(GuiClock& clock, PlaybackParts* playback);

@@ -265,11 +265,16 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
          },
          &MainPanel::aboutDialog},
         {"debug", &MainPanel::ShowDebugDialog,
-         [](PartBuilders& b, Build build) { b.debugDialog = build; }, &MainPanel::debugDialog},
+         [](PartBuilders& b, Build build) {
+             b.debugDialog = [build](wxWindow* p, AudioMixer&) { return build(p); };
+         },
+         &MainPanel::debugDialog},
         {"piano", &MainPanel::ShowPianoDialog,
          [](PartBuilders& b, Build build) { b.pianoDialog = build; }, &MainPanel::pianoDialog},
         {"sequencer", &MainPanel::ShowSequencerDialog,
-         [](PartBuilders& b, Build build) { b.sequencerDialog = build; },
+         [](PartBuilders& b, Build build) {
+             b.sequencerDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
+         },
          &MainPanel::sequencerDialog},
         {"media player", &MainPanel::ShowPlayerDialog,
          [](PartBuilders& b, Build build) { b.playerDialog = build; }, &MainPanel::playerDialog},

@@ -19,6 +19,11 @@
 
 namespace {
 
+struct SilentMixer : AudioMixer {
+    void Mix(float*, unsigned long, int, int) override {}
+    void ReloadSamples(int) override {}
+};
+
 // What the main panel held when one of its objects was built or freed.
 struct Held {
     bool trackStores;   // live and snapshot store
@@ -70,7 +75,10 @@ protected:
             panel = static_cast<MainPanel*>(parent);
             return WithPanel(parent, "manuPanel", "menu panel");
         };
-        builders.samplePlayer = [](AudioDevices&) { return std::unique_ptr<AudioMixer>(); };
+        // A bank that plays nothing, so that the debug window (given the bank) is built.
+        builders.samplePlayer = [](AudioDevices&) -> std::unique_ptr<AudioMixer> {
+            return std::make_unique<SilentMixer>();
+        };
         builders.joystick = Owned;
         builders.statusDialog = Owned;
         builders.midiMonitor = Owned;
@@ -87,11 +95,11 @@ protected:
         builders.aboutDialog = [](wxWindow* parent, const wxString&, Client*, const SystemReport*) {
             return Owned(parent);
         };
-        builders.debugDialog = Owned;
+        builders.debugDialog = [](wxWindow* parent, AudioMixer&) { return Owned(parent); };
         builders.pianoDialog = [this](wxWindow* parent) {
             return WithPanel(parent, "piano", "piano");
         };
-        builders.sequencerDialog = [this](wxWindow* parent) {
+        builders.sequencerDialog = [this](wxWindow* parent, MidiDevices&) {
             return WithPanel(parent, "sequencer", "sequencer");
         };
         builders.playerDialog = Owned;
@@ -193,6 +201,8 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
     const std::vector<Step> expected = {
         // Nothing sends into the engine while the layers it uses still exist.
         {"other inputs stopped", all},
+        // The sequencer, which plays to the MIDI layer, goes before it.
+        {"sequencer", all},
         // The mixer goes only after the audio outputs that play it.
         {"sample bank", noDevices},
         {"game-device window", noDevices},

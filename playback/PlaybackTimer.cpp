@@ -1,0 +1,146 @@
+#include "playback/PlaybackTimer.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/EngineOutlet.h"
+#include "engine/MidiOutput.h"
+#include "playback/PlaybackMessages.h"
+#include "playback/SequenceFile.h"
+
+std::string SeqStatusLine(const SeqEvent& e) {
+    const int s = e.status & 0xFF;
+    char text[96];
+    int n = 0;
+    if (s >= 0x90 && s <= 0x9F)
+        n = std::snprintf(text, sizeof text,
+                          e.data2 > 0 ? "Midi NoteON:  %d  " : "Midi NoteOFF:  %d  ", s - 143);
+    else if (s >= 0x80 && s <= 0x8F)
+        n = std::snprintf(text, sizeof text, "Midi NoteOFF: %d  ", s - 127);
+    else if (s >= 0xA0 && s <= 0xAF)
+        n = std::snprintf(text, sizeof text, "Midi Aftertouch: ch-%d  ", s - 159);
+    else if (s >= 0xB0 && s <= 0xBF)
+        n = std::snprintf(text, sizeof text, "Midi CC: %d  ", s - 175);
+    else if (s >= 0xC0 && s <= 0xCF)
+        n = std::snprintf(text, sizeof text, "Midi PC: %d  ", s - 191);
+    std::snprintf(text + n, sizeof text - n, "%d  %d", e.data1, e.data2);
+    return text;
+}
+
+PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, PlaybackMessages* messageBoxes,
+                             Stopwatch::Source clockSource)
+    : display(outlet),
+      messages(messageBoxes),
+      now(std::move(clockSource)),
+      queue(std::make_unique<Request[]>(QUEUE)) {
+    due.reserve(SLOTS);
+}
+
+PlaybackTimer::~PlaybackTimer() = default;
+
+bool PlaybackTimer::RequestStart(const std::string& path, MidiOutput* outputs, int meterTrack,
+                                 bool overlap) {
+    const unsigned tail = queueTail.load(std::memory_order_relaxed);
+    if (tail - queueHead.load(std::memory_order_acquire) >= QUEUE) return false;
+    Request& request = queue[tail % QUEUE];
+    if (path.size() >= sizeof request.path) return false;
+    std::memcpy(request.path, path.c_str(), path.size() + 1);
+    request.outputs = outputs;
+    request.meterTrack = meterTrack;
+    request.overlap = overlap;
+    queueTail.store(tail + 1, std::memory_order_release);
+    return true;
+}
+
+void PlaybackTimer::StartSequence(const std::string& path, MidiOutput* outputs, int meterTrack,
+                                  bool overlap) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        char text[4200];
+        std::snprintf(text, sizeof text, "Sequencer file %s does not exist.", path.c_str());
+        if (messages != nullptr) {
+            showingMessage = true;  // a nested step must not start a second box
+            messages->ShowMessage("Message", text);
+            showingMessage = false;
+        }
+        return;
+    }
+    std::vector<SeqEvent> events;
+    ReadSequenceFile(path, events);  // unreadable or empty: no events, gone at the next step
+    AddPlayer(
+        std::make_unique<SeqPlayer>(outputs, path, meterTrack, overlap, std::move(events), now));
+}
+
+bool PlaybackTimer::AddPlayer(std::unique_ptr<SeqPlayer> player) {
+    std::unique_ptr<SeqPlayer> replaced;
+    std::lock_guard<std::mutex> hold(lock);
+    for (auto& slot : players) {
+        if (slot && !player->allowOverlap && slot->path == player->path) {
+            slot->clock.Pause();
+            replaced = std::move(slot);
+        }
+        if (!slot) {
+            player->clock.Start(0);
+            slot = std::move(player);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlaybackTimer::TakeRequests() {
+    while (!showingMessage) {
+        const unsigned head = queueHead.load(std::memory_order_relaxed);
+        if (head == queueTail.load(std::memory_order_acquire)) return;
+        const Request request = queue[head % QUEUE];
+        queueHead.store(head + 1, std::memory_order_release);
+        StartSequence(request.path, request.outputs, request.meterTrack, request.overlap);
+    }
+}
+
+void PlaybackTimer::Notify() {
+    TakeRequests();
+    due.clear();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        for (auto& slot : players) {
+            if (!slot) continue;
+            SeqPlayer& player = *slot;
+            if (player.nextEvent >= static_cast<int>(player.events.size())) {
+                slot.reset();  // finished
+                continue;
+            }
+            const SeqEvent& event = player.events[static_cast<size_t>(player.nextEvent)];
+            if (player.clock.Time() < event.time) continue;
+            due.push_back({player.outputs, player.meterTrack, event});
+            ++player.nextEvent;
+        }
+    }
+    // Sent and shown outside the lock, in slot order.
+    for (const Due& d : due) {
+        if (!IsPlayableEvent(d.event)) continue;
+        std::vector<unsigned char> message = EventMessage(d.event);
+        if (d.outputs != nullptr) d.outputs->Send(message);
+        if (display == nullptr) continue;
+        if (d.meterTrack > 0) display->PostMeterLevel(d.meterTrack, d.event.data2 * 100 / 127);
+        display->PostStatusLine(STATUS_KIND_OUTPUT, SeqStatusLine(d.event));
+    }
+}
+
+int PlaybackTimer::ActivePlayers() {
+    std::lock_guard<std::mutex> hold(lock);
+    int count = 0;
+    for (const auto& slot : players) count += slot ? 1 : 0;
+    return count;
+}
+
+void PlaybackTimer::Clear() {
+    std::array<std::unique_ptr<SeqPlayer>, SLOTS> dropped;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        dropped.swap(players);
+        queueHead.store(queueTail.load(std::memory_order_acquire), std::memory_order_release);
+    }
+}

@@ -1,0 +1,73 @@
+#include "playback/VoiceStream.h"
+
+#include <algorithm>
+
+#include "playback/SampleConverter.h"
+#include "playback/SampleRecord.h"
+#include "playback/SampleSource.h"
+
+namespace {
+constexpr int64_t CHUNK_FRAMES = 4096;  // frames converted per step of the reader
+}
+
+VoiceStream::VoiceStream(const SampleRecord& record, int64_t startValue)
+    : path(record.path), channels(std::max(record.channels, 1)) {
+    const int64_t memoryValues = static_cast<int64_t>(record.framesInMemory) * channels;
+    const int64_t startFrameValue = startValue - startValue % channels;
+    firstValue = std::max(memoryValues, startFrameValue);
+    endValue = static_cast<int64_t>(record.totalFrames) * channels;
+    if (record.boundary && record.boundary->Converts()) {
+        // Converted frames continue from the conversion state at the head's end.
+        converter = std::make_unique<SampleConverter>(*record.boundary);
+        seekFrame = converter->FramesRead();
+        skipFrames = (firstValue - memoryValues) / channels;
+    } else {
+        // Unconverted frames are found by seeking straight to them.
+        converter = std::make_unique<SampleConverter>(channels, 1, 1);
+        seekFrame = firstValue / channels;
+        skipFrames = 0;
+    }
+    ring.assign(static_cast<size_t>(RING_FRAMES * channels), 0.0f);
+    chunk.assign(static_cast<size_t>(CHUNK_FRAMES * channels), 0.0f);
+}
+
+VoiceStream::~VoiceStream() = default;
+
+void VoiceStream::Fill() {
+    if (finished.load(std::memory_order_acquire)) return;
+    if (!opened) {
+        opened = true;
+        std::string error;
+        source = OpenWaveSource(path, error);
+        if (source && !source->Seek(seekFrame)) source.reset();
+    }
+    while (skipFrames > 0) {
+        const int64_t step = std::min(skipFrames, CHUNK_FRAMES);
+        const int64_t got = source ? converter->Produce(*source, chunk.data(), step) : 0;
+        skipFrames = got > 0 ? skipFrames - got : 0;
+    }
+    const int64_t ringValues = static_cast<int64_t>(ring.size());
+    for (;;) {
+        const int64_t w = written.load(std::memory_order_relaxed);
+        const int64_t c = consumed.load(std::memory_order_acquire);
+        const int64_t remaining = endValue - firstValue - w;
+        const int64_t space = ringValues - (w - c);
+        const int64_t frames = std::min({remaining, space, CHUNK_FRAMES * channels}) / channels;
+        if (frames <= 0) return;
+        int64_t got = source ? converter->Produce(*source, chunk.data(), frames) : 0;
+        // What the file no longer delivers plays as silence up to the sample's end.
+        std::fill(chunk.begin() + got * channels, chunk.begin() + frames * channels, 0.0f);
+        for (int64_t i = 0; i < frames * channels; ++i) ring[(w + i) % ringValues] = chunk[i];
+        written.store(w + frames * channels, std::memory_order_release);
+    }
+}
+
+bool VoiceStream::TakeFrame(int64_t position, int channelCount, float& left, float& right) {
+    const int64_t rel = position - firstValue;
+    if (rel < 0 || rel + channelCount > written.load(std::memory_order_acquire)) return false;
+    const size_t index = static_cast<size_t>(rel % static_cast<int64_t>(ring.size()));
+    left = ring[index];
+    right = channelCount > 1 ? ring[index + 1] : left;
+    consumed.store(rel + channelCount, std::memory_order_release);
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The tail of one voice's wave sample, read from its file ahead of the mixer.
+// The reader thread (or the GUI thread before the voice starts) fills a ring
+// of converted values; the audio thread takes them. One writer, one reader,
+// no lock between them: the counters are atomic.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SampleConverter;
+class SampleSource;
+struct SampleRecord;
+
+class VoiceStream {
+public:
+    // The stream of `record`'s tail for a voice that starts at value
+    // `startValue` (interleaved). GUI thread.
+    VoiceStream(const SampleRecord& record, int64_t startValue);
+    ~VoiceStream();
+    VoiceStream(const VoiceStream&) = delete;
+    VoiceStream& operator=(const VoiceStream&) = delete;
+
+    // Writer side: reads and converts until the ring is full or the sample
+    // ends. A file that cannot be opened gives silence for its length.
+    void Fill();
+    bool Complete() const {
+        return written.load(std::memory_order_acquire) >= endValue - firstValue;
+    }
+
+    // Audio thread: the frame at absolute value `position` when the reader has
+    // it; false (an underrun) when it is not there yet.
+    bool TakeFrame(int64_t position, int channels, float& left, float& right);
+
+    // Set by the mixer when its voice ends; the reader stops filling.
+    std::atomic<bool> finished{false};
+
+    static constexpr int64_t RING_FRAMES = 32768;  // about 0.7 s ahead at 48 kHz
+
+private:
+    std::string path;
+    int channels;
+    int64_t firstValue;  // voice position of ring value 0
+    int64_t endValue;    // voice position after the sample's last value
+    int64_t skipFrames;  // converted frames before firstValue, thrown away
+    int64_t seekFrame;   // file frame where reading continues
+    std::unique_ptr<SampleConverter> converter;
+    std::unique_ptr<SampleSource> source;
+    bool opened = false;
+    std::vector<float> ring;
+    std::vector<float> chunk;
+    std::atomic<int64_t> written{0};   // values put into the ring
+    std::atomic<int64_t> consumed{0};  // values taken by the mixer
+};

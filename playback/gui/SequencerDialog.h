@@ -1,0 +1,97 @@
+#pragma once
+// The step sequencer window: records every MIDI message the engine sends
+// while "Record" is on, shows the take on its time grid, plays it back to the
+// MIDI outputs on a 1 ms timer and saves it as a sequence file. Closing it
+// hides it; the main panel deletes it.
+
+#include <wx/dialog.h>
+
+#include <memory>
+#include <string>
+
+#include "playback/SequencerState.h"
+#include "widgets/GuiClock.h"
+
+class Grid;
+class MidiOutput;
+class SequenceTaps;
+class SequencerDialog;
+class wxScrollBar;
+class wxScrollEvent;
+
+// The sequencer's timer: steps the window on every tick of the GUI clock
+// (1 ms) while it runs.
+class PTimer {
+public:
+    PTimer(SequencerDialog& owner, GuiClock& clock) : owner(owner), clock(clock) {}
+    void Start();
+    void Stop() { subscription.reset(); }
+    bool IsRunning() const { return subscription != nullptr; }
+    void Notify();
+
+private:
+    SequencerDialog& owner;
+    GuiClock& clock;
+    std::unique_ptr<ClockSubscription> subscription;
+};
+
+class SequencerDialog : public wxDialog {
+public:
+    enum {
+        ID_GRID = 100,
+        ID_SCROLL = 101,
+        ID_PLAY = 102,
+        ID_STOP = 103,
+        ID_RECORD = 104,
+        ID_TO_START = 105,
+        ID_BACK = 106,
+        ID_FORWARD = 107,
+        ID_SAVE = 108,
+        ID_CLEAR = 109
+    };
+    static constexpr int MOVE_MS = 200;  // what "<<" and ">>" move the playhead
+
+    // `outputs` receives the played events; `taps` is where the engine's
+    // recording reaches this window (may be null); `folder` is where sequences
+    // are saved, with a trailing separator.
+    SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* outputs, SequenceTaps* taps,
+                    const std::string& folder);
+    ~SequencerDialog() override;
+
+    SequencerState& State() { return state; }
+    int ScrollOffset() const { return scrollOffset; }
+    Grid* GetGrid() const { return grid; }
+    const std::string& Folder() const { return folder; }
+    const std::string& FileName() const { return fileName; }
+    bool TimerRunning() const { return timer.IsRunning(); }
+
+    // The timer step: plays or follows the recording, repaints.
+    void TimerStep();
+    // Stops the transport and moves the playhead to a grid position (a click).
+    void LocateAt(int x);
+    void SaveSequence();
+    void LoadSequence();
+    void UpdateView();
+
+private:
+    void OnButton(wxCommandEvent& event);
+    void OnScroll(wxScrollEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void StopTransport();
+    void KeepPlayheadInView();
+    void ScrollTo(int offset);
+
+    SequencerState state;
+    MidiOutput* outputs;
+    SequenceTaps* taps;
+    std::string folder;
+    std::string fileName;
+    int scrollOffset = 0;
+    Grid* grid = nullptr;
+    wxScrollBar* scrollBar = nullptr;
+    PTimer timer;
+};
+
+// The folder sequences are saved in: "Sequencer" beside the executable.
+std::string DefaultSequencerFolder();

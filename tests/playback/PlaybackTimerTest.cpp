@@ -1,0 +1,148 @@
+// Sequence players on the global playback timer, stepped by hand: starts,
+// overlap, the hundred slots, meters and status lines.
+
+#include <gtest/gtest.h>
+
+#include "SoundFiles.h"
+#include "engine/EngineOutlet.h"
+#include "engine/MidiOutput.h"
+#include "playback/PlaybackTimer.h"
+#include "playback/SequenceFile.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct SentRecorder : MidiOutput {
+    void Send(std::vector<unsigned char>& message) override { sent.push_back(message); }
+    std::vector<Bytes> sent;
+};
+
+struct DisplayRecorder : EngineOutlet {
+    void PostMeterLevel(int track, int level) override { meters.push_back({track, level}); }
+    void PostStatusLine(int kind, const std::string& text) override {
+        EXPECT_EQ(kind, STATUS_KIND_OUTPUT);
+        lines.push_back(text);
+    }
+    std::vector<std::pair<int, int>> meters;
+    std::vector<std::string> lines;
+};
+
+class SequenceOutput : public testing::Test {
+protected:
+    std::string Sequence(const std::string& name, const std::vector<SeqEvent>& events) {
+        std::string error;
+        EXPECT_TRUE(WriteSequenceFile(folder.Path(name), events, error));
+        return folder.Path(name);
+    }
+    void StepTo(int64_t ms) {
+        while (now < ms) {
+            ++now;
+            timer.Notify();
+        }
+    }
+
+    int64_t now = 0;
+    TempFolder folder;
+    SentRecorder midi;
+    DisplayRecorder display;
+    MessageRecorder messages;
+    PlaybackTimer timer{&display, &messages, [this] { return now; }};
+};
+
+const std::vector<SeqEvent> ROLL = {{0, 0, 0, 0x99, 38, 127, 0},
+                                    {0, 0, 0, 0x99, 40, 64, 0},
+                                    {1, 0, 0, 0x99, 38, 0, 0},
+                                    {2, 0, 100, 0xB0, 4, 90, 0}};
+
+TEST_F(SequenceOutput, EventsLeaveOnePerStepWithMeterAndStatusLine) {
+    ASSERT_TRUE(timer.RequestStart(Sequence("roll.seq", ROLL), &midi, 7, false));
+    EXPECT_TRUE(midi.sent.empty());  // the request only queues
+    StepTo(3);
+    ASSERT_EQ(midi.sent.size(), 3u);  // three events at 0 on three steps
+    EXPECT_EQ(midi.sent[0], (Bytes{0x99, 38, 127}));
+    StepTo(99);
+    EXPECT_EQ(midi.sent.size(), 3u);
+    StepTo(102);
+    ASSERT_EQ(midi.sent.size(), 4u);
+    EXPECT_EQ(display.meters,
+              (std::vector<std::pair<int, int>>{{7, 100}, {7, 50}, {7, 0}, {7, 70}}));
+    EXPECT_EQ(display.lines,
+              (std::vector<std::string>{"Midi NoteON:  10  38  127", "Midi NoteON:  10  40  64",
+                                        "Midi NoteOFF:  10  38  0", "Midi CC: 1  4  90"}));
+    EXPECT_EQ(timer.ActivePlayers(), 0);  // removed after its last event
+}
+
+TEST(SeqStatusLine, TextsOfEveryKind) {
+    struct Case {
+        SeqEvent event;
+        const char* line;
+    } cases[] = {{{0, 0, 0, 0x85, 1, 2, 0}, "Midi NoteOFF: 6  1  2"},
+                 {{0, 0, 0, 0xA1, 3, 4, 0}, "Midi Aftertouch: ch-2  3  4"},
+                 {{0, 0, 0, 0xC0, 5, 0, 0}, "Midi PC: 1  5  0"},
+                 {{0, 0, 0, 0xE0, 0, 64, 0}, "0  64"}};
+    for (const Case& c : cases) EXPECT_EQ(SeqStatusLine(c.event), c.line);
+}
+
+// A second hit 30 ms into a two-event sequence: without overlap the first
+// player goes and the sequence starts again; with overlap both play.
+TEST_F(SequenceOutput, SecondStartFollowsTheOverlapFlag) {
+    const std::string path =
+        Sequence("two.seq", {{0, 0, 0, 0x90, 36, 100, 0}, {0, 0, 50, 0x90, 37, 100, 0}});
+    struct Case {
+        bool overlap;
+        std::vector<int> notes;
+    } cases[] = {{false, {36, 36, 37}}, {true, {36, 36, 37, 37}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overlap);
+        midi.sent.clear();
+        timer.RequestStart(path, &midi, 0, c.overlap);
+        StepTo(now + 30);
+        timer.RequestStart(path, &midi, 0, c.overlap);
+        StepTo(now + 200);
+        std::vector<int> notes;
+        for (const auto& m : midi.sent) notes.push_back(m[1]);
+        EXPECT_EQ(notes, c.notes);
+    }
+    EXPECT_TRUE(display.meters.empty());  // meterTrack 0: no meter
+}
+
+TEST_F(SequenceOutput, HundredAndFirstSequenceDoesNotStart) {
+    const std::string path = Sequence("long.seq", {{0, 0, 1000, 0x90, 36, 100, 0}});
+    for (int i = 0; i < PlaybackTimer::SLOTS + 1; ++i) {
+        timer.StartSequence(path, &midi, 0, true);
+    }
+    EXPECT_EQ(timer.ActivePlayers(), PlaybackTimer::SLOTS);
+    StepTo(1001);
+    EXPECT_EQ(midi.sent.size(), static_cast<size_t>(PlaybackTimer::SLOTS));
+}
+
+TEST_F(SequenceOutput, MissingFileGivesTheMessageAndStartsNothing) {
+    const std::string path = folder.Path("gone.seq");
+    timer.RequestStart(path, &midi, 0, false);
+    StepTo(5);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Sequencer file " + path + " does not exist.");
+    EXPECT_EQ(messages.captions[0], "Message");
+    EXPECT_EQ(timer.ActivePlayers(), 0);
+}
+
+TEST_F(SequenceOutput, DamagedFileSendsOnlyValidMessages) {
+    std::vector<SeqEvent> events = {
+        {0, 0, 0, 0x90, 36, 100, 0}, {0, 0, 0, 0x42, 200, 300, 0}, {0, 0, 0, 0x90, 36, 0, 0}};
+    timer.RequestStart(Sequence("bad.seq", events), &midi, 0, false);
+    StepTo(10);
+    EXPECT_EQ(midi.sent, (std::vector<Bytes>{{0x90, 36, 100}, {0x90, 36, 0}}));
+}
+
+TEST_F(SequenceOutput, FullQueueDropsTheStart) {
+    const std::string path = Sequence("q.seq", {{0, 0, 0, 0x90, 36, 100, 0}});
+    int queued = 0;
+    for (int i = 0; i < 100; ++i) queued += timer.RequestStart(path, &midi, 0, true) ? 1 : 0;
+    EXPECT_EQ(queued, 64);
+    EXPECT_FALSE(timer.RequestStart(std::string(5000, 'x'), &midi, 0, true));
+    StepTo(3);
+    EXPECT_EQ(timer.ActivePlayers() + static_cast<int>(midi.sent.size()), 64);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The sequencer and the sequence output of a pad on a real JACK server, with
+// the engine in between: notes the engine produces are recorded and played
+// back to a JACK receiver in order and on time, and a pad in sequence mode
+// starts a saved sequence whose notes arrive.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "JackMidiProbe.h"
+#include "PlaybackWindowSupport.h"
+#include "SoundFiles.h"
+#include "devices/MidiDevices.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+#include "playback/PlaybackTimer.h"
+#include "playback/SequenceFile.h"
+#include "playback/SequenceTaps.h"
+#include "playback/gui/PlaybackTimerDriver.h"
+#include "playback/gui/SequencerDialog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<unsigned char>;
+
+// Keyboard pads: key 65 + i plays note NOTES[i] on channel 10.
+constexpr int NOTES[] = {36, 38, 42, 46};
+constexpr int SEQUENCE_KEY = 70;
+
+// One JACK period at 256 frames and 48 kHz, plus the window system's timer
+// granularity: how far an arrival is from its time, as a rule.
+constexpr double TOLERANCE_MS = 5.4 + 4.0;
+// A single step made late by other work on a busy machine (the GUI thread
+// not scheduled) stays under this.
+constexpr double WORST_MS = 100.0;
+
+// Every arrival within WORST_MS of its time, the median within TOLERANCE_MS.
+void ExpectOnTime(const std::vector<double>& offsets, const std::vector<int>& times) {
+    ASSERT_EQ(offsets.size(), times.size());
+    std::vector<double> errors;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        EXPECT_NEAR(offsets[i], times[i], WORST_MS) << "event " << i;
+        errors.push_back(std::abs(offsets[i] - times[i]));
+    }
+    std::sort(errors.begin(), errors.end());
+    EXPECT_LE(errors[errors.size() / 2], TOLERANCE_MS);
+}
+
+class PlaybackOnJack : public testing::Test {
+protected:
+    void SetUp() override {
+        probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-seq-"),
+                                                std::vector<std::string>{},
+                                                std::vector<std::string>{"in"});
+        setenv("KORVADIN_MIDI_API", "jack", 1);
+        store.SetOptionDefaults();
+        store.meters = false;
+        for (int i = 0; i < 4; ++i) AddPad(65 + i, NOTES[i]);
+        AddPad(SEQUENCE_KEY, 60);
+        midi = std::make_unique<MidiDevices>(&store);
+        midi->SetOutputs({probe->ReceiverName(0)});
+        ASSERT_TRUE(midi->IsOutputOpen(0));
+        store.SetMidiDevices(midi.get());
+        Process::SetTrackStore(&store);
+        Process::SetPlaybackTaps(&taps);
+        Process::StartClock();
+        Process::ready = true;
+    }
+    void TearDown() override {
+        Process::ready = false;
+        Process::SetPlaybackTaps(nullptr);
+        Process::SetTrackStore(nullptr);
+        store.SetMidiDevices(nullptr);
+        midi.reset();
+    }
+    void AddPad(int key, int note) {
+        store.AddTriggerTrack();
+        TrackRecord& track = store.tracks[store.trackCount];
+        track.inputId[0] = INPUT_ID_KEYBOARD + key;
+        track.midiNote[0] = note;
+    }
+    static void Hit(int key, int velocity) {
+        std::vector<unsigned char> down{static_cast<unsigned char>(key), 1,
+                                        static_cast<unsigned char>(velocity)};
+        Process::Send(SIGNAL_KEYBOARD, "", 0, down);
+    }
+    // Milliseconds of each arrival after the first.
+    static std::vector<double> Offsets(const std::vector<ProbeMessage>& got) {
+        std::vector<double> out;
+        for (const auto& m : got) out.push_back((m.timeNs - got[0].timeNs) / 1e6);
+        return out;
+    }
+
+    GuiClock clock;
+    TempFolder folder;
+    TrackStore store;
+    std::unique_ptr<JackMidiProbe> probe;
+    std::unique_ptr<MidiDevices> midi;
+    PlaybackTimer timer{nullptr, nullptr};
+    SequenceTaps taps{timer};
+};
+
+TEST_F(PlaybackOnJack, RecordedNotesPlayBackInOrderAndOnTime) {
+    auto* dialog = new SequencerDialog(nullptr, clock, midi.get(), &taps, folder.Folder() + "/");
+    dialog->Show();
+    RunEvents(100);
+    Press(dialog, SequencerDialog::ID_RECORD);
+    RunEvents(50);
+    // Hits 130 ms apart, on the pads in turn.
+    const int hits = 8;
+    for (int i = 0; i < hits; ++i) {
+        Hit(65 + i % 4, 40 + 10 * i);
+        RunEvents(130);
+    }
+    Press(dialog, SequencerDialog::ID_STOP);
+    const auto live = probe->WaitFor(0, hits, 2000ms);
+    ASSERT_EQ(live.size(), static_cast<size_t>(hits));
+    const auto events = dialog->State().Events();
+    ASSERT_EQ(events.size(), static_cast<size_t>(hits));
+
+    probe->ClearReceived(0);
+    Press(dialog, SequencerDialog::ID_TO_START);
+    Press(dialog, SequencerDialog::ID_PLAY);
+    RunEvents(4000, [&] { return !dialog->TimerRunning(); });
+    const auto played = probe->WaitFor(0, hits, 1000ms);
+    ASSERT_EQ(played.size(), static_cast<size_t>(hits));
+    std::vector<int> times;
+    for (int i = 0; i < hits; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(played[i].bytes, live[i].bytes);
+        EXPECT_EQ(played[i].bytes[1], NOTES[i % 4]);
+        times.push_back(events[i].time - events[0].time);
+    }
+    ExpectOnTime(Offsets(played), times);
+    dialog->Destroy();
+    RunEvents(50);
+}
+
+TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
+    const std::string path = folder.Path("Groove.seq");
+    const std::vector<SeqEvent> groove = {{0, 0, 0, 0x99, 36, 100, 0},
+                                          {0, 0, 0, 0x99, 42, 80, 0},
+                                          {0, 0, 250, 0x99, 38, 110, 0},
+                                          {1, 0, 300, 0x99, 38, 0, 0},
+                                          {0, 0, 500, 0x99, 36, 90, 0}};
+    std::string error;
+    ASSERT_TRUE(WriteSequenceFile(path, groove, error));
+    TrackRecord& pad = store.tracks[store.trackCount];
+    pad.sequenceOutput[0] = true;
+    pad.sequenceFile[0] = path;
+    PlaybackTimerDriver driver(timer, clock);
+
+    Hit(SEQUENCE_KEY, 100);
+    RunEvents(1000, [&] { return probe->Received(0).size() >= groove.size(); });
+    const auto got = probe->WaitFor(0, groove.size(), 500ms);
+    ASSERT_EQ(got.size(), groove.size());  // the pad's own note is not among them
+    std::vector<int> times;
+    for (size_t i = 0; i < groove.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].bytes, EventMessage(groove[i]));
+        times.push_back(groove[i].time);
+    }
+    ExpectOnTime(Offsets(got), times);
+    RunEvents(500, [&] { return timer.ActivePlayers() == 0; });
+    EXPECT_EQ(timer.ActivePlayers(), 0);  // gone after its last event
+}
+
+}  // namespace
