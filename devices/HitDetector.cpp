@@ -45,6 +45,12 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
             if (x > c.noiseFloor) {
                 if (detecting) c.noiseFloor += FLOOR_STEP;
                 if (x >= c.peak && (c.peak > 0.0f || x > c.mask)) {
+                    if (c.peak == 0.0f) {
+                        c.burstStartFrame = frame + static_cast<int64_t>(i);
+                        c.tailAtStart = c.mask / MASK_MARGIN;
+                        c.earlierPeak = c.lastPeak;
+                        c.earlierPeakFrame = c.lastPeakFrame;
+                    }
                     c.peak = x;
                     c.samplesSincePeak = 0;
                     c.tailLevel = 0.0f;
@@ -77,15 +83,23 @@ void HitDetector::ArmMask(Channel& c) const {
 }
 
 // A pad's hit shakes its neighbours: they hear a weaker copy at the same
-// moment. Their own bursts then peak close to the louder one and far below it.
+// moment, maybe on top of what is left of their own last hit. Their own
+// bursts then start or peak close to the louder peak, and rise far less
+// above their own tail than that peak.
 bool HitDetector::IsCrosstalk(int ch) const {
     const Channel& c = channels[ch];
+    const float rise = c.peak - c.tailAtStart;
+    auto near = [](int64_t a, int64_t b) {
+        return a - b <= CROSSTALK_SAMPLES && b - a <= CROSSTALK_SAMPLES;
+    };
+    auto louderNear = [&](float peak, int64_t at) {
+        return at >= 0 && (near(at, c.lastPeakFrame) || near(at, c.burstStartFrame)) &&
+               rise < CROSSTALK_SHARE * peak;
+    };
     for (int other = 0; other < ChannelCount(); ++other) {
         const Channel& o = channels[other];
-        if (other == ch || o.lastPeakFrame < 0) continue;
-        const int64_t apart = o.lastPeakFrame - c.lastPeakFrame;
-        if (apart <= CROSSTALK_SAMPLES && apart >= -CROSSTALK_SAMPLES &&
-            c.peak < CROSSTALK_SHARE * o.lastPeak)
+        if (other != ch && (louderNear(o.lastPeak, o.lastPeakFrame) ||
+                            louderNear(o.earlierPeak, o.earlierPeakFrame)))
             return true;
     }
     return false;

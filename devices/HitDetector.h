@@ -33,10 +33,14 @@ public:
     static constexpr float MASK_MARGIN = 2.0f;
     // A mask below this is no mask: no denormal sums through hours of silence.
     static constexpr float MASK_END = 1e-6f;
-    // Crosstalk: a burst whose peak lies within CROSSTALK_SAMPLES of a louder
-    // peak on another channel of the device and below CROSSTALK_SHARE of it
-    // is that pad's vibration picked up by its neighbour, not a hit.
-    static constexpr int32_t CROSSTALK_SAMPLES = 64;
+    // Crosstalk: a burst that starts or peaks within CROSSTALK_SAMPLES (about
+    // 5 ms at 48 kHz) of a louder peak on another channel of the device, and
+    // whose rise over its own pad's remaining tail stays below
+    // CROSSTALK_SHARE of that peak, is the other pad's vibration picked up by
+    // its neighbour, not a hit. The window is that wide because the copy can
+    // ride on the pad's own ringing tail and cross its mask a crest or two
+    // later.
+    static constexpr int32_t CROSSTALK_SAMPLES = 256;
     static constexpr float CROSSTALK_SHARE = 0.25f;
 
     struct Channel {
@@ -48,6 +52,13 @@ public:
         float maskDecay = 0.0f;      // per-sample factor of the mask
         float lastPeak = 0.0f;       // latest peak of this channel, kept after its burst
         int64_t lastPeakFrame = -1;  // frame of lastPeak
+        // The burst before: a channel runs through a whole block before the
+        // next channel does, so its neighbours may look back at it after it
+        // began another one.
+        float earlierPeak = 0.0f;
+        int64_t earlierPeakFrame = -1;
+        int64_t burstStartFrame = -1;  // frame of the burst's first sample
+        float tailAtStart = 0.0f;      // what the mask allowed for the pad's own tail then
     };
 
     // Sizes every per-channel table and the outgoing message up front, so that

@@ -1,8 +1,13 @@
 // Audio hit path figures. Prints:
 //  - the hit detector's cost per sample on 8 channels (no server needed);
-//  - hit-to-MIDI latency on JACK in frames, from a burst's last rise at the
-//    program's input to its note's arrival at a MIDI receiver, over 200 hits
-//    (needs a JACK server: run under scripts/with-test-services.sh).
+//  - hit-to-MIDI latency on JACK in frames, from a hit's peak at the
+//    program's input to its note's arrival at a MIDI receiver (stamped in
+//    the receiver's process callback: cycle start + event offset), for 400
+//    real trigger hits (exponential tails, some ringing, a crossing second
+//    pad) per tail time constant of 2, 5, 10, 20 and 50 ms, with the peaks
+//    spread over the whole period; notes paired with hits by note number and
+//    frame, lost and doubled counted (needs a JACK server: run under
+//    scripts/with-test-services.sh).
 #include <jack/jack.h>
 #include <unistd.h>
 
@@ -17,6 +22,7 @@
 
 #include "AudioBurstGenerator.h"
 #include "JackMidiProbe.h"
+#include "LatencyMatch.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioLayerUi.h"
 #include "devices/HitDetector.h"
@@ -78,11 +84,6 @@ void DetectorCost() {
         100.0 * (ns / samples * channels) / (1e9 / 48000.0), outlet.hits);
 }
 
-int64_t Percentile(std::vector<int64_t> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 int JackLatency() {
     const std::string pid = std::to_string(getpid());
     std::unique_ptr<AudioBurstGenerator> generator;
@@ -117,35 +118,48 @@ int JackLatency() {
         audio.StartStreams();
         while (!ui.ended) std::this_thread::sleep_for(milliseconds(10));
 
-        const int hits = 200;
-        std::vector<Burst> bursts;
-        for (int k = 0; k < hits; ++k)  // odd spacings so the peaks fall all over the period
-            bursts.push_back({k % 2, 0.3f + 0.003f * float(k), int64_t(k) * 1613});
-        generator->Play(bursts);
-        while (!generator->Done()) std::this_thread::sleep_for(milliseconds(10));
-        probe.WaitFor(0, 2 * hits, seconds(3));
-        const auto got = probe.CollectFor(0, milliseconds(200));
-        std::vector<int64_t> arrivals;
-        for (const auto& m : got)
-            if (m.bytes.size() == 3 && m.bytes[2] != 0)
-                arrivals.push_back(generator->FrameAt(m.timeNs));
-        const auto peaks = generator->PeakFrames();
-        if (arrivals.size() != peaks.size()) {
-            std::printf("JACK latency: %zu notes for %zu hits\n", arrivals.size(), peaks.size());
-            return 1;
-        }
-        std::vector<int64_t> latency;
-        for (size_t k = 0; k < peaks.size(); ++k) latency.push_back(arrivals[k] - peaks[k]);
+        if (!probe.WaitConnected(false, 0, seconds(2))) return 1;
         const double period = generator->Period(), rate = generator->SampleRate();
-        const int64_t p50 = Percentile(latency, 0.5), p99 = Percentile(latency, 0.99),
-                      max = *std::max_element(latency.begin(), latency.end());
         const double goal = HitDetector::HIT_SCAN_SAMPLES + 1 + 2 * period;
+        const int hits = 400;
+        bool met = true;
+        for (double decayMs : {2.0, 5.0, 10.0, 20.0, 50.0}) {
+            const double decay = decayMs * rate / 1000.0;
+            // Each pad is hit again once its mask has let go of a hit a third
+            // as loud; the pads take turns, and an odd step moves the peaks
+            // over the whole period.
+            const int64_t samePad = int64_t(3 * decay) + 1200;
+            std::vector<Burst> bursts;
+            for (int k = 0; k < hits; ++k) {
+                Burst b{k % 2, 0.3f + 0.6f * float((k * 37) % 100) / 100.0f,
+                        int64_t(k) * (samePad / 2) + (int64_t(k) * 97) % int64_t(period), decay};
+                b.ringCycleFrames = k % 3 == 0 ? rate / 230.0 : 0.0;
+                b.crossShare = 0.15f;
+                bursts.push_back(b);
+            }
+            probe.ClearReceived(0);
+            generator->Play(bursts);
+            while (!generator->Done()) std::this_thread::sleep_for(milliseconds(10));
+            probe.WaitFor(0, 2 * hits, seconds(3));
+            const auto got = probe.CollectFor(0, milliseconds(200));
+            std::vector<Stamped> arrived, sent;
+            for (const auto& m : got)
+                if (m.bytes.size() == 3 && m.bytes[2] != 0)
+                    arrived.push_back({m.bytes[1], m.frame});
+            const auto peaks = generator->PeakFrames();
+            for (size_t k = 0; k < peaks.size(); ++k)
+                sent.push_back({36 + bursts[k].channel, peaks[k]});
+            const LatencyFigures figures = MatchByNote(sent, arrived);
+            char label[32];
+            std::snprintf(label, sizeof label, "tail %2.0f ms", decayMs);
+            figures.Print(label, rate);
+            met = met && figures.Percentile(0.99) <= goal && figures.lost == 0 &&
+                  figures.doubled == 0;
+        }
         std::printf(
-            "JACK hit-to-MIDI latency over %d hits (period %.0f at %.0f Hz), frames from the "
-            "burst's last rise: p50 %lld, p99 %lld, max %lld (%.2f / %.2f / %.2f ms); goal p99 <= "
-            "%.0f: %s\n",
-            hits, period, rate, (long long)p50, (long long)p99, (long long)max, p50 / rate * 1e3,
-            p99 / rate * 1e3, max / rate * 1e3, goal, p99 <= goal ? "met" : "missed");
+            "JACK hit-to-MIDI (period %.0f at %.0f Hz), frames from the hit's peak; goal "
+            "p99 <= %.0f, none lost, none doubled: %s\n",
+            period, rate, goal, met ? "met" : "missed");
     }
     Process::ready = false;
     Process::SetTrackStore(nullptr);

@@ -1,12 +1,15 @@
 // MIDI latency through the program's path (input port, engine, output port)
 // against a bare pass-through client (an input whose callback sends straight
-// to an output), both on the running JACK server, in the same run and at the
-// same moments. Prints p50/p99/max for both, the ratio of the p99s and what
-// was lost.
+// to an output), both on the running JACK server, in the same run, sent in
+// the same cycles at the same offsets, which move over the whole period.
+// Times are JACK frames stamped inside the probe's process callback (cycle
+// start + event offset). Prints p50/p99/max, lost and doubled for both and
+// the ratio of the p99s.
 //
 // Run: scripts/with-test-services.sh build/bench/devices/midi_latency_bench [count] [interval-ms]
 
 #include "JackMidiProbe.h"
+#include "LatencyMatch.h"
 #include "devices/MidiDevices.h"
 #include "engine/EngineOutlet.h"
 #include "engine/Process.h"
@@ -30,44 +33,14 @@ constexpr int NOTE_COUNT = 60;
 constexpr std::size_t TO_PROGRAM = 0, TO_BARE = 1;
 constexpr double GOAL_P99_RATIO = 1.05;
 
-struct Figures {
-    std::vector<double> latenciesMs;
-    std::size_t lost = 0;
-};
-
-// Pairs each arrival with the oldest unanswered message of its note sent
-// before it.
-Figures Match(const std::vector<ProbeMessage>& sent, const std::vector<ProbeMessage>& received) {
-    Figures figures;
-    std::vector<bool> answered(sent.size(), false);
-    for (const ProbeMessage& arrival : received) {
-        for (std::size_t i = 0; i < sent.size(); ++i) {
-            if (!answered[i] && sent[i].bytes.at(1) == arrival.bytes.at(1) &&
-                sent[i].timeNs <= arrival.timeNs) {
-                answered[i] = true;
-                figures.latenciesMs.push_back((arrival.timeNs - sent[i].timeNs) / 1e6);
-                break;
-            }
-        }
-    }
-    figures.lost = sent.size() - figures.latenciesMs.size();
-    std::sort(figures.latenciesMs.begin(), figures.latenciesMs.end());
-    return figures;
-}
-
-double Percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) {
-        return 0.0;
-    }
-    const std::size_t at =
-        std::min(sorted.size() - 1, static_cast<std::size_t>(p * (sorted.size() - 1) + 0.5));
-    return sorted[at];
-}
-
-void Print(const char* path, const Figures& f) {
-    std::printf("%-8s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms  received %zu  lost %zu\n", path,
-                Percentile(f.latenciesMs, 0.50), Percentile(f.latenciesMs, 0.99),
-                f.latenciesMs.empty() ? 0.0 : f.latenciesMs.back(), f.latenciesMs.size(), f.lost);
+// Sent and arrived note-ons of one path, stamped in JACK frames by the probe
+// inside its process callback.
+std::vector<Stamped> Notes(const std::vector<ProbeMessage>& messages) {
+    std::vector<Stamped> notes;
+    for (const ProbeMessage& m : messages)
+        if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] != 0)
+            notes.push_back({m.bytes[1], m.frame});
+    return notes;
 }
 
 // The bare pass-through: what the library alone costs.
@@ -145,29 +118,41 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not open the ports of both paths\n");
         return 2;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-
+    // Nothing is sent before both paths' connections carry.
+    for (std::size_t path : {TO_PROGRAM, TO_BARE}) {
+        if (!sender->WaitConnected(true, path, std::chrono::seconds(2)) ||
+            !receiver->WaitConnected(false, path, std::chrono::seconds(2))) {
+            std::fprintf(stderr, "the ports of both paths did not connect\n");
+            return 2;
+        }
+    }
+    const jack_nframes_t period = sender->Period();
     std::printf(
-        "%d note-ons, one every %d ms, to both paths at once (JACK period sets the grain)\n", count,
-        intervalMs);
+        "%d note-ons, one every %d ms, to both paths in the same cycle and at the same "
+        "offset (moving over the period)\n",
+        count, intervalMs);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
         const std::vector<unsigned char> note = {
             0x99, static_cast<unsigned char>(FIRST_NOTE + i % NOTE_COUNT), 100};
-        sender->Send(TO_PROGRAM, note);
-        sender->Send(TO_BARE, note);
+        const jack_nframes_t offset = (jack_nframes_t(i) * 97) % period;
+        sender->Send(TO_PROGRAM, note, offset);
+        sender->Send(TO_BARE, note, offset);
         std::this_thread::sleep_until(start + std::chrono::milliseconds(intervalMs) * (i + 1));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    const Figures program = Match(sender->Sent(TO_PROGRAM), receiver->Received(TO_PROGRAM));
-    const Figures passThrough = Match(sender->Sent(TO_BARE), receiver->Received(TO_BARE));
-    Print("program", program);
-    Print("bare", passThrough);
-    const double bareP99 = Percentile(passThrough.latenciesMs, 0.99);
-    const double ratio = bareP99 > 0 ? Percentile(program.latenciesMs, 0.99) / bareP99 : 0.0;
-    std::printf("p99 ratio program/bare %.3f (goal <= %.2f); lost program %zu, bare %zu\n", ratio,
-                GOAL_P99_RATIO, program.lost, passThrough.lost);
+    const int64_t lead = period - 1;
+    const LatencyFigures program =
+        MatchByNote(Notes(sender->Sent(TO_PROGRAM)), Notes(receiver->Received(TO_PROGRAM)), lead);
+    const LatencyFigures passThrough =
+        MatchByNote(Notes(sender->Sent(TO_BARE)), Notes(receiver->Received(TO_BARE)), lead);
+    const double rate = sender->SampleRate();
+    program.Print("program", rate);
+    passThrough.Print("bare", rate);
+    const double bareP99 = double(passThrough.Percentile(0.99));
+    const double ratio = bareP99 > 0 ? double(program.Percentile(0.99)) / bareP99 : 0.0;
+    std::printf("p99 ratio program/bare %.3f (goal <= %.2f)\n", ratio, GOAL_P99_RATIO);
 
     devices->StopInputs();
     Process::ready = false;

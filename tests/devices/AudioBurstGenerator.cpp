@@ -5,6 +5,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <stdexcept>
 
 #include "TriggerShape.h"
@@ -32,6 +34,14 @@ AudioBurstGenerator::~AudioBurstGenerator() {
 }
 
 void AudioBurstGenerator::Play(const std::vector<Burst>& bursts) {
+    if (playing.exchange(false)) {
+        // The process thread reads the series while playing: let it finish
+        // the cycle it may be in before the series changes.
+        const uint64_t seen = cycles.load();
+        while (cycles.load() < seen + 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    startFrame.store(-1);
+    done.store(false);
     series = bursts;
     seriesEnd = 0;
     longest = 0;
@@ -109,5 +119,6 @@ int AudioBurstGenerator::OnProcess(jack_nframes_t frames, void* arg) {
            self->series[self->firstLive].offset + self->longest < cycleStart)
         ++self->firstLive;
     if (playing && cycleStart + frames >= self->seriesEnd) self->done.store(true);
+    self->cycles.fetch_add(1);
     return 0;
 }

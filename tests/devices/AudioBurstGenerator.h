@@ -41,7 +41,8 @@ public:
     AudioBurstGenerator(const AudioBurstGenerator&) = delete;
     AudioBurstGenerator& operator=(const AudioBurstGenerator&) = delete;
 
-    // Starts the series at the next cycle. Call once, then wait for Done.
+    // Starts the series at the next cycle, then wait for Done. Another call
+    // ends the series in play and starts the new one.
     // The bursts must be in order of their offsets.
     void Play(const std::vector<Burst>& bursts);
     bool Done() const { return done.load(); }
@@ -68,4 +69,5 @@ private:
     std::atomic<bool> playing{false};
     std::atomic<bool> done{false};
     std::atomic<int64_t> startFrame{-1};
+    std::atomic<uint64_t> cycles{0};
 };

@@ -18,12 +18,12 @@ public:
         if (system->failingOpens.count(name)) {
             throw RtMidiError("fake: cannot open " + name, RtMidiError::DRIVER_ERROR);
         }
-        openedName = name;
+        SetOpenedName(name);
         this->connected_ = true;
     }
-    void openVirtualPort(const std::string& portName) override { openedName = portName; }
+    void openVirtualPort(const std::string& portName) override { SetOpenedName(portName); }
     void closePort() override {
-        openedName.clear();
+        SetOpenedName("");
         this->connected_ = false;
     }
     void setClientName(const std::string&) override {}
@@ -43,6 +43,11 @@ public:
 
 protected:
     void initialize(const std::string&) override {}
+    // Deliver reads the name on another thread, under the inputs' lock.
+    void SetOpenedName(const std::string& name) {
+        std::lock_guard<std::mutex> lock(system->inputsLock);
+        openedName = name;
+    }
 };
 
 class FakeOutputApi : public FakeApi<MidiOutApi> {

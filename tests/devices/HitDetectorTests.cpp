@@ -409,7 +409,7 @@ TEST(HitDetectorTails, CrosstalkIsDroppedButTwoRealHitsTogetherAreBothNotes) {
         {"weak copy at the same moment", 0.2f, 10, 1},
         {"copy a few samples earlier", 0.15f, -20, 1},
         {"a real softer hit at the same moment", 0.4f, 0, 2},
-        {"a weak hit 5 ms later", 0.1f, 240, 2},
+        {"a weak hit 10 ms later", 0.1f, 480, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,6 +422,28 @@ TEST(HitDetectorTails, CrosstalkIsDroppedButTwoRealHitsTogetherAreBothNotes) {
         ASSERT_EQ(int(rec.hits.size()), c.notes);
         EXPECT_EQ(rec.hits[0].channel, 0);
         EXPECT_EQ(rec.hits[0].velocity, 25);
+    }
+}
+
+TEST(HitDetectorTails, DenseTwoPadPlayingWithRingingAndCrosstalkIsOneNotePerHit) {
+    // The pads take turns while the other still rings; each hears the other's
+    // copy on top of its own tail. Every hit is one note on its own pad.
+    for (double decayFrames : {96.0, 240.0, 960.0, 2400.0}) {
+        SCOPED_TRACE(decayFrames);
+        const long samePad = long(3 * decayFrames) + 1200;
+        std::vector<Score::Hit> hits;
+        for (int k = 0; k < 60; ++k)
+            hits.push_back({k % 2, 500 + k * (samePad / 2) + (k * 97) % 256,
+                            0.3f + 0.6f * float((k * 37) % 100) / 100.0f});
+        for (double ring : {0.0, 48000.0 / 230.0}) {
+            const Score score{decayFrames, ring, 0.15f, 12, hits};
+            AudioHitRecorder rec;
+            HitDetector det(0, "pads", 2, &rec);
+            Feed(det, rec, score.Render(2, hits.back().start + samePad * 2), 256);
+            ASSERT_EQ(rec.hits.size(), hits.size()) << "ringing " << ring;
+            for (size_t k = 0; k < hits.size(); ++k)
+                EXPECT_EQ(rec.hits[k].channel, hits[k].channel) << k;
+        }
     }
 }
 

@@ -34,6 +34,9 @@ public:
     static std::string UniqueName(const std::string& prefix);
     static int64_t NowNs();
 
+    jack_nframes_t SampleRate() const { return jack_get_sample_rate(client); }
+    jack_nframes_t Period() const { return jack_get_buffer_size(client); }
+
     // Full JACK name ("client:port") of a sender or receiver.
     std::string SenderName(std::size_t sender) const;
     std::string ReceiverName(std::size_t receiver) const;

@@ -210,7 +210,11 @@ TEST_F(MidiOverJack, ThruPassesUnmatchedMessagesOnlyWhenOn) {
         {true, {0xB0, 7, 64}, true},  {false, {0xB0, 7, 64}, false},
     };
     for (const Case& c : cases) {
-        rig.store.midiThru = c.thru;
+        {
+            // The engine reads the store under its lock on the MIDI thread.
+            std::lock_guard<std::mutex> hold(Process::engineLock);
+            rig.store.midiThru = c.thru;
+        }
         const auto got = Hit(PAD, c.message, c.passes ? 1 : 0);
         EXPECT_EQ(got, c.passes ? std::vector<Bytes>{c.message} : std::vector<Bytes>{})
             << "thru " << c.thru << " status " << int(c.message[0]);

@@ -44,6 +44,11 @@ public:
     bool WaitReady() {
         const auto end = std::chrono::steady_clock::now() + 5s;
         while (std::chrono::steady_clock::now() < end) {
+            // Our server ended at once (its name was taken): never use another one.
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return false;
+            }
             jack_status_t status;
             jack_client_t* client = jack_client_open("kv-loss-ready", JackNoStartServer, &status);
             if (client != nullptr) {
