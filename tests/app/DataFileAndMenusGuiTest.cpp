@@ -119,10 +119,15 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     };
     builders.joystickDialog = counted("game");
     builders.pianoDialog = counted("piano");
-    builders.sequencerDialog = counted("sequencer");
+    builders.sequencerDialog = [counted](wxWindow* parent, MidiDevices&) {
+        return counted("sequencer")(parent);
+    };
     builders.playerDialog = counted("player");
-    builders.debugDialog = counted("debug");
-    builders.aboutDialog = counted("about");
+    builders.debugDialog = [counted](wxWindow* parent, AudioMixer&) {
+        return counted("debug")(parent);
+    };
+    builders.aboutDialog = [counted](wxWindow* parent, const wxString&, Client*,
+                                     const SystemReport*) { return counted("about")(parent); };
     const std::pair<int, const char*> openers[] = {
         {MenuPanel::ID_AUDIO_DEVICES, "audio"}, {MenuPanel::ID_MIDI_DEVICES, "midi"},
         {MenuPanel::ID_GAME_DEVICES, "game"},   {MenuPanel::ID_PIANO, "piano"},
