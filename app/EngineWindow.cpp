@@ -35,5 +35,8 @@ void EngineWindow::OnTimer(wxTimerEvent&) {
 void EngineWindow::Pass() {
     if (!running) return;
     Process::OnIdle();
-    if (outlet) outlet->DeliverMeterLevels();
+    if (outlet) {
+        outlet->DeliverMeterLevels();
+        outlet->DeliverLines();
+    }
 }

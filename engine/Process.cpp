@@ -149,7 +149,7 @@ void Process::Send(int signalType, const std::string& deviceName, int deviceInde
             dispatch::ComPort(deviceName, deviceIndex, incoming);
             break;
         default:
-            outlet->PostMessageBox("", "Error in Process::Send, unknown signal type");
+            outlet->PostLine(EngineLine::Box(FORM_UNKNOWN_SIGNAL_TYPE));
             break;
     }
 }
