@@ -18,6 +18,10 @@ public:
     explicit TrackSlots(size_t count);
     TrackSlots(const TrackSlots& other);
     TrackSlots& operator=(const TrackSlots& other);
+    // Moving (and so std::swap) hands the records over, rings and all, without
+    // copying or allocating: safe under the engine lock.
+    TrackSlots(TrackSlots&& other) noexcept = default;
+    TrackSlots& operator=(TrackSlots&& other) noexcept = default;
     ~TrackSlots() = default;
 
     TrackRecord& operator[](size_t slot) { return *records[slot]; }
