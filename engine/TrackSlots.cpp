@@ -20,13 +20,8 @@ TrackSlots& TrackSlots::operator=(const TrackSlots& other) {
     return *this;
 }
 
-void TrackSlots::Exchange(size_t slot, std::unique_ptr<TrackRecord>& record) {
-    records[slot].swap(record);
-}
-
-void TrackSlots::Remove(size_t first, size_t last, std::unique_ptr<TrackRecord>& record) {
+void TrackSlots::Remove(size_t first, size_t last) {
     std::rotate(records.begin() + static_cast<std::ptrdiff_t>(first),
                 records.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                 records.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    records[last].swap(record);
 }

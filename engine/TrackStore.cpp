@@ -71,44 +71,42 @@ bool TrackStore::AppendTrack(int kind, const char* name, const char* image) {
         view->ShowMessage("Message", "You have reached the maximum allowed tracks.  100");
         return false;
     }
-    // Everything that allocates happens here, before the lock: the engine
-    // never waits for the allocator. Only the GUI thread adds tracks, so
-    // trackCount and the strips' x are stable without the lock.
+    // The new track is filled in its slot before the lock is taken: the
+    // engine reads only tracks 1 to trackCount, and only the GUI thread adds
+    // and deletes, so nobody else looks at the slot until trackCount counts
+    // it. Its rings are made here too: the engine never waits for the
+    // allocator.
     const int j = trackCount + 1;
-    auto record = std::make_unique<TrackRecord>();
-    record->MakeHistoryRings();
-    record->x = j == 1 ? 0 : tracks[j - 1].x + STRIP_WIDTH;
-    record->y = 0;
-    record->name = name;
-    record->imagePath = ExecutableFolder() + image;
+    TrackRecord& record = tracks[j];
+    record.Reset();
+    record.MakeHistoryRings();
+    record.x = j == 1 ? 0 : tracks[j - 1].x + STRIP_WIDTH;
+    record.y = 0;
+    record.name = name;
+    record.imagePath = ExecutableFolder() + image;
     if (kind == TRACK_TRIGGER) {
         for (int zone = 0; zone < TrackRecord::ZONES; ++zone) {
             // Tracks past 92 would get notes above 127: they stay on the top note.
-            record->midiNote[zone] = std::min(j + FIRST_TRACK_NOTE_OFFSET, 127);
-            record->basicOutput[zone] = true;
+            record.midiNote[zone] = std::min(j + FIRST_TRACK_NOTE_OFFSET, 127);
+            record.basicOutput[zone] = true;
             for (int slot = 0; slot < 2; ++slot) {
-                record->alternatingEnabled[zone][slot] = true;
-                record->ccControlEnabled[zone][slot] = true;
-                record->velocityControlEnabled[zone][slot] = true;
+                record.alternatingEnabled[zone][slot] = true;
+                record.ccControlEnabled[zone][slot] = true;
+                record.velocityControlEnabled[zone][slot] = true;
             }
-            record->ccControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
-            record->velocityControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
-            for (int i = 0; i < TrackRecord::CURVE_SIZE; ++i)
-                record->velocityCurve[zone][i] = i + 1;
-            record->curvePoints[zone] = {{0, 200}, {250, 0}};
+            record.ccControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
+            record.velocityControlThresholds[zone][0] = DEFAULT_SLOT_THRESHOLD;
+            for (int i = 0; i < TrackRecord::CURVE_SIZE; ++i) record.velocityCurve[zone][i] = i + 1;
+            record.curvePoints[zone] = {{0, 200}, {250, 0}};
         }
-        record->zoneControlEnabled[0] = true;
-        record->zoneControlEnabled[1] = true;
-        record->zoneControlThresholds[0] = DEFAULT_SLOT_THRESHOLD;
+        record.zoneControlEnabled[0] = true;
+        record.zoneControlEnabled[1] = true;
+        record.zoneControlThresholds[0] = DEFAULT_SLOT_THRESHOLD;
     }
-    record->type = kind;
-    record->number = j;
-    {
-        std::lock_guard<std::mutex> hold(Process::engineLock);
-        tracks.Exchange(j, record);
-        trackCount = j;
-    }
-    // `record` now holds the empty record the slot had; it goes here, unlocked.
+    record.type = kind;
+    record.number = j;
+    std::lock_guard<std::mutex> hold(Process::engineLock);
+    trackCount = j;
     return true;
 }
 
@@ -134,24 +132,26 @@ void TrackStore::DeleteTrack(int track, bool ask) {
         return;
     }
     view->DestroyStrip(*this, track);
-    // The empty record that the freed last slot gets, made before the lock.
-    auto record = std::make_unique<TrackRecord>();
     int lastTrack;
     {
         std::lock_guard<std::mutex> hold(Process::engineLock);
         tracks[track].triggerStrip = nullptr;
         tracks[track].midiCCStrip = nullptr;
         lastTrack = trackCount;
-        // Every later track moves down one slot with all its state and rings.
-        tracks.Remove(track, lastTrack, record);
+        // Every later track moves down one slot with all its state and
+        // rings; the deleted record goes to the freed last slot.
+        tracks.Remove(track, lastTrack);
         for (int moved = track; moved < lastTrack; ++moved) {
             tracks[moved].x -= STRIP_WIDTH;
             tracks[moved].number -= 1;
         }
         trackCount = lastTrack - 1;
     }
-    // The deleted track's record and rings are freed without the lock.
-    record.reset();
+    // The engine no longer sees the last slot: it is reset and the deleted
+    // track's rings freed without the lock.
+    tracks[lastTrack].Reset();
+    tracks[lastTrack].positionHistory = HistoryRing();
+    tracks[lastTrack].velocityHistory = HistoryRing();
     // The strips follow their records once the engine may run again.
     for (int moved = track; moved < lastTrack; ++moved) {
         if (view->MoveStrip(*this, moved)) selectedTrack = moved;

@@ -54,12 +54,16 @@ private:
         while (!stop) {
             const bool watched = watching.load();
             const Clock::time_point asked = Clock::now();
-            Process::engineLock.lock();
-            const Clock::time_point got = Clock::now();
-            Process::engineLock.unlock();
-            if (watched) {
+            // Only a lock found taken counts: a free one costs no wait, and a
+            // probe thread preempted on a busy machine must not look like a hold.
+            if (Process::engineLock.try_lock()) {
+                Process::engineLock.unlock();
+            } else {
+                Process::engineLock.lock();
+                const Clock::time_point got = Clock::now();
+                Process::engineLock.unlock();
                 const double waited = Microseconds(got - asked);
-                if (waited > longestWait.load()) longestWait = waited;
+                if (watched && waited > longestWait.load()) longestWait = waited;
             }
             ++rounds;
             // Room for the store to take the lock between two rounds.

@@ -196,6 +196,13 @@ TEST_F(TrackStoreTest, ACopyOfTheSlotsTakesTheTracksButNotTheirRings) {
     snapshot = store->tracks;
     EXPECT_EQ(snapshot[2].name, "Crash");
     EXPECT_FALSE(snapshot[2].velocityHistory);
+
+    // Swapping whole slot sets (a kit load) moves the records, rings and all.
+    const TrackRecord* crash = &store->tracks[2];
+    std::swap(snapshot, store->tracks);
+    EXPECT_EQ(&snapshot[2], crash);
+    EXPECT_EQ(snapshot[2].positionHistory[1][1], 3);
+    EXPECT_FALSE(store->tracks[2].positionHistory);
 }
 
 TEST_F(TrackStoreTest, AnsweringNoChangesNothing) {
