@@ -194,8 +194,9 @@ void MainPanel::BuildParts() {
 
     LoadDataFile();
     SaveDataFile();
-    // In live mode every settings window is built here, once the track panel
-    // can build them (TrackStore::PreloadSettingsWindows).
+    // In live mode every strip's settings window is built here (the options
+    // and piano windows join once they exist).
+    trackPanel->PreloadSettingsWindows(trackStore->liveMode);
 
     // From here on the engine takes signals; everything before was dropped.
     Process::ready = true;

@@ -16,9 +16,9 @@ const wxColour NAME_WELL(25, 25, 25);
 const wxColour TEXT_LIGHT(220, 220, 220);
 
 // Where the strip's name field and picture tile sit: the picture frames them.
+// The meters sit elsewhere on the two kinds of strip and draw their own well.
 const wxRect NAME_FRAME(10, 28, 65, 41);
 const wxRect TILE_FRAME(9, 105, 64, 64);
-const wxRect METER_FRAME(58, 213, 14, 254);
 
 void Fill(wxDC& dc, const wxRect& area, const wxColour& colour) {
     dc.SetPen(wxPen(colour));
@@ -50,7 +50,6 @@ wxBitmap Strip(bool focused) {
          wxRect(NAME_FRAME.x + 1, NAME_FRAME.y + 1, NAME_FRAME.width - 2, NAME_FRAME.height - 2),
          NAME_WELL);
     Frame(dc, TILE_FRAME, focused ? FOCUS_ACCENT : STRIP_EDGE);
-    Frame(dc, METER_FRAME, STRIP_EDGE);
     // A foot band closes the strip.
     Fill(dc, wxRect(1, STRIP_HEIGHT - 30, 79, 30), wxColour(44, 46, 50));
     dc.SetPen(wxPen(focused ? FOCUS_ACCENT : STRIP_LIGHT));

@@ -8,10 +8,12 @@
 #include "tracks/TrackStrip.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dialog.h>
 
 namespace {
 const wxColour PANEL_BACKGROUND(99, 99, 99);
 const wxPoint LOGO_POSITION(20, 20);
+const wxSize PRELOAD_WINDOW_SIZE(150, 25);
 }  // namespace
 
 TrackPanel::TrackPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
@@ -75,6 +77,24 @@ void TrackPanel::DeleteTrackLater(int track) {
     CallAfter([this, track] {
         if (trackStore) trackStore->DeleteTrack(track, true);
     });
+}
+
+void TrackPanel::PreloadSettingsWindows(bool liveMode) {
+    if (!trackStore) return;
+    if (liveMode && hooks.makeSettingsDialog) {
+        auto* waiting = new wxDialog(nullptr, wxID_ANY, "Pre-Loading Windows . . .",
+                                     wxDefaultPosition, PRELOAD_WINDOW_SIZE, wxCAPTION);
+        waiting->Centre(wxBOTH);
+        waiting->Show();
+        waiting->Update();
+        for (int track = 1; track <= trackStore->trackCount; ++track) {
+            TrackStrip* strip = TrackPanelView::StripOf(trackStore->tracks[track]);
+            if (strip && !strip->settingsDialog)
+                strip->settingsDialog = hooks.makeSettingsDialog(*strip);
+        }
+        waiting->Destroy();
+    }
+    trackStore->liveMode = liveMode;
 }
 
 void TrackPanel::EnableDeleteItems(bool enabled) {

@@ -40,6 +40,11 @@ public:
     // (the strip that asks is the one that goes).
     void DeleteTrackLater(int track);
 
+    // Live mode: every strip's settings window is built now (a small waiting
+    // window shows meanwhile); the mode is kept in the store either way, and
+    // nothing already built goes.
+    void PreloadSettingsWindows(bool liveMode);
+
     // "Delete Selected Track" here and in the main menu.
     void EnableDeleteItems(bool enabled);
 

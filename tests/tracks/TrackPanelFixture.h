@@ -11,6 +11,7 @@
 #include "engine/HiResTimer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "TrackPictures.h"
 #include "tracks/ContextMenu.h"
 #include "tracks/MidiCC.h"
 #include "tracks/TrackPanel.h"
@@ -55,21 +56,6 @@ struct EngineClock {
     static inline const HiResTimer::TimeSource source{&EngineClock::Now, 1000};
 };
 
-// A track picture such as the program's "Images" folder holds, drawn here.
-inline void WriteTrackPicture(const wxString& path, const wxColour& colour) {
-    if (wxFileExists(path)) return;
-    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxBitmap picture(60, 60);
-    {
-        wxMemoryDC dc(picture);
-        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
-        dc.Clear();
-        dc.SetBrush(wxBrush(colour));
-        dc.DrawEllipse(4, 4, 52, 52);
-    }
-    picture.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_BMP);
-}
-
 // What a context menu offered when it popped up.
 struct MenuItemSeen {
     int id;
@@ -87,10 +73,7 @@ protected:
         workFolder = folder;
         wxSetWorkingDirectory(workFolder);
 
-        // New tracks show the program's pictures of a snare and a hi-hat.
-        const wxString images = wxString::FromUTF8(ExecutableFolder()) + "/Images/";
-        WriteTrackPicture(images + "Snare.bmp", wxColour(200, 60, 40));
-        WriteTrackPicture(images + "HiHat.bmp", wxColour(220, 200, 60));
+        WriteTrackPictures();
 
         HiResTimer::SetTimeSource(&EngineClock::source);
         EngineClock::milliseconds = 0;

@@ -176,6 +176,26 @@ TEST_F(TrackPanelTest, SettingsButtonBuildsTheWindowOnceAndLiveModeBuildsItWithT
     EXPECT_FALSE(Strip(2)->settingsDialog->IsShown());
 }
 
+TEST_F(TrackPanelTest, PreloadInLiveModeBuildsTheMissingSettingsWindowsOnly) {
+    trackPanel->AddTriggerTrack();
+    trackPanel->AddMidiCCTrack();
+    PressSettings(Strip(1));
+    wxWindow* first = Strip(1)->settingsDialog;
+    first->Hide();
+
+    trackPanel->PreloadSettingsWindows(false);
+    EXPECT_EQ(Strip(2)->settingsDialog, nullptr);
+    EXPECT_FALSE(store->liveMode);
+
+    trackPanel->PreloadSettingsWindows(true);
+    EXPECT_TRUE(store->liveMode);
+    EXPECT_EQ(Strip(1)->settingsDialog, first);
+    ASSERT_NE(Strip(2)->settingsDialog, nullptr);
+    EXPECT_EQ(Strip(2)->settingsDialog->GetLabel(), "Track 2 Settings");
+    EXPECT_FALSE(Strip(2)->settingsDialog->IsShown());
+    EXPECT_EQ(settingsWindowsBuilt, 2);
+}
+
 TEST_F(TrackPanelTest, NameAndPictureEditsGoIntoTheTrackAndAKitRefreshShowsTheRecord) {
     trackPanel->AddTriggerTrack();
     auto* strip = static_cast<Trigger*>(Strip(1));

@@ -1,0 +1,113 @@
+// The track panel in the program's own main window.
+#include "GuiTestApp.h"
+#include "TrackPictures.h"
+
+#include "app/MainFrame.h"
+#include "app/MainPanel.h"
+#include "engine/TrackStore.h"
+#include "tracks/KitCommands.h"
+#include "tracks/MidiCC.h"
+#include "tracks/TrackPanel.h"
+#include "tracks/Trigger.h"
+#include "widgets/GMeter.h"
+#include "widgets/GScrollBar.h"
+#include "widgets/ModalService.h"
+#include "widgets/TextEdit.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <wx/splash.h>
+
+namespace {
+
+using GuiTest::Panel;
+
+TrackStrip* StripOf(const TrackRecord& record) {
+    if (record.triggerStrip) return record.triggerStrip;
+    return record.midiCCStrip;
+}
+
+// Five tracks of both kinds in the program's window.
+class MainWindowTracks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TracksTest::WriteTrackPictures();
+        // The splash would lie over the window.
+        for (wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<wxSplashScreen*>(window)) window->Destroy();
+        GuiTest::Pump(100);
+        TrackPanel& tracks = *Panel().trackPanel;
+        const char* names[] = {"Kick", "Snare", "Hi-Hat Pedal", "Floor Tom", "Ride Bell"};
+        const bool trigger[] = {true, true, false, true, false};
+        for (int i = 0; i < 5; ++i) {
+            if (trigger[i])
+                tracks.AddTriggerTrack();
+            else
+                tracks.AddMidiCCTrack();
+            StripOf(store.tracks[i + 1])->nameEdit->SetValue(names[i]);
+        }
+        GuiTest::Pump(200);
+    }
+
+    void TearDown() override {
+        store.DeleteAllTracks();
+        Panel().TakeKitSnapshot();
+    }
+
+    TrackStore& store = *Panel().trackStore;
+};
+
+TEST_F(MainWindowTracks, ShowsTheStripsSideBySideAndLeavesAScreenshot) {
+    ASSERT_EQ(store.trackCount, 5);
+    for (int track = 1; track <= 5; ++track) {
+        SCOPED_TRACE(track);
+        TrackStrip* strip = StripOf(store.tracks[track]);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->GetParent(), Panel().trackPanel);
+        EXPECT_EQ(strip->GetPosition(), wxPoint((track - 1) * 82, 0));
+        EXPECT_TRUE(strip->IsShownOnScreen());
+    }
+    EXPECT_EQ(Panel().scrollBar->contentWidth, 5 * 82);
+
+    // The second strip selected, and the meters at the levels of a groove.
+    StripOf(store.tracks[2])->SetFocus();
+    const int levels[] = {95, 70, 40, 55, 80};
+    for (int track = 1; track <= 5; ++track)
+        StripOf(store.tracks[track])->meter->SetLevel(levels[track - 1]);
+    GuiTest::Pump(60);
+
+    const std::string shot = std::string(KORVADIN_SCREENSHOT_DIR) + "/korvadin-tracks.png";
+    std::remove(shot.c_str());
+    const wxRect rect = GuiTest::Frame().GetScreenRect();
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    ASSERT_EQ(std::system(("import -window root -crop " + crop + " '" + shot + "'").c_str()), 0);
+    EXPECT_TRUE(wxFileExists(shot));
+}
+
+TEST_F(MainWindowTracks, ClosingWithUnsavedChangesAsksAndStaysOpenUnlessTheAnswerLetsItGo) {
+    ASSERT_TRUE(Panel().IsKitModified());
+    std::vector<ModalRequest> asked;
+    std::vector<ModalAnswer> answers(3);
+    answers[0].code = wxCANCEL;     // the question: Cancel
+    answers[1].code = wxYES;        // the question again: Yes
+    answers[2].code = wxID_CANCEL;  // ... and the save dialog cancelled
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        asked.push_back(request);
+        return asked.size() <= answers.size() ? answers[asked.size() - 1] : ModalAnswer{};
+    });
+
+    Panel().Exit();
+    GuiTest::Pump(100);
+    Panel().Exit();
+    GuiTest::Pump(100);
+
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].message, "Save Changes Before Exiting ?");
+    EXPECT_EQ(asked[0].caption, "Korvadin");
+    EXPECT_EQ(asked[2].message, "Save Tracks");
+    EXPECT_TRUE(GuiTest::Frame().IsShown()) << "the program stays open";
+    EXPECT_EQ(store.trackCount, 5) << "and the kit as it was";
+}
+
+}  // namespace
