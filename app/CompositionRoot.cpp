@@ -31,7 +31,10 @@
 #include "app/TrackRowPlaceholder.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
+#include "devices/Joystick.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/JoystickDialog.h"
+#include "dialogs/MidiDialog.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "widgets/GScrollBar.h"
@@ -277,12 +280,26 @@ TrackRow TrackRowOf(TrackRowPlaceholder* row) {
     return {row, &row->scrollOffset};
 }
 
+// The game-device window and the device selection windows. The game-device
+// window is the main panel's `joystick`; its dialog reaches it there.
+void AddDeviceWindows(PartBuilders& builders) {
+    builders.joystick = [](wxWindow* parent) -> wxWindow* { return new Joystick(parent); };
+    builders.joystickDialog = [](wxWindow* parent) -> wxWindow* {
+        auto* joystick = dynamic_cast<Joystick*>(static_cast<MainPanel*>(parent)->joystick);
+        return joystick ? new JoystickDialog(*joystick) : nullptr;
+    };
+    builders.midiDialog = [](wxWindow*, MidiDevices& midi) -> wxWindow* {
+        return new MidiDialog(midi);
+    };
+}
+
 PartBuilders ProgramBuilders() {
     PartBuilders builders;
     builders.menuPanel = MenuRowPlaceholder;
     builders.trackPanel = [](wxWindow* parent) {
         return TrackRowOf(new TrackRowPlaceholder(parent));
     };
+    AddDeviceWindows(builders);
     return builders;
 }
 
