@@ -33,6 +33,7 @@
 #include "devices/AudioMixer.h"
 #include "devices/Joystick.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/AudioDialog.h"
 #include "dialogs/JoystickDialog.h"
 #include "dialogs/MidiDialog.h"
 #include "engine/Process.h"
@@ -290,6 +291,9 @@ void AddDeviceWindows(PartBuilders& builders) {
     };
     builders.midiDialog = [](wxWindow*, MidiDevices& midi) -> wxWindow* {
         return new MidiDialog(midi);
+    };
+    builders.audioDialog = [](wxWindow*, AudioDevices& audio) -> wxWindow* {
+        return new AudioDialog(audio);
     };
 }
 

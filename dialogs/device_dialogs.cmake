@@ -3,6 +3,7 @@ if(NOT TARGET korvadin_devices_game_window OR NOT TARGET korvadin_widgets)
   return()
 endif()
 add_library(korvadin_dialogs_devices STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/AudioDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceDialogLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JoystickDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiDialog.cpp)

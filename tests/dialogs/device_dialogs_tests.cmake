@@ -5,7 +5,8 @@ if(TARGET korvadin_dialogs_devices)
     SOURCES ${PROJECT_SOURCE_DIR}/tests/widgets/gui_test_main.cpp
             ${CMAKE_CURRENT_LIST_DIR}/JoystickDialogGuiTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/MidiDialogGuiTest.cpp
-    LIBS korvadin_dialogs_devices kv_jack_midi_probe)
+            ${CMAKE_CURRENT_LIST_DIR}/AudioDialogGuiTest.cpp
+    LIBS korvadin_dialogs_devices kv_jack_midi_probe kv_audio_burst_generator)
   target_include_directories(device_dialogs_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/devices)
   target_compile_definitions(device_dialogs_gui_tests PRIVATE
     KORVADIN_SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
