@@ -14,18 +14,19 @@ const wxColour LIST_BACKGROUND(30, 30, 30);
 const wxColour LIST_TEXT(200, 200, 200);
 
 // A flat button face: the label centred on a bordered plate.
-wxBitmap Face(const wxString& label, const wxColour& plate, const wxColour& text) {
-    wxBitmap picture(BUTTON_WIDTH, BUTTON_HEIGHT);
+wxBitmap Face(const wxString& label, const wxSize& size, const wxColour& plate,
+              const wxColour& text) {
+    wxBitmap picture(size.x, size.y);
     wxMemoryDC dc(picture);
     dc.SetBackground(wxBrush(plate));
     dc.Clear();
     dc.SetPen(wxPen(wxColour(150, 150, 150)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, BUTTON_WIDTH, BUTTON_HEIGHT);
+    dc.DrawRectangle(0, 0, size.x, size.y);
     dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).Bold()));
     dc.SetTextForeground(text);
-    const wxSize extent = dc.GetTextExtent(label);
-    dc.DrawText(label, (BUTTON_WIDTH - extent.x) / 2, (BUTTON_HEIGHT - extent.y) / 2);
+    // A label of several lines is centred line by line.
+    dc.DrawLabel(label, wxRect(wxPoint(0, 0), size), wxALIGN_CENTRE);
     dc.SelectObject(wxNullBitmap);
     return picture;
 }
@@ -33,12 +34,17 @@ wxBitmap Face(const wxString& label, const wxColour& plate, const wxColour& text
 }  // namespace
 
 bool CreateWindow(wxDialog& dialog, const wxString& title, const wxSize& size) {
+    return CreateWindow(dialog, nullptr, title, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+}
+
+bool CreateWindow(wxDialog& dialog, wxWindow* parent, const wxString& title, const wxSize& size,
+                  long style) {
     // GTK gives a window that cannot be resized the size its contents ask
     // for, and controls placed by position ask for none: the window would
     // shrink to nothing. A resizable window kept at one size by its size
     // limits stays as drawn.
-    if (!dialog.Create(nullptr, wxID_ANY, title, wxDefaultPosition, size,
-                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"))
+    if (!dialog.Create(parent, wxID_ANY, title, wxDefaultPosition, size, style | wxRESIZE_BORDER,
+                       "dialog"))
         return false;
     dialog.SetBackgroundColour(BACKGROUND);
     dialog.SetClientSize(size);
@@ -48,10 +54,11 @@ bool CreateWindow(wxDialog& dialog, const wxString& title, const wxSize& size) {
     return true;
 }
 
-GButton* AddButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position) {
-    return new GButton(parent, id, position, Face(label, wxColour(60, 60, 60), LIST_TEXT),
-                       Face(label, wxColour(80, 80, 80), *wxWHITE),
-                       Face(label, wxColour(40, 40, 40), LIST_TEXT));
+GButton* AddButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
+                   const wxSize& size) {
+    return new GButton(parent, id, position, Face(label, size, wxColour(60, 60, 60), LIST_TEXT),
+                       Face(label, size, wxColour(80, 80, 80), *wxWHITE),
+                       Face(label, size, wxColour(40, 40, 40), LIST_TEXT));
 }
 
 void Colour(wxWindow* control) {

@@ -20,8 +20,12 @@ constexpr int BUTTON_HEIGHT = 27;
 // A window without parent, with caption, system menu and close box, named
 // "dialog", with the dark grey background; centred once it is laid out.
 bool CreateWindow(wxDialog& dialog, const wxString& title, const wxSize& size);
-// A picture button of the given label (72 x 27: normal, hover, pressed).
-GButton* AddButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position);
+// The same with the parent and frame style given.
+bool CreateWindow(wxDialog& dialog, wxWindow* parent, const wxString& title, const wxSize& size,
+                  long style);
+// A picture button of the given label (normal, hover, pressed), 72 x 27 unless told.
+GButton* AddButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
+                   const wxSize& size = wxSize(BUTTON_WIDTH, BUTTON_HEIGHT));
 // A list box of several selections, named "listBox", light text on black.
 wxListBox* AddList(wxWindow* parent, int id, const wxPoint& position, const wxSize& size);
 // A caption over a column.
