@@ -57,16 +57,16 @@ void DrawChooseDriver(wxDC& dc) {
     Lines(dc, {"Choose the audio", "driver of your", "sound card"}, 40);
 }
 
-// Page 2: a sound card.
+// Page 2: a sound card, above where the device list sits.
 void DrawSoundCard(wxDC& dc) {
     dc.SetPen(wxPen(INK, 2));
     dc.SetBrush(wxBrush(wxColour(30, 90, 40)));
-    dc.DrawRectangle(10, 70, 170, 70);
+    dc.DrawRectangle(10, 20, 125, 60);
     dc.SetBrush(wxBrush(METAL));
-    for (int x = 20; x < 170; x += 12) dc.DrawRectangle(x, 140, 8, 12);
+    for (int x = 18; x < 125; x += 12) dc.DrawRectangle(x, 80, 8, 12);
     dc.SetBrush(wxBrush(wxColour(40, 40, 40)));
-    dc.DrawRectangle(40, 85, 50, 35);
-    for (int y : {80, 100, 120}) dc.DrawCircle(160, y, 6);
+    dc.DrawRectangle(30, 32, 45, 32);
+    for (int y : {30, 50, 70}) dc.DrawCircle(120, y, 6);
 }
 
 // Page 3: the words over a snare drum.

@@ -2,8 +2,6 @@
 // devices, a rate change takes effect at once, OK opens the selection and
 // Cancel puts back the rates of the last OK.
 
-#include "AudioBurstGenerator.h"
-#include "AudioUiRecorder.h"
 #include "DeviceDialogGuiRig.h"
 
 #include "devices/AudioDevices.h"
@@ -14,7 +12,6 @@
 #include <wx/combobox.h>
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 
@@ -23,21 +20,9 @@ const std::string JACK = AudioBurstGenerator::HOST_API;
 
 class AudioDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string pid = std::to_string(getpid());
-        generator = std::make_unique<AudioBurstGenerator>("kv-dlg-pads-" + pid, 2);
-        store.SetOptionDefaults();
-        audio = std::make_unique<AudioDevices>(&store, ui, nullptr, "kv-dlg-audio-" + pid);
-        audio->SetOutputStartWait(0);
-        audio->inputSampleRate = 48000;
-        AudioDevices::outputSampleRate = 48000;
-    }
     void TearDown() override {
         if (dialog) dialog->Destroy();
         wxTheApp->ProcessPendingEvents();
-        audio.reset();
-        generator.reset();
-        AudioDevices::outputSampleRate = 0;
     }
     void Open() { dialog = new AudioDialog(*audio); }
     // Chooses a combo item as the user does: the selection, then its event.
@@ -54,10 +39,11 @@ protected:
         return list.FindString(wxString::FromUTF8(name), true);
     }
 
-    TrackStore store;
-    AudioUiRecorder ui;
-    std::unique_ptr<AudioBurstGenerator> generator;
-    std::unique_ptr<AudioDevices> audio;
+    DialogRig::JackAudioRig rig{"kv-dlg"};
+    TrackStore& store = rig.store;
+    AudioUiRecorder& ui = rig.ui;
+    std::unique_ptr<AudioBurstGenerator>& generator = rig.generator;
+    std::unique_ptr<AudioDevices>& audio = rig.audio;
     AudioDialog* dialog = nullptr;
 };
 

@@ -2,7 +2,14 @@
 // What the device window tests share: pumping events, pushing a window's
 // picture buttons as the mouse does, and a screenshot of a shown window.
 
+#include "AudioBurstGenerator.h"
+#include "AudioUiRecorder.h"
+
+#include "devices/AudioDevices.h"
+#include "engine/TrackStore.h"
 #include "widgets/GButton.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,5 +90,34 @@ inline void Screenshot(wxWindow& window, const std::string& name) {
                              std::to_string(area.x) + "+" + std::to_string(area.y);
     EXPECT_EQ(std::system(("import -window root -crop " + crop + " '" + path + "'").c_str()), 0);
 }
+
+}  // namespace DialogRig
+
+namespace DialogRig {
+
+// The audio layer on the test JACK server at 48000 Hz, with a two-channel
+// client (the pads) that the layer lists as an input device.
+struct JackAudioRig {
+    explicit JackAudioRig(const std::string& prefix) {
+        const std::string pid = std::to_string(getpid());
+        generator = std::make_unique<AudioBurstGenerator>(prefix + "-pads-" + pid, 2);
+        store.SetOptionDefaults();
+        audio = std::make_unique<AudioDevices>(&store, ui, nullptr, prefix + "-audio-" + pid);
+        audio->SetOutputStartWait(0);
+        audio->inputSampleRate = 48000;
+        AudioDevices::outputSampleRate = 48000;
+    }
+    ~JackAudioRig() {
+        store.SetAudioDevices(nullptr);
+        audio.reset();
+        generator.reset();
+        AudioDevices::outputSampleRate = 0;
+    }
+
+    TrackStore store;
+    AudioUiRecorder ui;
+    std::unique_ptr<AudioBurstGenerator> generator;
+    std::unique_ptr<AudioDevices> audio;
+};
 
 }  // namespace DialogRig

@@ -2,8 +2,6 @@
 // interfaces it offers, the device page's check, the devices it opens and
 // the track it adds, page by page.
 
-#include "AudioBurstGenerator.h"
-#include "AudioUiRecorder.h"
 #include "DeviceDialogGuiRig.h"
 
 #include "devices/AudioDevices.h"
@@ -14,8 +12,6 @@
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 
-#include <unistd.h>
-
 namespace {
 
 using Names = std::vector<std::string>;
@@ -24,15 +20,8 @@ const std::string JACK = AudioBurstGenerator::HOST_API;
 class WizardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string pid = std::to_string(getpid());
-        generator = std::make_unique<AudioBurstGenerator>("kv-wiz-pads-" + pid, 2);
-        store.SetOptionDefaults();
-        audio = std::make_unique<AudioDevices>(&store, ui, nullptr, "kv-wiz-audio-" + pid);
-        audio->SetOutputStartWait(0);
-        audio->inputSampleRate = 48000;
-        AudioDevices::outputSampleRate = 48000;
         audio->LoadInputApi(JACK);
-        store.SetAudioDevices(audio.get());
+        rig.store.SetAudioDevices(audio.get());
         frame = new wxFrame(nullptr, wxID_ANY, "main panel");
         wizard = new WizardDlg(frame, store);
     }
@@ -40,16 +29,13 @@ protected:
         wizard->Destroy();
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
-        store.SetAudioDevices(nullptr);
-        audio.reset();
-        generator.reset();
-        AudioDevices::outputSampleRate = 0;
     }
 
-    TrackStore store;
-    AudioUiRecorder ui;
-    std::unique_ptr<AudioBurstGenerator> generator;
-    std::unique_ptr<AudioDevices> audio;
+    DialogRig::JackAudioRig rig{"kv-wiz"};
+    TrackStore& store = rig.store;
+    AudioUiRecorder& ui = rig.ui;
+    std::unique_ptr<AudioBurstGenerator>& generator = rig.generator;
+    std::unique_ptr<AudioDevices>& audio = rig.audio;
     wxFrame* frame = nullptr;
     WizardDlg* wizard = nullptr;
 };
