@@ -36,6 +36,7 @@
 #include "dialogs/AudioDialog.h"
 #include "dialogs/JoystickDialog.h"
 #include "dialogs/MidiDialog.h"
+#include "dialogs/WizardDlg.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "widgets/GScrollBar.h"
@@ -294,6 +295,10 @@ void AddDeviceWindows(PartBuilders& builders) {
     };
     builders.audioDialog = [](wxWindow*, AudioDevices& audio) -> wxWindow* {
         return new AudioDialog(audio);
+    };
+    // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxWindow* {
+        return new WizardDlg(parent, tracks);
     };
 }
 
