@@ -38,7 +38,12 @@
 #include "app/PanelMenuActions.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
+#include "devices/Joystick.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/AudioDialog.h"
+#include "dialogs/JoystickDialog.h"
+#include "dialogs/MidiDialog.h"
+#include "dialogs/WizardDlg.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/TrayIcon.h"
 #include "engine/Process.h"
@@ -372,6 +377,26 @@ wxWindow* ProgramMenuPanel(wxWindow* parent) {
                          "manuPanel");
 }
 
+// The game-device window and the device selection windows. The game-device
+// window is the main panel's `joystick`; its dialog reaches it there.
+void AddDeviceWindows(PartBuilders& builders) {
+    builders.joystick = [](wxWindow* parent) -> wxWindow* { return new Joystick(parent); };
+    builders.joystickDialog = [](wxWindow* parent) -> wxWindow* {
+        auto* joystick = dynamic_cast<Joystick*>(static_cast<MainPanel*>(parent)->joystick);
+        return joystick ? new JoystickDialog(*joystick) : nullptr;
+    };
+    builders.midiDialog = [](wxWindow*, MidiDevices& midi) -> wxWindow* {
+        return new MidiDialog(midi);
+    };
+    builders.audioDialog = [](wxWindow*, AudioDevices& audio) -> wxWindow* {
+        return new AudioDialog(audio);
+    };
+    // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxWindow* {
+        return new WizardDlg(parent, tracks);
+    };
+}
+
 PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     PartBuilders builders;
     builders.menuPanel = ProgramMenuPanel;
@@ -400,6 +425,7 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
         return samples ? new DebugDialog(*samples, wxStandardPaths::Get().GetExecutablePath())
                        : nullptr;
     };
+    AddDeviceWindows(builders);
     return builders;
 }
 

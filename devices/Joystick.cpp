@@ -1,0 +1,25 @@
+#include "devices/Joystick.h"
+
+namespace {
+
+std::unique_ptr<GameDeviceSystem> SystemOrLinux(std::unique_ptr<GameDeviceSystem> system) {
+    if (system) return system;
+    return std::make_unique<LinuxGameDeviceSystem>();
+}
+
+}  // namespace
+
+Joystick::Joystick(wxWindow* parent, std::unique_ptr<GameDeviceSystem> system)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(0, 0), 0, "joystick"),
+      JoystickDevices(SystemOrLinux(std::move(system))) {
+    Hide();
+}
+
+Joystick::~Joystick() {
+    // Stop the polling threads before the window's queue goes away.
+    CloseAll();
+}
+
+void Joystick::PostToGui(std::function<void()> call) {
+    CallAfter(std::move(call));
+}

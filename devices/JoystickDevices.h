@@ -1,0 +1,139 @@
+#pragma once
+// The game-device layer behind the hidden game-device window: opens the
+// devices the user chose by product name, keeps each one's axis limits, and
+// turns every button press, release and axis move into a game-device signal
+// for the engine: three bytes (device index, button number 1..32 or axis
+// letter, value), where a button sends 64 when pressed and 0 when released
+// and an axis its value scaled to 0..127 against the axis maximum.
+//
+// Devices report on their own polling threads; each report is handed to the
+// GUI thread (PostToGui) and handled there by JoyProc, as are SetDevices,
+// Reopen and the limit setters, so JoyProc never sees a half-built list.
+
+#include "devices/GameDevice.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class JoystickDevices : public GameDeviceSink {
+public:
+    // The options dialog's minimum (maximum false) or maximum field of an
+    // axis shows a new extreme found while calibrating.
+    using CalibrationView = std::function<void(int axis, bool maximum, const std::string& text)>;
+    // One line for the user (a device went away).
+    using StatusSink = std::function<void(const std::string& text)>;
+
+    static constexpr int CALIBRATION_START_MIN = 65000;
+    static constexpr int DEFAULT_POLL_SPEED = 10;
+    static constexpr unsigned char BUTTON_DOWN = 64;
+    static const char* const DRUM_NAME;
+    static const char* const CONVERTER_NAME;
+
+    explicit JoystickDevices(std::unique_ptr<GameDeviceSystem> system);
+    ~JoystickDevices() override;
+    JoystickDevices(const JoystickDevices&) = delete;
+    JoystickDevices& operator=(const JoystickDevices&) = delete;
+
+    // Product names of every present device, in slot order (equal names repeat).
+    std::vector<std::string> GetDeviceNames();
+    // Closes every open device and opens, for each name in order, the first
+    // present device of that name not taken by an earlier name.
+    void SetDevices(const std::vector<std::string>& names);
+    // Opens the same devices again (new polling speed, fresh capabilities),
+    // keeping the first device's limits on every device.
+    void Reopen();
+    const std::vector<std::string>& GetOpenNames() const { return deviceNames; }
+    int OpenCount() const { return static_cast<int>(devices.size()); }
+    // The open device at a device index (its slot, capabilities, positions).
+    const GameDevice* OpenDevice(int index) const;
+
+    // The polling period in ms that each device gets when opened (10..1000
+    // are accepted; anything else leaves a device polling without pause).
+    int joystickPollSpeed = DEFAULT_POLL_SPEED;
+
+    // Limits of the first open device (0 when none is open); the setters
+    // change every open device. axis is a GameAxis.
+    int GetJoyMin(int axis) const;
+    int GetJoyMax(int axis) const;
+    void SetJoyMin(int axis, int value);
+    void SetJoyMax(int axis, int value);
+    int GetJoyMinX() const { return GetJoyMin(AXIS_X); }
+    int GetJoyMaxX() const { return GetJoyMax(AXIS_X); }
+    int GetJoyMinY() const { return GetJoyMin(AXIS_Y); }
+    int GetJoyMaxY() const { return GetJoyMax(AXIS_Y); }
+    int GetJoyMinZ() const { return GetJoyMin(AXIS_Z); }
+    int GetJoyMaxZ() const { return GetJoyMax(AXIS_Z); }
+    int GetJoyMinR() const { return GetJoyMin(AXIS_R); }
+    int GetJoyMaxR() const { return GetJoyMax(AXIS_R); }
+    int GetJoyMinU() const { return GetJoyMin(AXIS_U); }
+    int GetJoyMaxU() const { return GetJoyMax(AXIS_U); }
+    int GetJoyMinV() const { return GetJoyMin(AXIS_V); }
+    int GetJoyMaxV() const { return GetJoyMax(AXIS_V); }
+    void SetJoyMinX(int v) { SetJoyMin(AXIS_X, v); }
+    void SetJoyMaxX(int v) { SetJoyMax(AXIS_X, v); }
+    void SetJoyMinY(int v) { SetJoyMin(AXIS_Y, v); }
+    void SetJoyMaxY(int v) { SetJoyMax(AXIS_Y, v); }
+    void SetJoyMinZ(int v) { SetJoyMin(AXIS_Z, v); }
+    void SetJoyMaxZ(int v) { SetJoyMax(AXIS_Z, v); }
+    void SetJoyMinR(int v) { SetJoyMin(AXIS_R, v); }
+    void SetJoyMaxR(int v) { SetJoyMax(AXIS_R, v); }
+    void SetJoyMinU(int v) { SetJoyMin(AXIS_U, v); }
+    void SetJoyMaxU(int v) { SetJoyMax(AXIS_U, v); }
+    void SetJoyMinV(int v) { SetJoyMin(AXIS_V, v); }
+    void SetJoyMaxV(int v) { SetJoyMax(AXIS_V, v); }
+
+    // Calibration watch: while on and a view is set, each new extreme of an
+    // axis is recorded and shown.
+    void StartCalibration() { calibrating = true; }
+    void StopCalibration() { calibrating = false; }
+    bool IsCalibrating() const { return calibrating; }
+    void ResetCalibration();
+    int ObservedMin(int axis) const { return observedMin[axis]; }
+    int ObservedMax(int axis) const { return observedMax[axis]; }
+    // Empty: the options dialog does not exist.
+    void SetCalibrationView(CalibrationView view) { calibrationView = std::move(view); }
+    void SetStatusSink(StatusSink sink) { statusSink = std::move(sink); }
+
+    // One device report, on the GUI thread.
+    void JoyProc(const GameDeviceEvent& event);
+
+protected:
+    // Releases and closes every open device.
+    void CloseAll();
+    // Runs call on the GUI thread later; called on polling threads.
+    virtual void PostToGui(std::function<void()> call) = 0;
+    // Hands one game-device signal to the engine.
+    virtual void SendSignal(const std::string& deviceName, std::vector<unsigned char>& message);
+
+private:
+    struct JoyDevice {
+        std::unique_ptr<GameDevice> joystick;
+        int joyMin[GAME_AXIS_COUNT] = {};
+        int joyMax[GAME_AXIS_COUNT] = {};
+        int last[GAME_AXIS_COUNT] = {};
+        // Converter pad buttons held: X low (1), X high (6), Y low (5), Y high (4).
+        bool held[2][2] = {};
+    };
+
+    void OnGameDeviceEvent(const GameDeviceEvent& event) override;
+    void OnGameDeviceGone(int joystick, const std::string& productName) override;
+    void OpenAt(int position, const std::string& name);
+    int IndexOf(int joystick) const;
+    // The changed axis of a move report, or -1 when none changed.
+    int ChangedAxis(const JoyDevice& device, const GameDeviceEvent& event) const;
+    void Calibrate(int axis, int value);
+    // The messages an axis value becomes: one, or the converter pad's buttons.
+    std::vector<std::vector<unsigned char>> AxisMessages(JoyDevice& device, int index, int axis,
+                                                         unsigned char value, bool converter);
+
+    std::unique_ptr<GameDeviceSystem> system;
+    bool calibrating = false;
+    int observedMin[GAME_AXIS_COUNT];
+    int observedMax[GAME_AXIS_COUNT];
+    std::vector<std::string> deviceNames;
+    std::vector<std::unique_ptr<JoyDevice>> devices;
+    CalibrationView calibrationView;
+    StatusSink statusSink;
+};

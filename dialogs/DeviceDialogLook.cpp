@@ -1,0 +1,102 @@
+#include "dialogs/DeviceDialogLook.h"
+
+#include "widgets/GButton.h"
+
+#include <wx/dcmemory.h>
+#include <wx/stattext.h>
+
+namespace DeviceDialogLook {
+
+namespace {
+
+const wxColour BACKGROUND(90, 90, 90);
+const wxColour LIST_BACKGROUND(30, 30, 30);
+const wxColour LIST_TEXT(200, 200, 200);
+
+// A flat button face: the label centred on a bordered plate.
+wxBitmap Face(const wxString& label, const wxSize& size, const wxColour& plate,
+              const wxColour& text) {
+    wxBitmap picture(size.x, size.y);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(wxBrush(plate));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(150, 150, 150)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).Bold()));
+    dc.SetTextForeground(text);
+    // A label of several lines is centred line by line.
+    dc.DrawLabel(label, wxRect(wxPoint(0, 0), size), wxALIGN_CENTRE);
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
+
+}  // namespace
+
+bool CreateWindow(wxDialog& dialog, const wxString& title, const wxSize& size) {
+    return CreateWindow(dialog, nullptr, title, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+}
+
+bool CreateWindow(wxDialog& dialog, wxWindow* parent, const wxString& title, const wxSize& size,
+                  long style) {
+    // GTK gives a window that cannot be resized the size its contents ask
+    // for, and controls placed by position ask for none: the window would
+    // shrink to nothing. A resizable window kept at one size by its size
+    // limits stays as drawn.
+    if (!dialog.Create(parent, wxID_ANY, title, wxDefaultPosition, size, style | wxRESIZE_BORDER,
+                       "dialog"))
+        return false;
+    dialog.SetBackgroundColour(BACKGROUND);
+    dialog.SetClientSize(size);
+    dialog.SetMinClientSize(size);
+    dialog.SetMaxClientSize(size);
+    dialog.CentreOnScreen();
+    return true;
+}
+
+GButton* AddButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
+                   const wxSize& size) {
+    return new GButton(parent, id, position, Face(label, size, wxColour(60, 60, 60), LIST_TEXT),
+                       Face(label, size, wxColour(80, 80, 80), *wxWHITE),
+                       Face(label, size, wxColour(40, 40, 40), LIST_TEXT));
+}
+
+void Colour(wxWindow* control) {
+    control->SetBackgroundColour(LIST_BACKGROUND);
+    control->SetForegroundColour(LIST_TEXT);
+}
+
+wxListBox* AddList(wxWindow* parent, int id, const wxPoint& position, const wxSize& size) {
+    auto* list = new wxListBox(parent, id, position, size, 0, nullptr, wxLB_MULTIPLE,
+                               wxDefaultValidator, "listBox");
+    Colour(list);
+    return list;
+}
+
+void AddLabel(wxWindow* parent, const wxString& text, const wxPoint& position) {
+    auto* label = new wxStaticText(parent, wxID_ANY, text, position);
+    label->SetForegroundColour(LIST_TEXT);
+}
+
+void Fill(wxListBox& list, const std::vector<std::string>& names) {
+    list.Clear();
+    for (const auto& name : names) list.Append(wxString::FromUTF8(name));
+}
+
+void Select(wxListBox& list, const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        const int item = list.FindString(wxString::FromUTF8(name), true);
+        if (item != wxNOT_FOUND) list.SetSelection(item);
+    }
+}
+
+std::vector<std::string> SelectedNames(const wxListBox& list) {
+    std::vector<std::string> names;
+    wxArrayInt items;
+    list.GetSelections(items);
+    items.Sort([](int* a, int* b) { return *a - *b; });
+    for (int item : items) names.push_back(list.GetString(item).utf8_string());
+    return names;
+}
+
+}  // namespace DeviceDialogLook

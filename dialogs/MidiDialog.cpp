@@ -1,0 +1,44 @@
+#include "dialogs/MidiDialog.h"
+
+#include "devices/MidiDevices.h"
+#include "dialogs/DeviceDialogLook.h"
+#include "widgets/GButton.h"
+
+MidiDialog::MidiDialog(MidiDevices& midi) : layer(midi) {
+    using namespace DeviceDialogLook;
+    CreateWindow(*this, "Midi Devices", wxSize(435, 210));
+    AddLabel(this, "Midi Input", wxPoint(20, 5));
+    AddLabel(this, "Midi Output", wxPoint(230, 5));
+    inputs = AddList(this, wxID_ANY, wxPoint(10, 20), wxSize(200, 120));
+    outputs = AddList(this, wxID_ANY, wxPoint(220, 20), wxSize(200, 120));
+    AddButton(this, ID_OK, "OK", wxPoint(278, 150));
+    AddButton(this, ID_CANCEL, "Cancel", wxPoint(350, 150));
+    Bind(wxEVT_GBUTTON, &MidiDialog::OnOk, this, ID_OK);
+    Bind(wxEVT_GBUTTON, &MidiDialog::OnCancel, this, ID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &MidiDialog::OnClose, this);
+    UpdateLists();
+}
+
+void MidiDialog::UpdateLists() {
+    DeviceDialogLook::Fill(*inputs, layer.GetInputDeviceNames());
+    DeviceDialogLook::Fill(*outputs, layer.GetOutputDeviceNames());
+    DeviceDialogLook::Select(*inputs, layer.inputNames);
+    DeviceDialogLook::Select(*outputs, layer.outputNames);
+}
+
+void MidiDialog::OnOk(GButtonEvent&) {
+    layer.StopInputs();
+    layer.SetInputs(DeviceDialogLook::SelectedNames(*inputs));
+    layer.StartInputs();
+    layer.SetOutputs(DeviceDialogLook::SelectedNames(*outputs));
+    Hide();
+}
+
+void MidiDialog::OnCancel(GButtonEvent&) {
+    Close();
+}
+
+void MidiDialog::OnClose(wxCloseEvent&) {
+    UpdateLists();
+    Hide();
+}

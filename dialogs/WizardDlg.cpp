@@ -1,0 +1,197 @@
+#include "dialogs/WizardDlg.h"
+
+#include "devices/AudioDevices.h"
+#include "dialogs/DeviceDialogLook.h"
+#include "engine/TrackStore.h"
+#include "widgets/GButton.h"
+#include "widgets/ModalService.h"
+
+#include <wx/dcmemory.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/statbmp.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const wxColour PAGE_BACKGROUND(100, 100, 100);
+const wxColour INK(220, 220, 220);
+const wxColour METAL(200, 170, 60);
+const wxSize ILLUSTRATION(200, 200);
+
+// The interfaces the first page offers: the name the audio layer lists and
+// the button's text.
+struct ApiChoice {
+    const char* apiName;
+    const char* label;
+    int y;
+};
+const ApiChoice API_CHOICES[] = {{"MME", "Windows MME", 50},
+                                 {"Windows DirectSound", "Windows Direct Sound", 75},
+                                 {"ASIO", "Asio (recommended)", 100}};
+
+wxBitmap Illustration(const std::function<void(wxDC&)>& draw) {
+    wxBitmap picture(ILLUSTRATION.x, ILLUSTRATION.y);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(wxBrush(PAGE_BACKGROUND));
+    dc.Clear();
+    dc.SetTextForeground(INK);
+    dc.SetFont(wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).Bold()));
+    draw(dc);
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
+
+void Lines(wxDC& dc, std::initializer_list<const char*> lines, int y) {
+    for (const char* line : lines) {
+        dc.DrawText(line, 10, y);
+        y += 20;
+    }
+}
+
+// Page 1: a request to choose the sound card's audio driver.
+void DrawChooseDriver(wxDC& dc) {
+    Lines(dc, {"Choose the audio", "driver of your", "sound card"}, 40);
+}
+
+// Page 2: a sound card, above where the device list sits.
+void DrawSoundCard(wxDC& dc) {
+    dc.SetPen(wxPen(INK, 2));
+    dc.SetBrush(wxBrush(wxColour(30, 90, 40)));
+    dc.DrawRectangle(10, 20, 125, 60);
+    dc.SetBrush(wxBrush(METAL));
+    for (int x = 18; x < 125; x += 12) dc.DrawRectangle(x, 80, 8, 12);
+    dc.SetBrush(wxBrush(wxColour(40, 40, 40)));
+    dc.DrawRectangle(30, 32, 45, 32);
+    for (int y : {30, 50, 70}) dc.DrawCircle(120, y, 6);
+}
+
+// Page 3: the words over a snare drum.
+void DrawNewDrum(wxDC& dc) {
+    Lines(dc, {"Create a new", "DrumTrack"}, 10);
+    dc.SetPen(wxPen(INK, 2));
+    dc.SetBrush(wxBrush(wxColour(180, 30, 30)));
+    dc.DrawRectangle(40, 110, 120, 50);
+    dc.SetBrush(wxBrush(wxColour(235, 235, 225)));
+    dc.DrawEllipse(40, 95, 120, 30);
+    dc.DrawEllipse(40, 145, 120, 30);
+}
+
+// Page 4: a cymbal being struck.
+void DrawCymbal(wxDC& dc) {
+    dc.SetPen(wxPen(INK, 2));
+    dc.DrawLine(100, 110, 100, 195);
+    dc.SetBrush(wxBrush(METAL));
+    dc.DrawEllipse(30, 95, 140, 30);
+    dc.SetPen(wxPen(wxColour(230, 200, 150), 5));
+    dc.DrawLine(185, 40, 135, 100);
+    dc.SetPen(wxPen(INK, 1));
+    for (int i = 0; i < 3; ++i) dc.DrawLine(120 - i * 6, 85 - i * 10, 110 - i * 10, 75 - i * 12);
+}
+
+}  // namespace
+
+WizardDlg::WizardDlg(wxWindow* mainPanel, TrackStore& tracks) : trackStore(tracks) {
+    DeviceDialogLook::CreateWindow(*this, mainPanel, "Drum Setup Wizard", wxSize(400, 300),
+                                   wxCAPTION);
+    CreatePages();
+    Bind(wxEVT_GBUTTON, &WizardDlg::OnApiNextButton, this, ID_API_NEXT);
+    Bind(wxEVT_GBUTTON, &WizardDlg::OnDevicesNextButton, this, ID_DEVICES_NEXT);
+    Bind(wxEVT_GBUTTON, &WizardDlg::OnAddTrackButton, this, ID_ADD_TRACK);
+    Bind(wxEVT_GBUTTON, &WizardDlg::OnCloseButton, this, ID_CLOSE);
+    Bind(wxEVT_GBUTTON, &WizardDlg::OnFinishButton, this, ID_FINISH);
+    ShowPage(1);
+}
+
+void WizardDlg::CreatePages() {
+    using DeviceDialogLook::AddButton;
+    const std::function<void(wxDC&)> drawings[PAGE_COUNT] = {DrawChooseDriver, DrawSoundCard,
+                                                             DrawNewDrum, DrawCymbal};
+    for (int i = 0; i < PAGE_COUNT; ++i) {
+        pages[i] = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(400, 500), wxNO_BORDER);
+        pages[i]->SetBackgroundColour(PAGE_BACKGROUND);
+        new wxStaticBitmap(pages[i], wxID_ANY, Illustration(drawings[i]), wxPoint(10, 10));
+    }
+    const wxSize next(60, 22);
+
+    // Page 1: the interfaces the audio layer offers are enabled; the last of
+    // them in the layer's order ends selected.
+    const int ids[] = {ID_MME, ID_DIRECT_SOUND, ID_ASIO};
+    for (int i = 0; i < 3; ++i) {
+        apiButtons[i] = new wxRadioButton(pages[0], ids[i], API_CHOICES[i].label,
+                                          wxPoint(250, API_CHOICES[i].y), wxDefaultSize,
+                                          i == 0 ? wxRB_GROUP : 0);
+        // Small enough that the longest label fits beside the picture.
+        apiButtons[i]->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)));
+        apiButtons[i]->SetValue(false);
+        apiButtons[i]->Disable();
+    }
+    AudioDevices* audio = trackStore.audioDevices;
+    for (const auto& name : audio ? audio->GetInputApiNames() : std::vector<std::string>{}) {
+        for (int i = 0; i < 3; ++i) {
+            if (name != API_CHOICES[i].apiName) continue;
+            apiButtons[i]->Enable();
+            apiButtons[i]->SetForegroundColour(INK);
+            apiButtons[i]->SetValue(true);
+        }
+    }
+    AddButton(pages[0], ID_API_NEXT, "Next", wxPoint(320, 240), next);
+
+    // Page 2: the input devices.
+    deviceList = DeviceDialogLook::AddList(pages[1], wxID_ANY, wxPoint(150, 120), wxSize(230, 110));
+    AddButton(pages[1], ID_DEVICES_NEXT, "Next", wxPoint(320, 240), next);
+
+    // Page 3: a first Trigger track, or done.
+    AddButton(pages[2], ID_ADD_TRACK, "Setup A\nNew Drum", wxPoint(220, 50), wxSize(87, 84));
+    AddButton(pages[2], ID_CLOSE, "Finnished", wxPoint(210, 240), wxSize(90, 21));
+
+    // Page 4: done.
+    AddButton(pages[3], ID_FINISH, "Next", wxPoint(320, 240), next);
+}
+
+void WizardDlg::ShowPage(int number) {
+    page = number;
+    for (int i = 0; i < PAGE_COUNT; ++i) pages[i]->Show(i + 1 == number);
+}
+
+void WizardDlg::OnApiNextButton(GButtonEvent&) {
+    AudioDevices* audio = trackStore.audioDevices;
+    if (!audio) return;
+    for (int i = 0; i < 3; ++i)
+        if (apiButtons[i]->IsEnabled() && apiButtons[i]->GetValue())
+            audio->LoadInputApi(API_CHOICES[i].apiName);
+    DeviceDialogLook::Fill(*deviceList, audio->GetInputDeviceNames(audio->inputApi));
+    ShowPage(2);
+}
+
+void WizardDlg::OnDevicesNextButton(GButtonEvent&) {
+    const auto names = DeviceDialogLook::SelectedNames(*deviceList);
+    if (names.empty()) {
+        ModalService::ShowMessageBox("Please select an audio device", "Message", wxOK | wxCENTRE,
+                                     this);
+        return;
+    }
+    if (AudioDevices* audio = trackStore.audioDevices) {
+        audio->StopStreams();
+        audio->CloseStreams();
+        audio->SetInputs(names);
+        audio->StartStreams();
+    }
+    ShowPage(3);
+}
+
+void WizardDlg::OnAddTrackButton(GButtonEvent&) {
+    trackStore.AddTriggerTrack();
+    ShowPage(4);
+}
+
+void WizardDlg::OnCloseButton(GButtonEvent&) {
+    Close();
+}
+
+void WizardDlg::OnFinishButton(GButtonEvent&) {
+    Close();
+}

@@ -1,0 +1,110 @@
+// The audio window on the test JACK server: it lists the server's clients as
+// devices, a rate change takes effect at once, OK opens the selection and
+// Cancel puts back the rates of the last OK.
+
+#include "DeviceDialogGuiRig.h"
+
+#include "devices/AudioDevices.h"
+#include "dialogs/AudioDialog.h"
+#include "dialogs/DeviceDialogLook.h"
+#include "engine/TrackStore.h"
+
+#include <wx/combobox.h>
+
+#include <algorithm>
+
+namespace {
+
+using Names = std::vector<std::string>;
+const std::string JACK = AudioBurstGenerator::HOST_API;
+
+class AudioDialogTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (dialog) dialog->Destroy();
+        wxTheApp->ProcessPendingEvents();
+    }
+    void Open() { dialog = new AudioDialog(*audio); }
+    // Chooses a combo item as the user does: the selection, then its event.
+    void Choose(wxComboBox& combo, const std::string& text) {
+        const int item = combo.FindString(text, true);
+        ASSERT_NE(item, wxNOT_FOUND) << text;
+        combo.SetSelection(item);
+        wxCommandEvent event(wxEVT_COMBOBOX, combo.GetId());
+        event.SetEventObject(&combo);
+        event.SetInt(item);
+        combo.GetEventHandler()->ProcessEvent(event);
+    }
+    int Item(const wxListBox& list, const std::string& name) {
+        return list.FindString(wxString::FromUTF8(name), true);
+    }
+
+    DialogRig::JackAudioRig rig{"kv-dlg"};
+    TrackStore& store = rig.store;
+    AudioUiRecorder& ui = rig.ui;
+    std::unique_ptr<AudioBurstGenerator>& generator = rig.generator;
+    std::unique_ptr<AudioDevices>& audio = rig.audio;
+    AudioDialog* dialog = nullptr;
+};
+
+TEST_F(AudioDialogTest, ListsTheServersClientsAndTheCurrentRates) {
+    Open();
+    EXPECT_EQ(dialog->GetTitle(), "Audio Devices");
+    EXPECT_EQ(dialog->GetClientSize(), wxSize(460, 290));
+    EXPECT_EQ(dialog->InputRate()->GetValue(), "48000");
+    EXPECT_EQ(dialog->InputRate()->GetCount(), 12u);
+    EXPECT_FALSE(dialog->AsioInputButton()->IsShown());
+    Choose(*dialog->InputApi(), JACK);
+    Choose(*dialog->OutputApi(), JACK);
+    EXPECT_NE(Item(*dialog->InputList(), generator->Name()), wxNOT_FOUND);
+    DialogRig::Screenshot(*dialog, "audio_devices_dialog");
+}
+
+TEST_F(AudioDialogTest, NoRateYetShows44100) {
+    audio->inputSampleRate = 0;
+    AudioDevices::outputSampleRate = 0;
+    Open();
+    EXPECT_EQ(dialog->InputRate()->GetValue(), "44100");
+    EXPECT_EQ(dialog->OutputRate()->GetValue(), "44100");
+    // Cancel after a rate change goes back to what the window showed, never to the list's first
+    // rate.
+    Choose(*dialog->InputRate(), "22050");
+    EXPECT_EQ(audio->inputSampleRate, 22050);
+    DialogRig::Push(*dialog, DeviceDialogLook::ID_CANCEL);
+    EXPECT_EQ(audio->inputSampleRate, 44100);
+    EXPECT_EQ(AudioDevices::outputSampleRate, 44100);
+    EXPECT_EQ(dialog->InputRate()->GetValue(), "44100");
+}
+
+TEST_F(AudioDialogTest, OkOpensTheSelectionAndCancelRestoresItsRates) {
+    Open();
+    DialogRig::ShowAndWait(*dialog);
+    Choose(*dialog->InputApi(), JACK);
+    Choose(*dialog->InputRate(), "48000");
+    const int pads = Item(*dialog->InputList(), generator->Name());
+    ASSERT_NE(pads, wxNOT_FOUND);
+    DialogRig::SelectOnly(*dialog->InputList(), {pads});
+    DialogRig::Push(*dialog, DeviceDialogLook::ID_OK);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(audio->inputApi, JACK);
+    EXPECT_EQ(audio->inputNames, Names{generator->Name()});
+    EXPECT_EQ(audio->inputStreams.size(), 1u);
+
+    // A rate change takes effect at once and empties the selection ...
+    DialogRig::ShowAndWait(*dialog);
+    Choose(*dialog->OutputRate(), "96000");
+    EXPECT_EQ(AudioDevices::outputSampleRate, 96000);
+    EXPECT_TRUE(DialogRig::Selected(*dialog->InputList()).empty());
+    // ... and Cancel puts back the rates and the selection of the last OK.
+    DialogRig::Push(*dialog, DeviceDialogLook::ID_CANCEL);
+    DialogRig::Pump(50);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(AudioDevices::outputSampleRate, 48000);
+    EXPECT_EQ(dialog->OutputRate()->GetValue(), "48000");
+    EXPECT_EQ(DialogRig::Selected(*dialog->InputList()),
+              std::vector<int>{Item(*dialog->InputList(), generator->Name())});
+    EXPECT_EQ(audio->inputNames, Names{generator->Name()});
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+}  // namespace
