@@ -29,5 +29,8 @@ void EngineWindow::OnIdle(wxIdleEvent& event) {
 void EngineWindow::Pass() {
     if (!running) return;
     Process::OnIdle();
-    if (outlet) outlet->DeliverMeterLevels();
+    if (outlet) {
+        outlet->DeliverMeterLevels();
+        outlet->DeliverLines();
+    }
 }

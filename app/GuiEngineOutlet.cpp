@@ -46,10 +46,43 @@ void GuiEngineOutlet::DeliverMeterLevels() {
     }
 }
 
+void GuiEngineOutlet::PostLine(const EngineLine& line) {
+    lines.Push(line);
+}
+
+void GuiEngineOutlet::DeliverLines() {
+    // A sink that runs an event loop must not drain the ring a second time.
+    if (delivering) return;
+    delivering = true;
+    lines.Drain([this](const EngineLine& line) {
+        switch (line.target) {
+            case LINE_STATUS_INPUT:
+            case LINE_STATUS_OUTPUT:
+                if (statusSink) statusSink(EngineLineStatusKind(line), EngineLineText(line));
+                break;
+            case LINE_MONITOR:
+                if (monitorSink) monitorSink(EngineLineText(line));
+                break;
+            case LINE_MESSAGE_BOX:
+                ShowBoxOnce(EngineLineCaption(line), EngineLineText(line));
+                break;
+        }
+    });
+    delivering = false;
+}
+
 void GuiEngineOutlet::PostMessageBox(const std::string& caption, const std::string& text) {
-    CallAfter([caption, text] {
-        ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+    CallAfter([this, caption, text] { ShowBoxOnce(caption, text); });
+}
+
+void GuiEngineOutlet::ShowBoxOnce(const std::string& caption, const std::string& text) {
+    auto box = std::make_pair(caption, text);
+    if (!openBoxes.insert(box).second) return;
+    // Shown from the event loop, not from inside a delivery.
+    CallAfter([this, box] {
+        ModalService::ShowMessageBox(wxString::FromUTF8(box.second), wxString::FromUTF8(box.first),
                                      wxOK | wxSTAY_ON_TOP | wxCENTRE);
+        openBoxes.erase(box);
     });
 }
 

@@ -1,19 +1,26 @@
 #pragma once
 
+#include "engine/EngineLineRing.h"
 #include "engine/EngineOutlet.h"
 #include "engine/TrackStore.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <wx/event.h>
 
 // The GUI side of what the engine shows. The engine calls it on audio, MIDI
-// and GUI threads with its lock held, so every call returns at once: lines,
-// message boxes and learned values are queued to the GUI thread; meter
-// levels go into a fixed table (no allocation on the hit path) that the
-// engine window's tick hands to the strips. Queued calls that have not run
-// when the outlet is destroyed are dropped with it.
+// and GUI threads with its lock held, so every call returns at once without
+// allocating: status lines, monitor lines and message boxes go as records
+// into a fixed ring, meter levels into a fixed table, and the engine window's
+// tick (GUI thread) makes the texts and hands them on. A message box of one
+// caption and text is shown once until it is closed, however often the
+// engine asks for it meanwhile. Learned values (rare: only while a dialog
+// learns) are queued to the GUI thread. Queued calls that have not run when
+// the outlet is destroyed are dropped with it.
 class GuiEngineOutlet : public EngineOutlet, public wxEvtHandler {
 public:
     using LineSink = std::function<void(int kind, const std::string& text)>;
@@ -34,7 +41,13 @@ public:
     // GUI thread: hands every meter level posted since the last call to the
     // track store's view (the strips).
     void DeliverMeterLevels();
+    // GUI thread: makes the texts of every line posted since the last call
+    // and hands them to the status log, the MIDI monitor and message boxes.
+    void DeliverLines();
+    // Lines dropped because the GUI thread fell behind by a full ring.
+    uint64_t DroppedLines() const { return lines.Dropped(); }
 
+    void PostLine(const EngineLine& line) override;
     bool IsStatusLogShown() override { return statusLogShown; }
     void PostStatusLine(int kind, const std::string& text) override;
     bool IsMidiMonitorShown() override { return midiMonitorShown; }
@@ -56,4 +69,11 @@ private:
     LearnedValueSink learnedValueSink;
     // Highest level posted per track since the last delivery, NO_LEVEL if none.
     std::atomic<int> pendingMeter[TRACK_SLOTS];
+    EngineLineRing lines;
+    bool delivering = false;
+    // GUI thread: (caption, text) of every box shown or about to be.
+    std::set<std::pair<std::string, std::string>> openBoxes;
+
+    // GUI thread: shows the box unless one with its caption and text is open.
+    void ShowBoxOnce(const std::string& caption, const std::string& text);
 };

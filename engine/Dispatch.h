@@ -2,6 +2,7 @@
 // Inside the engine: Process::Send's work per signal type and the matching
 // of inputs to tracks. Called with the engine lock held.
 
+#include "engine/EngineLine.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -29,8 +30,9 @@ void TriggerHit(TrackRecord& record, int velocity, int collected, bool audio, bo
 // A release on a Trigger zone: its note-off once per note-on.
 void TriggerRelease(TrackRecord& record, int statusBase);
 
-// Posts one status line of kind Input while the status log is shown.
-void PostInputLine(const std::string& text);
+// Posts one status line of kind Input (the caller checks that the status
+// log is shown).
+void PostInputLine(const EngineLine& line);
 
 // Runs onTrigger(record) for every Trigger zone and onController(record) for
 // every MidiCC track listening to inputId, in ascending track number, with

@@ -6,6 +6,8 @@
 // so the engine runs headless; the main panel installs the real outlet with
 // Process::SetOutlet, tests a recorder.
 
+#include "engine/EngineLine.h"
+
 #include <string>
 
 // Kind of a status log line.
@@ -18,14 +20,20 @@ class EngineOutlet {
 public:
     virtual ~EngineOutlet() = default;
 
-    // Status log: is it shown (lines are built only then) / post one line.
+    // A status line, monitor line or message box as the engine makes it: a
+    // fixed-size record, so that the hit allocates nothing. The GUI outlet
+    // queues it and makes the text on the GUI thread; by default the text is
+    // made here and handed to the text-level calls below (tests, tools).
+    virtual void PostLine(const EngineLine& line);
+
+    // Status log: is it shown (lines are built only then) / take one line.
     virtual bool IsStatusLogShown() { return false; }
     virtual void PostStatusLine(int kind, const std::string& text) {
         (void)kind;
         (void)text;
     }
 
-    // MIDI monitor: is it shown / post one line.
+    // MIDI monitor: is it shown / take one line.
     virtual bool IsMidiMonitorShown() { return false; }
     virtual void PostMonitorLine(const std::string& text) { (void)text; }
 

@@ -3,15 +3,12 @@
 
 #include "engine/Dispatch.h"
 #include "engine/EngineOutlet.h"
-#include "engine/TextFormat.h"
 
 namespace {
 
 void PostMonitorLine(const std::vector<unsigned char>& message) {
-    if (!Process::outlet->IsMidiMonitorShown()) return;
-    std::string text;
-    for (unsigned char byte : message) text += TextFormat("%d ", byte);
-    Process::outlet->PostMonitorLine(text);
+    if (Process::outlet->IsMidiMonitorShown())
+        Process::outlet->PostLine(EngineLine::Monitor(message));
 }
 
 void NoteOn(int port, const std::vector<unsigned char>& message) {
@@ -67,7 +64,8 @@ void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& m
     const int channel = (status & 0x0F) + 1;
 
     Process::matched = false;
-    const char* inputLine = nullptr;
+    bool logged = true;
+    LineForm inputLine = FORM_MIDI_NOTE_ON;
     switch (kind) {
         case 0x90:
             if (message[2] > 0) {
@@ -76,37 +74,38 @@ void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& m
                     return;
                 }
                 NoteOn(port, message);
-                inputLine = "Midi Note-ON: ch-%d note-%d vel-%d";
+                inputLine = FORM_MIDI_NOTE_ON;
             } else {
                 NoteOff(port, message, 0x90);
-                inputLine = "Midi Note-OFF: ch-%d note-%d vel-%d";
+                inputLine = FORM_MIDI_NOTE_OFF;
             }
             break;
         case 0x80:
             NoteOff(port, message, 0x80);
-            inputLine = "Midi Note-OFF: ch-%d note-%d vel-%d";
+            inputLine = FORM_MIDI_NOTE_OFF;
             break;
         case 0xA0:
-            inputLine = "Midi Aftertouch: ch-%d note-%d vel-%d";
+            inputLine = FORM_MIDI_AFTERTOUCH;
             break;
         case 0xB0:
             if (Process::learning && Process::learnTrackType == TRACK_MIDICC)
                 Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
             ControlChange(port, message);
-            inputLine = "Midi CC: ch-%d note-%d vel-%d";
+            inputLine = FORM_MIDI_CC;
             break;
         default:
+            logged = false;
             break;
     }
 
-    if (inputLine != nullptr) {
+    if (logged) {
         if (!Process::matched && store.midiThru) {
             Process::currentTrack = 0;
             Process::currentZone = 0;
             Process::SendOut(message);
         }
         if (Process::outlet->IsStatusLogShown())
-            PostInputLine(TextFormat(inputLine, channel, message[1], message[2]));
+            PostInputLine(EngineLine::Input(inputLine, channel, message[1], message[2]));
     }
     PostMonitorLine(message);
 }

@@ -192,6 +192,5 @@ void Process::SendPositionCC(int position) {
     std::vector<unsigned char>& positionMessage = state.values.positionMessage;
     SetMessage(positionMessage, 0xB0, record.ccOutputChannel, record.ccOutputNote, value);
     if (trackStore->midiDevices != nullptr) trackStore->midiDevices->Send(positionMessage);
-    if (outlet->IsStatusLogShown())
-        outlet->PostStatusLine(STATUS_KIND_OUTPUT, OutputLine(positionMessage));
+    if (outlet->IsStatusLogShown()) outlet->PostLine(EngineLine::Output(positionMessage));
 }

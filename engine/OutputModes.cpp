@@ -6,7 +6,6 @@
 #include "engine/EngineOutlet.h"
 #include "engine/PlaybackTaps.h"
 #include "engine/Process.h"
-#include "engine/TextFormat.h"
 #include "engine/TrackStore.h"
 
 #include <cmath>
@@ -100,11 +99,7 @@ void Process::ApplyCCControlledOutput() {
     }
     // Without its MidiCC track the zone plays the note it already has; that
     // note is still the one its note-off must carry.
-    if (!found)
-        outlet->PostMessageBox(
-            "Message",
-            TextFormat("Please create a MidiCC track to controll this output with MidiCC Note %d",
-                       record.ccControlNote[zone]));
+    if (!found) outlet->PostLine(EngineLine::Box(FORM_NO_MIDICC_TRACK, record.ccControlNote[zone]));
     PlayOrRelease(record.ccControlLastNote[zone], note);
 }
 

@@ -155,7 +155,7 @@ void Process::SendLocked(int signalType, const std::string& deviceName, int devi
             dispatch::ComPort(deviceName, deviceIndex, incoming);
             break;
         default:
-            outlet->PostMessageBox("", "Error in Process::Send, unknown signal type");
+            outlet->PostLine(EngineLine::Box(FORM_UNKNOWN_SIGNAL_TYPE));
             break;
     }
 }

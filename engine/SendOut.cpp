@@ -6,29 +6,9 @@
 #include "engine/MidiOutput.h"
 #include "engine/PlaybackTaps.h"
 #include "engine/Process.h"
-#include "engine/TextFormat.h"
 #include "engine/TrackStore.h"
 
 namespace {
-
-// The Output line's prefix by status; empty for statuses without one.
-std::string OutputPrefix(int status, int velocity) {
-    const int channel = (status & 0x0F) + 1;
-    switch (status & 0xF0) {
-        case 0x90:
-            return TextFormat(velocity > 0 ? "Midi NoteON:  %d  " : "Midi NoteOFF:  %d  ", channel);
-        case 0x80:
-            return TextFormat("Midi NoteOFF: %d  ", channel);
-        case 0xA0:
-            return TextFormat("Midi Aftertouch: ch-%d  ", channel);
-        case 0xB0:
-            return TextFormat("Midi CC: %d  ", channel);
-        case 0xC0:
-            return TextFormat("Midi PC: %d  ", channel);
-        default:
-            return std::string();
-    }
-}
 
 void PostMeterLevel(const TrackStore& store, int data2) {
     const int track = Process::currentTrack;
@@ -66,11 +46,9 @@ void Process::SendOut(std::vector<unsigned char>& out) {
 
     const double latency = Now() - sendStartTime;
     PostMeterLevel(store, out[2]);
-    if (outlet->IsStatusLogShown())
-        outlet->PostStatusLine(STATUS_KIND_OUTPUT,
-                               OutputLine(out) + TextFormat("       Latency: %fms", latency));
+    if (outlet->IsStatusLogShown()) outlet->PostLine(EngineLine::Output(out, latency));
 }
 
 std::string Process::OutputLine(const std::vector<unsigned char>& out) {
-    return OutputPrefix(out[0], out[2]) + TextFormat("%d  %d", out[1], out[2]);
+    return EngineLineText(EngineLine::Output(out));
 }

@@ -3,7 +3,6 @@
 
 #include "engine/Dispatch.h"
 #include "engine/EngineOutlet.h"
-#include "engine/TextFormat.h"
 
 namespace {
 
@@ -16,8 +15,8 @@ bool IsAxisLetter(int code) {
     return code == 'X' || code == 'Y' || code == 'Z' || code == 'R' || code == 'U' || code == 'V';
 }
 
-void ShowError(const std::string& text) {
-    Process::outlet->PostMessageBox("", text);
+void ShowError(LineForm form, int a = 0, int b = 0, int c = 0) {
+    Process::outlet->PostLine(EngineLine::Box(form, a, b, c));
 }
 
 // Every listener of a pressed switch (game-device button or key): Trigger
@@ -48,8 +47,8 @@ void LearnWhenLearning(int signalType, const std::string& deviceName, int device
 
 namespace dispatch {
 
-void PostInputLine(const std::string& text) {
-    Process::outlet->PostStatusLine(STATUS_KIND_INPUT, text);
+void PostInputLine(const EngineLine& line) {
+    Process::outlet->PostLine(line);
 }
 
 void Audio(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
@@ -57,7 +56,7 @@ void Audio(const std::string& deviceName, int device, std::vector<unsigned char>
     const int channel = message[1];
     const int velocity = message[2];
     if (velocity == 0) {
-        ShowError("Error: Audio Proc is attempting to send 0 velocities");
+        ShowError(FORM_AUDIO_ZERO_VELOCITY);
         return;
     }
     if (Process::learning && Process::learnTrackType == TRACK_TRIGGER)
@@ -67,7 +66,7 @@ void Audio(const std::string& deviceName, int device, std::vector<unsigned char>
         [&](TrackRecord& record) { TriggerHit(record, velocity, velocity, true, false); },
         [](TrackRecord&) {});
     if (Process::outlet->IsStatusLogShown())
-        PostInputLine(TextFormat("%s: ch-%d: vel-%d", deviceName.c_str(), channel + 1, velocity));
+        PostInputLine(EngineLine::Input(FORM_AUDIO_HIT, deviceName, channel + 1, velocity));
 }
 
 void GameDevice(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
@@ -81,11 +80,11 @@ void GameDevice(const std::string& deviceName, int device, std::vector<unsigned 
         LearnWhenLearning(SIGNAL_GAME_DEVICE, deviceName, message[0], message);
         SwitchDown(inputId, [](TrackRecord&) { return SWITCH_VELOCITY; });
         if (Process::outlet->IsStatusLogShown())
-            PostInputLine(TextFormat("%s: Button Down: but-%d", deviceName.c_str(), code));
+            PostInputLine(EngineLine::Input(FORM_BUTTON_DOWN, deviceName, code));
     } else if (button && value == 0) {
         SwitchUp(inputId);
         if (Process::outlet->IsStatusLogShown())
-            PostInputLine(TextFormat("%s: Button Up: but-%d", deviceName.c_str(), code));
+            PostInputLine(EngineLine::Input(FORM_BUTTON_UP, deviceName, code));
     } else if (IsAxisLetter(code) && value < 128) {
         LearnWhenLearning(SIGNAL_GAME_DEVICE, deviceName, message[0], message);
         ForEachListener(
@@ -98,11 +97,10 @@ void GameDevice(const std::string& deviceName, int device, std::vector<unsigned 
             },
             [&](TrackRecord&) { Process::ControllerFromAxis(value); });
         if (Process::outlet->IsStatusLogShown())
-            PostInputLine(TextFormat("%s: Axis %c: %d", deviceName.c_str(), code, value));
+            PostInputLine(EngineLine::Input(FORM_AXIS, deviceName, code, value));
     } else if (!IsAxisLetter(code)) {
         // Unknown codes and button values other than 0 and 64.
-        ShowError(TextFormat("Error: Recieved an Unknown Signal Type from JoyProc %d %d %d",
-                             message[0], code, value));
+        ShowError(FORM_UNKNOWN_GAME_DEVICE_SIGNAL, message[0], code, value);
     }
     // An axis value above 127 cannot become a MIDI data byte: it is dropped.
 }
@@ -118,13 +116,12 @@ void Keyboard(const std::string& deviceName, int device, std::vector<unsigned ch
             return std::clamp(SWITCH_VELOCITY + record.preGainOffset[Process::currentZone], 1, 127);
         });
         if (Process::outlet->IsStatusLogShown())
-            PostInputLine(TextFormat("Keyboard Down: key-%d", key));
+            PostInputLine(EngineLine::Input(FORM_KEY_DOWN, key));
     } else if (message[1] == 0) {
         SwitchUp(inputId);
-        if (Process::outlet->IsStatusLogShown())
-            PostInputLine(TextFormat("Keyboard Up: key-%d", key));
+        if (Process::outlet->IsStatusLogShown()) PostInputLine(EngineLine::Input(FORM_KEY_UP, key));
     } else {
-        ShowError("Error: Recieved an Unknown Signal Type From Keyboard");
+        ShowError(FORM_UNKNOWN_KEYBOARD_SIGNAL);
     }
 }
 
@@ -132,7 +129,7 @@ void MouseWheel(const std::string& deviceName, int device, std::vector<unsigned 
     if (!IsWellFormed(SIGNAL_MOUSE_WHEEL, message)) return;
     const int direction = message[0];
     if (direction != 0 && direction != 1) {
-        ShowError(TextFormat("Error: Recieved an Unknown Signal type from Mouse %d", direction));
+        ShowError(FORM_UNKNOWN_WHEEL_SIGNAL, direction);
         return;
     }
     if (Process::learning && Process::learnTrackType == TRACK_MIDICC)
@@ -141,12 +138,12 @@ void MouseWheel(const std::string& deviceName, int device, std::vector<unsigned 
         INPUT_ID_MOUSE_WHEEL, false, [](TrackRecord&) {},
         [&](TrackRecord&) { Process::ControllerFromWheel(direction == 1); });
     if (Process::outlet->IsStatusLogShown())
-        PostInputLine(direction == 1 ? "Mouse Wheel Up" : "Mouse Wheel Down");
+        PostInputLine(EngineLine::Input(direction == 1 ? FORM_WHEEL_UP : FORM_WHEEL_DOWN));
 }
 
 void ComPort(const std::string& deviceName, int device, std::vector<unsigned char>& message) {
     LearnWhenLearning(SIGNAL_COM_PORT, deviceName, device, message);
-    if (Process::outlet->IsStatusLogShown()) PostInputLine("COM Port Signal");
+    if (Process::outlet->IsStatusLogShown()) PostInputLine(EngineLine::Input(FORM_COM_PORT));
 }
 
 }  // namespace dispatch

@@ -5,6 +5,8 @@
 // kit, the engine state and the code come from memory; that work is not timed.
 
 #include "BenchSupport.h"
+#include "engine/EngineLineRing.h"
+#include "engine/EngineOutlet.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -66,8 +68,40 @@ void BM_HitIntoKit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The status log and the MIDI monitor shown: the hit queues its Input,
+// Output and monitor lines as records, as it does for the program's windows;
+// the GUI side's draining is not timed.
+class QueueingOutlet : public EngineOutlet {
+public:
+    bool IsStatusLogShown() override { return true; }
+    bool IsMidiMonitorShown() override { return true; }
+    void PostLine(const EngineLine& line) override { lines.Push(line); }
+    EngineLineRing lines;
+};
+
+void BM_HitWithLogAndMonitorShown(benchmark::State& state) {
+    NoOutput output;
+    BenchEngine engine(KitOf(static_cast<int>(state.range(0)), output));
+    auto outlet = std::make_unique<QueueingOutlet>();
+    Process::SetOutlet(outlet.get());
+    std::vector<unsigned char> hit{0x99, STRUCK_NOTE, 100};
+    unsigned char velocity = 1;
+    for (auto _ : state) {
+        hit[2] = velocity;
+        velocity = velocity == 127 ? 1 : velocity + 1;
+        const Clock::time_point start = Clock::now();
+        Process::Send(SIGNAL_MIDI, "Pads", STRUCK_PORT, hit);
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        outlet->lines.Drain([](const EngineLine& line) { benchmark::DoNotOptimize(&line); });
+    }
+    Process::SetOutlet(nullptr);
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_HitWithLogAndMonitorShown)->ArgName("tracks")->Arg(100)->UseManualTime();
 BENCHMARK(BM_HitIntoKit)
     ->ArgNames({"tracks", "cold"})
     ->ArgsProduct({{1, 10, 100}, {0}})

@@ -132,4 +132,65 @@ TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread) {
     EXPECT_TRUE(boxes[0].style & wxSTAY_ON_TOP);
 }
 
+TEST_F(EngineOutletTest, EngineLinesBecomeTextsOnTheGuiThreadAndABoxShowsOnceUntilClosed) {
+    std::vector<std::string> lines;
+    bool onGuiThread = true;
+    outlet->SetStatusLog([&](int kind, const std::string& text) {
+        onGuiThread = onGuiThread && wxThread::IsMain();
+        lines.push_back(std::to_string(kind) + " " + text);
+    });
+    outlet->SetMidiMonitor([&](const std::string& text) { lines.push_back("monitor " + text); });
+    const EngineLine box = EngineLine::Box(FORM_NO_MIDICC_TRACK, 4);
+    std::vector<ModalRequest> boxes;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request);
+        // While the box is open, every hit asks for it again: none more shows.
+        for (int hit = 0; hit < 5; ++hit) outlet->PostLine(box);
+        outlet->DeliverLines();
+        GuiTest::Pump(20);
+        ModalAnswer answer;
+        answer.code = wxOK;
+        return answer;
+    });
+
+    FromDeviceThread([&] {
+        outlet->PostLine(EngineLine::Input(FORM_MIDI_NOTE_ON, 10, 36, 100));
+        outlet->PostLine(EngineLine::Output({0x99, 36, 100}, 0.5));
+        outlet->PostLine(EngineLine::Monitor({153, 36, 100}));
+        for (int hit = 0; hit < 50; ++hit) outlet->PostLine(box);
+    });
+    EXPECT_TRUE(lines.empty()) << "nothing may run on the device thread";
+    GuiTest::Pump(500, [&] { return lines.size() >= 3 && !boxes.empty(); });
+    GuiTest::Pump(50);
+    EXPECT_TRUE(onGuiThread);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"1 Midi Note-ON: ch-10 note-36 vel-100",
+                                        "2 Midi NoteON:  10  36  100       Latency: 0.500000ms",
+                                        "monitor 153 36 100 "}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Message");
+    EXPECT_EQ(boxes[0].message,
+              "Please create a MidiCC track to controll this output with MidiCC Note 4");
+
+    // Closed: the next hit shows it again.
+    FromDeviceThread([&] { outlet->PostLine(box); });
+    GuiTest::Pump(500, [&] { return boxes.size() >= 2; });
+    EXPECT_EQ(boxes.size(), 2u);
+
+    // A GUI thread that falls behind by a full ring loses the newest lines,
+    // counted, and the device thread never waits.
+    lines.clear();
+    const uint64_t droppedBefore = outlet->DroppedLines();
+    FromDeviceThread([&] {
+        for (size_t hit = 0; hit < EngineLineRing::CAPACITY + 76; ++hit)
+            outlet->PostLine(EngineLine::Input(FORM_KEY_DOWN, 65));
+    });
+    GuiTest::Pump(1000, [&] { return lines.size() >= EngineLineRing::CAPACITY; });
+    GuiTest::Pump(50);
+    EXPECT_EQ(lines.size(), EngineLineRing::CAPACITY);
+    EXPECT_EQ(outlet->DroppedLines() - droppedBefore, 76u);
+    outlet->SetStatusLog(nullptr);
+    outlet->SetMidiMonitor(nullptr);
+}
+
 }  // namespace
