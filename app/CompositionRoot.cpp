@@ -20,6 +20,7 @@
 //     ClockSubscription, from widgets/GuiClock.h) instead of running a timer.
 //  5. Link its library into korvadin_app (app/CMakeLists.txt).
 
+#include "app/AppPictures.h"
 #include "app/AudioLayerDialogs.h"
 #include "app/EngineWindow.h"
 #include "app/GuiEngineOutlet.h"
@@ -30,6 +31,9 @@
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/MidiMonitor.h"
+#include "dialogs/PianoDialog.h"
+#include "dialogs/StatusDialog.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
@@ -118,9 +122,9 @@ void MainPanel::BuildParts() {
     StartUpStep("sample library");
     if (builders.joystick) joystick = builders.joystick(this);
     StartUpStep("game-device window");
-    if (builders.statusDialog) statusDialog = builders.statusDialog(this);
+    if (builders.statusDialog) statusDialog = builders.statusDialog(this, *engineOutlet, *clock);
     StartUpStep("status log");
-    if (builders.midiMonitor) midiMonitor = builders.midiMonitor(this);
+    if (builders.midiMonitor) midiMonitor = builders.midiMonitor(this, *engineOutlet, *clock);
     StartUpStep("MIDI monitor");
     // The system report builder is built here.
     StartUpStep("system report");
@@ -231,6 +235,11 @@ void MainPanel::FreeParts() {
     ShutdownStep("sample library");
     ShutdownStep("media document");
 
+    // The outlet no longer hands lines to the log windows that go now.
+    engineOutlet->SetStatusLog(nullptr);
+    engineOutlet->SetStatusLogShown(false);
+    engineOutlet->SetMidiMonitor(nullptr);
+    engineOutlet->SetMidiMonitorShown(false);
     FreeWindow(statusDialog, "status log");
     FreeWindow(midiMonitor, "MIDI monitor");
     FreeWindow(audioDialog, "audio dialog");
@@ -284,9 +293,39 @@ wxWindow* MenuRowPlaceholder(wxWindow* parent) {
     return row;
 }
 
+// ---- The status log and the MIDI monitor ----
+
+// How often the sound libraries' kept messages move into the status log.
+constexpr int LIBRARY_LINES_PERIOD_MS = 100;
+
+wxBitmap ClearPicture() {
+    return AppPictures::ButtonFace("Clear", 60, 22);
+}
+
+wxWindow* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock) {
+    auto* log = new StatusDialog(parent, ClearPicture());
+    outlet.SetStatusLog(
+        [log](int kind, const std::string& text) { log->AddStatusLine(kind, text); });
+    log->SetShownListener([&outlet](bool shown) { outlet.SetStatusLogShown(shown); });
+    log->TakeInputLinesFrom(clock, LIBRARY_LINES_PERIOD_MS, LibraryMessages::TakePending);
+    return log;
+}
+
+wxWindow* BuildMidiMonitor(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock&) {
+    auto* monitor = new MidiMonitor(parent, ClearPicture());
+    outlet.SetMidiMonitor([monitor](const std::string& text) { monitor->AddMonitorLine(text); });
+    monitor->SetShownListener([&outlet](bool shown) { outlet.SetMidiMonitorShown(shown); });
+    return monitor;
+}
+
 PartBuilders ProgramBuilders() {
     PartBuilders builders;
     builders.menuPanel = MenuRowPlaceholder;
+    builders.statusDialog = BuildStatusLog;
+    builders.midiMonitor = BuildMidiMonitor;
+    builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
+        return new PianoDialog(parent, midi);
+    };
     return builders;
 }
 

@@ -146,7 +146,10 @@ void MainPanel::ShowDebugDialog() {
     ShowDialog(debugDialog, WithParent(builders.debugDialog, this));
 }
 void MainPanel::ShowPianoDialog() {
-    ShowDialog(pianoDialog, WithParent(builders.pianoDialog, this));
+    ShowDialog(pianoDialog, [this]() {
+        return builders.pianoDialog && midiDevices ? builders.pianoDialog(this, *midiDevices)
+                                                   : nullptr;
+    });
 }
 void MainPanel::ShowSequencerDialog() {
     ShowDialog(sequencerDialog, WithParent(builders.sequencerDialog, this));

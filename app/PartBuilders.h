@@ -10,6 +10,7 @@
 class AudioDevices;
 class AudioMixer;
 class GuiClock;
+class GuiEngineOutlet;
 class MidiDevices;
 class TrackStore;
 class wxWindow;
@@ -25,17 +26,22 @@ struct PartBuilders {
 
     // The sample bank: the mixer that the audio layer's outputs play.
     std::function<std::unique_ptr<AudioMixer>(AudioDevices& audio)> samplePlayer;
-    Window joystick;      // the game-device window (hidden)
-    Window statusDialog;  // hidden
-    Window midiMonitor;   // hidden
-    Window client;        // the network client, once the engine is ready
+    Window joystick;  // the game-device window (hidden)
+    // The status log and the MIDI monitor (hidden), fed by the engine's
+    // outlet on the GUI thread.
+    using LogWindow =
+        std::function<wxWindow*(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock)>;
+    LogWindow statusDialog, midiMonitor;
+    Window client;  // the network client, once the engine is ready
 
     // Dialogs, each built on first use and then only shown.
     std::function<wxWindow*(wxWindow* parent, AudioDevices& audio)> audioDialog;
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> midiDialog;
     Window joystickDialog;
     std::function<wxWindow*(wxWindow*parent, TrackStore&liveTracks)> optionsDialog, wizardDialog;
-    Window aboutDialog, debugDialog, pianoDialog, sequencerDialog, playerDialog;
+    Window aboutDialog, debugDialog, sequencerDialog, playerDialog;
+    // The piano sends straight to the MIDI layer's opened outputs.
+    std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

@@ -72,8 +72,10 @@ protected:
         };
         builders.samplePlayer = [](AudioDevices&) { return std::unique_ptr<AudioMixer>(); };
         builders.joystick = Owned;
-        builders.statusDialog = Owned;
-        builders.midiMonitor = Owned;
+        builders.statusDialog = [](wxWindow* parent, GuiEngineOutlet&, GuiClock&) {
+            return Owned(parent);
+        };
+        builders.midiMonitor = builders.statusDialog;
         builders.client = [this](wxWindow* parent) {
             return WithPanel(parent, "client", "network client");
         };
@@ -86,7 +88,7 @@ protected:
         };
         builders.aboutDialog = Owned;
         builders.debugDialog = Owned;
-        builders.pianoDialog = [this](wxWindow* parent) {
+        builders.pianoDialog = [this](wxWindow* parent, MidiDevices&) {
             return WithPanel(parent, "piano", "piano");
         };
         builders.sequencerDialog = [this](wxWindow* parent) {
