@@ -46,6 +46,9 @@
 #include "dialogs/WizardDlg.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/TrayIcon.h"
+#include "dialogs/MidiMonitor.h"
+#include "dialogs/PianoDialog.h"
+#include "dialogs/StatusDialog.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
@@ -174,9 +177,9 @@ void MainPanel::BuildParts() {
     StartUpStep("sample library");
     if (builders.joystick) joystick = builders.joystick(this);
     StartUpStep("game-device window");
-    if (builders.statusDialog) statusDialog = builders.statusDialog(this);
+    if (builders.statusDialog) statusDialog = builders.statusDialog(this, *engineOutlet, *clock);
     StartUpStep("status log");
-    if (builders.midiMonitor) midiMonitor = builders.midiMonitor(this);
+    if (builders.midiMonitor) midiMonitor = builders.midiMonitor(this, *engineOutlet, *clock);
     StartUpStep("MIDI monitor");
     // The system report lists what is there at the moment it is made.
     systemReport = std::make_unique<SystemReport>([this] {
@@ -310,6 +313,11 @@ void MainPanel::FreeParts() {
     ShutdownStep("sample library");
     ShutdownStep("media document");
 
+    // The outlet no longer hands lines to the log windows that go now.
+    engineOutlet->SetStatusLog(nullptr);
+    engineOutlet->SetStatusLogShown(false);
+    engineOutlet->SetMidiMonitor(nullptr);
+    engineOutlet->SetMidiMonitorShown(false);
     FreeWindow(statusDialog, "status log");
     FreeWindow(midiMonitor, "MIDI monitor");
     FreeWindow(audioDialog, "audio dialog");
@@ -377,6 +385,31 @@ wxWindow* ProgramMenuPanel(wxWindow* parent) {
                          "manuPanel");
 }
 
+// ---- The status log and the MIDI monitor ----
+
+// How often the sound libraries' kept messages move into the status log.
+constexpr int LIBRARY_LINES_PERIOD_MS = 100;
+
+wxBitmap ClearPicture() {
+    return AppPictures::ButtonFace("Clear", 60, 22);
+}
+
+wxWindow* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock) {
+    auto* log = new StatusDialog(parent, ClearPicture());
+    outlet.SetStatusLog(
+        [log](int kind, const std::string& text) { log->AddStatusLine(kind, text); });
+    log->SetShownListener([&outlet](bool shown) { outlet.SetStatusLogShown(shown); });
+    log->TakeInputLinesFrom(clock, LIBRARY_LINES_PERIOD_MS, LibraryMessages::TakePending);
+    return log;
+}
+
+wxWindow* BuildMidiMonitor(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock&) {
+    auto* monitor = new MidiMonitor(parent, ClearPicture());
+    outlet.SetMidiMonitor([monitor](const std::string& text) { monitor->AddMonitorLine(text); });
+    monitor->SetShownListener([&outlet](bool shown) { outlet.SetMidiMonitorShown(shown); });
+    return monitor;
+}
+
 // The game-device window and the device selection windows. The game-device
 // window is the main panel's `joystick`; its dialog reaches it there.
 void AddDeviceWindows(PartBuilders& builders) {
@@ -426,6 +459,11 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
                        : nullptr;
     };
     AddDeviceWindows(builders);
+    builders.statusDialog = BuildStatusLog;
+    builders.midiMonitor = BuildMidiMonitor;
+    builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
+        return new PianoDialog(parent, midi);
+    };
     return builders;
 }
 

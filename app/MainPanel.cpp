@@ -175,7 +175,10 @@ void MainPanel::ShowDebugDialog() {
     });
 }
 void MainPanel::ShowPianoDialog() {
-    ShowDialog(pianoDialog, WithParent(builders.pianoDialog, this));
+    ShowDialog(pianoDialog, [this]() {
+        return builders.pianoDialog && midiDevices ? builders.pianoDialog(this, *midiDevices)
+                                                   : nullptr;
+    });
 }
 void MainPanel::ShowSequencerDialog() {
     ShowDialog(sequencerDialog, [this]() {

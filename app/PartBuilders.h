@@ -12,6 +12,7 @@ class AudioMixer;
 class Client;
 class SystemReport;
 class GuiClock;
+class GuiEngineOutlet;
 class MidiDevices;
 class PlaybackParts;
 class TrackStore;
@@ -29,9 +30,12 @@ struct PartBuilders {
 
     // The sample bank: the mixer that the audio layer's outputs play.
     std::function<std::unique_ptr<AudioMixer>(AudioDevices& audio)> samplePlayer;
-    Window joystick;      // the game-device window (hidden)
-    Window statusDialog;  // hidden
-    Window midiMonitor;   // hidden
+    Window joystick;  // the game-device window (hidden)
+    // The status log and the MIDI monitor (hidden), fed by the engine's
+    // outlet on the GUI thread.
+    using LogWindow =
+        std::function<wxWindow*(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock)>;
+    LogWindow statusDialog, midiMonitor;
     // The network client of the running version, once the engine is ready.
     std::function<wxWindow*(wxWindow* parent, const wxString& version)> client;
 
@@ -45,11 +49,13 @@ struct PartBuilders {
     std::function<wxWindow*(wxWindow* parent, const wxString& version, Client* client,
                             const SystemReport* systemReport)>
         aboutDialog;
-    Window pianoDialog, playerDialog;
+    Window playerDialog;
     // The sample bank's test bench, given the bank.
     std::function<wxWindow*(wxWindow* parent, AudioMixer& bank)> debugDialog;
     // The step sequencer, given the MIDI outputs it plays to.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
+    // The piano sends straight to the MIDI layer's opened outputs.
+    std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

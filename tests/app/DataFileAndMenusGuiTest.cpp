@@ -118,7 +118,9 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
         return counted("wizard")(parent);
     };
     builders.joystickDialog = counted("game");
-    builders.pianoDialog = counted("piano");
+    builders.pianoDialog = [counted](wxWindow* parent, MidiDevices&) {
+        return counted("piano")(parent);
+    };
     builders.sequencerDialog = [counted](wxWindow* parent, MidiDevices&) {
         return counted("sequencer")(parent);
     };

@@ -270,7 +270,10 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
          },
          &MainPanel::debugDialog},
         {"piano", &MainPanel::ShowPianoDialog,
-         [](PartBuilders& b, Build build) { b.pianoDialog = build; }, &MainPanel::pianoDialog},
+         [](PartBuilders& b, Build build) {
+             b.pianoDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
+         },
+         &MainPanel::pianoDialog},
         {"sequencer", &MainPanel::ShowSequencerDialog,
          [](PartBuilders& b, Build build) {
              b.sequencerDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };

@@ -80,8 +80,10 @@ protected:
             return std::make_unique<SilentMixer>();
         };
         builders.joystick = Owned;
-        builders.statusDialog = Owned;
-        builders.midiMonitor = Owned;
+        builders.statusDialog = [](wxWindow* parent, GuiEngineOutlet&, GuiClock&) {
+            return Owned(parent);
+        };
+        builders.midiMonitor = builders.statusDialog;
         builders.client = [this](wxWindow* parent, const wxString&) {
             return WithPanel(parent, "client", "network client");
         };
@@ -96,7 +98,7 @@ protected:
             return Owned(parent);
         };
         builders.debugDialog = [](wxWindow* parent, AudioMixer&) { return Owned(parent); };
-        builders.pianoDialog = [this](wxWindow* parent) {
+        builders.pianoDialog = [this](wxWindow* parent, MidiDevices&) {
             return WithPanel(parent, "piano", "piano");
         };
         builders.sequencerDialog = [this](wxWindow* parent, MidiDevices&) {

@@ -1,0 +1,100 @@
+#include "dialogs/StatusDialog.h"
+
+#include "engine/EngineOutlet.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+namespace {
+// A panel over a list holding its label.
+wxPanel* LabelPanel(wxWindow* parent, const wxString& label) {
+    auto* panel = new wxPanel(parent);
+    panel->SetMinSize(wxSize(-1, 20));
+    new wxStaticText(panel, wxID_ANY, label, wxPoint(10, 3));
+    return panel;
+}
+}  // namespace
+
+StatusDialog::StatusDialog(wxWindow* parent, const wxBitmap& clearPicture)
+    : LogWindow(parent, "Status", wxSize(WIDTH, HEIGHT), "statusLog.txt") {
+    auto* labels = new wxBoxSizer(wxHORIZONTAL);
+    labels->Add(LabelPanel(this, "Input"), 1, wxEXPAND);
+    labels->Add(LabelPanel(this, "Output"), 1, wxEXPAND);
+
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    inputList = MakeList(this);
+    outputList = MakeList(this);
+    lists->Add(inputList, 1, wxEXPAND);
+    lists->Add(outputList, 1, wxEXPAND);
+
+    auto* bottom = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(400, 40));
+    bottom->SetMinSize(wxSize(400, 40));
+    MakeControls(bottom, clearPicture, wxPoint(20, 10), wxPoint(200, 10));
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(labels, 0, wxEXPAND);
+    sizer->Add(lists, 1, wxEXPAND);
+    sizer->Add(bottom, 0, wxEXPAND);
+    SetSizer(sizer);
+    Layout();
+    Centre();
+    Remember();
+    shown = false;
+
+    Bind(wxEVT_MOVE, &StatusDialog::OnMoveOrSize, this);
+    Bind(wxEVT_SIZE, &StatusDialog::OnMoveOrSize, this);
+}
+
+void StatusDialog::AddStatusLine(int kind, const std::string& text) {
+    if (kind == STATUS_KIND_INPUT)
+        AddInputLine(text);
+    else if (kind == STATUS_KIND_OUTPUT)
+        AddOutputLine(text);
+}
+
+void StatusDialog::AddInputLine(const std::string& text) {
+    AddLine(*inputList, text);
+}
+
+void StatusDialog::AddOutputLine(const std::string& text) {
+    AddLine(*outputList, text);
+}
+
+void StatusDialog::TakeInputLinesFrom(GuiClock& clock, int periodMs, PendingLines take) {
+    auto next = std::make_shared<ClockMillis>(0);
+    pendingPoll = std::make_unique<ClockSubscription>(
+        clock, [this, next, periodMs, take = std::move(take)](ClockMillis now) {
+            if (now < *next) return;
+            *next = now + periodMs;
+            for (const std::string& line : take()) AddInputLine(line);
+        });
+}
+
+void StatusDialog::ClearLists() {
+    inputList->Clear();
+    outputList->Clear();
+}
+
+bool StatusDialog::Show(bool show) {
+    const bool changed = LogWindow::Show(show);
+    shown = show;
+    return changed;
+}
+
+void StatusDialog::ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show) {
+    SetSize(wxRect(where, extent));
+    Show(show);
+    position = where;
+    size = extent;
+}
+
+void StatusDialog::Remember() {
+    shown = IsShown();
+    position = GetScreenPosition();
+    size = GetSize();
+}
+
+void StatusDialog::OnMoveOrSize(wxEvent& event) {
+    Remember();
+    event.Skip();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The status log: what the engine receives (Input list) and what it sends
+// (Output list), each keeping its newest 100 lines, optionally appended to
+// "statusLog.txt" in arrival order. Built hidden at start and kept for the
+// program's life; the main data file stores its place, size, shown state and
+// "Log To File".
+
+#include "dialogs/LogWindow.h"
+
+#include "widgets/GuiClock.h"
+
+#include <memory>
+#include <vector>
+#include <wx/stattext.h>
+
+class StatusDialog : public LogWindow {
+public:
+    static constexpr int WIDTH = 398;
+    static constexpr int HEIGHT = 482;
+
+    // Hidden, centred on the screen.
+    StatusDialog(wxWindow* parent, const wxBitmap& clearPicture);
+
+    // One line; kind 1 (input) or 2 (output), any other kind is ignored.
+    void AddStatusLine(int kind, const std::string& text);
+    void AddInputLine(const std::string& text);
+    void AddOutputLine(const std::string& text);
+
+    // Lines kept elsewhere until someone shows them (the sound libraries'
+    // own messages): taken every `periodMs` of the GUI clock into the Input
+    // list, also while the window is hidden.
+    using PendingLines = std::function<std::vector<std::string>()>;
+    void TakeInputLinesFrom(GuiClock& clock, int periodMs, PendingLines take);
+
+    wxListBox& InputList() { return *inputList; }
+    wxListBox& OutputList() { return *outputList; }
+
+    // The state the data file keeps: the place and size last seen on the
+    // screen and whether the window was shown.
+    wxPoint RememberedPosition() const { return position; }
+    wxSize RememberedSize() const { return size; }
+    bool RememberedShown() const { return shown; }
+    // Moves, sizes and shows or hides the window as the data file says.
+    void ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show);
+
+    bool Show(bool show = true) override;
+
+protected:
+    void ClearLists() override;
+
+private:
+    wxListBox* inputList;
+    wxListBox* outputList;
+    wxPoint position;
+    wxSize size;
+    bool shown = false;
+    std::unique_ptr<ClockSubscription> pendingPoll;
+
+    void Remember();
+    void OnMoveOrSize(wxEvent& event);
+};

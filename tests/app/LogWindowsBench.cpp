@@ -1,0 +1,168 @@
+// Benchmark program (not run by ctest): the program itself with the status
+// log and the MIDI monitor shown and both logging to file, while a device
+// thread sends 1000 hits per second for 10 seconds through Process::Send.
+// Prints how many lines each file and window got against how many the hits
+// made, the lines the engine ring dropped, and the longest gap between two
+// ticks of the GUI clock (the longest GUI-thread stall).
+//
+//   scripts/with-test-services.sh build/tests/app/log_windows_bench [seconds] [hits/s]
+
+#include "app/GuiEngineOutlet.h"
+#include "app/MainFrame.h"
+#include "app/MainPanel.h"
+#include "app/MyApp.h"
+#include "dialogs/MidiMonitor.h"
+#include "dialogs/StatusDialog.h"
+#include "engine/MidiOutput.h"
+#include "engine/Process.h"
+#include "engine/TrackStore.h"
+#include "widgets/GuiClock.h"
+#include "widgets/ModalService.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <wx/init.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int PAD_NOTE = 38;
+
+int seconds = 10;
+int hitsPerSecond = 1000;
+int result = 1;
+
+size_t CountLines(const char* path) {
+    std::ifstream in(path);
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    return lines;
+}
+
+// Counts what the engine sends: each message sent makes one Output line.
+class CountingOutput : public MidiOutput {
+public:
+    void Send(std::vector<unsigned char>&) override { ++sent; }
+    std::atomic<size_t> sent{0};
+};
+
+class BenchApp : public MyApp {
+public:
+    bool OnInit() override {
+        // The closing question about the changed kit is answered No.
+        ModalService::SetAnswerer([](const ModalRequest&) {
+            ModalAnswer answer;
+            answer.code = wxNO;
+            return answer;
+        });
+        if (!MyApp::OnInit()) return false;
+        CallAfter([this] { Start(); });
+        return true;
+    }
+
+private:
+    std::unique_ptr<ClockSubscription> watch;
+    std::thread device;
+    std::atomic<bool> sent{false};
+    Clock::time_point lastTick{};
+    double longestGapMs = 0;
+    int hits = 0;
+    CountingOutput counted;
+    MidiOutput* realOutputs = nullptr;
+
+    void Start() {
+        MainPanel& panel = *mainFrame->mainPanel;
+        auto* status = dynamic_cast<StatusDialog*>(panel.statusDialog);
+        auto* monitor = dynamic_cast<MidiMonitor*>(panel.midiMonitor);
+        TrackStore* store = panel.trackStore;
+        realOutputs = store->midiDevices;
+        store->SetMidiDevices(&counted);
+        store->AddTriggerTrack();
+        store->tracks[1].inputId[0] = INPUT_ID_MIDI + PAD_NOTE;
+        store->tracks[1].noteOff[0] = false;
+        // Every hit of a quick burst is played, so each makes an Output line.
+        store->tracks[1].retriggerTime[0] = 0;
+        store->tracks[1].antiMachineGunTime[0] = 0;
+        status->Show();
+        monitor->Show();
+        status->SetLogToFile(true);
+        monitor->SetLogToFile(true);
+
+        hits = seconds * hitsPerSecond;
+        lastTick = Clock::now();
+        watch = std::make_unique<ClockSubscription>(Clock(), [this](ClockMillis) { Tick(); });
+        device = std::thread([this] {
+            const auto period = std::chrono::nanoseconds(1000000000LL / hitsPerSecond);
+            auto next = Clock::now();
+            for (int hit = 0; hit < hits; ++hit) {
+                std::vector<unsigned char> message{0x99, PAD_NOTE,
+                                                   static_cast<unsigned char>(1 + hit % 127)};
+                Process::Send(SIGNAL_MIDI, "Pads", 0, message);
+                next += period;
+                std::this_thread::sleep_until(next);
+            }
+            sent = true;
+        });
+    }
+
+    void Tick() {
+        const Clock::time_point now = Clock::now();
+        longestGapMs = std::max(longestGapMs,
+                                std::chrono::duration<double, std::milli>(now - lastTick).count());
+        lastTick = now;
+        if (!sent || !settled) {
+            if (sent && !settleStart) settleStart = true, settleAt = now;
+            if (settleStart && now - settleAt > std::chrono::milliseconds(500)) settled = true;
+            if (!settled) return;
+        }
+        watch->End();
+        device.join();
+        Report();
+        mainFrame->Close(true);
+    }
+
+    bool settleStart = false, settled = false;
+    Clock::time_point settleAt{};
+
+    void Report() {
+        MainPanel& panel = *mainFrame->mainPanel;
+        const size_t statusLines = CountLines("statusLog.txt");
+        const size_t monitorLines = CountLines("midiLog.txt");
+        const auto dropped = static_cast<unsigned long long>(panel.engineOutlet->DroppedLines());
+        const size_t outputLines = counted.sent;
+        panel.trackStore->SetMidiDevices(realOutputs);
+        const size_t expectedStatus = static_cast<size_t>(hits) + outputLines;
+        std::printf("hits sent:                   %d (%d per second for %d s)\n", hits,
+                    hitsPerSecond, seconds);
+        std::printf("statusLog.txt lines:         %zu of %zu (%d Input, %zu Output)\n", statusLines,
+                    expectedStatus, hits, outputLines);
+        std::printf("midiLog.txt lines:           %zu of %d\n", monitorLines, hits);
+        std::printf("lines dropped by the ring:   %llu\n", dropped);
+        std::printf("longest GUI-thread stall:    %.2f ms (gap between two 1 ms clock ticks)\n",
+                    longestGapMs);
+        result =
+            statusLines == expectedStatus && monitorLines == size_t(hits) && dropped == 0 ? 0 : 1;
+        std::printf("%s\n", result == 0 ? "no line lost" : "LINES LOST");
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) seconds = std::max(1, std::atoi(argv[1]));
+    if (argc > 2) hitsPerSecond = std::max(1, std::atoi(argv[2]));
+    char folder[] = "/tmp/korvadin-logbench-XXXXXX";
+    if (!::mkdtemp(folder) || ::chdir(folder) != 0) return 2;
+    wxApp::SetInstance(new BenchApp);
+    int wxArgc = 1;
+    wxEntry(wxArgc, argv);
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+    return result;
+}
