@@ -27,11 +27,15 @@ void DrawDrum(wxGraphicsContext& gc, double cx, double cy, double radius) {
     gc.DrawEllipse(cx - dot, cy - dot, 2 * dot, 2 * dot);
 }
 
-void DrawWordmark(wxGraphicsContext& gc, double x, double y, double height) {
-    wxFont font(wxFontInfo(int(height * 0.62)).Family(wxFONTFAMILY_SWISS).Bold());
-    gc.SetFont(font, TEXT_LIGHT);
-    double w, h, descent, leading;
-    gc.GetTextExtent("Korvadin", &w, &h, &descent, &leading);
+// The name in the largest bold type up to 62 % of the height that still fits
+// the width: the desktop's font sizes differ, and a cut name looks broken.
+void DrawWordmark(wxGraphicsContext& gc, double x, double y, double height, double maxWidth) {
+    double w = 0, h = 0, descent, leading;
+    for (int points = int(height * 0.62); points >= 6; --points) {
+        gc.SetFont(wxFont(wxFontInfo(points).Family(wxFONTFAMILY_SWISS).Bold()), TEXT_LIGHT);
+        gc.GetTextExtent("Korvadin", &w, &h, &descent, &leading);
+        if (w <= maxWidth) break;
+    }
     gc.DrawText("Korvadin", x, y + (height - h) / 2);
 }
 
@@ -58,7 +62,7 @@ namespace AppPictures {
 wxBitmap Logo() {
     return Paint(LOGO_WIDTH, LOGO_HEIGHT, PANEL_MID, [](wxGraphicsContext& gc) {
         DrawDrum(gc, 24, LOGO_HEIGHT / 2.0, 19);
-        DrawWordmark(gc, 52, 0, LOGO_HEIGHT);
+        DrawWordmark(gc, 52, 0, LOGO_HEIGHT, LOGO_WIDTH - 52 - 4);
     });
 }
 
@@ -73,7 +77,7 @@ wxBitmap Splash(const wxString& version) {
             gc.DrawEllipse(450 - r, 111 - r, 2 * r, 2 * r);
         }
         DrawDrum(gc, 450, 111, 34);
-        DrawWordmark(gc, 36, 44, 80);
+        DrawWordmark(gc, 36, 44, 80, 450 - 34 - 36 - 8);
         gc.SetFont(wxFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS)), TEXT_LIGHT);
         gc.DrawText("Drum hits into MIDI", 40, 140);
         gc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), wxColour(180, 180, 180));

@@ -1,5 +1,6 @@
 #include "GuiTestApp.h"
 
+#include "app/AppPictures.h"
 #include "app/EngineWindow.h"
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
@@ -127,6 +128,22 @@ TEST(MainWindow, ScreenshotsOfTheStartAreSaved) {
     ASSERT_EQ(std::system(("import -window root -crop " + crop + " '" + window + "'").c_str()), 0);
     EXPECT_TRUE(wxFileExists(start));
     EXPECT_TRUE(wxFileExists(window));
+}
+
+// The About window's logo: the program's name is drawn whole, whatever the
+// desktop's font, so the logo's right edge keeps its background.
+TEST(MainWindow, LogoShowsTheWholeName) {
+    const wxImage logo = AppPictures::Logo().ConvertToImage();
+    ASSERT_EQ(logo.GetWidth(), AppPictures::LOGO_WIDTH);
+    const unsigned char r = logo.GetRed(0, 0), g = logo.GetGreen(0, 0), b = logo.GetBlue(0, 0);
+    for (int x = logo.GetWidth() - 3; x < logo.GetWidth(); ++x)
+        for (int y = 0; y < logo.GetHeight(); ++y) {
+            SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+            ASSERT_EQ(logo.GetRed(x, y), r);
+            ASSERT_EQ(logo.GetGreen(x, y), g);
+            ASSERT_EQ(logo.GetBlue(x, y), b);
+        }
+    logo.SaveFile(std::string(KORVADIN_SCREENSHOT_DIR) + "/korvadin-logo.png", wxBITMAP_TYPE_PNG);
 }
 
 // The MIDI layer's boxes come up through the panel: a device that fails is
