@@ -30,7 +30,9 @@
 #include "app/AudioLayerDialogs.h"
 #include "app/CrashReport.h"
 #include "app/EngineWindow.h"
+#include "app/GameDeviceSeams.h"
 #include "app/GuiEngineOutlet.h"
+#include "app/ShellSeams.h"
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
@@ -252,6 +254,12 @@ void MainPanel::CreateDeviceLayers() {
         ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
                                      wxOK | wxCENTRE | onTop, this);
     });
+    // An output that loses messages says so once, as a status line; the
+    // notice comes on the sending thread, so it only posts. The outlet
+    // outlives the MIDI layer.
+    midiDevices->SetDropNotice([outlet = engineOutlet](const std::string& text) {
+        outlet->PostNotice(STATUS_KIND_OUTPUT, text);
+    });
     audioLayerDialogs = std::make_unique<AudioLayerDialogs>(this);
     audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);
 }
@@ -464,6 +472,8 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
         return new PianoDialog(parent, midi);
     };
+    // The main data file reaches the game-device window through its seams.
+    AddGameDeviceSeams(ShellHooks());
     return builders;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/TrackStoreView.h"
 #include "widgets/ModalService.h"
 
+#include <algorithm>
 #include <wx/toplevel.h>
 
 GuiEngineOutlet::GuiEngineOutlet(TrackStore* trackStore) : store(trackStore) {
@@ -54,6 +55,7 @@ void GuiEngineOutlet::DeliverLines() {
     // A sink that runs an event loop must not drain the ring a second time.
     if (delivering) return;
     delivering = true;
+    DeliverNotices();
     lines.Drain([this](const EngineLine& line) {
         switch (line.target) {
             case LINE_STATUS_INPUT:
@@ -69,6 +71,32 @@ void GuiEngineOutlet::DeliverLines() {
         }
     });
     delivering = false;
+}
+
+void GuiEngineOutlet::PostNotice(int kind, const std::string& text) {
+    for (NoticeSlot& slot : notices) {
+        int expected = NOTICE_FREE;
+        if (!slot.state.compare_exchange_strong(expected, NOTICE_WRITING,
+                                                std::memory_order_acquire)) {
+            continue;
+        }
+        const size_t length = std::min(text.size(), slot.text.size() - 1);
+        std::copy_n(text.data(), length, slot.text.data());
+        slot.text[length] = '\0';
+        slot.kind = kind;
+        slot.state.store(NOTICE_READY, std::memory_order_release);
+        return;
+    }
+}
+
+void GuiEngineOutlet::DeliverNotices() {
+    for (NoticeSlot& slot : notices) {
+        if (slot.state.load(std::memory_order_acquire) != NOTICE_READY) continue;
+        const std::string text(slot.text.data());
+        const int kind = slot.kind;
+        slot.state.store(NOTICE_FREE, std::memory_order_release);
+        if (statusSink) statusSink(kind, text);
+    }
 }
 
 void GuiEngineOutlet::PostMessageBox(const std::string& caption, const std::string& text) {

@@ -4,7 +4,9 @@
 #include "engine/EngineOutlet.h"
 #include "engine/TrackStore.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -56,6 +58,12 @@ public:
     void PostMessageBox(const std::string& caption, const std::string& text) override;
     void PostLearnedValue(int kind, int track, int zone, int value) override;
 
+    // A device layer's notice for the status log (a MIDI output that loses
+    // messages), from any thread, maybe under the engine or a layer lock: it
+    // is copied into a fixed slot (cut to fit; dropped if every slot is still
+    // waiting) and the next delivery of lines hands it on.
+    void PostNotice(int kind, const std::string& text);
+
 private:
     // One slot per track number; slot 0 is never a track.
     static constexpr int TRACK_SLOTS = TrackStore::MAX_TRACKS + 1;
@@ -71,6 +79,17 @@ private:
     std::atomic<int> pendingMeter[TRACK_SLOTS];
     EngineLineRing lines;
     bool delivering = false;
+
+    // A notice waiting for delivery; its state goes FREE -> WRITING -> READY
+    // on the posting thread and READY -> FREE on the GUI thread.
+    enum NoticeState { NOTICE_FREE, NOTICE_WRITING, NOTICE_READY };
+    struct NoticeSlot {
+        std::atomic<int> state{NOTICE_FREE};
+        int kind = 0;
+        std::array<char, 512> text{};
+    };
+    std::array<NoticeSlot, 8> notices;
+    void DeliverNotices();
     // GUI thread: (caption, text) of every box shown or about to be.
     std::set<std::pair<std::string, std::string>> openBoxes;
 

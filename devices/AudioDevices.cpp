@@ -1,5 +1,6 @@
 #include "devices/AudioDevices.h"
 
+#include <jack/jack.h>
 #include <pa_jack.h>
 
 #include <chrono>
@@ -41,6 +42,19 @@ void AddOnce(std::vector<std::string>& list, const std::string& name) {
     list.push_back(name);
 }
 
+// PortAudio's JACK host stops the program (a failed assertion) when it
+// closes its client on a server that went away while the program ran
+// (stopped or killed): true when PortAudio uses JACK and its server no
+// longer takes a client.
+bool JackServerLost() {
+    if (Pa_HostApiTypeIdToHostApiIndex(paJACK) < 0) return false;
+    jack_status_t status;
+    jack_client_t* probe = jack_client_open("Korvadin-end", JackNoStartServer, &status);
+    if (probe == nullptr) return true;
+    jack_client_close(probe);
+    return false;
+}
+
 }  // namespace
 
 AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, HitOutlet* hitOutlet,
@@ -62,7 +76,9 @@ AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, HitOutlet* hitOu
 AudioDevices::~AudioDevices() {
     StopStreams();
     CloseStreams();
-    if (initialised) Pa_Terminate();
+    // With its server gone PortAudio is left as it is; the program ends
+    // cleanly instead of aborting in PortAudio's JACK host.
+    if (initialised && !JackServerLost()) Pa_Terminate();
 }
 
 void AudioDevices::ReportError(const char* format, int code) {

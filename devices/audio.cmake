@@ -1,5 +1,7 @@
 # Audio layer: PortAudio devices, streams and the hit detector of the inputs.
 pkg_check_modules(PORTAUDIO REQUIRED IMPORTED_TARGET portaudio-2.0)
+# Only to see at the end whether PortAudio's JACK server is still there.
+pkg_check_modules(AUDIO_JACK REQUIRED IMPORTED_TARGET jack)
 add_library(korvadin_devices_audio STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AudioCallbacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioDevices.cpp
@@ -9,4 +11,5 @@ add_library(korvadin_devices_audio STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HitOutlet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThresholdDetection.cpp)
 target_include_directories(korvadin_devices_audio PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(korvadin_devices_audio PUBLIC korvadin_engine PkgConfig::PORTAUDIO Threads::Threads)
+target_link_libraries(korvadin_devices_audio PUBLIC korvadin_engine PkgConfig::PORTAUDIO PkgConfig::AUDIO_JACK
+  Threads::Threads)

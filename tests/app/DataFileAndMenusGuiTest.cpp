@@ -10,9 +10,12 @@
 #include "dialogs/MenuPanel.h"
 #include "dialogs/NotesDialog.h"
 #include "dialogs/TrayIcon.h"
+#include "devices/JoystickDevices.h"
 #include "engine/TrackStore.h"
 #include "storage/MainDataFile.h"
 #include "widgets/ModalService.h"
+
+#include "../devices/GameDeviceFakeFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -252,6 +255,28 @@ TEST(MenusAndDataFile, StartAppliesTheFileAndShutdownWritesItBackUnchanged) {
     const std::string before = FileBytes("KOV.dat");
     start.Close();
     EXPECT_EQ(FileBytes("KOV.dat"), before);
+    EXPECT_EQ(FileBytes("KOV.dat"), Image(record, "0.521"));
+}
+
+TEST(MenusAndDataFile, TheFilesGameDeviceIsOpenedAtStartAndWrittenBackUnchanged) {
+    GameDeviceFakeFolder devices;
+    devices.Plug(0, "Pad", {0, 1, 2}, 4);
+    ::setenv("KORVADIN_JOYSTICK_DIR", devices.Folder().c_str(), 1);
+    MainDataRecord record = NotesOff();
+    record.gameDevices = {"Pad"};
+    record.joystickPollSpeed = 20;
+    record.joyMax = {1000, 2000, 3000, 4000, 5000, 6000};
+    {
+        OwnStart start(&record);
+        auto* joystick = dynamic_cast<JoystickDevices*>(start.panel().joystick);
+        ASSERT_NE(joystick, nullptr);
+        EXPECT_EQ(joystick->GetOpenNames(), std::vector<std::string>{"Pad"});
+        EXPECT_EQ(joystick->joystickPollSpeed, 20);
+        EXPECT_EQ(joystick->GetJoyMaxX(), 1000);
+        EXPECT_EQ(joystick->GetJoyMaxV(), 6000);
+        start.Close();
+    }
+    ::unsetenv("KORVADIN_JOYSTICK_DIR");
     EXPECT_EQ(FileBytes("KOV.dat"), Image(record, "0.521"));
 }
 

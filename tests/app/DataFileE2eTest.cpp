@@ -3,137 +3,28 @@
 // back out as the kit's note, and closing the program writes the file back
 // byte for byte.
 
-#include "JackMidiProbe.h"
-#include "ProgramProcess.h"
-#include "engine/Process.h"
-#include "engine/TrackStore.h"
-#include "storage/KitFile.h"
-#include "storage/MainDataFile.h"
-
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <iterator>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include "ProgramOnDataFile.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A 1 x 1 picture in the BMP format: file header, info header, one pixel.
-std::string OnePixelBitmap() {
-    auto le32 = [](uint32_t v) {
-        return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF),
-                           char(v >> 24 & 0xFF)};
-    };
-    auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
-    const std::string pixel("\x40\x80\xC0\x00", 4);  // one BGR pixel, row padded to 4 bytes
-    std::string info = le32(40) + le32(1) + le32(1) + le16(1) + le16(24) + le32(0) +
-                       le32(static_cast<uint32_t>(pixel.size())) + le32(2835) + le32(2835) +
-                       le32(0) + le32(0);
-    const uint32_t offset = 14 + static_cast<uint32_t>(info.size());
-    return "BM" + le32(offset + static_cast<uint32_t>(pixel.size())) + le32(0) + le32(offset) +
-           info + pixel;
-}
-
-class ProgramOnDataFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char name[] = "/tmp/korvadin-datafile-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override {
-        if (pid > 0 && !exited) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-
-    void Start() {
-        pid = StartProgramIn(folder, {{"KORVADIN_MIDI_API", "jack"}});
-        ASSERT_GE(pid, 0);
-    }
-
-    bool WaitForExit(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return exited = true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-    std::string Log() const { return FileBytes(folder + "/program.log"); }
-
-    std::string folder;
-    pid_t pid = -1;
-    int status = 0;
-    bool exited = false;
-};
+using namespace program_e2e;
 
 TEST_F(ProgramOnDataFile, OpensTheMidiPortsAndKitOfTheFilePlaysAPadAndWritesTheFileBack) {
     JackMidiProbe probe(JackMidiProbe::UniqueName("kv-datafile"), {"pad"}, {"drum"});
 
-    // A kit of one Trigger track that plays note 36 for note 38 of the pads.
-    ASSERT_EQ(::mkdir((folder + "/Kits").c_str(), 0755), 0);
-    TrackStore kit;
-    kit.SetOptionDefaults();
-    kit.AddTriggerTrack();
-    kit.tracks[1].name = "Snare";
-    kit.tracks[1].inputId[0] = INPUT_ID_MIDI + 38;  // the first chosen input, note 38
-    // The strip's picture is there, so the start asks nothing.
-    kit.tracks[1].imagePath = folder + "/Snare.bmp";
-    std::ofstream(kit.tracks[1].imagePath, std::ios::binary) << OnePixelBitmap();
-    std::string error;
-    ASSERT_TRUE(KitFile::Write(kit, folder + "/Kits/Snare.kvd", &error)) << error;
-
-    MainDataRecord record;
-    record.splashScreen = 0;
-    record.showVersionNotes = 0;
-    record.frameX = 20, record.frameY = 30;
-    record.midiInputs = {probe.SenderName(0)};
-    record.midiOutputs = {probe.ReceiverName(0)};
-    record.startupFolder = folder + "/Kits";
-    record.startupFile = "Snare.kvd";
-    record.mouseSensitivity = 12;
-    record.joyMax = {100, 200, 300, 400, 500, 600};
-    record.samplesFolder = folder + "/Samples";
-    const std::string path = folder + "/KOV.dat";
-    ASSERT_TRUE(WriteMainDataFile(path, record, "0.521", &error)) << error;
-    const std::string written = FileBytes(path);
+    ASSERT_NO_FATAL_FAILURE(WriteKitAndDataFile(probe));
 
     Start();
-    // The program takes signals once its start is over: play the pad until
-    // the kit's note comes out.
-    const std::vector<unsigned char> note{0x99, 38, 100};
-    std::vector<ProbeMessage> received;
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (received.empty() && std::chrono::steady_clock::now() < end) {
-        ASSERT_FALSE(WaitForExit(0ms)) << "the program ended\n" << Log();
-        probe.Send(0, note);
-        received = probe.WaitFor(0, 1, 250ms);
-    }
+    const std::vector<ProbeMessage> received = PlayUntilHeard(probe);
     ASSERT_FALSE(received.empty()) << "nothing came out of the program\n" << Log();
     EXPECT_EQ(received[0].bytes, (std::vector<unsigned char>{0x99, 36, 100}));
 
     ::kill(pid, SIGTERM);
     ASSERT_TRUE(WaitForExit(15s)) << "still running after the close request\n" << Log();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
-    EXPECT_EQ(FileBytes(path), written) << "the data file changed on its way through the program";
-    EXPECT_NE(::access((path + ".bak").c_str(), F_OK), 0);
+    EXPECT_EQ(FileBytes(dataFile), written)
+        << "the data file changed on its way through the program";
+    EXPECT_NE(::access((dataFile + ".bak").c_str(), F_OK), 0);
 }
 
 }  // namespace

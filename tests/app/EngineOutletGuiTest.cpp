@@ -3,10 +3,13 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "engine/TrackStoreView.h"
 #include "widgets/ModalService.h"
+
+#include "../devices/FakeMidiSystem.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -194,3 +197,43 @@ TEST_F(EngineOutletTest, EngineLinesBecomeTextsOnTheGuiThreadAndABoxShowsOnceUnt
 }
 
 }  // namespace
+
+// An output that stops taking messages (a full buffer, a stopped server) is
+// told once as a status line, however many messages it loses, although the
+// losses happen on the sending thread.
+TEST_F(EngineOutletTest, AMidiOutputThatLosesMessagesIsToldOnceInTheStatusLog) {
+    std::vector<std::pair<int, std::string>> shown;
+    outlet->SetStatusLog([&](int kind, const std::string& text) { shown.push_back({kind, text}); });
+
+    auto system = std::make_shared<FakeMidiSystem>();
+    system->destinations = {"Drum Out"};
+    system->failingSends = {"Drum Out"};
+    FakePortFactory factory(system);
+    MidiDevices& midi = *GuiTest::Panel().midiDevices;
+    auto lossy = std::make_unique<MidiOutSlot>();
+    lossy->library = factory.NewOutput("Korvadin");
+    lossy->library->openPort(0, "Drum Out");
+    lossy->name = "Drum Out";
+    lossy->opened = true;
+    midi.outputs.push_back(std::move(lossy));
+    const unsigned int slot = static_cast<unsigned int>(midi.outputs.size() - 1);
+
+    FromDeviceThread([&midi] {
+        for (int hit = 0; hit < 5; ++hit) {
+            std::vector<unsigned char> note = {0x99, 36, 100};
+            midi.Send(note);
+        }
+    });
+    GuiTest::Pump(1000, [&] { return !shown.empty(); });
+    GuiTest::Pump(200);
+
+    EXPECT_EQ(midi.DroppedOn(slot), 5u);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {STATUS_KIND_OUTPUT,
+         "MIDI output Drum Out is not taking messages (it cannot keep up or its server has "
+         "stopped); messages to it are dropped"}};
+    EXPECT_EQ(shown, expected);
+
+    midi.outputs.pop_back();
+    outlet->SetStatusLog(nullptr);
+}

@@ -7,6 +7,7 @@
 
 #include "JackMidiProbe.h"
 #include "MidiTestRig.h"
+#include "PrivateJackServer.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -27,48 +28,9 @@ using Bytes = std::vector<unsigned char>;
 const char* const SERVER = "kv-midi-loss";
 
 // A private JACK server on the dummy driver.
-class Server {
+class Server : public PrivateJackServer {
 public:
-    Server() {
-        pid = ::fork();
-        if (pid == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
-            ::execlp("jackd", "jackd", "-n", SERVER, "-r", "-S", "-d", "dummy", "-r", "48000", "-p",
-                     "256", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    // Ready once a client can join it.
-    bool WaitReady() {
-        const auto end = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < end) {
-            // Our server ended at once (its name was taken): never use another one.
-            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = -1;
-                return false;
-            }
-            jack_status_t status;
-            jack_client_t* client = jack_client_open("kv-loss-ready", JackNoStartServer, &status);
-            if (client != nullptr) {
-                jack_client_close(client);
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-    void Stop(int signal) {
-        if (pid <= 0) return;
-        ::kill(pid, signal);
-        ::waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    ~Server() { Stop(SIGTERM); }
-
-private:
-    pid_t pid = -1;
+    Server() : PrivateJackServer(SERVER) {}
 };
 
 class MidiServerLoss : public ::testing::TestWithParam<int> {

@@ -1,0 +1,67 @@
+#pragma once
+// A JACK server of a test's own on the dummy driver, under a fixed name the
+// test chooses. JACK keeps a registry slot for a killed server until one of
+// the same name starts again, so a test that kills its server starts one of
+// that name afterwards and stops it.
+
+#include <jack/jack.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+class PrivateJackServer {
+public:
+    explicit PrivateJackServer(std::string serverName) : name(std::move(serverName)) {
+        pid = ::fork();
+        if (pid == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execlp("jackd", "jackd", "-n", name.c_str(), "-r", "-S", "-d", "dummy", "-r", "48000",
+                     "-p", "256", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    PrivateJackServer(const PrivateJackServer&) = delete;
+    PrivateJackServer& operator=(const PrivateJackServer&) = delete;
+    ~PrivateJackServer() { Stop(SIGTERM); }
+
+    // Ready once a client can join it; false when it ended at once (its
+    // name was taken): never use another server then.
+    bool WaitReady() {
+        using namespace std::chrono_literals;
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return false;
+            }
+            jack_status_t status;
+            jack_client_t* client = jack_client_open(
+                "kv-server-ready", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                &status, name.c_str());
+            if (client != nullptr) {
+                jack_client_close(client);
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    void Stop(int signal) {
+        if (pid <= 0) return;
+        ::kill(pid, signal);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    const std::string& Name() const { return name; }
+
+private:
+    std::string name;
+    pid_t pid = -1;
+};
