@@ -133,6 +133,8 @@ TEST_F(InputLearningTest, EachSourceIsCapturedOnlyForItsTrackTypes) {
          0, TRACK_MIDICC, INPUT_ID_MOUSE_WHEEL, "Pad", "Wheel", true},
         {"wheel for Trigger", TRACK_TRIGGER, SIGNAL_MOUSE_WHEEL, {1},
          0, TRACK_MIDICC, NONE, "", "", true},
+        {"serial port", TRACK_MIDICC, SIGNAL_COM_PORT, {7},
+         0, NONE, INPUT_ID_COM_PORT, "Pad", "", false},
     };
     // clang-format on
     for (const CaptureCase& c : cases) {
