@@ -172,3 +172,16 @@ void AnswerLearnQuestion(int track, int zone, int inputId, bool yes) {
     if (zoneStillUses) store->tracks[track].inputId[zone] = 0;
     AskOrCapture();
 }
+
+void SetRetriggerLearn(bool on, int track, int zone) {
+    std::lock_guard<std::mutex> hold(Process::engineLock);
+    Process::retriggerLearnTrack = on ? track : 0;
+    Process::retriggerLearnZone = on ? zone : 0;
+    Process::retriggerLearn = on;
+}
+
+void SetWaitTimeLearn(bool on, int track) {
+    std::lock_guard<std::mutex> hold(Process::engineLock);
+    Process::waitTimeLearnTrack = on ? track : 0;
+    Process::waitTimeLearn = on;
+}

@@ -17,5 +17,11 @@ inline constexpr const char* LEARN_QUESTION_TEXT =
 // kit changed) only closes the question.
 void AnswerLearnQuestion(int track, int zone, int inputId, bool yes);
 
+// The Trigger settings dialog's timing learn switches (take the engine lock).
+// Retrigger-time learn for one zone (0..2) of a track; wait-time learn for a
+// track. Off clears the track and zone to 0.
+void SetRetriggerLearn(bool on, int track, int zone);
+void SetWaitTimeLearn(bool on, int track);
+
 // The label of a learned key code, as shown after "Key: ".
 std::string LearnKeyName(int code);

@@ -375,4 +375,24 @@ TEST_F(InputLearningTest, SecondLearnClearsTheFirstAndOnlyOneReports) {
     EXPECT_EQ(sink.Count(), 2u);  // the other learn found learning over
 }
 
+TEST_F(InputLearningTest, TimingLearnSwitchesSetAndClearTrackAndZoneTogether) {
+    SetRetriggerLearn(true, 4, 2);
+    SetWaitTimeLearn(true, 6);
+    EXPECT_TRUE(Process::retriggerLearn);
+    EXPECT_EQ(Process::retriggerLearnTrack, 4);
+    EXPECT_EQ(Process::retriggerLearnZone, 2);
+    EXPECT_TRUE(Process::waitTimeLearn);
+    EXPECT_EQ(Process::waitTimeLearnTrack, 6);
+    // Independent of input learning.
+    EXPECT_FALSE(Process::learning);
+
+    SetRetriggerLearn(false, 4, 2);
+    SetWaitTimeLearn(false, 6);
+    EXPECT_FALSE(Process::retriggerLearn);
+    EXPECT_EQ(Process::retriggerLearnTrack, 0);
+    EXPECT_EQ(Process::retriggerLearnZone, 0);
+    EXPECT_FALSE(Process::waitTimeLearn);
+    EXPECT_EQ(Process::waitTimeLearnTrack, 0);
+}
+
 }  // namespace
