@@ -49,6 +49,17 @@ public:
         (void)text;
     }
 
+    // The "Channel in use" question about zone (0..2) of track, which already
+    // listens to inputId, asked on the GUI thread, one at a time; the answer
+    // goes to AnswerLearnQuestion. False when no window can ask: the input is
+    // then not captured.
+    virtual bool PostLearnQuestion(int track, int zone, int inputId) {
+        (void)track;
+        (void)zone;
+        (void)inputId;
+        return false;
+    }
+
     // A learned timing value for the open settings dialog of track/zone.
     virtual void PostLearnedValue(int kind, int track, int zone, int value) {
         (void)kind;

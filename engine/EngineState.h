@@ -22,6 +22,15 @@ struct LearnedText {
     std::string channel;
 };
 
+// An audio input that waits for the "Channel in use" answer: what is
+// captured on Yes, and the zone the open question is about.
+struct LearnPending {
+    int inputId = 0;
+    LearnedText text;
+    int track = 0;
+    int zone = 0;  // 0..2
+};
+
 // The outlet and the taps that do nothing, installed while no window or
 // playback code has given its own.
 EngineOutlet& SilentOutlet();
@@ -54,6 +63,7 @@ struct EngineState {
         uint32_t randomState = ClockSeed();  // never 0
         int learnTrackType = 0;
         LearnedText learnedText;
+        LearnPending learnPending;
         bool retriggerLearn = false;
         int retriggerLearnTrack = 0;
         int retriggerLearnZone = 0;

@@ -40,6 +40,9 @@ public:
     struct Learned {
         int kind, track, zone, value;
     };
+    struct Question {
+        int track, zone, inputId;
+    };
     struct Sequence {
         std::string file;
         MidiOutput* outputs;
@@ -59,6 +62,10 @@ public:
     }
     void PostLearnedValue(int kind, int track, int zone, int value) override {
         learned.push_back({kind, track, zone, value});
+    }
+    bool PostLearnQuestion(int track, int zone, int inputId) override {
+        questions.push_back({track, zone, inputId});
+        return canAsk;
     }
     void RequestSequence(const std::string& file, MidiOutput* outputs, int meterTrack,
                          bool overlap) override {
@@ -86,6 +93,7 @@ public:
     }
 
     bool statusShown = false;
+    bool canAsk = true;  // a window is there to ask the "Channel in use" question
     bool monitorShown = false;
     // A request only posts: whether the player can be made later changes
     // nothing for the hit.
@@ -98,6 +106,7 @@ public:
     std::vector<std::pair<int, int>> meterLevels;  // (track, level)
     std::vector<Box> boxes;
     std::vector<Learned> learned;
+    std::vector<Question> questions;
     std::vector<Sequence> sequences;
     std::vector<Bytes> sequencerMessages;
     std::vector<Bytes> playerMessages;

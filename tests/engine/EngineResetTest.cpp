@@ -22,6 +22,8 @@ TEST_F(EngineResetTest, ResetLeavesNothingOfThePreviousRun) {
     Process::learning = true;
     Process::learnTrackType = TRACK_MIDICC;
     Process::learnedText.device = "Pads";
+    Process::learnHold = true;
+    Process::state.values.learnPending.inputId = 200001;
     Process::retriggerLearn = true;
     Process::waitTimeLearnTrack = 3;
     Process::message = {0x99, 1, 2};
@@ -41,6 +43,8 @@ TEST_F(EngineResetTest, ResetLeavesNothingOfThePreviousRun) {
     EXPECT_FALSE(Process::learning);
     EXPECT_EQ(Process::learnTrackType, 0);
     EXPECT_TRUE(Process::learnedText.device.empty());
+    EXPECT_FALSE(Process::learnHold);
+    EXPECT_EQ(Process::state.values.learnPending.inputId, 0);
     EXPECT_FALSE(Process::retriggerLearn);
     EXPECT_EQ(Process::waitTimeLearnTrack, 0);
     EXPECT_EQ(Process::message, (Bytes{0, 0, 0}));
