@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -66,11 +67,15 @@ OptionsDialog::OptionsDialog(TrackStore& tracks, const OptionsOwners& optionOwne
     BuildEnginePage();
     BuildJoystickPage();
     ShowCalibrationButtons(false);
-    if (owners.joystick)
+    if (owners.joystick) {
+        // The game-device window may outlive this window (or go first, at
+        // shutdown): the view reaches the boxes only while they exist.
+        wxWeakRef<OptionsDialog> self(this);
         owners.joystick->SetCalibrationView(
-            [this](int axis, bool maximum, const std::string& text) {
-                AxisBox(axis, maximum)->SetValue(wxString(text));
+            [self](int axis, bool maximum, const std::string& text) {
+                if (self) self->AxisBox(axis, maximum)->SetValue(wxString(text));
             });
+    }
     BackupValues();
     UpdateControls();
     ShowPage("gui");
@@ -95,12 +100,7 @@ OptionsDialog::OptionsDialog(TrackStore& tracks, const OptionsOwners& optionOwne
     Bind(wxEVT_LEFT_DOWN, &OptionsDialog::OnLeftDown, this);
 }
 
-OptionsDialog::~OptionsDialog() {
-    if (owners.joystick) {
-        owners.joystick->StopCalibration();
-        owners.joystick->SetCalibrationView(nullptr);
-    }
-}
+OptionsDialog::~OptionsDialog() = default;
 
 // ---- Building ----
 

@@ -259,3 +259,30 @@ TEST_F(OptionsDialogTest, CalibrationCancelPutsTheLimitsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OptionsDialogTest, DoubleClickOnThePollingSpeedSetsTenAndReopensTheDevices) {
+    Type(OptionsDialog::ID_POLL_SPEED, "2");
+    auto& box = Control<GNumberBox>(OptionsDialog::ID_POLL_SPEED);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(&box);
+    box.GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(joystick->joystickPollSpeed, 10);
+    EXPECT_EQ(box.GetValue(), "10");
+    EXPECT_EQ(joystick->GetOpenNames(), std::vector<std::string>{"Stick"});
+}
+
+// The game-device window goes before the options window at shutdown; a
+// calibration view left behind must not reach a window that is gone.
+TEST_F(OptionsDialogTest, AMoveAfterTheWindowIsGoneReachesNothing) {
+    DialogRig::Push(*dialog, OptionsDialog::ID_CALIBRATE);
+    delete dialog;
+    dialog = new OptionsDialog(store(), OptionsOwners{});
+    joystick->StartCalibration();
+    fake.Axis(0, 0, 1000);
+    DialogRig::Pump(200);
+    EXPECT_EQ(joystick->ObservedMin(AXIS_X), joystick->ObservedMax(AXIS_X));
+}
+
+}  // namespace
