@@ -38,6 +38,7 @@
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
 #include "app/PanelMenuActions.h"
+#include "app/ShellSeams.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/Joystick.h"
@@ -45,6 +46,7 @@
 #include "dialogs/AudioDialog.h"
 #include "dialogs/JoystickDialog.h"
 #include "dialogs/MidiDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/WizardDlg.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/TrayIcon.h"
@@ -53,6 +55,7 @@
 #include "dialogs/StatusDialog.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "storage/MainDataFile.h"
 #include "tracks/KitCommands.h"
 #include "tracks/TrackPanel.h"
 #include "net/AboutDialog.h"
@@ -74,6 +77,7 @@
 
 #include <cstdio>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -438,6 +442,34 @@ void AddDeviceWindows(PartBuilders& builders) {
     };
 }
 
+// The options window edits the main panel's start-up options, the live
+// store, the audio layer and the game devices in place.
+wxWindow* BuildOptionsDialog(wxWindow* parent, TrackStore& tracks) {
+    auto& panel = static_cast<MainPanel&>(*parent);
+    OptionsOwners owners;
+    owners.splashScreen = &panel.splashScreen;
+    owners.toolTips = &panel.toolTips;
+    owners.startupFolder = &panel.startupFolder;
+    owners.startupFile = &panel.startupFile;
+    owners.preloadSettingsWindows = [&panel](bool liveMode) {
+        panel.trackPanel->PreloadSettingsWindows(liveMode);
+    };
+    owners.audio = panel.audioDevices;
+    // Until the sample library is built, the folder is the one the data file
+    // keeps; a chosen folder also goes to the library once it exists.
+    owners.samplesFolder = [&panel]() {
+        return panel.dataRecord ? wxString::FromUTF8(panel.dataRecord->samplesFolder) : wxString();
+    };
+    owners.setSamplesFolder = [&panel](const wxString& folder) {
+        const std::string text = folder.utf8_string();
+        if (panel.dataRecord) panel.dataRecord->samplesFolder = text;
+        if (ShellHooks().setSamplesFolder) ShellHooks().setSamplesFolder(panel, text);
+    };
+    owners.joystick = dynamic_cast<Joystick*>(panel.joystick);
+    owners.programFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    return new OptionsDialog(tracks, owners);
+}
+
 PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     PartBuilders builders;
     builders.menuPanel = ProgramMenuPanel;
@@ -467,6 +499,7 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
                        : nullptr;
     };
     AddDeviceWindows(builders);
+    builders.optionsDialog = BuildOptionsDialog;
     builders.statusDialog = BuildStatusLog;
     builders.midiMonitor = BuildMidiMonitor;
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {

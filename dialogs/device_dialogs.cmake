@@ -1,4 +1,5 @@
-# The device selection windows (audio, MIDI, game devices) and the set-up wizard.
+# The device selection windows (audio, MIDI, game devices), the set-up wizard and the
+# options window.
 if(NOT TARGET korvadin_devices_game_window OR NOT TARGET korvadin_widgets)
   return()
 endif()
@@ -7,6 +8,7 @@ add_library(korvadin_dialogs_devices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DeviceDialogLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JoystickDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WizardDlg.cpp)
 target_include_directories(korvadin_dialogs_devices PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvadin_dialogs_devices PUBLIC korvadin_widgets korvadin_devices)

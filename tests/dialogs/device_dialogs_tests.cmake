@@ -7,6 +7,7 @@ if(TARGET korvadin_dialogs_devices)
             ${CMAKE_CURRENT_LIST_DIR}/MidiDialogGuiTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AudioDialogGuiTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/WizardDlgGuiTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/OptionsDialogGuiTest.cpp
     LIBS korvadin_dialogs_devices kv_jack_midi_probe kv_audio_burst_generator)
   target_include_directories(device_dialogs_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/devices)
   target_compile_definitions(device_dialogs_gui_tests PRIVATE
