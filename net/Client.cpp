@@ -214,13 +214,20 @@ bool Client::SendErrorReport(const std::string& text) {
     return sent;
 }
 
-void Client::CheckForUpdate() {
+// A version check or a download needs the connection and no other transfer
+// under way; socket events that come meanwhile must not start a second one.
+bool Client::BeginTransfer() {
     if (!socket->IsConnected()) {
         Log("Not connected to Korvadin Server\n");
-        return;
+        return false;
     }
-    if (busy) return;
+    if (busy) return false;
     busy = true;
+    return true;
+}
+
+void Client::CheckForUpdate() {
+    if (!BeginTransfer()) return;
     SocketStream stream(*socket);
     WireProtocol::FrameRead reply;
     if (WireProtocol::WriteCommand(stream, WireProtocol::CMD_VERSION_QUERY))
@@ -242,12 +249,7 @@ void Client::CheckForUpdate() {
 }
 
 void Client::DownloadUpdate() {
-    if (!socket->IsConnected()) {
-        Log("Not connected to Korvadin Server\n");
-        return;
-    }
-    if (busy) return;
-    busy = true;
+    if (!BeginTransfer()) return;
     SocketStream stream(*socket);
     DownloadHooks hooks;
     hooks.total = [this](int32_t total) {

@@ -70,6 +70,7 @@ private:
     // Closes a connection whose stream can no longer be trusted to be in step.
     void DropConnection(const wxString& why);
     // After a transfer: a loss noticed during it is handled now.
+    bool BeginTransfer();
     void EndTransfer();
     void PostProgress(int percent);
     void CloseProgressWindow();
