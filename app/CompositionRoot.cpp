@@ -32,13 +32,13 @@
 #include "app/EngineWindow.h"
 #include "app/GameDeviceSeams.h"
 #include "app/GuiEngineOutlet.h"
-#include "app/ShellSeams.h"
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
 #include "app/PanelMenuActions.h"
 #include "app/ShellSeams.h"
+#include "app/StatusLogSeams.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/Joystick.h"
@@ -53,10 +53,13 @@
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/PianoDialog.h"
 #include "dialogs/StatusDialog.h"
+#include "engine/LearnThread.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "storage/MainDataFile.h"
 #include "tracks/KitCommands.h"
+#include "tracks/MidiCC.h"
+#include "tracks/MidiCCDialog.h"
 #include "tracks/TrackPanel.h"
 #include "net/AboutDialog.h"
 #include "net/Client.h"
@@ -236,8 +239,12 @@ void MainPanel::BuildSizer() {
     hooks.enableMainMenuDelete = [this](bool enabled) {
         if (auto* menus = dynamic_cast<MenuPanel*>(menuPanel)) menus->EnableDeleteTrack(enabled);
     };
-    // The settings windows of the tracks join these hooks when their folder
-    // provides them.
+    // Each kind of track has its own settings window.
+    hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
+        if (auto* controller = dynamic_cast<MidiCC*>(&strip))
+            return builders.midiCCDialog ? builders.midiCCDialog(*controller) : nullptr;
+        return nullptr;
+    };
     trackPanel = new TrackPanel(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
                                 "trackPanel", hooks);
     StartUpStep("track panel");
@@ -285,6 +292,9 @@ void MainPanel::FreeParts() {
     // every source first (audio callbacks can send through the MIDI layer),
     // then free the layers.
     StopInputSources();
+    // A learn still running would capture into the stores that go below:
+    // it ends here, before its settings window goes with the track panel.
+    LearnThread::StopAll();
     // Nothing may play to the MIDI layer once it is gone: the running
     // sequences end and the sequencer goes first.
     if (playback) playback->timer.Clear();
@@ -505,8 +515,11 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
         return new PianoDialog(parent, midi);
     };
-    // The main data file reaches the game-device window through its seams.
+    builders.midiCCDialog = [](MidiCC& strip) -> wxWindow* { return new MidiCCDialog(&strip); };
+    // The main data file reaches the game-device window and the status log
+    // through their seams.
     AddGameDeviceSeams(ShellHooks());
+    AddStatusLogSeams(ShellHooks());
     return builders;
 }
 

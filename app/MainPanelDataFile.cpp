@@ -4,6 +4,7 @@
 #include "app/AppPictures.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/ScreenPlace.h"
 #include "app/ShellSeams.h"
 #include "devices/AudioDevices.h"
 #include "devices/MidiDevices.h"
@@ -13,7 +14,6 @@
 #include "storage/MainDataFile.h"
 #include "widgets/ModalService.h"
 
-#include <wx/display.h>
 #include <wx/tooltip.h>
 
 ShellSeams& ShellHooks() {
@@ -36,14 +36,6 @@ std::string Bytes(const wxString& text) {
 
 wxString Text(const std::string& bytes) {
     return TextFromBytes(bytes.data(), bytes.size());
-}
-
-// Whether a window at this place would show its top edge on a screen: a
-// file from another set-up must not put the window where nobody can reach
-// it.
-bool IsOnScreen(const wxPoint& position, const wxSize& size) {
-    const int grip = std::max(1, std::min(50, size.GetWidth() / 2));
-    return wxDisplay::GetFromPoint(position + wxSize(grip, 5)) != wxNOT_FOUND;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ class Client;
 class SystemReport;
 class GuiClock;
 class GuiEngineOutlet;
+class MidiCC;
 class MidiDevices;
 class PlaybackParts;
 class TrackStore;
@@ -56,6 +57,10 @@ struct PartBuilders {
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
     // The piano sends straight to the MIDI layer's opened outputs.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
+
+    // The settings window of a MidiCC (controller) track, hidden, with its
+    // strip as parent; the strip's settings button shows it.
+    std::function<wxWindow*(MidiCC& strip)> midiCCDialog;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

@@ -1,8 +1,8 @@
 #include "dialogs/DeviceDialogLook.h"
 
 #include "widgets/GButton.h"
+#include "widgets/PageTabs.h"
 
-#include <wx/dcmemory.h>
 #include <wx/stattext.h>
 
 namespace DeviceDialogLook {
@@ -12,24 +12,6 @@ namespace {
 const wxColour BACKGROUND(90, 90, 90);
 const wxColour LIST_BACKGROUND(30, 30, 30);
 const wxColour LIST_TEXT(200, 200, 200);
-
-// A flat button face: the label centred on a bordered plate.
-wxBitmap Face(const wxString& label, const wxSize& size, const wxColour& plate,
-              const wxColour& text) {
-    wxBitmap picture(size.x, size.y);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(plate));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(150, 150, 150)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).Bold()));
-    dc.SetTextForeground(text);
-    // A label of several lines is centred line by line.
-    dc.DrawLabel(label, wxRect(wxPoint(0, 0), size), wxALIGN_CENTRE);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
-}
 
 }  // namespace
 
@@ -56,9 +38,10 @@ bool CreateWindow(wxDialog& dialog, wxWindow* parent, const wxString& title, con
 
 GButton* AddButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
                    const wxSize& size) {
-    return new GButton(parent, id, position, Face(label, size, wxColour(60, 60, 60), LIST_TEXT),
-                       Face(label, size, wxColour(80, 80, 80), *wxWHITE),
-                       Face(label, size, wxColour(40, 40, 40), LIST_TEXT));
+    using Look = PageTabs::Look;
+    return new GButton(parent, id, position, PageTabs::ButtonFace(label, size, Look::Normal),
+                       PageTabs::ButtonFace(label, size, Look::Hover),
+                       PageTabs::ButtonFace(label, size, Look::Pressed));
 }
 
 void Colour(wxWindow* control) {

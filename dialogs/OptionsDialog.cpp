@@ -7,13 +7,12 @@
 #include "widgets/GButton.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/ModalService.h"
+#include "widgets/PageTabs.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
@@ -23,7 +22,6 @@ namespace {
 
 const wxSize WINDOW_SIZE(430, 510);
 const wxColour WINDOW_BACKGROUND(30, 30, 30);
-const wxColour PAGE_BACKGROUND(99, 99, 99);
 const wxColour FIELD_BACKGROUND(30, 30, 30);
 const wxColour FIELD_TEXT(200, 200, 200);
 const wxPoint PAGE_AT(125, 45);
@@ -34,22 +32,6 @@ const char* const AXIS_LETTERS = "XYZRUV";
 const char* const AUDIO_BUFFERS[] = {"128", "160", "192",  "224",  "256",  "288",
                                      "320", "352", "384",  "416",  "448",  "480",
                                      "512", "768", "1024", "1536", "2048", "4096"};
-
-// A page tab: its label on a plate; the selected look is lighter and has no frame.
-wxBitmap TabPicture(const wxString& label, bool selected) {
-    wxBitmap picture(TAB_SIZE.x, TAB_SIZE.y);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(selected ? PAGE_BACKGROUND : wxColour(55, 55, 55)));
-    dc.Clear();
-    dc.SetPen(wxPen(selected ? PAGE_BACKGROUND : wxColour(150, 150, 150)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, TAB_SIZE.x + (selected ? 1 : 0), TAB_SIZE.y);
-    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).Bold()));
-    dc.SetTextForeground(selected ? *wxWHITE : FIELD_TEXT);
-    dc.DrawLabel(label, wxRect(wxPoint(0, 0), TAB_SIZE), wxALIGN_CENTRE);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
-}
 
 long ReadNumber(const wxString& text) {
     long number = 0;
@@ -114,17 +96,10 @@ void OptionsDialog::BuildFrame() {
     DeviceDialogLook::AddButton(this, ID_CANCEL, "Cancel", wxPoint(335, 445), wxSize(66, 27));
 }
 
-wxWindow* OptionsDialog::AddPage(int index, const wxString& name, const wxString& label, int id,
-                                 int y, int width) {
-    PageTab& tab = tabs[index];
-    tab.name = name;
-    const wxPoint at(10, y);
-    tab.button = new GButton(this, id, at, TabPicture(label, false));
-    tab.selected = new wxStaticBitmap(this, wxID_ANY, TabPicture(label, true), at, TAB_SIZE);
-    tab.panel = new wxPanel(this, wxID_ANY, PAGE_AT, wxSize(width, PAGE_HEIGHT));
-    tab.panel->SetBackgroundColour(PAGE_BACKGROUND);
-    tab.panel->SetForegroundColour(*wxWHITE);
-    return tab.panel;
+wxWindow* OptionsDialog::AddPage(const wxString& name, const wxString& label, int id, int y,
+                                 int width) {
+    return pages.Add(this, name, label, id, wxPoint(10, y), TAB_SIZE, PAGE_AT,
+                     wxSize(width, PAGE_HEIGHT));
 }
 
 GNumberBox* OptionsDialog::AddNumberBox(wxWindow* page, int id, const wxPoint& boxAt,
@@ -153,7 +128,7 @@ wxTextCtrl* OptionsDialog::AddTextField(wxWindow* page, int id, const wxPoint& a
 }
 
 void OptionsDialog::BuildGuiPage() {
-    wxWindow* page = AddPage(0, "gui", "GUI", ID_PAGE_GUI, 74, 290);
+    wxWindow* page = AddPage("gui", "GUI", ID_PAGE_GUI, 74, 290);
     splashBox = AddCheckBox(page, ID_SPLASH, "Splash Screen", wxPoint(20, 20));
     toolTipsBox = AddCheckBox(page, ID_TOOL_TIPS, "Enable Tool Tips", wxPoint(20, 40));
     metersBox = AddCheckBox(page, ID_METERS, "Enable Meters", wxPoint(20, 60));
@@ -170,7 +145,7 @@ void OptionsDialog::BuildGuiPage() {
 }
 
 void OptionsDialog::BuildEnginePage() {
-    wxWindow* page = AddPage(1, "engine", "Engine", ID_PAGE_ENGINE, 107, 282);
+    wxWindow* page = AddPage("engine", "Engine", ID_PAGE_ENGINE, 107, 282);
     (new wxStaticText(page, wxID_ANY, "Audio Buffer", wxPoint(80, 30)))
         ->SetForegroundColour(*wxWHITE);
     wxArrayString sizes;
@@ -207,7 +182,7 @@ void OptionsDialog::BuildEnginePage() {
 }
 
 void OptionsDialog::BuildJoystickPage() {
-    wxWindow* page = AddPage(2, "joystick", "Joystick", ID_PAGE_JOYSTICK, 140, 282);
+    wxWindow* page = AddPage("joystick", "Joystick", ID_PAGE_JOYSTICK, 140, 282);
     const wxSize size(40, 15);
     pollBox = AddNumberBox(page, ID_POLL_SPEED, wxPoint(5, 20), size, "JoyStick Polling Speed", 1,
                            10, JoystickDevices::DEFAULT_POLL_SPEED);
@@ -232,13 +207,7 @@ void OptionsDialog::BuildJoystickPage() {
 // ---- Pages, values, backup ----
 
 void OptionsDialog::ShowPage(const wxString& page) {
-    currentPage = page;
-    for (PageTab& tab : tabs) {
-        const bool shown = tab.name == page;
-        tab.panel->Show(shown);
-        tab.selected->Show(shown);
-        tab.button->Show(!shown);
-    }
+    pages.Show(page);
 }
 
 void OptionsDialog::UpdateControls() {
@@ -427,8 +396,7 @@ void OptionsDialog::OnCalibrationCancel(GButtonEvent&) {
 // ---- Events ----
 
 void OptionsDialog::OnPage(GButtonEvent& event) {
-    for (const PageTab& tab : tabs)
-        if (tab.button->GetId() == event.GetId()) ShowPage(tab.name);
+    pages.ShowByButton(event.GetId());
 }
 
 void OptionsDialog::OnOk(GButtonEvent&) {

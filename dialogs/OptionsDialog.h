@@ -5,6 +5,8 @@
 // last OK. The "joystick" page also runs the calibration of the game-device
 // axes. Built once, then only shown and hidden; it writes no file.
 
+#include "widgets/PageTabs.h"
+
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -20,7 +22,6 @@ class JoystickDevices;
 class TrackStore;
 class wxCheckBox;
 class wxComboBox;
-class wxStaticBitmap;
 class wxTextCtrl;
 
 // Where the options live besides the track store; a null pointer or an empty
@@ -89,7 +90,7 @@ public:
     void RestoreValues();
 
     // The page shown ("gui", "engine" or "joystick").
-    const wxString& CurrentPage() const { return currentPage; }
+    const wxString& CurrentPage() const { return pages.Current(); }
     bool IsCalibrating() const;
     wxCheckBox* ChannelBox(int channel) const { return channelBoxes[channel - 1]; }
     GNumberBox* AxisBox(int axis, bool maximum) const {
@@ -110,19 +111,11 @@ private:
         std::array<int, AXES> axisMin{}, axisMax{};
     };
 
-    struct PageTab {
-        wxString name;
-        wxWindow* panel = nullptr;
-        GButton* button = nullptr;
-        wxStaticBitmap* selected = nullptr;
-    };
-
     void BuildFrame();
     void BuildGuiPage();
     void BuildEnginePage();
     void BuildJoystickPage();
-    wxWindow* AddPage(int index, const wxString& name, const wxString& label, int id, int y,
-                      int width);
+    wxWindow* AddPage(const wxString& name, const wxString& label, int id, int y, int width);
     GNumberBox* AddNumberBox(wxWindow* page, int id, const wxPoint& boxAt, const wxSize& size,
                              const wxString& label, int min, int max, int defaultValue);
     wxCheckBox* AddCheckBox(wxWindow* page, int id, const wxString& label, const wxPoint& at);
@@ -154,8 +147,7 @@ private:
     TrackStore& store;
     OptionsOwners owners;
     Values backup;
-    wxString currentPage;
-    std::array<PageTab, 3> tabs;
+    PageTabs pages;
     GButton* okButton = nullptr;
     wxCheckBox *splashBox = nullptr, *toolTipsBox = nullptr, *metersBox = nullptr;
     wxCheckBox *liveModeBox = nullptr, *midiThruBox = nullptr;

@@ -81,8 +81,14 @@ bool StatusDialog::Show(bool show) {
     return changed;
 }
 
-void StatusDialog::ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show) {
-    SetSize(wxRect(where, extent));
+bool StatusDialog::IsUsableSize(const wxSize& extent) {
+    return extent.GetWidth() > 0 && extent.GetHeight() > 0;
+}
+
+void StatusDialog::ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show,
+                                   bool placeUsable) {
+    if (IsUsableSize(extent)) SetSize(extent);
+    if (placeUsable) Move(where);
     Show(show);
     position = where;
     size = extent;
@@ -95,6 +101,8 @@ void StatusDialog::Remember() {
 }
 
 void StatusDialog::OnMoveOrSize(wxEvent& event) {
-    Remember();
+    // Only a shown window is moved or sized by the user: what the window
+    // system does to a hidden one must not replace what the data file holds.
+    if (IsShown()) Remember();
     event.Skip();
 }

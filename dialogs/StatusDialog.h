@@ -40,8 +40,13 @@ public:
     wxPoint RememberedPosition() const { return position; }
     wxSize RememberedSize() const { return size; }
     bool RememberedShown() const { return shown; }
-    // Moves, sizes and shows or hides the window as the data file says.
-    void ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show);
+    // Moves, sizes and shows or hides the window as the data file says. A
+    // size that is not usable and a place that is not (off every screen) are
+    // not applied, but remembered as they are, so that the data file gets
+    // back what it held until the window is moved or sized while shown.
+    void ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show, bool placeUsable);
+    // A size a window can take: neither side 0 or less.
+    static bool IsUsableSize(const wxSize& extent);
 
     bool Show(bool show = true) override;
 

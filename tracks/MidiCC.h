@@ -9,4 +9,7 @@ public:
     static constexpr int IMAGE_SELECTOR_ID = 105;
 
     MidiCC(TrackPanel* parent, TrackStore* store, int x, int y, int track);
+
+    // An existing settings window takes the record as read anew.
+    void UpdateFromTrack() override;
 };

@@ -9,6 +9,7 @@
 #include "app/MainPanel.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/NotesDialog.h"
+#include "dialogs/StatusDialog.h"
 #include "dialogs/TrayIcon.h"
 #include "devices/JoystickDevices.h"
 #include "engine/TrackStore.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -278,6 +281,66 @@ TEST(MenusAndDataFile, TheFilesGameDeviceIsOpenedAtStartAndWrittenBackUnchanged)
     }
     ::unsetenv("KORVADIN_JOYSTICK_DIR");
     EXPECT_EQ(FileBytes("KOV.dat"), Image(record, "0.521"));
+}
+
+// The status log takes its place, size, shown state and "Log To File" from
+// the file and gives back what it holds; what it cannot take (no size, a
+// place off every screen) stays as it was and is written back as it was read.
+TEST(MenusAndDataFile, TheStatusLogTakesItsStateFromTheFileAndWritesItBack) {
+    struct Case {
+        const char* name;
+        int x, y, width, height;
+        bool shown, logToFile;
+        bool placed;  // the window went to (x, y)
+        wxSize size;  // the size the window has afterwards
+    };
+    const wxSize created(StatusDialog::WIDTH, StatusDialog::HEIGHT);
+    const Case cases[] = {
+        {"shown, logging", 50, 60, 420, 500, true, true, true, {420, 500}},
+        {"hidden with zero sizes", 0, 0, 0, 0, false, false, true, created},
+        {"shown with zero sizes", 30, 40, 0, 0, true, false, true, created},
+        {"off every screen", 5000, 5000, 420, 500, false, true, false, {420, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainDataRecord record = NotesOff();
+        record.statusX = c.x, record.statusY = c.y;
+        record.statusWidth = c.width, record.statusHeight = c.height;
+        record.statusShown = c.shown;
+        record.logToFile = c.logToFile;
+        OwnStart start(&record);
+        auto* log = dynamic_cast<StatusDialog*>(start.panel().statusDialog);
+        ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->IsShown(), c.shown);
+        EXPECT_EQ(log->IsLoggingToFile(), c.logToFile);
+        EXPECT_EQ(static_cast<wxCheckBox*>(log->FindWindow(LogWindow::ID_LOG_TO_FILE))->GetValue(),
+                  c.logToFile);
+        EXPECT_EQ(log->GetSize(), c.size);
+        EXPECT_EQ(log->GetPosition() == wxPoint(c.x, c.y), c.placed);
+        EXPECT_NE(wxDisplay::GetFromPoint(log->GetPosition()), wxNOT_FOUND);
+        start.Close();
+        EXPECT_EQ(FileBytes("KOV.dat"), Image(record, "0.521"));
+    }
+}
+
+TEST(MenusAndDataFile, TheStatusLogsPlaceAndLoggingChangedDuringTheRunAreWritten) {
+    MainDataRecord record = NotesOff();
+    record.statusX = 50, record.statusY = 60;
+    record.statusWidth = 420, record.statusHeight = 500;
+    OwnStart start(&record);
+    auto* log = dynamic_cast<StatusDialog*>(start.panel().statusDialog);
+    ASSERT_NE(log, nullptr);
+    log->Show();
+    log->SetSize(wxRect(100, 120, 450, 520));
+    log->SetLogToFile(true);
+    GuiTest::Pump(300, [log] { return log->RememberedPosition() == wxPoint(100, 120); });
+    start.Close();
+    MainDataRecord written;
+    ASSERT_EQ(ReadMainDataFile("KOV.dat", "0.521", written).status, MainDataStatus::Read);
+    EXPECT_EQ(wxPoint(written.statusX, written.statusY), wxPoint(100, 120));
+    EXPECT_EQ(wxSize(written.statusWidth, written.statusHeight), wxSize(450, 520));
+    EXPECT_EQ(written.statusShown, 1);
+    EXPECT_EQ(written.logToFile, 1);
 }
 
 TEST(MenusAndDataFile, DamagedOrForeignFilesGiveTheirMessageOnTopAndAreReplaced) {
