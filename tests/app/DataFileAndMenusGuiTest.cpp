@@ -9,6 +9,7 @@
 #include "app/MainPanel.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/NotesDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/StatusDialog.h"
 #include "dialogs/TrayIcon.h"
 #include "devices/JoystickDevices.h"
@@ -387,6 +388,37 @@ TEST(MenusAndDataFile, DamagedOrForeignFilesGiveTheirMessageOnTopAndAreReplaced)
 }  // namespace
 
 namespace {
+
+// The Tools menu of the running program, worked by the keyboard as a
+// person would, opens the program's own options window on its first page.
+TEST(MenusAndDataFile, TheToolsMenuOpensTheOptionsWindow) {
+    if (auto* notes = Panel().notesDialog) notes->Hide();
+    if (Panel().optionsDialog && !dynamic_cast<OptionsDialog*>(Panel().optionsDialog)) {
+        Panel().optionsDialog->Destroy();  // a stand-in left by another case
+        Panel().optionsDialog = nullptr;
+    }
+    GuiTest::Pump(300);
+    // "Options" is the sixth item of the Tools menu.
+    wxTimer picker;
+    picker.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        for (int item = 0; item < 6; ++item) keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    });
+    picker.StartOnce(500);
+    GButtonEvent click(wxEVT_GBUTTON, MenuPanel::TOOLS_BUTTON);
+    click.SetEventObject(Menus().toolsButton);
+    Menus().toolsButton->ProcessWindowEvent(click);  // returns once the menu is closed
+    GuiTest::Pump(2000, [] { return Panel().optionsDialog && Panel().optionsDialog->IsShown(); });
+    auto* options = dynamic_cast<OptionsDialog*>(Panel().optionsDialog);
+    ASSERT_NE(options, nullptr) << "the menu did not reach the options window";
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_EQ(options->GetTitle(), "Options");
+    EXPECT_EQ(options->CurrentPage(), "gui");
+    options->Close();  // the close box: Cancel
+    GuiTest::Pump(100);
+    EXPECT_FALSE(options->IsShown());
+}
 
 // Leaves a picture of the main window with its Tools menu open for a person
 // to look at; Escape closes the menu again.

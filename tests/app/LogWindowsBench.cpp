@@ -3,7 +3,8 @@
 // thread sends 1000 hits per second for 10 seconds through Process::Send.
 // Prints how many lines each file and window got against how many the hits
 // made, the lines the engine ring dropped, and the longest gap between two
-// ticks of the GUI clock (the longest GUI-thread stall).
+// ticks of the GUI clock (the longest GUI-thread stall), when it came, and
+// the longest once the first second is over (the steady state).
 //
 //   scripts/with-test-services.sh build/tests/app/log_windows_bench [seconds] [hits/s]
 
@@ -34,6 +35,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int PAD_NOTE = 38;
+// Stalls that begin this long after the hits began count as steady state.
+constexpr double STEADY_AFTER_MS = 1000;
+// A gap between two 1 ms ticks that a person could notice in a meter.
+constexpr double LONG_GAP_MS = 10;
 
 int seconds = 10;
 int hitsPerSecond = 1000;
@@ -72,7 +77,11 @@ private:
     std::thread device;
     std::atomic<bool> sent{false};
     Clock::time_point lastTick{};
+    Clock::time_point started{};
     double longestGapMs = 0;
+    double longestGapAtMs = 0;
+    double steadyGapMs = 0;
+    int steadyLongGaps = 0;
     int hits = 0;
     CountingOutput counted;
     MidiOutput* realOutputs = nullptr;
@@ -96,7 +105,7 @@ private:
         monitor->SetLogToFile(true);
 
         hits = seconds * hitsPerSecond;
-        lastTick = Clock::now();
+        lastTick = started = Clock::now();
         watch = std::make_unique<ClockSubscription>(Clock(), [this](ClockMillis) { Tick(); });
         device = std::thread([this] {
             const auto period = std::chrono::nanoseconds(1000000000LL / hitsPerSecond);
@@ -114,8 +123,17 @@ private:
 
     void Tick() {
         const Clock::time_point now = Clock::now();
-        longestGapMs = std::max(longestGapMs,
-                                std::chrono::duration<double, std::milli>(now - lastTick).count());
+        const double gapMs = std::chrono::duration<double, std::milli>(now - lastTick).count();
+        const double sinceStartMs =
+            std::chrono::duration<double, std::milli>(now - started).count();
+        if (gapMs > longestGapMs) {
+            longestGapMs = gapMs;
+            longestGapAtMs = sinceStartMs;
+        }
+        if (sinceStartMs - gapMs > STEADY_AFTER_MS) {
+            steadyGapMs = std::max(steadyGapMs, gapMs);
+            if (gapMs > LONG_GAP_MS) ++steadyLongGaps;
+        }
         lastTick = now;
         if (!sent || !settled) {
             if (sent && !settleStart) settleStart = true, settleAt = now;
@@ -145,8 +163,12 @@ private:
                     expectedStatus, hits, outputLines);
         std::printf("midiLog.txt lines:           %zu of %d\n", monitorLines, hits);
         std::printf("lines dropped by the ring:   %llu\n", dropped);
-        std::printf("longest GUI-thread stall:    %.2f ms (gap between two 1 ms clock ticks)\n",
-                    longestGapMs);
+        std::printf(
+            "longest GUI-thread stall:    %.2f ms (gap between two 1 ms clock ticks), "
+            "ending %.0f ms after the start\n",
+            longestGapMs, longestGapAtMs);
+        std::printf("longest stall after 1 s:     %.2f ms (%d stalls over %.0f ms)\n", steadyGapMs,
+                    steadyLongGaps, LONG_GAP_MS);
         result =
             statusLines == expectedStatus && monitorLines == size_t(hits) && dropped == 0 ? 0 : 1;
         std::printf("%s\n", result == 0 ? "no line lost" : "LINES LOST");
