@@ -399,9 +399,12 @@ TEST_F(MidiCCDialogTest, CancelStopsTheLearnAndDropsAResultAlreadyOnItsWay) {
 TEST_F(MidiCCDialogTest, TheLearnEndsWithItsWindowSoNothingReachesAWindowThatIsGone) {
     struct Case {
         const char* name;
-        bool captured;  // the result is already queued when the window goes
+        bool captured;   // the result is already queued when the window goes
+        bool allTracks;  // the kit goes (New, a kit read), not one track
     };
-    for (const Case& c : {Case{"waiting", false}, Case{"result queued", true}}) {
+    for (const Case& c : {Case{"deleted while waiting", false, false},
+                          Case{"deleted with the result queued", true, false},
+                          Case{"new kit with the result queued", true, true}}) {
         SCOPED_TRACE(c.name);
         MidiCCDialog& dialog = Open();
         Press(dialog, MidiCCDialog::ID_LEARN);
@@ -409,7 +412,11 @@ TEST_F(MidiCCDialogTest, TheLearnEndsWithItsWindowSoNothingReachesAWindowThatIsG
             SendControlChange(64);
             WaitForLearnThreads();
         }
-        store->DeleteTrack(1, false);  // the strip and its window go
+        // The strip and its window go.
+        if (c.allTracks)
+            store->DeleteAllTracks();
+        else
+            store->DeleteTrack(1, false);
         EXPECT_EQ(store->trackCount, 0);
         WaitForLearnThreads();
         EXPECT_EQ(LearnThread::Running(), 0);
