@@ -7,8 +7,10 @@
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
 #include "tracks/MidiCC.h"
+#include "tracks/MidiCCDialog.h"
 #include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
+#include "widgets/GButton.h"
 #include "widgets/GMeter.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
@@ -83,6 +85,27 @@ TEST_F(MainWindowTracks, ShowsTheStripsSideBySideAndLeavesAScreenshot) {
                              std::to_string(rect.x) + "+" + std::to_string(rect.y);
     ASSERT_EQ(std::system(("import -window root -crop " + crop + " '" + shot + "'").c_str()), 0);
     EXPECT_TRUE(wxFileExists(shot));
+}
+
+// The Setup button of a MidiCC strip opens the program's controller
+// settings window, built once and then only shown.
+TEST_F(MainWindowTracks, TheSetupButtonOfAMidiCCStripOpensItsSettingsWindow) {
+    TrackStrip* strip = StripOf(store.tracks[3]);
+    ASSERT_EQ(store.tracks[3].type, TRACK_MIDICC);
+    wxWindow* first = nullptr;
+    for (int press = 0; press < 2; ++press) {
+        GButtonEvent pressed(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);
+        pressed.SetEventObject(strip->settingsButton);
+        strip->settingsButton->GetEventHandler()->ProcessEvent(pressed);
+        if (press == 0) first = strip->settingsDialog;
+    }
+    auto* dialog = dynamic_cast<MidiCCDialog*>(strip->settingsDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog, first);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTitle(), "Track 3 Settings");
+    dialog->Close();
+    EXPECT_FALSE(dialog->IsShown());
 }
 
 TEST_F(MainWindowTracks, ClosingWithUnsavedChangesAsksAndStaysOpenUnlessTheAnswerLetsItGo) {
