@@ -58,6 +58,8 @@
 #include "storage/MainDataFile.h"
 #include "tracks/KitCommands.h"
 #include "tracks/TrackPanel.h"
+#include "tracks/TrackStrip.h"
+#include "tracks/TriggerDialog.h"
 #include "net/AboutDialog.h"
 #include "net/Client.h"
 #include "net/DeviceFacts.h"
@@ -170,6 +172,11 @@ void MainPanel::BuildParts() {
     // The engine's outlet exists before any device can deliver a signal.
     engineOutlet = new GuiEngineOutlet(trackStore);
     Process::SetOutlet(engineOutlet);
+    // Retrigger and wait times the engine learns show in the track's window.
+    engineOutlet->SetLearnedValueSink([store = trackStore](int kind, int track, int zone,
+                                                           int value) {
+        TriggerDialog::ShowLearnedValueOf(*store, kind, track, zone, value);
+    });
     // Sequences started by pads show on the meters and in the status log.
     if (playback) playback->timer.SetDisplay(engineOutlet);
 
@@ -236,8 +243,15 @@ void MainPanel::BuildSizer() {
     hooks.enableMainMenuDelete = [this](bool enabled) {
         if (auto* menus = dynamic_cast<MenuPanel*>(menuPanel)) menus->EnableDeleteTrack(enabled);
     };
-    // The settings windows of the tracks join these hooks when their folder
-    // provides them.
+    // The settings window of each kind of track.
+    hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
+        const TrackRecord& record = strip.Record();
+        if (record.type == TRACK_TRIGGER && builders.triggerDialog) {
+            TriggerDialogHooks views{builders.velocityDialog, builders.velToPosAvgDlg};
+            return builders.triggerDialog(strip, views);
+        }
+        return nullptr;
+    };
     trackPanel = new TrackPanel(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
                                 "trackPanel", hooks);
     StartUpStep("track panel");
@@ -505,6 +519,11 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
         return new PianoDialog(parent, midi);
     };
+    builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {
+        return new TriggerDialog(strip, hooks);
+    };
+    // builders.velocityDialog and builders.velToPosAvgDlg come with the
+    // velocity views.
     // The main data file reaches the game-device window through its seams.
     AddGameDeviceSeams(ShellHooks());
     return builders;

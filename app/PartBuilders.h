@@ -16,6 +16,10 @@ class GuiEngineOutlet;
 class MidiDevices;
 class PlaybackParts;
 class TrackStore;
+class TrackStrip;
+class TriggerDialog;
+struct TriggerDialogHooks;
+class wxDialog;
 class wxString;
 class wxWindow;
 
@@ -56,6 +60,16 @@ struct PartBuilders {
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
     // The piano sends straight to the MIDI layer's opened outputs.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
+
+    // The settings window of a Trigger track, built hidden with its strip as
+    // parent; it opens the two velocity views below through its hooks.
+    std::function<wxWindow*(TrackStrip& strip, const TriggerDialogHooks& hooks)> triggerDialog;
+    // The full velocity window of the Trigger window's track and current
+    // zone (a new one on every press, shown modally by the Trigger window).
+    std::function<wxDialog*(TriggerDialog& owner)> velocityDialog;
+    // The velocity and position average view of the Trigger window's track
+    // (built on the first press, then only shown).
+    std::function<wxWindow*(TriggerDialog& owner)> velToPosAvgDlg;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as
