@@ -29,7 +29,7 @@ const wxSize PAGE_TAB_SIZE(115, 33);
 const wxSize BUTTON_SIZE(72, 27);
 const wxSize SMALL_BUTTON_SIZE(60, 20);
 const wxSize NUMBER_SIZE(30, 15);
-const wxSize VALUE_LABEL_SIZE(20, 15);
+const wxSize VALUE_LABEL_SIZE(28, 15);
 const wxSize DYNAMICS_TRACK(32, 207);
 const wxSize DYNAMICS_THUMB(28, 9);
 const wxSize PERCENT_TRACK(30, 94);
@@ -110,6 +110,7 @@ GButton* TriggerDialog::AddButton(wxWindow* parent, int id, const wxString& labe
 wxStaticText* TriggerDialog::AddValueLabel(wxWindow* parent, const wxPoint& at) {
     auto* label = new wxStaticText(parent, wxID_ANY, "0", at, VALUE_LABEL_SIZE,
                                    wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    label->SetFont(label->GetFont().Smaller());
     label->SetForegroundColour(*wxWHITE);
     return label;
 }
@@ -189,12 +190,12 @@ void TriggerDialog::BuildDynamicsPage(wxWindow* page) {
         percent->SetValue(0, 50);
         percent->SetDefault(0, 50);
     }
-    dynamicsLabels[0] = AddValueLabel(page, wxPoint(276, 12));
-    dynamicsLabels[1] = AddValueLabel(page, wxPoint(306, 12));
-    dynamicsLabels[2] = AddValueLabel(page, wxPoint(276, 236));
-    dynamicsLabels[3] = AddValueLabel(page, wxPoint(306, 236));
-    dynamicsLabels[4] = AddValueLabel(page, wxPoint(275, 254));
-    dynamicsLabels[5] = AddValueLabel(page, wxPoint(305, 254));
+    dynamicsLabels[0] = AddValueLabel(page, wxPoint(272, 12));
+    dynamicsLabels[1] = AddValueLabel(page, wxPoint(302, 12));
+    dynamicsLabels[2] = AddValueLabel(page, wxPoint(272, 236));
+    dynamicsLabels[3] = AddValueLabel(page, wxPoint(302, 236));
+    dynamicsLabels[4] = AddValueLabel(page, wxPoint(271, 254));
+    dynamicsLabels[5] = AddValueLabel(page, wxPoint(301, 254));
 
     AddNumber(page, ID_ANTI_MACHINE_GUN, wxPoint(20, 260), "Anti-MachineGun", 0, 3000, 100, 60);
     numberFields.push_back({ID_ANTI_MACHINE_GUN, &TrackRecord::antiMachineGunTime, nullptr, -1});
@@ -222,6 +223,8 @@ void TriggerDialog::BuildOutputPage(wxWindow* page) {
         outputRadios[k] = new wxRadioButton(page, ids[k], labels[k], wxPoint(10, 20 + 20 * k),
                                             wxDefaultSize, k == 0 ? wxRB_GROUP : 0);
         outputRadios[k]->SetForegroundColour(*wxWHITE);
+        // The longest labels must end before the sub-panels start.
+        outputRadios[k]->SetFont(outputRadios[k]->GetFont().Smaller());
     }
     AddNumber(page, ID_MIDI_CHANNEL, wxPoint(10, 145), "Midi Channel", 1, 16, 10);
     numberFields.push_back({ID_MIDI_CHANNEL, &TrackRecord::midiChannel, nullptr, -1});
@@ -309,10 +312,10 @@ void TriggerDialog::BuildMultiZonePage(wxWindow* page) {
         "This is how long in milliseconds the track will wait for all zones to send a signal "
         "before processing output");
     numberFields.push_back({ID_WAIT_TIME, nullptr, &TrackRecord::waitTime, -1});
-    waitDetect = AddButton(page, ID_WAIT_DETECT, "Detect", wxPoint(120, 17), SMALL_BUTTON_SIZE);
+    waitDetect = AddButton(page, ID_WAIT_DETECT, "Detect", wxPoint(125, 17), SMALL_BUTTON_SIZE);
     const char* labels[] = {"Reset", "Ok", "Cancel"};
     for (int k = 0; k < 3; ++k) {
-        waitRow[k] = AddButton(page, ID_WAIT_RESET + k, labels[k], wxPoint(120 + 68 * k, 17),
+        waitRow[k] = AddButton(page, ID_WAIT_RESET + k, labels[k], wxPoint(125 + 68 * k, 17),
                                SMALL_BUTTON_SIZE);
         waitRow[k]->Hide();
     }
