@@ -70,11 +70,12 @@ void SlotEditor::Fill() {
     if (!record) return;
     Tables t = tablesOf(*record);
     for (int k = 0; k < CHECKS; ++k) checks[k]->SetValue(t.enabled[k + 2]);
+    const std::array<bool, CHECKS> on = RunChain();
     edit([&](TrackRecord& r) {
         Tables live = tablesOf(r);
-        RunChain(live);
+        WriteChecks(live, on);
     });
-    FitThumbs(t);
+    FitThumbs(t.enabled);
     if (slider)
         for (int i = 0; i < slider->thumbCount; ++i)
             slider->SetValue(static_cast<unsigned>(i), static_cast<float>(t.thresholds[i]));
@@ -82,22 +83,28 @@ void SlotEditor::Fill() {
     for (int row = 0; row < ROWS; ++row) noteBoxes[row]->SetValue(static_cast<int>(t.notes[row]));
 }
 
-void SlotEditor::RunChain(Tables& t) {
+std::array<bool, SlotEditor::CHECKS> SlotEditor::RunChain() {
+    std::array<bool, CHECKS> states{};
     for (int k = 0; k < CHECKS; ++k) {
         const bool on = checks[k]->GetValue();
-        t.enabled[k + 2] = on;
+        states[k] = on;
         if (k + 1 < CHECKS) {
             checks[k + 1]->Enable(on);
             if (!on) checks[k + 1]->SetValue(false);
         }
         noteBoxes[k + 2]->Enable(on);
     }
+    return states;
 }
 
-void SlotEditor::FitThumbs(const Tables& t) {
+void SlotEditor::WriteChecks(Tables& t, const std::array<bool, CHECKS>& on) {
+    for (int k = 0; k < CHECKS; ++k) t.enabled[k + 2] = on[k];
+}
+
+void SlotEditor::FitThumbs(const bool* enabled) {
     if (!slider) return;
     // The slider keeps one thumb at least: it cannot grow back from none.
-    const int wanted = std::max(1, TriggerRules::ThumbCount(t.enabled));
+    const int wanted = std::max(1, TriggerRules::ThumbCount(enabled));
     while (slider->thumbCount < wanted) slider->AddThumb();
     while (slider->thumbCount > wanted) slider->RemoveThumb();
 }
@@ -111,14 +118,25 @@ void SlotEditor::ShowRangeLabels(const Tables& t) {
 }
 
 void SlotEditor::OnCheck(wxCommandEvent&) {
+    TrackRecord* record = edit.Find();
+    if (!record) return;
+    const std::array<bool, CHECKS> on = RunChain();
+    // The slots as they will be, worked out on the controls first, so that
+    // the engine lock is held only while the tables change.
+    bool enabled[ROWS];
+    enabled[0] = tablesOf(*record).enabled[0];
+    enabled[1] = tablesOf(*record).enabled[1];
+    for (int k = 0; k < CHECKS; ++k) enabled[k + 2] = on[k];
+    FitThumbs(enabled);
+    // A change of the slot count replaces every threshold by the spread thumbs.
+    std::array<int32_t, ROWS> spread{};
+    const int thumbs = slider ? slider->thumbCount : 0;
+    for (int i = 0; i < thumbs; ++i)
+        spread[i] = static_cast<int32_t>(slider->GetValue(static_cast<unsigned>(i)));
     edit([&](TrackRecord& r) {
         Tables t = tablesOf(r);
-        RunChain(t);
-        FitThumbs(t);
-        // A change of the slot count replaces every threshold by the spread thumbs.
-        if (slider)
-            for (int i = 0; i < slider->thumbCount; ++i)
-                t.thresholds[i] = static_cast<int32_t>(slider->GetValue(static_cast<unsigned>(i)));
+        WriteChecks(t, on);
+        for (int i = 0; i < thumbs; ++i) t.thresholds[i] = spread[i];
     });
     if (TrackRecord* record = edit.Find()) ShowRangeLabels(tablesOf(*record));
 }

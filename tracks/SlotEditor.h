@@ -54,10 +54,13 @@ public:
 private:
     bool Thresholds() const { return slider != nullptr; }
     int RowY(int row) const;
-    // Writes the check boxes into the tables and enables what they allow.
-    void RunChain(Tables& t);
+    // Enables what the check boxes allow (clearing every box after a clear
+    // one) and returns their states, slot 3 first.
+    std::array<bool, CHECKS> RunChain();
+    // The tables' enabled slots with the check boxes' states.
+    static void WriteChecks(Tables& t, const std::array<bool, CHECKS>& on);
     // One thumb per threshold in use; adding or removing spreads them anew.
-    void FitThumbs(const Tables& t);
+    void FitThumbs(const bool* enabled);
     void ShowRangeLabels(const Tables& t);
 
     void OnCheck(wxCommandEvent& event);

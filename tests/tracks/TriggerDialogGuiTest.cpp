@@ -462,6 +462,9 @@ TEST_F(TriggerDialogTest, RetriggerAndWaitDetection) {
 
     Press(dialog, D::ID_WAIT_DETECT);
     EXPECT_EQ(Record().waitTime, 0);  // at once
+    // A wait time the engine learns reaches the box of the track's window.
+    TriggerDialog::ShowLearnedValueOf(*store, LEARNED_WAIT_TIME, 1, 0, 17);
+    EXPECT_EQ(Control<GNumberBox>(dialog, D::ID_WAIT_TIME)->GetValue(), "17");
     EXPECT_TRUE(Process::waitTimeLearn);
     EXPECT_EQ(Process::waitTimeLearnTrack, 1);
     Press(dialog, D::ID_WAIT_CANCEL);
