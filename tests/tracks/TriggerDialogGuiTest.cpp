@@ -195,6 +195,26 @@ TEST_F(TriggerDialogTest, PercentSliderRewritesTheCurveTable) {
     EXPECT_EQ(Hit(10)[0][2], 10);
 }
 
+TEST_F(TriggerDialogTest, CurveEditWritesPointsAndTable) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    auto* curve = Control<GCurve>(dialog, D::ID_CURVE);
+    ASSERT_NE(curve, nullptr);
+    const int before = Hit(63)[0][2];
+    // A point pulled up in the middle, as a drag leaves it.
+    curve->InsertPoint(wxPoint(125, 20));
+    curve->UpdateTable();
+    GCurveEvent edited(wxEVT_GCURVE, D::ID_CURVE);
+    edited.SetEventObject(curve);
+    curve->GetEventHandler()->ProcessEvent(edited);
+    ASSERT_EQ(Record().curvePoints[0].size(), 3u);
+    EXPECT_EQ(Record().curvePoints[0][1].x, 125);
+    EXPECT_EQ(Record().curvePoints[0][1].y, 20);
+    EXPECT_EQ(Record().velocityCurve[0][62], curve->table[62]);
+    EXPECT_GT(Hit(63)[0][2], before + 30);
+    // The other zones keep their curves.
+    EXPECT_EQ(Record().curvePoints[1].size(), 2u);
+}
+
 TEST_F(TriggerDialogTest, DynamicsSlidersNeverLeaveTheirRange) {
     TriggerDialog& dialog = AddTrackAndOpen();
     for (int id : {D::ID_COMPRESSOR, D::ID_CUT_OFF}) {
@@ -500,6 +520,22 @@ TEST_F(TriggerDialogTest, LearnedMidiNoteBecomesTheZonesInput) {
     const std::vector<Bytes> sent = Hit(90, 44);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][1], 49);
+}
+
+// The learned input goes to the zone shown when the learn ends.
+TEST_F(TriggerDialogTest, LearnGoesToTheZoneShownWhenItEnds) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    SetZoneCount(dialog, 2);
+    Press(dialog, D::ID_LEARN);
+    Press(dialog, D::ID_ZONE_1 + 1);
+    Hit(90, 45);
+    Pump(3000, [&] { return !dialog.IsLearning(); });
+    EXPECT_EQ(Record().inputId[1], 100000 + 45);
+    EXPECT_EQ(Record().inputId[0], PAD_INPUT);
+    // A mouse-wheel input has no picture.
+    Record().inputId[1] = 500000;
+    dialog.UpdateInputImage(false);
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(dialog.InputPicture(k)->IsShown());
 }
 
 namespace {
