@@ -61,6 +61,8 @@
 #include "tracks/MidiCC.h"
 #include "tracks/MidiCCDialog.h"
 #include "tracks/TrackPanel.h"
+#include "tracks/TrackStrip.h"
+#include "tracks/TriggerDialog.h"
 #include "net/AboutDialog.h"
 #include "net/Client.h"
 #include "net/DeviceFacts.h"
@@ -176,6 +178,11 @@ void MainPanel::BuildParts() {
     // The engine's outlet exists before any device can deliver a signal.
     engineOutlet = new GuiEngineOutlet(trackStore);
     Process::SetOutlet(engineOutlet);
+    // Retrigger and wait times the engine learns show in the track's window.
+    engineOutlet->SetLearnedValueSink([store = trackStore](int kind, int track, int zone,
+                                                           int value) {
+        TriggerDialog::ShowLearnedValueOf(*store, kind, track, zone, value);
+    });
     // Sequences started by pads show on the meters and in the status log.
     if (playback) playback->timer.SetDisplay(engineOutlet);
 
@@ -246,6 +253,11 @@ void MainPanel::BuildSizer() {
     hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
         if (auto* controller = dynamic_cast<MidiCC*>(&strip))
             return builders.midiCCDialog ? builders.midiCCDialog(*controller) : nullptr;
+        const TrackRecord& record = strip.Record();
+        if (record.type == TRACK_TRIGGER && builders.triggerDialog) {
+            TriggerDialogHooks views{builders.velocityDialog, builders.velToPosAvgDlg};
+            return builders.triggerDialog(strip, views);
+        }
         return nullptr;
     };
     trackPanel = new TrackPanel(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
@@ -531,6 +543,11 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
         return new PianoDialog(parent, midi);
     };
     builders.midiCCDialog = [](MidiCC& strip) -> wxWindow* { return new MidiCCDialog(&strip); };
+    builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {
+        return new TriggerDialog(strip, hooks);
+    };
+    // builders.velocityDialog and builders.velToPosAvgDlg come with the
+    // velocity views.
     // The main data file reaches the game-device window and the status log
     // through their seams.
     AddGameDeviceSeams(ShellHooks());

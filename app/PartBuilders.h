@@ -18,6 +18,10 @@ class MidiCC;
 class MidiDevices;
 class PlaybackParts;
 class TrackStore;
+class TrackStrip;
+class TriggerDialog;
+struct TriggerDialogHooks;
+class wxDialog;
 class wxString;
 class wxWindow;
 
@@ -68,6 +72,15 @@ struct PartBuilders {
     // The settings window of a MidiCC (controller) track, hidden, with its
     // strip as parent; the strip's settings button shows it.
     std::function<wxWindow*(MidiCC& strip)> midiCCDialog;
+    // The settings window of a Trigger track, built hidden with its strip as
+    // parent; it opens the two velocity views below through its hooks.
+    std::function<wxWindow*(TrackStrip& strip, const TriggerDialogHooks& hooks)> triggerDialog;
+    // The full velocity window of the Trigger window's track and current
+    // zone (a new one on every press, shown modally by the Trigger window).
+    std::function<wxDialog*(TriggerDialog& owner)> velocityDialog;
+    // The velocity and position average view of the Trigger window's track
+    // (built on the first press, then only shown).
+    std::function<wxWindow*(TriggerDialog& owner)> velToPosAvgDlg;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

@@ -4,6 +4,7 @@
 #include "engine/gui/BitmapOverride.h"
 #include "tracks/StripLevel.h"
 #include "tracks/StripPictures.h"
+#include "tracks/TriggerDialog.h"
 #include "widgets/GImageSelector.h"
 #include "widgets/GSlider.h"
 
@@ -31,6 +32,10 @@ Trigger::Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track)
 void Trigger::UpdateFromTrack() {
     TrackStrip::UpdateFromTrack();
     levelSlider->SetValue(0, static_cast<float>(Record().level));
+    // A settings window built before these values (live mode) shows them and
+    // keeps them as its backup, so that its Cancel never puts back what the
+    // track held before.
+    if (auto* dialog = dynamic_cast<TriggerDialog*>(settingsDialog)) dialog->ReloadFromTrack();
 }
 
 void Trigger::ShowFocusLook(bool on) {

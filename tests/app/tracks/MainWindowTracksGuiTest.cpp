@@ -10,6 +10,7 @@
 #include "tracks/MidiCCDialog.h"
 #include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
+#include "tracks/TriggerDialog.h"
 #include "widgets/GButton.h"
 #include "widgets/GMeter.h"
 #include "widgets/GScrollBar.h"
@@ -131,6 +132,25 @@ TEST_F(MainWindowTracks, ClosingWithUnsavedChangesAsksAndStaysOpenUnlessTheAnswe
     EXPECT_EQ(asked[2].message, "Save Tracks");
     EXPECT_TRUE(GuiTest::Frame().IsShown()) << "the program stays open";
     EXPECT_EQ(store.trackCount, 5) << "and the kit as it was";
+}
+
+// The program gives a Trigger strip's Setup button the track's settings
+// window, built once and shown again on later presses.
+TEST_F(MainWindowTracks, SetupOfATriggerStripOpensItsSettingsWindow) {
+    TrackStrip& strip = *StripOf(store.tracks[2]);
+    for (int press = 0; press < 2; ++press) {
+        GButtonEvent event(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);
+        event.SetEventObject(strip.settingsButton);
+        strip.settingsButton->GetEventHandler()->ProcessEvent(event);
+    }
+    auto* dialog = dynamic_cast<TriggerDialog*>(strip.settingsDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Track 2 Settings");
+    EXPECT_EQ(&dialog->strip, &strip);
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->Close();
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(strip.settingsDialog, dialog) << "closing only hides the window";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "TrackPictures.h"
+#include "TracksTestLoop.h"
 #include "tracks/ContextMenu.h"
 #include "tracks/MidiCC.h"
 #include "tracks/TrackPanel.h"
@@ -37,24 +38,6 @@
 #include <wx/sizer.h>
 
 namespace TracksTest {
-
-// Runs the event loop for `ms` milliseconds, or until `done` is true.
-inline void Pump(int ms, const std::function<bool()>& done = nullptr) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        if (done && done()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// The engine clock in whole milliseconds that the test sets.
-struct EngineClock {
-    static inline int64_t milliseconds = 0;
-    static int64_t Now() { return milliseconds; }
-    static inline const HiResTimer::TimeSource source{&EngineClock::Now, 1000};
-};
 
 // What a context menu offered when it popped up.
 struct MenuItemSeen {

@@ -1,0 +1,623 @@
+// The Trigger settings window on a live track: every control writes its
+// field at once and the next hit uses it; Cancel and the close box put back
+// the last Ok; the zone and output-mode rules; a window built before its
+// track's values were read.
+#include "TriggerDialogFixture.h"
+
+#include "engine/InputLearning.h"
+#include "storage/KitFile.h"
+#include "storage/TrackFields.h"
+#include "widgets/GCurve.h"
+#include "widgets/GKnob.h"
+
+#include <cstdio>
+#include <unistd.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+using namespace TriggerTest;
+using D = TriggerDialog;
+
+namespace {
+
+struct FieldCase {
+    const char* name;
+    int id;
+    const char* typed;
+    int expected;  // after the box's range
+    std::function<int(const TrackRecord&)> field;
+};
+
+}  // namespace
+
+TEST_F(TriggerDialogTest, EveryNumberBoxAndCheckBoxWritesItsFieldAtOnce) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    SetZoneCount(dialog, 3);
+    const FieldCase numbers[] = {
+        {"midi note", D::ID_MIDI_NOTE, "45", 45, [](auto& r) { return r.midiNote[0]; }},
+        {"midi channel", D::ID_MIDI_CHANNEL, "40", 16, [](auto& r) { return r.midiChannel[0]; }},
+        {"retrigger", D::ID_RETRIGGER_TIME, "150", 150, [](auto& r) { return r.retriggerTime[0]; }},
+        {"wait time", D::ID_WAIT_TIME, "25", 25, [](auto& r) { return r.waitTime; }},
+        {"anti-machine-gun", D::ID_ANTI_MACHINE_GUN, "5000", 3000,
+         [](auto& r) { return r.antiMachineGunTime[0]; }},
+        {"crosstalk", D::ID_CROSSTALK, "150", 100, [](auto& r) { return r.crosstalk[0]; }},
+        {"cc velocity note", D::ID_CC_VELOCITY_NOTE, "9", 9,
+         [](auto& r) { return r.ccVelocityNote[0]; }},
+        {"alternating reset", D::ID_ALTERNATING_RESET, "0", 1,
+         [](auto& r) { return r.alternatingResetTime[0]; }},
+        {"alternating slot 1", D::ID_ALTERNATING_FIRST_NOTE, "50", 50,
+         [](auto& r) { return r.alternatingNotes[0][0]; }},
+        {"alternating slot 10", D::ID_ALTERNATING_FIRST_NOTE + 9, "59", 59,
+         [](auto& r) { return r.alternatingNotes[0][9]; }},
+        {"cc control note", D::ID_CC_CONTROL_NOTE, "7", 7,
+         [](auto& r) { return r.ccControlNote[0]; }},
+        {"cc row 0", D::ID_CC_FIRST_NOTE, "60", 60, [](auto& r) { return r.ccControlNotes[0][0]; }},
+        {"velocity row 9", D::ID_VELOCITY_FIRST_NOTE + 9, "69", 69,
+         [](auto& r) { return r.velocityControlNotes[0][9]; }},
+        {"zone row 9", D::ID_ZONE_FIRST_NOTE + 9, "70", 70,
+         [](auto& r) { return r.zoneControlNotes[9]; }},
+        {"zone 2 priority", D::ID_ZONE_PRIORITY_1 + 1, "-200", -127,
+         [](auto& r) { return r.zonePriority[1]; }},
+        {"zone 3 gravity", D::ID_ZONE_GRAVITY_1 + 2, "12", 12,
+         [](auto& r) { return r.zoneGravity[2]; }},
+        {"velocity balance", D::ID_VELOCITY_BALANCE, "33", 33,
+         [](auto& r) { return r.velocityBalance; }},
+        {"cc output channel", D::ID_CC_OUTPUT_CHANNEL, "0", 1,
+         [](auto& r) { return r.ccOutputChannel; }},
+        {"cc output note", D::ID_CC_OUTPUT_NOTE, "20", 20, [](auto& r) { return r.ccOutputNote; }},
+        {"limiter high", D::ID_CC_OUTPUT_LIMITER_HIGH, "100", 100,
+         [](auto& r) { return r.ccOutputLimiterHigh; }},
+        {"limiter low", D::ID_CC_OUTPUT_LIMITER_LOW, "10", 10,
+         [](auto& r) { return r.ccOutputLimiterLow; }},
+        {"not a number", D::ID_MIDI_NOTE, "x", 0, [](auto& r) { return r.midiNote[0]; }},
+    };
+    for (const FieldCase& c : numbers) {
+        SCOPED_TRACE(c.name);
+        Type(dialog, c.id, c.typed);
+        EXPECT_EQ(c.field(Record()), c.expected);
+    }
+    const std::pair<int, std::function<bool(const TrackRecord&)>> checks[] = {
+        {D::ID_NOTE_OFF, [](auto& r) { return r.noteOff[0]; }},
+        {D::ID_LAST_ZONE_RIM, [](auto& r) { return r.lastZoneIsRim; }},
+        {D::ID_CC_OUTPUT, [](auto& r) { return r.ccOutput; }},
+        {D::ID_CC_CONTROLLED_VELOCITY, [](auto& r) { return r.ccControlledVelocity[0]; }},
+        {D::ID_ALTERNATING_RANDOM, [](auto& r) { return r.alternatingRandom[0]; }},
+        {D::ID_SEQUENCE_OVERLAP, [](auto& r) { return r.sequenceOverlap[0]; }},
+    };
+    for (const auto& [id, field] : checks) {
+        SCOPED_TRACE(id);
+        for (bool on : {true, false, true}) {
+            Tick(dialog, id, on);
+            EXPECT_EQ(field(Record()), on);
+        }
+    }
+    // Per-zone fields go to the zone shown.
+    Press(dialog, D::ID_ZONE_1 + 2);
+    Type(dialog, D::ID_MIDI_NOTE, "81");
+    EXPECT_EQ(Record().midiNote[2], 81);
+    EXPECT_EQ(Record().midiNote[0], 0);
+    Select(dialog, D::ID_DRUM_TYPE, 5);
+    EXPECT_EQ(Record().drumType, 5);
+}
+
+TEST_F(TriggerDialogTest, PreGainKnobWritesGainAndOffset) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    auto* knob = Control<GKnob>(dialog, D::ID_PRE_GAIN);
+    ASSERT_NE(knob, nullptr);
+    for (const auto& [gain, offset] : {std::pair{0, -127}, {500, 0}, {999, 126}, {1000, 127}}) {
+        knob->SetValue(static_cast<float>(gain));
+        GKnobEvent turn(wxEVT_GKNOB, D::ID_PRE_GAIN);
+        turn.SetValue(static_cast<float>(gain));
+        turn.SetEventObject(knob);
+        knob->GetEventHandler()->ProcessEvent(turn);
+        EXPECT_EQ(Record().preGain[0], gain);
+        EXPECT_EQ(Record().preGainOffset[0], offset);
+    }
+}
+
+// Each control changes what the very next hit sends.
+TEST_F(TriggerDialogTest, TheNextHitUsesEachControl) {
+    struct HitCase {
+        const char* name;
+        std::function<void(TriggerDialog&)> action;
+        std::vector<int> velocities;  // the hits, in order
+        // Expected (note, velocity) of each hit; note -1: no note, 0: the
+        // track's own note; velocity -1: any.
+        std::vector<std::pair<int, int>> expected;
+        int channel = 10;
+    };
+    const HitCase cases[] = {
+        {"midi note", [](TriggerDialog& d) { Type(d, D::ID_MIDI_NOTE, "45"); }, {100}, {{45, 100}}},
+        {"midi channel",
+         [](TriggerDialog& d) {
+             Type(d, D::ID_MIDI_NOTE, "45");
+             Type(d, D::ID_MIDI_CHANNEL, "3");
+         },
+         {100},
+         {{45, 100}},
+         3},
+        {"compressor floor lifts soft hits",
+         [](TriggerDialog& d) { Slide(d, D::ID_COMPRESSOR, 0, 100); },
+         {10},
+         {{0, 100}}},
+        {"cut-off drops soft hits",
+         [](TriggerDialog& d) { Slide(d, D::ID_CUT_OFF, 0, 50); },
+         {30, 60},
+         {{-1, 0}, {0, 60}}},
+        {"alternating notes",
+         [](TriggerDialog& d) {
+             Choose(d, D::ID_ALTERNATING_OUTPUT);
+             Type(d, D::ID_ALTERNATING_FIRST_NOTE, "50");
+             Type(d, D::ID_ALTERNATING_FIRST_NOTE + 1, "51");
+         },
+         {100, 100, 100},
+         {{50, 100}, {51, 100}, {50, 100}}},
+        {"velocity controlled notes",
+         [](TriggerDialog& d) {
+             Choose(d, D::ID_VELOCITY_CONTROLLED_OUTPUT);
+             Type(d, D::ID_VELOCITY_FIRST_NOTE, "60");
+             Type(d, D::ID_VELOCITY_FIRST_NOTE + 1, "61");
+             Slide(d, D::ID_VELOCITY_THRESHOLDS, 0, 80);
+         },
+         {79, 80},
+         {{60, 79}, {61, 80}}},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->DeleteAllTracks();
+        TriggerDialog& dialog = AddTrackAndOpen();
+        c.action(dialog);
+        for (size_t k = 0; k < c.velocities.size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<Bytes> sent = Hit(c.velocities[k]);
+            if (c.expected[k].first < 0) {
+                EXPECT_TRUE(sent.empty());
+                continue;
+            }
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0][0], 0x90 + c.channel - 1);
+            const int note = c.expected[k].first ? c.expected[k].first : Record().midiNote[0];
+            EXPECT_EQ(sent[0][1], note);
+            if (c.expected[k].second >= 0) {
+                EXPECT_EQ(sent[0][2], c.expected[k].second);
+            }
+        }
+    }
+}
+
+TEST_F(TriggerDialogTest, PercentSliderRewritesTheCurveTable) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    Slide(dialog, D::ID_COMPRESSOR, 0, 100);
+    EXPECT_EQ(Record().velocityCurve[0][9], 100);
+    Slide(dialog, D::ID_LOW_PERCENT, 0, 0);
+    EXPECT_EQ(Record().compressorLowPercent[0], 0);
+    EXPECT_EQ(Record().velocityCurve[0][9], 10);  // no pull to the floor any more
+    EXPECT_EQ(Hit(10)[0][2], 10);
+}
+
+TEST_F(TriggerDialogTest, CurveEditWritesPointsAndTable) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    auto* curve = Control<GCurve>(dialog, D::ID_CURVE);
+    ASSERT_NE(curve, nullptr);
+    const int before = Hit(63)[0][2];
+    // A point pulled up in the middle, as a drag leaves it.
+    curve->InsertPoint(wxPoint(125, 20));
+    curve->UpdateTable();
+    GCurveEvent edited(wxEVT_GCURVE, D::ID_CURVE);
+    edited.SetEventObject(curve);
+    curve->GetEventHandler()->ProcessEvent(edited);
+    ASSERT_EQ(Record().curvePoints[0].size(), 3u);
+    EXPECT_EQ(Record().curvePoints[0][1].x, 125);
+    EXPECT_EQ(Record().curvePoints[0][1].y, 20);
+    EXPECT_EQ(Record().velocityCurve[0][62], curve->table[62]);
+    EXPECT_GT(Hit(63)[0][2], before + 30);
+    // The other zones keep their curves.
+    EXPECT_EQ(Record().curvePoints[1].size(), 2u);
+}
+
+TEST_F(TriggerDialogTest, DynamicsSlidersNeverLeaveTheirRange) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    for (int id : {D::ID_COMPRESSOR, D::ID_CUT_OFF}) {
+        SCOPED_TRACE(id);
+        auto* slider = Control<GSlider>(dialog, id);
+        Slide(slider, 1, 100);
+        Slide(slider, 0, 120);  // low thumb into the high one
+        const bool compressor = id == D::ID_COMPRESSOR;
+        auto low = [&] { return compressor ? Record().compressorLow[0] : Record().cutOffLow[0]; };
+        auto high = [&] {
+            return compressor ? Record().compressorHigh[0] : Record().cutOffHigh[0];
+        };
+        EXPECT_EQ(low(), 99);
+        EXPECT_EQ(slider->GetValue(0), 99.0f);
+        Slide(slider, 0, 20);
+        Slide(slider, 1, 5);  // high thumb into the low one
+        EXPECT_EQ(high(), 21);
+        EXPECT_EQ(slider->GetValue(1), 21.0f);
+        // Both thumbs at an end of the range: the other gives way.
+        Slide(slider, 0, 0);
+        Slide(slider, 1, 0);
+        EXPECT_EQ(low(), 0);
+        EXPECT_EQ(high(), 1);
+        Slide(slider, 1, 127);
+        Slide(slider, 0, 127);
+        EXPECT_EQ(low(), 126);
+        EXPECT_EQ(high(), 127);
+    }
+}
+
+// Cancel and the close box both put back the state of the last Ok.
+TEST_F(TriggerDialogTest, CancelAndCloseRestoreTheLastOk) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        store->DeleteAllTracks();
+        dialogsBuilt = 0;
+        TriggerDialog& dialog = AddTrackAndOpen();
+        SetZoneCount(dialog, 3);
+        Type(dialog, D::ID_MIDI_NOTE, "40");
+        Press(dialog, D::ID_ZONE_1 + 1);
+        Type(dialog, D::ID_MIDI_NOTE, "41");
+        Choose(dialog, D::ID_VELOCITY_CONTROLLED_OUTPUT);
+        Press(dialog, D::ID_OK);
+        EXPECT_FALSE(dialog.IsShown());
+        const TrackRecord atOk = Record();
+
+        Open(1);
+        Press(dialog, D::ID_ZONE_1 + 1);
+        Type(dialog, D::ID_MIDI_NOTE, "50");
+        Choose(dialog, D::ID_ALTERNATING_OUTPUT);
+        Type(dialog, D::ID_ALTERNATING_FIRST_NOTE, "77");
+        Slide(dialog, D::ID_COMPRESSOR, 0, 60);
+        Select(dialog, D::ID_DRUM_TYPE, 7);
+        SetZoneCount(dialog, 1);
+        // The strip's own settings are not the window's to undo.
+        store->tracks[1].triggerStrip->nameEdit->SetValue("Floor Tom");
+        if (closeBox)
+            dialog.Close();
+        else
+            Press(dialog, D::ID_CANCEL);
+
+        EXPECT_FALSE(dialog.IsShown());
+        const TrackRecord& now = Record();
+        EXPECT_EQ(now.name, "Floor Tom");
+        TrackRecord expected = atOk;
+        expected.name = now.name;
+        EXPECT_TRUE(StoredFieldsEqual(now, expected)) << FirstDifferentField(now, expected);
+        // The controls show zone 1 of the restored record, the tabs three zones.
+        EXPECT_EQ(dialog.currentZone, 0);
+        EXPECT_EQ(Control<GNumberBox>(dialog, D::ID_MIDI_NOTE)->GetValue(), "40");
+        EXPECT_EQ(Control<wxChoice>(dialog, D::ID_ZONES)->GetSelection(), 2);
+        EXPECT_TRUE(dialog.ZoneTabSelected(0)->IsShown());
+        EXPECT_TRUE(dialog.ZoneTab(1)->IsShown());
+        EXPECT_TRUE(dialog.ZoneTab(2)->IsShown());
+        // The window is kept: the strip shows the same one again.
+        EXPECT_EQ(&Open(1), &dialog);
+        EXPECT_EQ(dialogsBuilt, 1);
+    }
+}
+
+TEST_F(TriggerDialogTest, ZoneCountRules) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    auto* zoneRadio = Control<wxRadioButton>(dialog, D::ID_ZONE_CONTROLLED_OUTPUT);
+    // One zone: no zone tabs, no Multi Zone page, no zone-controlled output.
+    for (int z = 0; z < 3; ++z) {
+        EXPECT_FALSE(dialog.ZoneTab(z)->IsShown());
+        EXPECT_FALSE(dialog.ZoneTabSelected(z)->IsShown());
+    }
+    EXPECT_FALSE(dialog.PageTab("multiZone")->IsShown());
+    EXPECT_FALSE(zoneRadio->IsEnabled());
+
+    SetZoneCount(dialog, 2);
+    EXPECT_EQ(Record().zoneCount, 2);
+    EXPECT_TRUE(dialog.ZoneTabSelected(0)->IsShown());
+    EXPECT_TRUE(dialog.ZoneTab(1)->IsShown());
+    EXPECT_FALSE(dialog.ZoneTab(2)->IsShown());
+    EXPECT_TRUE(dialog.PageTab("multiZone")->IsShown());
+    EXPECT_TRUE(zoneRadio->IsEnabled());
+
+    // Zone-controlled output chosen on zone 2 clears every zone's own mode.
+    SetZoneCount(dialog, 3);
+    Press(dialog, D::ID_ZONE_1 + 1);
+    Choose(dialog, D::ID_ZONE_CONTROLLED_OUTPUT);
+    EXPECT_TRUE(Record().zoneControlledOutput);
+    for (int z = 0; z < 3; ++z)
+        EXPECT_FALSE(Record().basicOutput[z] || Record().alternatingOutput[z] ||
+                     Record().ccControlledOutput[z] || Record().velocityControlledOutput[z] ||
+                     Record().sequenceOutput[z]);
+    Press(dialog, D::ID_ZONE_1);
+    EXPECT_TRUE(zoneRadio->GetValue());
+    EXPECT_EQ(dialog.OutputPanelShown(), dialog.ZoneEditor());
+    // A zone-controlled note is one per track, whichever zone is shown.
+    Press(dialog, D::ID_ZONE_1 + 1);
+    Type(dialog, D::ID_ZONE_FIRST_NOTE + 3, "90");
+    Press(dialog, D::ID_ZONE_1);
+    EXPECT_EQ(Control<GNumberBox>(dialog, D::ID_ZONE_FIRST_NOTE + 3)->GetValue(), "90");
+
+    // Back to one zone: zone-controlled output ends and zone 1 shows Basic.
+    dialog.ShowPage("multiZone");
+    SetZoneCount(dialog, 1);
+    EXPECT_FALSE(Record().zoneControlledOutput);
+    EXPECT_TRUE(Record().basicOutput[0]);
+    EXPECT_TRUE(Control<wxRadioButton>(dialog, D::ID_BASIC_OUTPUT)->GetValue());
+    EXPECT_FALSE(dialog.Page("multiZone")->IsShown());
+    EXPECT_TRUE(dialog.Page("input")->IsShown());
+}
+
+TEST_F(TriggerDialogTest, OutputModeOfAnOldKitMixture) {
+    store->AddTriggerTrack();
+    Record().basicOutput[0] = true;
+    Record().sequenceOutput[0] = true;
+    TriggerDialog& dialog = Open(1);
+    EXPECT_TRUE(Control<wxRadioButton>(dialog, D::ID_SEQUENCE_OUTPUT)->GetValue());
+    EXPECT_TRUE(Record().sequenceOutput[0]);
+    EXPECT_FALSE(Record().basicOutput[0]);
+    EXPECT_FALSE(Record().velocityControlledOutput[0]);
+}
+
+TEST_F(TriggerDialogTest, SlotChainAndThresholds) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    SlotEditor& alternating = *dialog.AlternatingEditor();
+    for (int k = 0; k < SlotEditor::CHECKS; ++k) Tick(alternating.CheckBox(k), true);
+    EXPECT_TRUE(Record().alternatingEnabled[0][9]);
+    // Clearing the first check box clears and disables the rest.
+    Tick(alternating.CheckBox(0), false);
+    for (int k = 0; k < SlotEditor::CHECKS; ++k) {
+        EXPECT_FALSE(Record().alternatingEnabled[0][k + 2]) << k;
+        EXPECT_FALSE(alternating.CheckBox(k)->GetValue());
+        EXPECT_EQ(alternating.CheckBox(k)->IsEnabled(), k == 0);
+        EXPECT_FALSE(alternating.NoteBox(k + 2)->IsEnabled());
+    }
+    EXPECT_TRUE(alternating.NoteBox(0)->IsEnabled());
+    EXPECT_TRUE(alternating.NoteBox(1)->IsEnabled());
+
+    // A third velocity slot spreads the thumbs and stores them as thresholds.
+    SlotEditor& velocity = *dialog.VelocityEditor();
+    Slide(velocity.Slider(), 0, 63);
+    EXPECT_EQ(Record().velocityControlThresholds[0][0], 63);
+    EXPECT_EQ(velocity.RangeLabel(0)->GetLabel(), "1-62");
+    EXPECT_EQ(velocity.RangeLabel(1)->GetLabel(), "63-127");
+    Tick(velocity.CheckBox(0), true);
+    EXPECT_EQ(velocity.Slider()->thumbCount, 2);
+    EXPECT_EQ(Record().velocityControlThresholds[0][0], 42);
+    EXPECT_EQ(Record().velocityControlThresholds[0][1], 84);
+    EXPECT_EQ(velocity.RangeLabel(0)->GetLabel(), "1-41");
+    EXPECT_EQ(velocity.RangeLabel(1)->GetLabel(), "42-83");
+    EXPECT_EQ(velocity.RangeLabel(2)->GetLabel(), "84-127");
+}
+
+TEST_F(TriggerDialogTest, SequenceFileComesOnlyFromTheChooser) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    ModalAnswer chosen;
+    chosen.code = wxID_OK;
+    chosen.directory = "/tmp/seqs";
+    chosen.fileName = "groove.seq";
+    {
+        ScopedModalAnswerer answerer(chosen);
+        Press(dialog, D::ID_SEQUENCE_FILE);
+        ASSERT_EQ(answerer.Requests().size(), 1u);
+        EXPECT_EQ(answerer.Requests()[0].message, "Load Korvadin Sequence");
+        EXPECT_EQ(answerer.Requests()[0].wildcard, "Korvadin Sequence (*.seq)|*.seq");
+    }
+    EXPECT_EQ(Record().sequenceFile[0], "/tmp/seqs/groove.seq");
+    {
+        ScopedModalAnswerer answerer(ModalAnswer{});  // cancelled
+        Press(dialog, D::ID_SEQUENCE_FILE);
+    }
+    EXPECT_EQ(Record().sequenceFile[0], "");
+}
+
+// A kit read in live mode: the window built with the strip shows the loaded
+// values, and its Cancel keeps them.
+TEST_F(TriggerDialogTest, LoadedKitInLiveModeIsShownAndBackedUp) {
+    char folder[] = "/tmp/korvadin-trigger-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/kit.kvd";
+    store->AddTriggerTrack();
+    Record().midiNote[0] = 77;
+    Record().zoneCount = 2;
+    Record().retriggerTime[1] = 33;
+    std::string error;
+    ASSERT_TRUE(KitFile::Write(*store, path, &error)) << error;
+    store->DeleteAllTracks();
+
+    store->liveMode = true;
+    store->AddTriggerTrack();  // a track of defaults whose window exists already
+    ASSERT_EQ(dialogsBuilt, 1);
+    const KitReadResult result = KitFile::Load(path, *store);
+    ASSERT_TRUE(result.ShouldSwapIn());
+    ASSERT_EQ(dialogsBuilt, 2);  // built with the new strip
+    auto* dialog = dynamic_cast<TriggerDialog*>(store->tracks[1].triggerStrip->settingsDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Backup().Values().midiNote[0], 77);
+    EXPECT_EQ(Control<GNumberBox>(*dialog, D::ID_MIDI_NOTE)->GetValue(), "77");
+    dialog->Show();
+    dialog->Close();
+    EXPECT_EQ(Record().midiNote[0], 77);
+    EXPECT_EQ(Record().zoneCount, 2);
+    EXPECT_EQ(Record().retriggerTime[1], 33);
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
+
+// The values reach a track whose window was built before them.
+TEST_F(TriggerDialogTest, ValuesReadAfterTheWindowWasBuiltBecomeItsBackup) {
+    store->liveMode = true;
+    store->AddTriggerTrack();
+    auto* dialog = dynamic_cast<TriggerDialog*>(store->tracks[1].triggerStrip->settingsDialog);
+    ASSERT_NE(dialog, nullptr);
+    Record().midiNote[0] = 66;
+    Record().zoneCount = 3;
+    Record().zoneGravity[2] = -5;
+    store->tracks[1].triggerStrip->UpdateFromTrack();
+    EXPECT_EQ(Control<GNumberBox>(*dialog, D::ID_MIDI_NOTE)->GetValue(), "66");
+    EXPECT_TRUE(dialog->ZoneTab(2)->IsShown());
+    dialog->Show();
+    dialog->Close();
+    EXPECT_EQ(Record().midiNote[0], 66);
+    EXPECT_EQ(Record().zoneCount, 3);
+    EXPECT_EQ(Record().zoneGravity[2], -5);
+}
+
+TEST_F(TriggerDialogTest, RetriggerAndWaitDetection) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    SetZoneCount(dialog, 2);
+    Type(dialog, D::ID_RETRIGGER_TIME, "20");
+    Type(dialog, D::ID_WAIT_TIME, "30");
+    Press(dialog, D::ID_ZONE_1 + 1);
+    Type(dialog, D::ID_RETRIGGER_TIME, "25");
+    Press(dialog, D::ID_OK);
+    Open(1);
+
+    Press(dialog, D::ID_ZONE_1 + 1);
+    Type(dialog, D::ID_RETRIGGER_TIME, "60");
+    Press(dialog, D::ID_RETRIGGER_DETECT);
+    EXPECT_TRUE(Process::retriggerLearn);
+    EXPECT_EQ(Process::retriggerLearnTrack, 1);
+    EXPECT_EQ(Process::retriggerLearnZone, 1);
+    EXPECT_FALSE(Control<GButton>(dialog, D::ID_RETRIGGER_DETECT)->IsShown());
+    EXPECT_TRUE(Control<GButton>(dialog, D::ID_RETRIGGER_RESET)->IsShown());
+    Press(dialog, D::ID_RETRIGGER_RESET);
+    EXPECT_EQ(Record().retriggerTime[1], 0);
+    dialog.ShowLearnedValue(LEARNED_RETRIGGER_TIME, 1, 42);
+    EXPECT_EQ(Control<GNumberBox>(dialog, D::ID_RETRIGGER_TIME)->GetValue(), "42");
+
+    Press(dialog, D::ID_WAIT_DETECT);
+    EXPECT_EQ(Record().waitTime, 0);  // at once
+    // A wait time the engine learns reaches the box of the track's window.
+    TriggerDialog::ShowLearnedValueOf(*store, LEARNED_WAIT_TIME, 1, 0, 17);
+    EXPECT_EQ(Control<GNumberBox>(dialog, D::ID_WAIT_TIME)->GetValue(), "17");
+    EXPECT_TRUE(Process::waitTimeLearn);
+    EXPECT_EQ(Process::waitTimeLearnTrack, 1);
+    Press(dialog, D::ID_WAIT_CANCEL);
+    EXPECT_FALSE(Process::waitTimeLearn);
+    EXPECT_EQ(Record().waitTime, 30);
+
+    // The dialog's Cancel ends retrigger detection and restores its time.
+    Press(dialog, D::ID_CANCEL);
+    EXPECT_FALSE(Process::retriggerLearn);
+    EXPECT_EQ(Record().retriggerTime[1], 25);
+    EXPECT_EQ(Record().retriggerTime[0], 20);
+    EXPECT_TRUE(Control<GButton>(dialog, D::ID_RETRIGGER_DETECT)->IsShown());
+    EXPECT_FALSE(Control<GButton>(dialog, D::ID_RETRIGGER_CANCEL)->IsShown());
+}
+
+// ---- Learning ----
+
+TEST_F(TriggerDialogTest, LearnedMidiNoteBecomesTheZonesInput) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    Record().inputId[0] = 0;
+    Type(dialog, D::ID_MIDI_NOTE, "49");
+    Press(dialog, D::ID_LEARN);
+    EXPECT_EQ(dialog.DeviceLabel()->GetLabel(), "Learning . . .");
+    EXPECT_TRUE(Process::learning);
+    EXPECT_TRUE(Hit(90, 44).empty());  // the learned hit is not played
+    Pump(3000, [&] { return !dialog.IsLearning(); });
+    ASSERT_FALSE(dialog.IsLearning());
+    EXPECT_EQ(Record().inputId[0], 100000 + 44);
+    EXPECT_EQ(Record().deviceText[0], "Pads");
+    EXPECT_EQ(Record().channelText[0], "Midi Hit:  Channel-1, Note-44");
+    EXPECT_EQ(dialog.ChannelLabel()->GetLabel(), "Midi Hit:  Channel-1, Note-44");
+    EXPECT_TRUE(dialog.InputPicture(2)->IsShown());  // the MIDI picture
+    const std::vector<Bytes> sent = Hit(90, 44);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1], 49);
+}
+
+// The learned input goes to the zone shown when the learn ends.
+TEST_F(TriggerDialogTest, LearnGoesToTheZoneShownWhenItEnds) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    SetZoneCount(dialog, 2);
+    Press(dialog, D::ID_LEARN);
+    Press(dialog, D::ID_ZONE_1 + 1);
+    Hit(90, 45);
+    Pump(3000, [&] { return !dialog.IsLearning(); });
+    EXPECT_EQ(Record().inputId[1], 100000 + 45);
+    EXPECT_EQ(Record().inputId[0], PAD_INPUT);
+    // A mouse-wheel input has no picture.
+    Record().inputId[1] = 500000;
+    dialog.UpdateInputImage(false);
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(dialog.InputPicture(k)->IsShown());
+}
+
+namespace {
+int64_t fakeSeconds = 0;
+int64_t FakeClock() {
+    return fakeSeconds;
+}
+}  // namespace
+
+TEST_F(TriggerDialogTest, LearnWithoutAHitLeavesNoDevice) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    fakeSeconds = 1000;
+    LearnThread::SetClock(&FakeClock);
+    Press(dialog, D::ID_LEARN);
+    fakeSeconds += LearnThread::TIME_OUT_SECONDS;
+    LearnThread::Notify();
+    Pump(3000, [&] { return !dialog.IsLearning(); });
+    EXPECT_EQ(dialog.DeviceLabel()->GetLabel(), "no device selected");
+    EXPECT_EQ(dialog.ChannelLabel()->GetLabel(), "");
+    EXPECT_EQ(Record().inputId[0], 0);
+    EXPECT_EQ(Record().deviceText[0], "no device selected");
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(dialog.InputPicture(k)->IsShown());
+}
+
+TEST_F(TriggerDialogTest, OkBeforeAHitKeepsTheInput) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    Press(dialog, D::ID_LEARN);
+    Press(dialog, D::ID_OK);
+    EXPECT_FALSE(Process::learning);
+    EXPECT_EQ(Hit(90).size(), 1u);  // played: nothing learns any more
+    Pump(300);
+    EXPECT_EQ(Record().inputId[0], PAD_INPUT);
+}
+
+// A learn running when its window goes (track deleted, kit replaced) ends
+// with it: nothing is posted to the freed window.
+TEST_F(TriggerDialogTest, LearnEndsWithItsWindow) {
+    for (const bool replaceKit : {false, true}) {
+        SCOPED_TRACE(replaceKit ? "all tracks go" : "track deleted");
+        TriggerDialog& dialog = AddTrackAndOpen();
+        Press(dialog, D::ID_LEARN);
+        Press(dialog, D::ID_RETRIGGER_DETECT);
+        ASSERT_TRUE(Process::learning);
+        if (replaceKit)
+            store->DeleteAllTracks();
+        else
+            store->DeleteTrack(1, false);
+        EXPECT_FALSE(Process::learning);
+        EXPECT_FALSE(Process::retriggerLearn);
+        Hit(90, 44);
+        Pump(200);
+        Pump(2000, [] { return LearnThread::Running() == 0; });
+        EXPECT_EQ(LearnThread::Running(), 0);
+    }
+}
+
+// ---- Screenshots ----
+
+TEST_F(TriggerDialogTest, ScreenshotsOfAThreeZoneTrack) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    Record().deviceText[0] = "Pads";
+    Record().channelText[0] = "Midi Hit:  Channel-10, Note-38";
+    SetZoneCount(dialog, 3);
+    EXPECT_EQ(dialog.GetTitle(), "Track 1 Settings");
+    EXPECT_EQ(dialog.GetClientSize(), wxSize(520, 510));
+    dialog.SetPosition(wxPoint(0, 0));
+    const std::pair<const char*, std::function<void()>> pages[] = {
+        {"input", [] {}},     {"retrigger", [] {}},
+        {"dynamics", [] {}},  {"output", [&] { Choose(dialog, D::ID_VELOCITY_CONTROLLED_OUTPUT); }},
+        {"multiZone", [] {}},
+    };
+    for (const auto& [page, prepare] : pages) {
+        dialog.ShowPage(page);
+        prepare();
+        dialog.Raise();
+        dialog.Refresh();
+        Pump(250);
+        const wxRect area(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize());
+        const std::string path = std::string(KORVADIN_SCREENSHOT_DIR) + "/trigger-" + page + ".png";
+        const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) +
+                                 "+" + std::to_string(area.x) + "+" + std::to_string(area.y);
+        EXPECT_EQ(std::system(("import -window root -crop " + crop + " '" + path + "'").c_str()),
+                  0);
+    }
+}

@@ -1,0 +1,192 @@
+#include "tracks/TriggerPictures.h"
+
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+namespace TriggerPictures {
+
+namespace {
+
+const wxColour TEXT_LIGHT(215, 215, 215);
+const wxColour EDGE_DARK(20, 20, 20);
+const wxColour TAB_FACE(55, 57, 62);
+
+// A picture of the size, filled with the colour, with a memory context on it.
+struct Canvas {
+    wxBitmap picture;
+    wxMemoryDC dc;
+    Canvas(const wxSize& size, const wxColour& background) : picture(size.x, size.y) {
+        dc.SelectObject(picture);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+    }
+    wxBitmap Done() {
+        dc.SelectObject(wxNullBitmap);
+        return picture;
+    }
+    void Box(const wxRect& area, const wxColour& fill, const wxColour& edge, int radius = 0) {
+        dc.SetPen(wxPen(edge));
+        dc.SetBrush(wxBrush(fill));
+        if (radius > 0)
+            dc.DrawRoundedRectangle(area, radius);
+        else
+            dc.DrawRectangle(area);
+    }
+    void Text(const wxString& text, const wxRect& area, const wxColour& colour, int points,
+              bool bold = true) {
+        wxFontInfo info(points);
+        info.Family(wxFONTFAMILY_SWISS);
+        if (bold) info.Bold();
+        dc.SetFont(wxFont(info));
+        dc.SetTextForeground(colour);
+        dc.DrawLabel(text, area, wxALIGN_CENTRE);
+    }
+};
+
+wxColour ButtonFace(Look look) {
+    switch (look) {
+        case Look::Hover:
+            return wxColour(92, 96, 104);
+        case Look::Pressed:
+            return wxColour(38, 40, 44);
+        default:
+            return wxColour(72, 75, 82);
+    }
+}
+
+}  // namespace
+
+wxBitmap TabPicture(const wxString& label, const wxSize& size, bool selected, bool hover) {
+    Canvas c(size, WINDOW_BACKGROUND);
+    const wxColour face = selected ? PAGE_BACKGROUND : hover ? wxColour(75, 78, 85) : TAB_FACE;
+    c.Box(wxRect(0, 0, size.x, size.y + 4), face, selected ? PAGE_BACKGROUND : EDGE_DARK, 5);
+    c.Text(label, wxRect(wxPoint(0, 0), size),
+           selected ? SELECTED_TEXT
+           : hover  ? *wxWHITE
+                    : TEXT_LIGHT,
+           10);
+    return c.Done();
+}
+
+wxBitmap Button(const wxString& label, const wxSize& size, Look look) {
+    Canvas c(size, PAGE_BACKGROUND);
+    c.Box(wxRect(wxPoint(0, 0), size), ButtonFace(look), EDGE_DARK, 4);
+    const int shift = look == Look::Pressed ? 1 : 0;
+    c.Text(label, wxRect(shift, shift, size.x, size.y), look == Look::Hover ? *wxWHITE : TEXT_LIGHT,
+           9);
+    return c.Done();
+}
+
+wxBitmap Folder(Look look) {
+    Canvas c(wxSize(40, 37), PAGE_BACKGROUND);
+    const wxColour body = look == Look::Hover     ? wxColour(240, 200, 90)
+                          : look == Look::Pressed ? wxColour(170, 130, 40)
+                                                  : wxColour(215, 170, 60);
+    c.Box(wxRect(4, 6, 14, 6), body, EDGE_DARK, 2);
+    c.Box(wxRect(4, 10, 32, 22), body, EDGE_DARK, 2);
+    return c.Done();
+}
+
+wxBitmap Input(InputKind kind) {
+    switch (kind) {
+        case InputKind::Keyboard: {
+            Canvas c(wxSize(200, 135), PAGE_BACKGROUND);
+            c.Box(wxRect(5, 25, 190, 90), wxColour(50, 50, 54), EDGE_DARK, 8);
+            for (int row = 0; row < 4; ++row)
+                for (int key = 0; key < 12 - (row == 3 ? 8 : 0); ++key)
+                    c.Box(wxRect(15 + key * 14 + row * 4, 35 + row * 18, 12, 14),
+                          wxColour(200, 200, 205), EDGE_DARK, 2);
+            c.Box(wxRect(70, 89, 60, 14), wxColour(200, 200, 205), EDGE_DARK, 2);
+            c.Text("Keyboard", wxRect(0, 117, 200, 16), TEXT_LIGHT, 9);
+            return c.Done();
+        }
+        case InputKind::Audio: {
+            Canvas c(wxSize(216, 108), PAGE_BACKGROUND);
+            c.Box(wxRect(5, 10, 206, 70), wxColour(40, 42, 46), EDGE_DARK, 6);
+            c.dc.SetPen(wxPen(wxColour(120, 220, 120), 2));
+            int lastY = 45;
+            for (int x = 12; x < 204; x += 4) {
+                const int y = 45 + static_cast<int>((x % 37 - 18) * (204 - x) / 120);
+                c.dc.DrawLine(x - 4, lastY, x, y);
+                lastY = y;
+            }
+            c.Text("Audio", wxRect(0, 86, 216, 18), TEXT_LIGHT, 9);
+            return c.Done();
+        }
+        case InputKind::Midi: {
+            Canvas c(wxSize(200, 97), PAGE_BACKGROUND);
+            c.dc.SetPen(wxPen(EDGE_DARK, 2));
+            c.dc.SetBrush(wxBrush(wxColour(45, 45, 50)));
+            c.dc.DrawCircle(100, 40, 34);
+            c.dc.SetBrush(wxBrush(wxColour(200, 200, 205)));
+            const wxPoint pins[] = {{78, 40}, {84, 24}, {100, 18}, {116, 24}, {122, 40}};
+            for (const wxPoint& pin : pins) c.dc.DrawCircle(pin, 4);
+            c.Box(wxRect(94, 66, 12, 6), wxColour(200, 200, 205), EDGE_DARK);
+            c.Text("Midi", wxRect(0, 78, 200, 18), TEXT_LIGHT, 9);
+            return c.Done();
+        }
+        case InputKind::Joystick:
+        default: {
+            Canvas c(wxSize(200, 145), PAGE_BACKGROUND);
+            c.Box(wxRect(50, 95, 100, 30), wxColour(45, 45, 50), EDGE_DARK, 6);
+            c.Box(wxRect(96, 30, 8, 66), wxColour(160, 160, 165), EDGE_DARK);
+            c.dc.SetPen(wxPen(EDGE_DARK));
+            c.dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
+            c.dc.DrawCircle(100, 28, 14);
+            c.dc.DrawCircle(130, 106, 6);
+            c.Text("Joystick", wxRect(0, 127, 200, 16), TEXT_LIGHT, 9);
+            return c.Done();
+        }
+    }
+}
+
+wxBitmap SliderTrackPicture(const wxSize& size, const wxString& caption, bool focused) {
+    Canvas c(size, PAGE_BACKGROUND);
+    const int middle = size.x / 2;
+    c.Box(wxRect(middle - 2, 4, 5, size.y - 8), focused ? wxColour(60, 60, 70) : EDGE_DARK,
+          EDGE_DARK);
+    // The caption runs down the track, one letter under the other.
+    c.dc.SetFont(wxFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold()));
+    c.dc.SetTextForeground(wxColour(40, 40, 40));
+    const int step = caption.length() > 0 ? std::min(12, (size.y - 16) / int(caption.length())) : 0;
+    const int side = size.x >= 24 ? 2 : -100;  // narrow tracks carry no caption
+    for (size_t k = 0; k < caption.length(); ++k)
+        if (side >= 0) c.dc.DrawText(caption.Mid(k, 1), side, 8 + int(k) * step);
+    return c.Done();
+}
+
+wxBitmap SliderThumb(const wxSize& size, bool reddish, bool focused) {
+    Canvas c(size, PAGE_BACKGROUND);
+    wxColour face = reddish ? wxColour(190, 70, 60) : wxColour(180, 182, 188);
+    if (focused) face = reddish ? wxColour(240, 110, 90) : wxColour(235, 235, 240);
+    c.Box(wxRect(wxPoint(0, 0), size), face, EDGE_DARK, 2);
+    c.dc.SetPen(wxPen(EDGE_DARK));
+    c.dc.DrawLine(2, size.y / 2, size.x - 2, size.y / 2);
+    return c.Done();
+}
+
+wxBitmap KnobBackground() {
+    Canvas c(wxSize(45, 50), PAGE_BACKGROUND);
+    c.Text("Pre Gain", wxRect(0, 0, 45, 10), wxColour(40, 40, 40), 6);
+    c.dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    c.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    c.dc.DrawCircle(22, 29, 19);
+    return c.Done();
+}
+
+wxBitmap Knob() {
+    Canvas c(wxSize(30, 30), PAGE_BACKGROUND);
+    c.dc.SetPen(wxPen(EDGE_DARK));
+    c.dc.SetBrush(wxBrush(wxColour(60, 62, 68)));
+    c.dc.DrawCircle(15, 15, 14);
+    c.dc.SetPen(wxPen(wxColour(230, 150, 50), 3));
+    c.dc.DrawLine(15, 15, 15, 3);
+    return c.Done();
+}
+
+wxBitmap Border(const wxSize& size) {
+    Canvas c(size, PAGE_BACKGROUND);
+    return c.Done();
+}
+
+}  // namespace TriggerPictures
