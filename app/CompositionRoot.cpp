@@ -53,6 +53,9 @@
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/PianoDialog.h"
 #include "dialogs/StatusDialog.h"
+#include "dialogs/VelToPosAvgDlg.h"
+#include "dialogs/VelocityDialog.h"
+#include "engine/LearnThread.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "storage/MainDataFile.h"
@@ -285,6 +288,10 @@ void MainPanel::FreeParts() {
     // every source first (audio callbacks can send through the MIDI layer),
     // then free the layers.
     StopInputSources();
+    // A learn that is still waiting ends now: its thread reads the engine's
+    // state and would report to a settings window that is about to go.
+    LearnThread::StopAll();
+    ShutdownStep("learn threads stopped");
     // Nothing may play to the MIDI layer once it is gone: the running
     // sequences end and the sequencer goes first.
     if (playback) playback->timer.Clear();
@@ -504,6 +511,10 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.midiMonitor = BuildMidiMonitor;
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
         return new PianoDialog(parent, midi);
+    };
+    builders.velocityDialog = RunVelocityDialog;
+    builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
+        return new VelToPosAvgDlg(strip, std::move(track), clock);
     };
     // The main data file reaches the game-device window through its seams.
     AddGameDeviceSeams(ShellHooks());

@@ -203,6 +203,8 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
     const std::vector<Step> expected = {
         // Nothing sends into the engine while the layers it uses still exist.
         {"other inputs stopped", all},
+        // No learn reports to a settings window or reads the store any more.
+        {"learn threads stopped", all},
         // The sequencer, which plays to the MIDI layer, goes before it.
         {"sequencer", all},
         // The mixer goes only after the audio outputs that play it.
