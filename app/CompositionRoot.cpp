@@ -160,10 +160,9 @@ void MainPanel::BuildParts() {
     menuActions = std::make_unique<PanelMenuActions>(*this);
     BuildSizer();
 
-    // The live tracks, shown by the track panel, and the snapshot that tells
-    // whether the kit changed.
+    // The live tracks, shown by the track panel; the kit commands keep the
+    // snapshot that tells whether the kit changed.
     trackStore = new TrackStore(trackPanel);
-    savedTrackStore = new TrackStore(trackPanel);
     trackPanel->SetTrackStore(trackStore);
     kitCommands = std::make_unique<KitCommands>(
         *trackStore, kitFolder, kitFileName, this, version.ToStdString(),
@@ -312,8 +311,6 @@ void MainPanel::FreeParts() {
     trackPanel->SetTrackStore(nullptr);
     delete trackStore;
     trackStore = nullptr;
-    delete savedTrackStore;
-    savedTrackStore = nullptr;
 
     // The scroll bar goes with the panel's other children; it must not move
     // a track panel that is gone.

@@ -26,7 +26,7 @@ struct SilentMixer : AudioMixer {
 
 // What the main panel held when one of its objects was built or freed.
 struct Held {
-    bool trackStores;   // live and snapshot store
+    bool trackStores;   // the live store
     bool deviceLayers;  // MIDI and audio layer
     bool engineWindow;
     bool engineHasStore;  // the engine works on the live store
@@ -45,7 +45,7 @@ std::ostream& operator<<(std::ostream& out, const Held& h) {
 }
 
 Held Look(const MainPanel& panel) {
-    return {panel.trackStore != nullptr && panel.savedTrackStore != nullptr,
+    return {panel.trackStore != nullptr,
             panel.midiDevices != nullptr && panel.audioDevices != nullptr, panel.process != nullptr,
             panel.trackStore != nullptr && Process::trackStore == panel.trackStore,
             Process::ready.load()};
