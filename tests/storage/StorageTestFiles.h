@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "AsOrdinaryUser.h"
 
 class TempFolder {
 public:
@@ -28,9 +29,3 @@ private:
 void PutFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> GetFile(const std::string& path);
 std::vector<uint8_t> BytesOf(const std::string& text);
-
-// Runs `save` in a child process that first gives up the superuser's rights
-// (the superuser writes anywhere), so that a test of permissions means the
-// same whoever runs it. `error` gets the text the save left in its argument;
-// true when the save succeeded (or the child could not be run as asked).
-bool AsOrdinaryUser(const std::function<bool(std::string* error)>& save, std::string* error);
