@@ -53,6 +53,8 @@
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/PianoDialog.h"
 #include "dialogs/StatusDialog.h"
+#include "dialogs/VelToPosAvgDlg.h"
+#include "dialogs/VelocityDialog.h"
 #include "engine/LearnThread.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -165,10 +167,9 @@ void MainPanel::BuildParts() {
     menuActions = std::make_unique<PanelMenuActions>(*this);
     BuildSizer();
 
-    // The live tracks, shown by the track panel, and the snapshot that tells
-    // whether the kit changed.
+    // The live tracks, shown by the track panel; the kit commands keep the
+    // snapshot that tells whether the kit changed.
     trackStore = new TrackStore(trackPanel);
-    savedTrackStore = new TrackStore(trackPanel);
     trackPanel->SetTrackStore(trackStore);
     kitCommands = std::make_unique<KitCommands>(
         *trackStore, kitFolder, kitFileName, this, version.ToStdString(),
@@ -255,7 +256,19 @@ void MainPanel::BuildSizer() {
             return builders.midiCCDialog ? builders.midiCCDialog(*controller) : nullptr;
         const TrackRecord& record = strip.Record();
         if (record.type == TRACK_TRIGGER && builders.triggerDialog) {
-            TriggerDialogHooks views{builders.velocityDialog, builders.velToPosAvgDlg};
+            TriggerDialogHooks views;
+            // The velocity windows find the track through its strip each time.
+            const auto trackOf = [](TrackStrip& owner) -> TrackLookup {
+                return [&owner]() { return owner.trackStore ? &owner.Record() : nullptr; };
+            };
+            if (builders.velocityDialog)
+                views.velocityDialog = [this, trackOf](TriggerDialog& dialog) {
+                    builders.velocityDialog(&dialog, trackOf(dialog.strip), dialog.currentZone);
+                };
+            if (builders.velToPosAvgDlg)
+                views.velToPosAvgDlg = [this, trackOf](TriggerDialog& dialog) {
+                    return builders.velToPosAvgDlg(&dialog.strip, trackOf(dialog.strip));
+                };
             return builders.triggerDialog(strip, views);
         }
         return nullptr;
@@ -307,9 +320,10 @@ void MainPanel::FreeParts() {
     // every source first (audio callbacks can send through the MIDI layer),
     // then free the layers.
     StopInputSources();
-    // A learn still running would capture into the stores that go below:
-    // it ends here, before its settings window goes with the track panel.
+    // A learn that is still waiting ends now: its thread reads the engine's
+    // state and would report to a settings window that is about to go.
     LearnThread::StopAll();
+    ShutdownStep("learn threads stopped");
     // Nothing may play to the MIDI layer once it is gone: the running
     // sequences end and the sequencer goes first.
     if (playback) playback->timer.Clear();
@@ -332,8 +346,6 @@ void MainPanel::FreeParts() {
     trackPanel->SetTrackStore(nullptr);
     delete trackStore;
     trackStore = nullptr;
-    delete savedTrackStore;
-    savedTrackStore = nullptr;
 
     // The scroll bar goes with the panel's other children; it must not move
     // a track panel that is gone.
@@ -546,10 +558,12 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {
         return new TriggerDialog(strip, hooks);
     };
-    // builders.velocityDialog and builders.velToPosAvgDlg come with the
-    // velocity views.
     // The main data file reaches the game-device window and the status log
     // through their seams.
+    builders.velocityDialog = RunVelocityDialog;
+    builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
+        return new VelToPosAvgDlg(strip, std::move(track), clock);
+    };
     AddGameDeviceSeams(ShellHooks());
     AddStatusLogSeams(ShellHooks());
     return builders;

@@ -1,11 +1,13 @@
 #include "app/GuiEngineOutlet.h"
 
+#include "engine/InputLearning.h"
 #include "engine/TrackStore.h"
 #include "engine/TrackStoreView.h"
 #include "widgets/ModalService.h"
 
 #include <algorithm>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 GuiEngineOutlet::GuiEngineOutlet(TrackStore* trackStore) : store(trackStore) {
     for (auto& level : pendingMeter) level.store(NO_LEVEL, std::memory_order_relaxed);
@@ -118,4 +120,30 @@ void GuiEngineOutlet::PostLearnedValue(int kind, int track, int zone, int value)
     CallAfter([this, kind, track, zone, value] {
         if (learnedValueSink) learnedValueSink(kind, track, zone, value);
     });
+}
+
+bool GuiEngineOutlet::PostLearnQuestion(int track, int zone, int inputId) {
+    // Engine lock held, maybe on a device thread: the question only posts.
+    CallAfter([this, track, zone, inputId] {
+        learnQuestions.push_back({track, zone, inputId});
+        AskLearnQuestions();
+    });
+    return true;
+}
+
+void GuiEngineOutlet::AskLearnQuestions() {
+    // A question posted while one is open waits for its answer.
+    if (learnQuestionOpen) return;
+    learnQuestionOpen = true;
+    // The outlet may go while a question is open (the program ends under it).
+    wxWeakRef<GuiEngineOutlet> self(this);
+    while (self && !learnQuestions.empty()) {
+        const LearnQuestion question = learnQuestions.front();
+        learnQuestions.pop_front();
+        const int answer = ModalService::ShowMessageBox(LEARN_QUESTION_TEXT, LEARN_QUESTION_CAPTION,
+                                                        wxYES_NO | wxSTAY_ON_TOP | wxCENTRE);
+        // Takes the engine lock; the next question it raises is posted.
+        AnswerLearnQuestion(question.track, question.zone, question.inputId, answer == wxYES);
+    }
+    if (self) learnQuestionOpen = false;
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <set>
 #include <string>
@@ -21,7 +22,9 @@
 // tick (GUI thread) makes the texts and hands them on. A message box of one
 // caption and text is shown once until it is closed, however often the
 // engine asks for it meanwhile. Learned values (rare: only while a dialog
-// learns) are queued to the GUI thread. Queued calls that have not run when
+// learns) are queued to the GUI thread, and so is the "Channel in use"
+// question, which is asked there one at a time and answered to the engine
+// (AnswerLearnQuestion) without its lock held. Queued calls that have not run when
 // the outlet is destroyed are dropped with it.
 class GuiEngineOutlet : public EngineOutlet, public wxEvtHandler {
 public:
@@ -57,6 +60,7 @@ public:
     void PostMeterLevel(int track, int level) override;
     void PostMessageBox(const std::string& caption, const std::string& text) override;
     void PostLearnedValue(int kind, int track, int zone, int value) override;
+    bool PostLearnQuestion(int track, int zone, int inputId) override;
 
     // A device layer's notice for the status log (a MIDI output that loses
     // messages), from any thread, maybe under the engine or a layer lock: it
@@ -95,4 +99,13 @@ private:
 
     // GUI thread: shows the box unless one with its caption and text is open.
     void ShowBoxOnce(const std::string& caption, const std::string& text);
+
+    // GUI thread: the "Channel in use" questions waiting to be asked, and
+    // whether one is open now.
+    struct LearnQuestion {
+        int track, zone, inputId;
+    };
+    std::deque<LearnQuestion> learnQuestions;
+    bool learnQuestionOpen = false;
+    void AskLearnQuestions();
 };

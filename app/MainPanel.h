@@ -126,7 +126,6 @@ public:
     wxWindow* joystick = nullptr;
     wxString kitFolder;
     wxString kitFileName;
-    TrackStore* savedTrackStore = nullptr;
     wxString version;
     unsigned char splashScreen = 0;
     unsigned char toolTips = 0;

@@ -4,6 +4,8 @@
 // program provides, and a trace of the start-up and shutdown steps. Each
 // builder takes only the typed things its object needs, never the main panel.
 
+#include "dialogs/TrackLookup.h"
+
 #include <functional>
 #include <memory>
 
@@ -75,12 +77,14 @@ struct PartBuilders {
     // The settings window of a Trigger track, built hidden with its strip as
     // parent; it opens the two velocity views below through its hooks.
     std::function<wxWindow*(TrackStrip& strip, const TriggerDialogHooks& hooks)> triggerDialog;
-    // The full velocity window of the Trigger window's track and current
-    // zone (a new one on every press, shown modally by the Trigger window).
-    std::function<wxDialog*(TriggerDialog& owner)> velocityDialog;
-    // The velocity and position average view of the Trigger window's track
-    // (built on the first press, then only shown).
-    std::function<wxWindow*(TriggerDialog& owner)> velToPosAvgDlg;
+    // The windows a Trigger track's settings window opens; `track` finds the
+    // track's live record on every access (null once it is gone).
+    // The full velocity control of zone (0..2), shown modally over `parent`;
+    // returns wxID_OK or wxID_CANCEL once the window has gone.
+    std::function<int(wxWindow* parent, TrackLookup track, int zone)> velocityDialog;
+    // The velocity and position average view, its parent the track's strip;
+    // built once per settings window, then only shown and hidden.
+    std::function<wxWindow*(wxWindow* strip, TrackLookup track)> velToPosAvgDlg;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

@@ -1,9 +1,9 @@
 #include "playback/SequenceFile.h"
 
-#include <unistd.h>
+#include "storage/AtomicSave.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -73,19 +73,7 @@ bool WriteSequenceFile(const std::string& path, const std::vector<SeqEvent>& eve
         for (int32_t v : {e.type, e.note, e.time, e.status, e.data1, e.data2, e.reserved6})
             WriteInt(bytes, v);
 
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    const int savedErrno = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    error = std::strerror(ok ? errno : savedErrno);
-    std::remove(temporary.c_str());
+    if (SaveFileAtomically(path, bytes.data(), bytes.size(), nullptr)) return true;
+    error = std::strerror(errno);
     return false;
 }

@@ -17,6 +17,7 @@ constexpr int SEQ_EVENT_BYTES = 28;
 bool ReadSequenceFile(const std::string& path, std::vector<SeqEvent>& events);
 
 // Writes `events` to `path` through a temporary file renamed over it, so a
-// failed save leaves the old file whole. False with `error` set on failure.
+// failed save leaves the old file whole; a file made read-only is not
+// replaced. False with `error` (the system's reason) set on failure.
 bool WriteSequenceFile(const std::string& path, const std::vector<SeqEvent>& events,
                        std::string& error);

@@ -53,20 +53,25 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size,
                         std::string* error) {
     if (path.empty()) {
         if (error) *error = "Cannot save: no file name";
+        errno = ENOENT;
         return false;
     }
     const std::string target = ResolveTarget(path);
     // A file the user made read-only stays as it is, though the folder would
     // let a rename replace it.
     if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) {
-        if (error) *error = Failure(path, "the file is read-only", errno);
+        const int code = errno;
+        if (error) *error = Failure(path, "the file is read-only", code);
+        errno = code;
         return false;
     }
     const std::string temporary =
         target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(saveCounter.fetch_add(1));
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (error) *error = Failure(path, "the folder cannot take a new file", errno);
+        const int code = errno;
+        if (error) *error = Failure(path, "the folder cannot take a new file", code);
+        errno = code;
         return false;
     }
     const char* what = nullptr;
@@ -92,6 +97,7 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size,
     if (what) {
         unlink(temporary.c_str());
         if (error) *error = Failure(path, what, code);
+        errno = code;
         return false;
     }
     // The rename itself reaches the disk with the folder.

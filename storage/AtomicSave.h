@@ -13,7 +13,8 @@
 // error (when not null) says what failed and why, the temporary file is
 // removed and the old file at path is untouched. A target that is a symbolic
 // link stays one: the file it points to is replaced. A file that may not be
-// written is not replaced either.
+// written is not replaced either. After a failure errno holds the system's
+// reason, for callers that word their own message.
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
 bool SaveFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                         std::string* error);

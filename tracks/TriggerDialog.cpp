@@ -548,8 +548,7 @@ void TriggerDialog::ShowLearnedValueOf(TrackStore& store, int kind, int track, i
 
 void TriggerDialog::OnFullVelocity(GButtonEvent&) {
     if (!hooks.velocityDialog) return;
-    velocityWindow = hooks.velocityDialog(*this);
-    if (velocityWindow) velocityWindow->ShowModal();
+    hooks.velocityDialog(*this);
 }
 
 void TriggerDialog::OnAverage(wxCommandEvent&) {

@@ -41,9 +41,9 @@ class wxThreadEvent;
 // The two velocity views the window opens; an empty one leaves its button
 // without effect.
 struct TriggerDialogHooks {
-    // A new full velocity window for the dialog's track and current zone,
-    // child of the dialog; the dialog shows it modally.
-    std::function<wxDialog*(TriggerDialog& dialog)> velocityDialog;
+    // Shows the full velocity window of the dialog's track and current zone
+    // modally over the dialog; returns once that window has gone.
+    std::function<void(TriggerDialog& dialog)> velocityDialog;
     // The velocity and position average view of the dialog's track, built
     // on the first press and then only shown.
     std::function<wxWindow*(TriggerDialog& dialog)> velToPosAvgDlg;
@@ -269,7 +269,6 @@ private:
     wxTextCtrl* sequenceText = nullptr;
     SlotEditor *alternating = nullptr, *ccEditor = nullptr, *velocityEditor = nullptr,
                *zoneEditor = nullptr;
-    wxDialog* velocityWindow = nullptr;
     wxWindow* averageWindow = nullptr;
 
     std::vector<Field<int32_t>> numberFields;

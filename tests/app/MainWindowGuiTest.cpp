@@ -81,8 +81,6 @@ TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady) {
     EXPECT_FALSE(panel.process->IsShown());
 
     ASSERT_NE(panel.trackStore, nullptr);
-    ASSERT_NE(panel.savedTrackStore, nullptr);
-    EXPECT_NE(panel.trackStore, panel.savedTrackStore);
     EXPECT_EQ(Process::trackStore, panel.trackStore);
     ASSERT_NE(panel.midiDevices, nullptr);
     EXPECT_EQ(panel.trackStore->midiDevices, static_cast<MidiOutput*>(panel.midiDevices));

@@ -27,7 +27,7 @@ struct SilentMixer : AudioMixer {
 
 // What the main panel held when one of its objects was built or freed.
 struct Held {
-    bool trackStores;   // live and snapshot store
+    bool trackStores;   // the live store
     bool deviceLayers;  // MIDI and audio layer
     bool engineWindow;
     bool engineHasStore;  // the engine works on the live store
@@ -46,7 +46,7 @@ std::ostream& operator<<(std::ostream& out, const Held& h) {
 }
 
 Held Look(const MainPanel& panel) {
-    return {panel.trackStore != nullptr && panel.savedTrackStore != nullptr,
+    return {panel.trackStore != nullptr,
             panel.midiDevices != nullptr && panel.audioDevices != nullptr, panel.process != nullptr,
             panel.trackStore != nullptr && Process::trackStore == panel.trackStore,
             Process::ready.load()};
@@ -215,6 +215,8 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
     const std::vector<Step> expected = {
         // Nothing sends into the engine while the layers it uses still exist.
         {"other inputs stopped", all},
+        // No learn reports to a settings window or reads the store any more.
+        {"learn threads stopped", all},
         // The sequencer, which plays to the MIDI layer, goes before it.
         {"sequencer", all},
         // The mixer goes only after the audio outputs that play it.

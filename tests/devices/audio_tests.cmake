@@ -2,11 +2,11 @@
 # and the layer on a real JACK server (e2e).
 kv_add_test(NAME audio_unit_tests LABEL unit
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/HitDetectorTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/AudioThresholdTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/AudioParametersTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/AudioEngineHitTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/AudioDevicesNoDeviceTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HitDetectorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioThresholdTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioParametersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioEngineHitTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioDevicesNoDeviceTest.cpp
   LIBS korvadin_devices_audio)
 
 if(TARGET kv_jack_midi_probe)
@@ -18,7 +18,7 @@ target_include_directories(kv_audio_burst_generator PUBLIC ${CMAKE_CURRENT_LIST_
 target_link_libraries(kv_audio_burst_generator PUBLIC PkgConfig::KV_AUDIO_JACK)
 
 kv_add_test(NAME audio_jack_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioJackTests.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioJackTest.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator kv_jack_midi_probe korvadin_devices_midi)
 endif()
 
@@ -26,7 +26,7 @@ endif()
 # stream functions are replaced in this one program by recording stand-ins.
 if(TARGET kv_audio_burst_generator)
 kv_add_test(NAME audio_stream_order_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderTests.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PortAudioCallLog.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator ${CMAKE_DL_LIBS})
 endif()

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "AsOrdinaryUser.h"
 #include "SoundFiles.h"
 #include "playback/SequenceFile.h"
 
@@ -104,22 +105,41 @@ TEST(SequenceFile, MissingOrEmptyFileLeavesTheSequenceUntouched) {
     }
 }
 
+// Saves as an ordinary user (the superuser would write anyway).
+bool SaveAsOrdinaryUser(const std::string& path, const std::vector<SeqEvent>& events,
+                        std::string& error) {
+    return AsOrdinaryUser(
+        [&](std::string* childError) { return WriteSequenceFile(path, events, *childError); },
+        &error);
+}
+
 TEST(SequenceFile, FailedSaveIsReportedAndKeepsTheOldFile) {
     TempFolder folder;
     const std::string path = folder.Path("kept.seq");
     std::string error;
     ASSERT_TRUE(WriteSequenceFile(path, TAKE, error));
-    // A folder that cannot be written: the save fails and says why.
-    chmod(folder.Folder().c_str(), 0500);
-    const bool saved = WriteSequenceFile(path, {TAKE[0]}, error);
-    chmod(folder.Folder().c_str(), 0700);
-    if (getuid() != 0) {
+    struct Case {
+        const char* name;
+        mode_t folderMode, fileMode;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be written", 0555, 0666},
+        {"a file made read-only", 0777, 0444},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chmod(path.c_str(), c.fileMode);
+        chmod(folder.Folder().c_str(), c.folderMode);
+        error.clear();
+        const bool saved = SaveAsOrdinaryUser(path, {TAKE[0]}, error);
+        chmod(folder.Folder().c_str(), 0700);
         EXPECT_FALSE(saved);
-        EXPECT_FALSE(error.empty());
+        // The sequencer shows this after its own words.
+        EXPECT_EQ(error, "Permission denied");
         EXPECT_EQ(Bytes(path), Image(4, TAKE));
     }
     EXPECT_FALSE(WriteSequenceFile(folder.Path("no/such/folder/x.seq"), TAKE, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "No such file or directory");
 }
 
 TEST(SequenceFile, EventMessagesHaveTheLengthOfTheirKind) {

@@ -1,6 +1,7 @@
 // The main data file "KOV.dat": byte-exact round trip, the reading results
 // and their messages, files of older versions, damaged files.
 
+#include "StorageTestFiles.h"
 #include "storage/MainDataFile.h"
 #include "storage/KitVersion.h"
 
@@ -403,10 +404,15 @@ TEST_F(MainDataFileTest, ValuesOutOfTheirRangeKeepTheValuesInForce) {
 TEST_F(MainDataFileTest, FailedWriteIsReportedAndLeavesTheOldFile) {
     const std::string old = Image(MainDataRecord(), VERSION);
     WriteBytes(old);
+    // Only the folder stands in the way: the file itself may be written.
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anyway";
     std::string error;
-    EXPECT_FALSE(WriteMainDataFile(path, SetUpRecord(), VERSION, &error));
+    EXPECT_FALSE(AsOrdinaryUser(
+        [this](std::string* childError) {
+            return WriteMainDataFile(path, SetUpRecord(), VERSION, childError);
+        },
+        &error));
     EXPECT_NE(error.find("KOV.dat"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(path), old);
 }

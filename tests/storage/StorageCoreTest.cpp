@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -174,29 +173,13 @@ TEST_F(AtomicSaveTest, ASymbolicLinkStaysALinkToTheNewContent) {
     EXPECT_EQ(GetFile(real), BytesOf("new"));
 }
 
-// Saves as an ordinary user: the superuser may write anywhere, so a test of
-// permissions runs the save in a child that gives up its rights first.
+// Saves the text as an ordinary user (the superuser would write anyway).
 bool SaveAsOrdinaryUser(const std::string& path, const std::string& text, std::string* error) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return true;
-    const pid_t child = fork();
-    if (child < 0) return true;
-    if (child == 0) {
-        close(pipeEnds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        std::string childError;
-        const bool saved = SaveFileAtomically(path, BytesOf(text), &childError);
-        if (write(pipeEnds[1], childError.data(), childError.size()) < 0) _exit(4);
-        _exit(saved ? 1 : 0);
-    }
-    close(pipeEnds[1]);
-    char said[512] = {};
-    const ssize_t got = read(pipeEnds[0], said, sizeof said - 1);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    *error = std::string(said, got > 0 ? static_cast<size_t>(got) : 0);
-    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    return AsOrdinaryUser(
+        [&](std::string* childError) {
+            return SaveFileAtomically(path, BytesOf(text), childError);
+        },
+        error);
 }
 
 TEST_F(AtomicSaveTest, AFolderThatCannotBeWrittenFailsSaysSoAndKeepsTheOldFile) {

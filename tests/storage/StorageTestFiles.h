@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "AsOrdinaryUser.h"
+
 class TempFolder {
 public:
     TempFolder();
