@@ -123,10 +123,17 @@ int main(int argc, char** argv) {
         hitMs.reserve(HITS);
         std::thread input([&] {
             std::vector<unsigned char> hit = {0x99, SNARE_NOTE, 100};
+            auto scored = [&] {
+                KvmDocument::Held held = document.Hold();
+                return held.GoodHits() + held.BadHits();
+            };
             while (!stop && hitMs.size() < HITS) {
+                const int before = scored();
                 const Clock::time_point sent = Clock::now();
                 Process::Send(SIGNAL_MIDI, "Pads", 0, hit);
-                hitMs.push_back(Milliseconds(Clock::now() - sent));
+                const Clock::time_point returned = Clock::now();
+                // Only hits that passed the pad's retrigger mask reach the score.
+                if (scored() > before) hitMs.push_back(Milliseconds(returned - sent));
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });
@@ -139,17 +146,12 @@ int main(int argc, char** argv) {
         std::printf("view 1280 x 720, %d events, on the render timer: %.1f frames/s\n", EVENTS,
                     (player->canvas->framesDrawn - framesBefore) * 1000.0 / elapsed);
 
-        int counted = 0;
-        {
-            KvmDocument::Held held = document.Hold();
-            counted = held.GoodHits() + held.BadHits();
-        }
         std::sort(hitMs.begin(), hitMs.end());
         if (!hitMs.empty())
             std::printf(
-                "hit in Process::Send to score counted (%zu hits, %d counted, input thread, "
-                "view drawing): median %.4f ms, p99 %.4f ms, max %.4f ms\n",
-                hitMs.size(), counted, hitMs[hitMs.size() / 2], hitMs[hitMs.size() * 99 / 100],
+                "hit in Process::Send to score counted (%zu scored hits from an input thread "
+                "while the view draws): median %.4f ms, p99 %.4f ms, max %.4f ms\n",
+                hitMs.size(), hitMs[hitMs.size() / 2], hitMs[hitMs.size() * 99 / 100],
                 hitMs.back());
         document.Stop();
         // The window goes before the clock, the taps and the document it uses.
