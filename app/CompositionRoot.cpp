@@ -66,8 +66,11 @@
 #include "net/NetTimer.h"
 #include "net/SystemReport.h"
 #include "net/UpdateArchive.h"
+#include "playback/KvmDocument.h"
 #include "playback/SamplePlayer.h"
 #include "playback/gui/DebugDialog.h"
+#include "playback/gui/KvmEditorDialog2.h"
+#include "playback/gui/ModalKvmDocumentUi.h"
 #include "playback/gui/PlaybackParts.h"
 #include "playback/gui/SequencerDialog.h"
 #include "widgets/GScrollBar.h"
@@ -177,7 +180,7 @@ void MainPanel::BuildParts() {
     if (builders.samplePlayer) samplePlayer = builders.samplePlayer(*audioDevices);
     audioDevices->SetMixer(samplePlayer.get());
     StartUpStep("sample bank");
-    // The media document (given the sample bank) is built here.
+    if (builders.kvmDocument) kvmDocument = builders.kvmDocument(samplePlayer.get());
     StartUpStep("media document");
     // The sample library (given the sample bank) is built here.
     StartUpStep("sample library");
@@ -292,7 +295,9 @@ void MainPanel::FreeParts() {
     sequencerDialog = nullptr;
     ShutdownStep("sequencer");
     FreeDeviceLayers();
-    // The mixer goes only after the audio outputs that play it.
+    // The mixer goes only after the audio outputs that play it; the media
+    // document lets go of it first.
+    if (kvmDocument) kvmDocument->ForgetBank();
     samplePlayer.reset();
     ShutdownStep("sample bank");
     FreeWindow(joystick, "game-device window");
@@ -323,6 +328,8 @@ void MainPanel::FreeParts() {
     trayIcon.reset();  // its icon leaves the tray
     ShutdownStep("tray icon");
     ShutdownStep("sample library");
+    // The media player and editor keep their share until they go below.
+    kvmDocument.reset();
     ShutdownStep("media document");
 
     // The outlet no longer hands lines to the log windows that go now.
@@ -492,7 +499,15 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
             return new SequencerDialog(parent, clock, &midi, &playback->taps,
                                        DefaultSequencerFolder());
         };
+        builders.kvmEditorDialog = [&clock, playback](wxWindow* parent,
+                                                      std::shared_ptr<KvmDocument> document) {
+            return new KvmEditorDialog2(parent, std::move(document), clock, &playback->taps);
+        };
     }
+    builders.kvmDocument = [](AudioMixer* bank) {
+        static ModalKvmDocumentUi dialogs;
+        return std::make_shared<KvmDocument>(dynamic_cast<SamplePlayer*>(bank), &dialogs);
+    };
     builders.debugDialog = [](wxWindow*, AudioMixer& bank) -> wxWindow* {
         auto* samples = dynamic_cast<SamplePlayer*>(&bank);
         return samples ? new DebugDialog(*samples, wxStandardPaths::Get().GetExecutablePath())

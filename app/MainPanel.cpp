@@ -190,3 +190,9 @@ void MainPanel::ShowSequencerDialog() {
 void MainPanel::ShowPlayerDialog() {
     ShowDialog(playerDialog, WithParent(builders.playerDialog, this));
 }
+void MainPanel::ShowKvmEditorDialog() {
+    ShowDialog(kvmEditorDialog2, [this]() {
+        return builders.kvmEditorDialog && kvmDocument ? builders.kvmEditorDialog(this, kvmDocument)
+                                                       : nullptr;
+    });
+}

@@ -25,6 +25,7 @@ class NetTimer;
 class SystemReport;
 struct MainDataRecord;
 class PanelMenuActions;
+class KvmDocument;
 class TrayIcon;
 
 // The one panel that fills the main frame. It owns every long-lived object
@@ -73,6 +74,9 @@ public:
     void ShowPianoDialog();
     void ShowSequencerDialog();
     void ShowPlayerDialog();
+    // The media editor on the media document: built once (by the media
+    // player's EDITOR button), then shown and given the focus.
+    void ShowKvmEditorDialog();
 
     // What the menu bar's commands run (the menu bar is built on the panel).
     PanelMenuActions& MenuCommands() { return *menuActions; }
@@ -116,6 +120,9 @@ public:
     MidiDevices* midiDevices = nullptr;
     AudioDevices* audioDevices = nullptr;
     std::unique_ptr<AudioMixer> samplePlayer;
+    // The media document, built after the sample bank; the media player and
+    // editor share it, so it stays readable for them until they go too.
+    std::shared_ptr<KvmDocument> kvmDocument;
     wxWindow* joystick = nullptr;
     wxString kitFolder;
     wxString kitFileName;

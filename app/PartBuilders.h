@@ -13,6 +13,7 @@ class Client;
 class SystemReport;
 class GuiClock;
 class GuiEngineOutlet;
+class KvmDocument;
 class MidiDevices;
 class PlaybackParts;
 class TrackStore;
@@ -50,6 +51,12 @@ struct PartBuilders {
                             const SystemReport* systemReport)>
         aboutDialog;
     Window playerDialog;
+    // The media document, given the sample bank (null: no document).
+    std::function<std::shared_ptr<KvmDocument>(AudioMixer* bank)> kvmDocument;
+    // The media editor on the media document (MainPanel::ShowKvmEditorDialog
+    // builds it once; the media player's EDITOR button calls that).
+    std::function<wxWindow*(wxWindow* parent, std::shared_ptr<KvmDocument> document)>
+        kvmEditorDialog;
     // The sample bank's test bench, given the bank.
     std::function<wxWindow*(wxWindow* parent, AudioMixer& bank)> debugDialog;
     // The step sequencer, given the MIDI outputs it plays to.

@@ -8,6 +8,7 @@
 #include "devices/AudioMixer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "playback/KvmDocument.h"
 #include "widgets/ModalService.h"
 
 #include <algorithm>
@@ -105,6 +106,11 @@ protected:
             return WithPanel(parent, "sequencer", "sequencer");
         };
         builders.playerDialog = Owned;
+        // The editor keeps its share of the media document while it exists.
+        builders.kvmEditorDialog = [this](wxWindow* parent, std::shared_ptr<KvmDocument> document) {
+            editorDocument = std::move(document);
+            return Owned(parent);
+        };
         // A start of its own: the engine takes no signal until this panel is done.
         Process::ready = false;
     }
@@ -151,6 +157,7 @@ protected:
     std::vector<Step> built;
     std::vector<Step> freed;
     std::vector<std::string> withPanel;
+    std::shared_ptr<KvmDocument> editorDocument;
 };
 
 TEST_F(PanelLifetimeTest,
@@ -190,9 +197,14 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
          {&MainPanel::ShowAudioDialog, &MainPanel::ShowMidiDialog, &MainPanel::ShowJoystickDialog,
           &MainPanel::ShowOptionsDialog, &MainPanel::ShowWizardDialog, &MainPanel::ShowAboutDialog,
           &MainPanel::ShowDebugDialog, &MainPanel::ShowPianoDialog, &MainPanel::ShowSequencerDialog,
-          &MainPanel::ShowPlayerDialog})
+          &MainPanel::ShowPlayerDialog, &MainPanel::ShowKvmEditorDialog})
         (panel.*open)();
     Watch(panel.process, "engine window", panel);
+    // The media document was built at start-up and the editor got it.
+    ASSERT_NE(panel.kvmDocument, nullptr);
+    EXPECT_EQ(editorDocument, panel.kvmDocument);
+    const std::weak_ptr<KvmDocument> document = panel.kvmDocument;
+    editorDocument.reset();
 
     frame->Destroy();
     GuiTest::Pump(2000, [this] { return withPanel.size() >= 5; });
@@ -226,9 +238,11 @@ TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWin
         {"version notes", noStores},
         {"debug window", noStores},
         {"media player", noStores},
+        {"media editor", noStores},
         {"engine window", noStores},
     };
     EXPECT_EQ(freed, expected);
+    EXPECT_TRUE(document.expired()) << "the media document outlived the panel";
     std::vector<std::string> children = withPanel;
     std::sort(children.begin(), children.end());
     EXPECT_EQ(children, (std::vector<std::string>{"menu panel", "network client", "piano",

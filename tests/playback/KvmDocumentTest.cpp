@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "KvmTestSupport.h"
 #include "SoundFiles.h"
 #include "engine/PlaybackTaps.h"
+#include "engine/Process.h"
 #include "playback/KvmDocument.h"
 #include "playback/KvmEditorRecording.h"
 #include "playback/KvmFile.h"
@@ -526,6 +529,54 @@ TEST(MediaTaps, ThePlayersScoringIsForwardedWhileItIsSet) {
     taps.SetMediaScoring(nullptr);
     engineSide.PlayerScore(hit);
     EXPECT_EQ(player.scored.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's thread records through the editor's hook under the engine
+// lock while the GUI thread walks, edits, seeks and saves: every hit lands
+// once and in time order, and nothing tears (the sanitizer build checks the
+// locking).
+TEST_F(MediaDocument, RecordingOnTheEnginesThreadWhileTheWindowEditsAndSaves) {
+    NewSongWithAudio(RATE * 10);
+    KvmEditorRecording hook(doc);
+    doc.Record();
+    constexpr int HITS = 2000;
+    std::atomic<bool> done{false};
+    std::thread engine([&] {
+        for (int i = 0; i < HITS; ++i) {
+            std::lock_guard<std::mutex> engineLock(Process::engineLock);
+            if (hook.IsRecording())
+                hook.RecordMessage({0x99, static_cast<unsigned char>(3 + i % 5), 100});
+        }
+        done = true;
+    });
+    int walks = 0;
+    while (!done) {
+        {
+            KvmDocument::Held held = doc.Hold();
+            const std::vector<KvmEvent>& events = held.Events();
+            for (size_t i = 1; i < events.size(); ++i)
+                ASSERT_LE(events[i - 1].time, events[i].time);
+            held.MoveEvent(static_cast<int>(events.size()) + 5, 1);  // names no event
+        }
+        // The hits land wherever the cursor is put meanwhile.
+        const int64_t at = walks * 7 % 5000;
+        doc.Seek(at);
+        EXPECT_EQ(doc.ClockTime(), at);
+        ++walks;
+    }
+    engine.join();
+    EXPECT_GT(walks, 0);
+    EXPECT_EQ(doc.Events().size(), static_cast<size_t>(HITS));
+    doc.Save();
+    EXPECT_EQ(ui.messages.back(), "SAVED - song.kvm");
+    std::vector<KvmEvent> read;
+    std::string error;
+    ASSERT_EQ(ReadKvmFile(media + "song.kvm", read, error), KvmReadResult::READ);
+    EXPECT_EQ(read.size(), static_cast<size_t>(HITS));
 }
 
 }  // namespace

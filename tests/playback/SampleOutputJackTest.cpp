@@ -5,27 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
+#include "AudioOutputSupport.h"
 #include "JackAudioRecorder.h"
 #include "SoundFiles.h"
 #include "devices/AudioDevices.h"
-#include "devices/AudioLayerUi.h"
 #include "engine/TrackStore.h"
 #include "playback/SamplePlayer.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-struct QuietUi : AudioLayerUi {
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    void ShowDetectionWindow(const std::string&) override {}
-    void DetectionEnded() override {}
-    std::vector<std::string> errors;
-};
 
 // Noise that never repeats a value, so that any gap, repeat or shift shows.
 std::vector<float> Noise(int frames, int channels) {
@@ -37,12 +26,6 @@ std::vector<float> Noise(int frames, int channels) {
         if (v == 0.0f) v = 0.25f;
     }
     return values;
-}
-
-size_t FirstSound(const std::vector<float>& values) {
-    for (size_t i = 0; i < values.size(); ++i)
-        if (values[i] != 0.0f) return i;
-    return values.size();
 }
 
 TEST(SampleOutputOnJack, PlayedSampleArrivesOnTheMonitorPortsValueForValue) {
@@ -77,11 +60,7 @@ TEST(SampleOutputOnJack, PlayedSampleArrivesOnTheMonitorPortsValueForValue) {
         ASSERT_EQ(bank.Record(0)->sampleRate, 48000);
         ASSERT_TRUE(bank.Record(0)->streamed);
         bank.Play(path, 0, false);
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (bank.ActiveVoices() > 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(20ms);
-        EXPECT_EQ(bank.ActiveVoices(), 0);
-        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(WaitUntilSilent(bank));
         audio.StopStreams();
     }
     const std::vector<float> recorded = recorder.Take();
