@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <functional>
 #include <memory>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
@@ -54,6 +55,24 @@ wxImage FlatFace(const wxString& label, int width, int height) {
     return face;
 }
 
+// A grey face with the label in white, as the program's buttons look.
+wxImage LetteredFace(const wxString& label, int width, int height) {
+    wxBitmap face(width, height, 24);
+    {
+        wxMemoryDC dc(face);
+        dc.SetBackground(wxBrush(wxColour(90, 90, 90)));
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(150, 150, 150)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, width, height);
+        dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)));
+        dc.SetTextForeground(*wxWHITE);
+        const wxSize text = dc.GetTextExtent(label);
+        dc.DrawText(label, (width - text.x) / 2, (height - text.y) / 2);
+    }
+    return face.ConvertToImage();
+}
+
 class PlayerWindow : public testing::Test {
 protected:
     void SetUp() override {
@@ -98,7 +117,7 @@ protected:
         KvmPlayerParts parts;
         parts.clock = &clock;
         parts.taps = &taps;
-        parts.buttonPicture = FlatFace;
+        parts.buttonPicture = faces;
         parts.fontPath = fontPath;
         parts.showEditor = [this] { ++editorShown; };
         parts.drawn = [this] { ReadBack(); };
@@ -182,6 +201,7 @@ protected:
     KvmPlayerDialog* player = nullptr;
     Frame lastFrame;
     int editorShown = 0;
+    std::function<wxImage(const wxString&, int, int)> faces = FlatFace;
 };
 
 TEST_F(PlayerWindow, ViewShowsColumnsBarsCountersAndButtonsWhereTheyBelong) {
@@ -433,6 +453,7 @@ TEST_F(PlayerWindow, ScreenshotWhilePlaying) {
         if (t % 2000 == 750) hits.push_back({t, 6});  // Tom 1
     }
     Record(hits);
+    faces = LetteredFace;
     OpenPlayer();
     document->Play();
     documentNow = 1200;
