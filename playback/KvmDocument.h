@@ -62,7 +62,9 @@ public:
 
     // ---- the document with its lock held ----------------------------------
     // Everything the hooks and the windows read or change of the events, the
-    // clock, the flags and the counters. Keep it only for one step.
+    // clock, the flags and the counters. Keep it only for one step, e.g. a
+    // scoring hook: `KvmDocument::Held held = doc.Hold(); if (!held.Playing())
+    // return; const int32_t i = held.FindEventIndexAt(); ... held.CountHit(good);`
     class Held {
     public:
         const std::vector<KvmEvent>& Events() const { return doc->events; }

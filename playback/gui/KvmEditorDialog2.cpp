@@ -96,7 +96,12 @@ void GLCanvas2::LayOut(int w, int h) {
     areaHeight = std::max(h, 0);
     // The canvas keeps at least one pixel: a window of no size has no drawable.
     SetSize(0, 0, std::max(areaWidth, 1), std::max(BandsHeight(areaHeight), 1));
-    scrollBar->SetSize(0, areaHeight - CONTROLS_HEIGHT, std::max(areaWidth, 1), SCROLL_BAR_HEIGHT);
+    // A scroll bar narrower than its arrows cannot be laid out: it waits
+    // hidden until the window is wide enough again.
+    const int narrowest = scrollBar->GetBestSize().x;
+    scrollBar->Show(areaWidth >= narrowest);
+    scrollBar->SetSize(0, areaHeight - CONTROLS_HEIGHT, std::max(areaWidth, narrowest),
+                       SCROLL_BAR_HEIGHT);
     for (const EditorButton& b : BUTTONS)
         if (wxWindow* button = dialog->FindWindow(b.id))
             button->SetSize(b.x, areaHeight - 25, b.width, BUTTON_HEIGHT);

@@ -164,6 +164,30 @@ TEST_F(MediaDocument, LoadingAMissingFileIsReportedAndKeepsTheEvents) {
     EXPECT_EQ(doc.Events().size(), 1u);
 }
 
+TEST_F(MediaDocument, AFileChosenElsewhereIsReadFromTheMediaFolder) {
+    NewSongWithAudio();
+    doc.RecordHit(10, 4, 100);
+    doc.Save();
+    std::ofstream(other + "/song.kvm", std::ios::binary) << "not a media file";
+    KvmDocument reader(&bank, &ui, media, time.Source());
+    ui.WillChoose(other, "song.kvm");
+    reader.Load();
+    EXPECT_EQ(reader.Events(), doc.Events());
+}
+
+TEST_F(MediaDocument, ImportDuringPlayLeavesTheDocumentPlaying) {
+    NewSongWithAudio(RATE * 10);
+    doc.Play();
+    time.now += 400;
+    ui.WillChoose(media, "song.wav");
+    doc.ImportAudio();
+    EXPECT_TRUE(doc.IsPlaying());
+    EXPECT_EQ(doc.ClockTime(), 400);
+    // Loading the audio afresh stopped its voice.
+    EXPECT_FALSE(bank.IsPlaying(media + "song.wav"));
+    EXPECT_TRUE(doc.Audio());
+}
+
 TEST_F(MediaDocument, LoadingADamagedFileReadsOnlyWhatIsThere) {
     // Count 1000, two records, the second of drum type 77.
     std::vector<uint8_t> image =

@@ -329,6 +329,10 @@ TEST_F(EditorWindow, ATinyWindowAndAStaleSelectionNeitherCrashNorDivideByZero) {
         RunEvents(50);
     }
     EXPECT_EQ(document->Events().size(), 1u);
+    dialog->SetClientSize(wxSize(600, 400));
+    RunEvents(50);
+    EXPECT_TRUE(canvas->ScrollBar()->IsShown());
+    EXPECT_EQ(canvas->ScrollBar()->GetRect(), wxRect(0, 350, 600, 16));
 }
 
 TEST_F(EditorWindow, TheEngineReachesTheEditorOnlyWhileItExists) {
