@@ -1,7 +1,8 @@
 #pragma once
 // The media player's scene in numbers: where a note stands on the road, the
-// columns and their colours, the camera, where a scene point lands on the
-// screen, and the five picture buttons along the bottom edge. No OpenGL and
+// columns, the camera, where a scene point lands on the screen, and the five
+// picture buttons along the bottom edge (the drum types' colours are the
+// media views' shared table, playback/KvmDrumColours.h). No OpenGL and
 // no window here, so the geometry is tested without a display.
 
 #include <array>
