@@ -311,7 +311,12 @@ TEST_F(PlayerWindow, EngineHitsWhileThePartPlaysAreCountedGoodOrBad) {
             differing += before.At(x, y) != after.At(x, y);
     EXPECT_GT(differing, 5);
 
-    // Stop ends the scoring; Play starts the counts afresh.
+    // Pause, Stop and recording end the scoring; Play starts the counts afresh.
+    document->Pause();
+    SnareHitAt(5000);
+    document->Record();
+    ASSERT_TRUE(document->IsRecording());
+    SnareHitAt(5000);
     document->Stop();
     SnareHitAt(5000);
     EXPECT_EQ(Counts(), std::make_pair(2, 3));
