@@ -80,6 +80,7 @@
 #include "playback/gui/ModalKvmDocumentUi.h"
 #include "playback/gui/PlaybackParts.h"
 #include "playback/gui/SequencerDialog.h"
+#include "playback/player/KvmPlayerDialog.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
@@ -511,6 +512,22 @@ wxWindow* BuildOptionsDialog(wxWindow* parent, TrackStore& tracks) {
     return new OptionsDialog(tracks, owners);
 }
 
+// The media player on the main panel's media document; its EDITOR button
+// opens the media editor through the panel, its buttons wear the program's
+// button faces.
+wxWindow* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps) {
+    auto& panel = static_cast<MainPanel&>(*parent);
+    if (!panel.kvmDocument) return nullptr;
+    KvmPlayerParts parts;
+    parts.clock = &clock;
+    parts.taps = &taps;
+    parts.buttonPicture = [](const wxString& label, int width, int height) {
+        return AppPictures::ButtonFace(label, width, height).ConvertToImage();
+    };
+    parts.showEditor = [&panel] { panel.ShowKvmEditorDialog(); };
+    return new KvmPlayerDialog(parent, panel.kvmDocument, std::move(parts));
+}
+
 PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     PartBuilders builders;
     builders.menuPanel = ProgramMenuPanel;
@@ -532,6 +549,9 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
         builders.sequencerDialog = [&clock, playback](wxWindow* parent, MidiDevices& midi) {
             return new SequencerDialog(parent, clock, &midi, &playback->taps,
                                        DefaultSequencerFolder());
+        };
+        builders.playerDialog = [&clock, playback](wxWindow* parent) {
+            return BuildPlayerDialog(parent, clock, playback->taps);
         };
         builders.kvmEditorDialog = [&clock, playback](wxWindow* parent,
                                                       std::shared_ptr<KvmDocument> document) {

@@ -1,0 +1,117 @@
+#include "playback/player/KvmPlayerDialog.h"
+
+#include <mutex>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "engine/ExecutableFolder.h"
+#include "engine/Process.h"
+#include "playback/KvmDocument.h"
+#include "playback/SequenceTaps.h"
+#include "playback/player/GLCanvas.h"
+#include "playback/player/KvmPlayerOptions.h"
+#include "playback/player/PlayerScoring.h"
+#include "playback/player/RenderTimer.h"
+
+namespace {
+
+// The document is stopped this long after its audio has ended.
+constexpr int64_t END_OF_SONG_MS = 1000;
+
+// The hits of the document and what else a frame shows, copied under its lock.
+void CopyFrame(KvmDocument& document, PlayerFrame& frame) {
+    const KvmDocument::Held held = document.Hold();
+    frame.hits.clear();
+    for (const KvmEvent& event : held.Events())
+        if (event.type == KVM_EVENT_HIT) frame.hits.push_back({event.note, event.time});
+    frame.notes = held.Notes();
+    frame.columnOfNote = held.ColumnOfNote();
+    frame.now = held.ClockTime();
+    frame.goodHits = held.GoodHits();
+    frame.badHits = held.BadHits();
+}
+
+}  // namespace
+
+KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocument> playerDocument,
+                                 KvmPlayerParts playerParts)
+    : wxDialog(mainPanel, wxID_ANY, "Player", wxDefaultPosition, wxSize(700, 600),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
+      document(std::move(playerDocument)),
+      parts(std::move(playerParts)) {
+    GLCanvasHooks hooks;
+    hooks.takeFrame = [this](PlayerFrame& frame) {
+        if (!IsShown()) return false;
+        // After the audio has ended the document stops one second later.
+        if (document->GetAudioLength() + END_OF_SONG_MS < document->ClockTime()) document->Stop();
+        CopyFrame(*document, frame);
+        return true;
+    };
+    hooks.pressed = [this](PlayerScene::Button button) {
+        switch (button) {
+            case PlayerScene::LOAD_BUTTON:
+                document->Load();
+                break;
+            case PlayerScene::PLAY_BUTTON:
+                document->Play();
+                break;
+            case PlayerScene::STOP_BUTTON:
+                document->Stop();
+                break;
+            case PlayerScene::EDITOR_BUTTON:
+                ShowEditor();
+                break;
+            case PlayerScene::SETTINGS_BUTTON:
+                ShowOptions();
+                break;
+            case PlayerScene::BUTTONS:
+                break;
+        }
+    };
+    hooks.buttonPicture = parts.buttonPicture;
+    hooks.drawn = parts.drawn;
+    hooks.fontPath = parts.fontPath.empty() ? DefaultFontPath() : parts.fontPath;
+    // The canvas is the only child: the dialog's default sizing keeps it
+    // filling the client area.
+    canvas = new GLCanvas(this, wxID_ANY, GetClientSize(), std::move(hooks));
+
+    if (parts.taps) parts.taps->SetMediaScoring(this);
+    // The view runs for the window's whole life, shown or not (a hidden
+    // window draws nothing).
+    if (parts.clock) renderTimer = std::make_unique<RenderTimer>(*parts.clock, canvas);
+}
+
+KvmPlayerDialog::~KvmPlayerDialog() {
+    renderTimer.reset();
+    if (parts.taps) {
+        // No send-out may be inside the hook when the window goes.
+        std::lock_guard<std::mutex> engine(Process::engineLock);
+        parts.taps->SetMediaScoring(nullptr);
+    }
+}
+
+bool KvmPlayerDialog::IsScoring() {
+    return document->IsPlaying();
+}
+
+void KvmPlayerDialog::ScoreHit(const std::vector<unsigned char>& message) {
+    KvmDocument::Held held = document->Hold();
+    if (!held.Playing() || !IsScoredMessage(message)) return;
+    held.CountHit(IsGoodHit(held.Events(), held.FindEventIndexAt(), held.ClockTime(), message[1]));
+}
+
+void KvmPlayerDialog::ShowEditor() {
+    if (parts.showEditor) parts.showEditor();
+}
+
+void KvmPlayerDialog::ShowOptions() {
+    if (!options) options = new KvmPlayerOptions(this, *canvas);
+    options->Show();
+    options->SetFocus();
+}
+
+std::string KvmPlayerDialog::DefaultFontPath() {
+    const char* name = "arial.glf";
+    if (wxFileExists(name)) return name;
+    return wxFileName(wxString::FromUTF8(ExecutableFolder()), name).GetFullPath().utf8_string();
+}

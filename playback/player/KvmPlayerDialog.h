@@ -1,0 +1,65 @@
+#pragma once
+// The media player: a play-along window that plays the media document's
+// backing audio and shows its recorded hits travelling toward the hit line
+// (GLCanvas), while every hit the engine produces from the user's drums is
+// scored good or bad against the recorded part. Built on the first use of
+// "Player (BETA)" and then only hidden and shown again; closing it does not
+// stop the document.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <wx/dialog.h>
+
+#include "playback/MediaHooks.h"
+
+class GLCanvas;
+class GuiClock;
+class KvmDocument;
+class KvmPlayerOptions;
+class RenderTimer;
+class SequenceTaps;
+
+// What the player gets from the program besides its document.
+struct KvmPlayerParts {
+    // The GUI clock whose ticks repaint the view (null: only resizes and
+    // uncovering repaint it).
+    GuiClock* clock = nullptr;
+    // The engine's installed taps, which reach ScoreHit while the window
+    // exists (null: no scoring).
+    SequenceTaps* taps = nullptr;
+    // The grey button faces with white lettering.
+    std::function<wxImage(const wxString& label, int width, int height)> buttonPicture;
+    // The bitmap font file.
+    std::string fontPath;
+    // Called after each frame is drawn, before it is shown (tests).
+    std::function<void()> drawn;
+    // Opens the media editor (the EDITOR button); empty: the button does nothing.
+    std::function<void()> showEditor;
+};
+
+class KvmPlayerDialog : public wxDialog, public MediaScoring {
+public:
+    // The player keeps its share of the main panel's document while it exists.
+    KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocument> document,
+                    KvmPlayerParts parts);
+    ~KvmPlayerDialog() override;
+
+    // The engine's scoring hook, on the engine's thread under its lock.
+    bool IsScoring() override;
+    void ScoreHit(const std::vector<unsigned char>& message) override;
+
+    void ShowEditor();
+    void ShowOptions();
+
+    // "arial.glf" in the working folder when it is there, else beside the program.
+    static std::string DefaultFontPath();
+
+    GLCanvas* canvas = nullptr;
+    KvmPlayerOptions* options = nullptr;
+
+private:
+    std::shared_ptr<KvmDocument> document;
+    KvmPlayerParts parts;
+    std::unique_ptr<RenderTimer> renderTimer;
+};
