@@ -230,9 +230,15 @@ TEST_F(OptionsDialogTest, CalibrationApplyKeepsTheFoundLimitsPastCancel) {
     DialogRig::Push(*dialog, OptionsDialog::ID_CALIBRATE);
     EXPECT_TRUE(dialog->IsCalibrating());
     EXPECT_TRUE(joystick->IsCalibrating());
+    // The first move is both extremes; the second widens them. The second is
+    // sent once the first was seen: a device read that finds both moves at
+    // once reports only the last position.
+    const wxString maxBefore = dialog->AxisBox(AXIS_X, true)->GetValue();
     fake.Axis(0, 0, -16000);
+    DialogRig::Pump(2000, [this, &maxBefore] {
+        return dialog->AxisBox(AXIS_X, true)->GetValue() != maxBefore;
+    });
     fake.Axis(0, 0, 16000);
-    // The first move is both extremes; the second widens them.
     DialogRig::Pump(2000, [this] {
         return dialog->AxisBox(AXIS_X, false)->GetValue() !=
                dialog->AxisBox(AXIS_X, true)->GetValue();

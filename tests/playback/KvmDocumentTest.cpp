@@ -578,7 +578,9 @@ TEST_F(MediaDocument, RecordingOnTheEnginesThreadWhileTheWindowEditsAndSaves) {
         done = true;
     });
     int walks = 0;
-    while (!done) {
+    // At least one walk, even when the engine's thread is done before this
+    // thread gets the processor back.
+    do {
         {
             KvmDocument::Held held = doc.Hold();
             const std::vector<KvmEvent>& events = held.Events();
@@ -591,7 +593,7 @@ TEST_F(MediaDocument, RecordingOnTheEnginesThreadWhileTheWindowEditsAndSaves) {
         doc.Seek(at);
         EXPECT_EQ(doc.ClockTime(), at);
         ++walks;
-    }
+    } while (!done);
     engine.join();
     EXPECT_GT(walks, 0);
     EXPECT_EQ(doc.Events().size(), static_cast<size_t>(HITS));
