@@ -7,6 +7,7 @@
 #include "GuiTestApp.h"
 #include "TrackPictures.h"
 
+#include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "dialogs/VelToPosAvgDlg.h"
 #include "dialogs/VelocityDialog.h"
@@ -102,6 +103,7 @@ protected:
         return *dialog;
     }
 
+public:
     static void Press(wxWindow& dialog, int id) {
         auto* button = dynamic_cast<GButton*>(wxWindow::FindWindowById(id, &dialog));
         ASSERT_NE(button, nullptr) << "no button " << id;
@@ -176,6 +178,7 @@ protected:
         EXPECT_TRUE(ran) << "no modal velocity window came up";
     }
 
+protected:
     TrackStore& store = *Panel().trackStore;
     RecordingOutput output;
     MidiOutput* realOutputs = nullptr;
@@ -315,6 +318,41 @@ TEST_F(TriggerSettingsWindows, DeletingTheTrackOrANewKitTakesItsWindowsAlong) {
         // The engine goes on with whatever comes next.
         EXPECT_TRUE(HitZone2(100).empty());
     }
+}
+
+// The program ends while a Trigger track's settings window, a velocity
+// window waiting for its deletion and the average view are open: the main
+// window goes with all of them, and the view's redraw never runs again.
+TEST(TriggerSettingsWindowsAtExit, TheMainWindowGoesWithTheOpenWindows) {
+    auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
+    MainPanel& panel = *frame->mainPanel;
+    panel.trackPanel->AddTriggerTrack();
+    TrackRecord& pad = panel.trackStore->tracks[1];
+    pad.zoneCount = 3;
+    Trigger& strip = *pad.triggerStrip;
+    GButtonEvent setup(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);
+    setup.SetEventObject(strip.settingsButton);
+    strip.settingsButton->GetEventHandler()->ProcessEvent(setup);
+    auto* dialog = dynamic_cast<TriggerDialog*>(strip.settingsDialog);
+    ASSERT_NE(dialog, nullptr);
+    TriggerSettingsWindows::RunFullVelocity(*dialog,
+                                            [](VelocityDialog& velocity) { velocity.Close(); });
+    ASSERT_NE(TriggerSettingsWindows::OpenAverageView(*dialog), nullptr);
+
+    bool gone = false;
+    frame->Bind(wxEVT_DESTROY, [&gone, frame](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) gone = true;
+        event.Skip();
+    });
+    frame->Destroy();
+    GuiTest::Pump(1300, [&] { return gone; });
+    GuiTest::Pump(1100);
+    GuiTest::GiveEngineBackToProgram();
+
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(Windows<TriggerDialog>().empty());
+    EXPECT_TRUE(Windows<VelToPosAvgDlg>().empty());
+    EXPECT_TRUE(Windows<VelocityDialog>().empty());
 }
 
 }  // namespace
