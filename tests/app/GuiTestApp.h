@@ -27,6 +27,10 @@ MainPanel& Panel();
 // builds a main window of its own with it.
 Composition ProgramParts();
 
+// The splash screen would lie over the main window: tests that look at the
+// window or press its controls take it away first.
+void RemoveSplash();
+
 // Runs the event loop for `ms` milliseconds, or until `done` is true.
 void Pump(int ms, const std::function<bool()>& done = nullptr);
 

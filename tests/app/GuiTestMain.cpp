@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <wx/display.h>
 #include <wx/init.h>
+#include <wx/splash.h>
 
 namespace {
 
@@ -109,6 +110,11 @@ void GiveEngineBackToProgram() {
     return ::testing::AssertionFailure()
            << "centre (" << centre.x << ", " << centre.y << "), screen centre (" << screen.x << ", "
            << screen.y << ")";
+}
+
+void RemoveSplash() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<wxSplashScreen*>(window)) window->Destroy();
 }
 
 void Pump(int ms, const std::function<bool()>& done) {

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
-#include <wx/splash.h>
 
 // After gtest: Xlib defines macros (None, Bool) that gtest uses as names.
 #include <X11/Xlib.h>
@@ -32,8 +31,7 @@ protected:
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         // The splash would lie over the scroll bar.
-        for (wxWindow* window : wxTopLevelWindows)
-            if (dynamic_cast<wxSplashScreen*>(window)) window->Destroy();
+        GuiTest::RemoveSplash();
         SetWindowWidth(WINDOW_WIDTH);
         ASSERT_EQ(GuiTest::Frame().GetClientSize().x, WINDOW_WIDTH);
 

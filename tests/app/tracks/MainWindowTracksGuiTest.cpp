@@ -19,7 +19,6 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <wx/splash.h>
 
 namespace {
 
@@ -35,9 +34,7 @@ class MainWindowTracks : public ::testing::Test {
 protected:
     void SetUp() override {
         TracksTest::WriteTrackPictures();
-        // The splash would lie over the window.
-        for (wxWindow* window : wxTopLevelWindows)
-            if (dynamic_cast<wxSplashScreen*>(window)) window->Destroy();
+        GuiTest::RemoveSplash();
         GuiTest::Pump(100);
         TrackPanel& tracks = *Panel().trackPanel;
         const char* names[] = {"Kick", "Snare", "Hi-Hat Pedal", "Floor Tom", "Ride Bell"};
