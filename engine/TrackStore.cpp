@@ -125,6 +125,28 @@ void TrackStore::AddMidiCCTrack() {
     view->SetStripMeter(*this, trackCount, 1);
 }
 
+namespace {
+
+// A retrigger-time or wait-time learn times a track by its number: a later
+// track moves down with its record, the deleted one stops being timed.
+// Called with the engine lock held.
+void FollowDeletedTrackInTimingLearn(int deleted) {
+    const auto follow = [deleted](bool& on, int& learnTrack) {
+        if (!on) return;
+        if (learnTrack == deleted) {
+            on = false;
+            learnTrack = 0;
+        } else if (learnTrack > deleted) {
+            learnTrack -= 1;
+        }
+    };
+    follow(Process::retriggerLearn, Process::retriggerLearnTrack);
+    if (!Process::retriggerLearn) Process::retriggerLearnZone = 0;
+    follow(Process::waitTimeLearn, Process::waitTimeLearnTrack);
+}
+
+}  // namespace
+
 void TrackStore::DeleteTrack(int track, bool ask) {
     if (ask && !view->AskYesNo("Delete?", "Are you sure you want to delete this track ?")) return;
     if (track < 1 || track > trackCount) {
@@ -146,6 +168,7 @@ void TrackStore::DeleteTrack(int track, bool ask) {
             tracks[moved].number -= 1;
         }
         trackCount = lastTrack - 1;
+        if (Process::trackStore == this) FollowDeletedTrackInTimingLearn(track);
     }
     // The engine no longer sees the last slot: it is reset and the deleted
     // track's rings freed without the lock.

@@ -395,4 +395,27 @@ TEST_F(InputLearningTest, TimingLearnSwitchesSetAndClearTrackAndZoneTogether) {
     EXPECT_EQ(Process::waitTimeLearnTrack, 0);
 }
 
+// The timing learns follow their track when an earlier track is deleted, and
+// end when their own track goes.
+TEST_F(InputLearningTest, TimingLearnsFollowTheirTrackThroughDeletes) {
+    while (store->trackCount < 6) AddTrigger(0);
+    ASSERT_EQ(Process::trackStore, store.get());
+    SetRetriggerLearn(true, 4, 2);
+    SetWaitTimeLearn(true, 6);
+
+    store->DeleteTrack(2, false);
+    EXPECT_TRUE(Process::retriggerLearn);
+    EXPECT_EQ(Process::retriggerLearnTrack, 3);
+    EXPECT_EQ(Process::retriggerLearnZone, 2);
+    EXPECT_EQ(Process::waitTimeLearnTrack, 5);
+
+    store->DeleteTrack(5, false);  // the track still on wait-time learn
+    EXPECT_FALSE(Process::waitTimeLearn);
+    EXPECT_EQ(Process::waitTimeLearnTrack, 0);
+    store->DeleteTrack(3, false);
+    EXPECT_FALSE(Process::retriggerLearn);
+    EXPECT_EQ(Process::retriggerLearnTrack, 0);
+    EXPECT_EQ(Process::retriggerLearnZone, 0);
+}
+
 }  // namespace
