@@ -5,28 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/EngineLine.h"
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
 #include "playback/PlaybackMessages.h"
 #include "playback/SequenceFile.h"
 
 std::string SeqStatusLine(const SeqEvent& e) {
-    const int s = e.status & 0xFF;
-    char text[96];
-    int n = 0;
-    if (s >= 0x90 && s <= 0x9F)
-        n = std::snprintf(text, sizeof text,
-                          e.data2 > 0 ? "Midi NoteON:  %d  " : "Midi NoteOFF:  %d  ", s - 143);
-    else if (s >= 0x80 && s <= 0x8F)
-        n = std::snprintf(text, sizeof text, "Midi NoteOFF: %d  ", s - 127);
-    else if (s >= 0xA0 && s <= 0xAF)
-        n = std::snprintf(text, sizeof text, "Midi Aftertouch: ch-%d  ", s - 159);
-    else if (s >= 0xB0 && s <= 0xBF)
-        n = std::snprintf(text, sizeof text, "Midi CC: %d  ", s - 175);
-    else if (s >= 0xC0 && s <= 0xCF)
-        n = std::snprintf(text, sizeof text, "Midi PC: %d  ", s - 191);
-    std::snprintf(text + n, sizeof text - n, "%d  %d", e.data1, e.data2);
-    return text;
+    // The engine's Output line, with both data bytes even for the kinds whose
+    // message carries only one.
+    const auto byte = [](int32_t value) { return static_cast<unsigned char>(value); };
+    return EngineLineText(EngineLine::Output({byte(e.status), byte(e.data1), byte(e.data2)}));
 }
 
 PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, PlaybackMessages* messageBoxes,
