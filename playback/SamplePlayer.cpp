@@ -129,8 +129,6 @@ void SamplePlayer::Play(const std::string& path, int startPosition, bool keepOth
     voice.totalFrames = record->totalFrames;
     voice.framesInMemory = record->framesInMemory;
     voice.channels = channels;
-    voice.sampleRate = record->sampleRate;
-    voice.streamed = record->streamed;
     voice.position = start;
     voice.stream = streamView;
     voice.active = true;

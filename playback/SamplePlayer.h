@@ -70,9 +70,7 @@ private:
         int32_t totalFrames = 0;
         int32_t framesInMemory = 0;
         int32_t channels = 0;
-        int32_t sampleRate = 0;
         bool active = false;
-        bool streamed = false;
         int64_t position = 0;  // next interleaved value
         VoiceStream* stream = nullptr;
     };
