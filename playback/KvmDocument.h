@@ -30,7 +30,7 @@ struct SampleRecord;
 
 class KvmDocument {
 public:
-    using ColumnMap = std::array<int32_t, KVM_COLUMN_TYPES>;
+    using ColumnMap = KvmColumnMap;
 
     // `player` is the sample bank (not owned; may be null: no audio ever),
     // `ui` shows the dialogs (not owned; may be null: none shown, every file

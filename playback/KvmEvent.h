@@ -3,6 +3,7 @@
 // 32-bit integers, in file order. The note is the drum type of the track that
 // produced the message, not a MIDI note.
 
+#include <array>
 #include <cstdint>
 
 enum KvmEventType { KVM_EVENT_HIT = 0, KVM_EVENT_NOTE_OFF = 1, KVM_EVENT_CC = 2 };
@@ -13,6 +14,9 @@ constexpr int KVM_DRUM_TYPES = 41;
 constexpr int KVM_COLUMN_TYPES = 25;
 constexpr int KVM_FIRST_COLUMN_TYPE = 3;
 constexpr int KVM_KICK_DRUM = 1;
+
+// Column number (from 1; 0 none) of each drum type that has an entry.
+using KvmColumnMap = std::array<int32_t, KVM_COLUMN_TYPES>;
 
 struct KvmEvent {
     int32_t type = KVM_EVENT_HIT;

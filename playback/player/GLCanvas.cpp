@@ -174,7 +174,7 @@ void GLCanvas::DrawColumns(const PlayerFrame& shown) {
         }
     }
     for (int32_t note : shown.notes) {
-        if (note < 0 || note >= COLUMN_TYPES || shown.columnOfNote[note] <= 0) continue;
+        if (note < 0 || note >= KVM_COLUMN_TYPES || shown.columnOfNote[note] <= 0) continue;
         const Span span = ColumnSpan(shown.columnOfNote[note], columnWidth);
         SetDrumColour(note);
         Quad(span.left, span.right, -BAR_HALF, BAR_HALF);
@@ -184,10 +184,11 @@ void GLCanvas::DrawColumns(const PlayerFrame& shown) {
 void GLCanvas::DrawNotes(const PlayerFrame& shown) {
     for (const PlayerHit& hit : shown.hits) {
         const float y = NoteY(speed, latency, hit.time, shown.now);
-        if (hit.note == KICK_DRUM) {
-            SetDrumColour(KICK_DRUM);
+        if (hit.note == KVM_KICK_DRUM) {
+            SetDrumColour(KVM_KICK_DRUM);
             Quad(ROAD_LEFT, ROAD_RIGHT, y - BAR_HALF, y + BAR_HALF);
-        } else if (hit.note >= 0 && hit.note < COLUMN_TYPES && shown.columnOfNote[hit.note] > 0) {
+        } else if (hit.note >= 0 && hit.note < KVM_COLUMN_TYPES &&
+                   shown.columnOfNote[hit.note] > 0) {
             const Span span = ColumnSpan(shown.columnOfNote[hit.note], columnWidth);
             SetDrumColour(hit.note);
             Quad(span.left, span.right, y - BAR_HALF, y + BAR_HALF);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "playback/KvmEvent.h"
+
 namespace PlayerScene {
 
 // The road: columns from x = -5 to 5, from the hit line (y = 0) to y = 100.
@@ -26,11 +28,7 @@ constexpr float NEAR_PLANE = 0.1f;
 constexpr float FAR_PLANE = 100.0f;
 constexpr float EYE_DISTANCE = 15.0f;
 
-// Drum types with their own place on the road.
-constexpr int KICK_DRUM = 1;
-constexpr int COLUMN_TYPES = 25;  // the column map covers drum types 0 to 24
-
-using ColumnMap = std::array<int32_t, COLUMN_TYPES>;
+using ColumnMap = KvmColumnMap;
 
 struct Camera {
     float translateX = 0, translateY = -7, translateZ = 2;
