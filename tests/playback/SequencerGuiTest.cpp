@@ -45,7 +45,11 @@ protected:
         dialog->Show();
         RunEvents(100);
     }
-    void TearDown() override { dialog->Destroy(); }
+    // The window goes before the clock and the taps it refers to.
+    void TearDown() override {
+        dialog->Destroy();
+        RunEvents(20);
+    }
     // Records a take: a note every `gap` ms, as the engine's send-out would hand them.
     void RecordTake(const std::vector<Bytes>& messages, int gap) {
         Press(dialog, SequencerDialog::ID_RECORD);
@@ -178,6 +182,7 @@ protected:
     }
     void TearDown() override {
         dialog->Destroy();
+        RunEvents(20);  // the window goes before the bank it drives
         bank.Clear();
         EXPECT_EQ(chdir(previous), 0);
     }
