@@ -327,28 +327,23 @@ void KvmDocument::Seek(int64_t ms) {
 
 // ---- events ----
 
-void KvmDocument::Insert(const KvmEvent& event) {
+void KvmDocument::Insert(int32_t type, int64_t time, int32_t note, int32_t value) {
+    KvmEvent event;
+    event.type = type;
+    event.note = note;
+    event.time = ClampToInt32(time);
+    event.value = value;
     const auto at = std::find_if(events.begin(), events.end(),
                                  [&](const KvmEvent& e) { return e.time >= event.time; });
     events.insert(at, event);
 }
 
 void KvmDocument::Held::RecordHit(int64_t time, int32_t note, int32_t velocity) {
-    KvmEvent e;
-    e.type = KVM_EVENT_HIT;
-    e.note = note;
-    e.time = ClampToInt32(time);
-    e.value = velocity;
-    doc->Insert(e);
+    doc->Insert(KVM_EVENT_HIT, time, note, velocity);
 }
 
 void KvmDocument::Held::RecordControl(int64_t time, int32_t note, int32_t value) {
-    KvmEvent e;
-    e.type = KVM_EVENT_CC;
-    e.note = note;
-    e.time = ClampToInt32(time);
-    e.value = value;
-    doc->Insert(e);
+    doc->Insert(KVM_EVENT_CC, time, note, value);
 }
 
 int32_t KvmDocument::Held::FindEventIndexAt() const {

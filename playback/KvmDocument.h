@@ -149,7 +149,7 @@ public:
 private:
     enum class Start { PLAY, FROM_POSITION, RECORD };
     void StartAudio(Start how);
-    void Insert(const KvmEvent& event);  // lock held
+    void Insert(int32_t type, int64_t time, int32_t note, int32_t value);  // lock held
     void StopAudio();
     void RebuildLists();  // takes the lock
     void Message(const std::string& text);
