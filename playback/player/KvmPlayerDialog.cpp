@@ -95,8 +95,10 @@ bool KvmPlayerDialog::IsScoring() {
 }
 
 void KvmPlayerDialog::ScoreHit(const std::vector<unsigned char>& message) {
+    // Note-offs and the like never take the document's lock.
+    if (!IsScoredMessage(message)) return;
     KvmDocument::Held held = document->Hold();
-    if (!held.Playing() || !IsScoredMessage(message)) return;
+    if (!held.Playing()) return;
     held.CountHit(IsGoodHit(held.Events(), held.FindEventIndexAt(), held.ClockTime(), message[1]));
 }
 
