@@ -1,6 +1,7 @@
 #include "net/ArchiveInstall.h"
 
-#include <cerrno>
+#include "net/WriteAll.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -36,17 +37,6 @@ std::string CannotRead(const std::string& name) {
 bool Exists(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
