@@ -19,11 +19,6 @@ const wxSize WINDOW_SIZE(250, 300);
 const wxColour BACKGROUND(90, 90, 90);
 const wxColour LINK(170, 210, 255);
 
-wxBitmap Face(const DialogPictures& pictures, const wxString& label, int width, int height) {
-    return pictures.buttonFace ? pictures.buttonFace(label, width, height)
-                               : wxBitmap(width, height);
-}
-
 // The label of a link: the address without its scheme.
 wxString WithoutScheme(const std::string& address) {
     const size_t scheme = address.find("://");
@@ -54,12 +49,11 @@ AboutDialog::AboutDialog(wxWindow* parent, const std::string& version, const std
     link->SetVisitedColour(LINK);
     link->SetHoverColour(*wxWHITE);
     link->SetBackgroundColour(BACKGROUND);
-    const wxBitmap send = Face(pictures, "Send Detail Report", 138, 27);
+    const wxBitmap send = pictures.Face("Send Detail Report", 138, 27);
     sendButton = new GButton(this, SEND_REPORT_ID, wxPoint(52, 215), send,
                              NetPictures::Lighter(send), NetPictures::Darker(send));
-    okButton = new GButton(this, OK_ID, wxPoint(50, 245), Face(pictures, "Ok", 72, 27));
-    cancelButton =
-        new GButton(this, CANCEL_ID, wxPoint(122, 245), Face(pictures, "Cancel", 72, 27));
+    okButton = new GButton(this, OK_ID, wxPoint(50, 245), pictures.Face("Ok", 72, 27));
+    cancelButton = new GButton(this, CANCEL_ID, wxPoint(122, 245), pictures.Face("Cancel", 72, 27));
 
     Bind(wxEVT_GBUTTON, &AboutDialog::OnHide, this, OK_ID);
     Bind(wxEVT_GBUTTON, &AboutDialog::OnHide, this, CANCEL_ID);

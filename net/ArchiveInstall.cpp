@@ -1,6 +1,7 @@
 #include "net/ArchiveInstall.h"
 
-#include <cerrno>
+#include "net/WriteAll.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -25,6 +26,10 @@ std::string CannotCreate(const std::string& name) {
     return "Can not create file '" + name + "'.";
 }
 
+std::string CannotOpenArchive() {
+    return "Can not open file '" + std::string(UpdateArchive::FILE_NAME) + "'.";
+}
+
 std::string CannotRead(const std::string& name) {
     return "Can not read zip entry '" + name + "'.";
 }
@@ -32,17 +37,6 @@ std::string CannotRead(const std::string& name) {
 bool Exists(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -64,7 +58,7 @@ std::string ArchiveInstall::PathOf(const std::string& relative) const {
 
 bool ArchiveInstall::Run() {
     if (!archive.ok()) {
-        error = "Can not open file '" + std::string(UpdateArchive::FILE_NAME) + "'.";
+        error = CannotOpenArchive();
         return false;
     }
     if (Stage() && Place()) return true;
@@ -90,9 +84,8 @@ bool ArchiveInstall::MakeFolders(const std::string& relative) {
 }
 
 bool ArchiveInstall::CopyEntry(wxZipInputStream& zip, const ArchiveEntry& entry) {
-    const std::string slash = entry.name.substr(
-        0, entry.name.rfind('/') == std::string::npos ? 0 : entry.name.rfind('/'));
-    if (!slash.empty() && !MakeFolders(slash)) {
+    const size_t slash = entry.name.rfind('/');
+    if (slash != std::string::npos && !MakeFolders(entry.name.substr(0, slash))) {
         error = CannotCreate(entry.name);
         return false;
     }
@@ -143,7 +136,7 @@ bool ArchiveInstall::Stage() {
     wxMemoryInputStream memory(archive.bytes.data(), archive.bytes.size());
     wxZipInputStream zip(memory);
     if (!zip.IsOk()) {
-        error = "Can not open file '" + std::string(UpdateArchive::FILE_NAME) + "'.";
+        error = CannotOpenArchive();
         return false;
     }
     size_t seen = 0;
@@ -171,7 +164,7 @@ bool ArchiveInstall::Stage() {
         }
     }
     if (seen != archive.entries.size()) {
-        error = "Can not open file '" + std::string(UpdateArchive::FILE_NAME) + "'.";
+        error = CannotOpenArchive();
         return false;
     }
     return true;
@@ -209,11 +202,9 @@ bool ArchiveInstall::Place() {
 
 void ArchiveInstall::Rollback() {
     for (auto step = placed.rbegin(); step != placed.rend(); ++step) {
-        if (Exists(step->target + STAGED_SUFFIX)) {
-            // Not renamed yet: the old file is still (or again) under its name.
-        } else {
-            ::unlink(step->target.c_str());
-        }
+        // A step whose staged file is still there was not renamed yet: the
+        // old file is still (or again) under its name.
+        if (!Exists(step->target + STAGED_SUFFIX)) ::unlink(step->target.c_str());
         if (!step->kept.empty()) std::rename(step->kept.c_str(), step->target.c_str());
     }
     placed.clear();

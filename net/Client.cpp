@@ -183,35 +183,34 @@ void Client::DropConnection(const wxString& why) {
 
 void Client::EndTransfer() {
     busy = false;
-    if (lostWhileBusy || (!socket->IsConnected() && socket->IsOk())) {
-        lostWhileBusy = false;
+    const bool lost = lostWhileBusy || (!socket->IsConnected() && socket->IsOk());
+    lostWhileBusy = false;
+    if (lost) {
         socket->Close();
         Log("Connection Lost\n");
     }
-    lostWhileBusy = false;
 }
 
-void Client::SendOsInfo() {
-    if (!socket->IsConnected() || busy) return;
-    busy = true;
-    SocketStream stream(*socket);
-    bool sent = WireProtocol::WriteCommand(stream, WireProtocol::CMD_OS_INFO);
-    Log("Sending OS Information.\n");
-    sent = sent && WireProtocol::WriteTextFrame(stream, OsDescription());
-    Log(sent ? "OS info Sent.\n" : "failed !\n");
-    EndTransfer();
-}
-
-bool Client::SendErrorReport(const std::string& text) {
+bool Client::SendText(unsigned char command, const std::string& text, const wxString& announce,
+                      const wxString& done) {
     if (!socket->IsConnected() || busy) return false;
     busy = true;
     SocketStream stream(*socket);
-    bool sent = WireProtocol::WriteCommand(stream, WireProtocol::CMD_ERROR_REPORT);
-    Log("Sending Error Report.\n");
+    bool sent = WireProtocol::WriteCommand(stream, command);
+    Log(announce);
     sent = sent && WireProtocol::WriteTextFrame(stream, text);
-    if (!sent) Log("failed !\n");
+    Log(sent ? done : wxString("failed !\n"));
     EndTransfer();
     return sent;
+}
+
+void Client::SendOsInfo() {
+    SendText(WireProtocol::CMD_OS_INFO, OsDescription(), "Sending OS Information.\n",
+             "OS info Sent.\n");
+}
+
+bool Client::SendErrorReport(const std::string& text) {
+    return SendText(WireProtocol::CMD_ERROR_REPORT, text, "Sending Error Report.\n", "");
 }
 
 // A version check or a download needs the connection and no other transfer

@@ -69,9 +69,14 @@ private:
     void OnClose(class wxCloseEvent& event);
     // Closes a connection whose stream can no longer be trusted to be in step.
     void DropConnection(const wxString& why);
-    // After a transfer: a loss noticed during it is handled now.
+    // Whether a version check or download may start now; says why not.
     bool BeginTransfer();
+    // After a transfer: a loss noticed during it is handled now.
     void EndTransfer();
+    // Sends `command` with `text` as its frame, logging `announce` and then
+    // `done` or the failure; whether all of it went out.
+    bool SendText(unsigned char command, const std::string& text, const wxString& announce,
+                  const wxString& done);
     void PostProgress(int percent);
     void CloseProgressWindow();
 

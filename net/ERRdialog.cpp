@@ -31,14 +31,10 @@ ERRdialog::ERRdialog(const std::string& crashReport, Client* c, const SystemRepo
     status = new wxStaticText(this, wxID_ANY, "Click OK to send an error report.", wxPoint(10, 395),
                               wxSize(376, 20), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     status->SetForegroundColour(*wxWHITE);
-    const wxBitmap ok = pictures.buttonFace
-                            ? pictures.buttonFace("Ok", BUTTON_SIZE.x, BUTTON_SIZE.y)
-                            : wxBitmap(BUTTON_SIZE.x, BUTTON_SIZE.y);
-    const wxBitmap cancel = pictures.buttonFace
-                                ? pictures.buttonFace("Cancel", BUTTON_SIZE.x, BUTTON_SIZE.y)
-                                : wxBitmap(BUTTON_SIZE.x, BUTTON_SIZE.y);
-    okButton = new GButton(this, OK_ID, wxPoint(130, 415), ok);
-    cancelButton = new GButton(this, CANCEL_ID, wxPoint(210, 415), cancel);
+    okButton = new GButton(this, OK_ID, wxPoint(130, 415),
+                           pictures.Face("Ok", BUTTON_SIZE.x, BUTTON_SIZE.y));
+    cancelButton = new GButton(this, CANCEL_ID, wxPoint(210, 415),
+                               pictures.Face("Cancel", BUTTON_SIZE.x, BUTTON_SIZE.y));
 
     Bind(wxEVT_GBUTTON, &ERRdialog::OnSendButton, this, OK_ID);
     Bind(wxEVT_GBUTTON, &ERRdialog::OnCancelButton, this, CANCEL_ID);

@@ -20,6 +20,10 @@ wxBitmap ChangeLightness(const wxBitmap& face, int amount) {
 
 }  // namespace
 
+wxBitmap DialogPictures::Face(const wxString& label, int width, int height) const {
+    return buttonFace ? buttonFace(label, width, height) : wxBitmap(width, height);
+}
+
 namespace NetPictures {
 
 wxBitmap ErrorPicture() {

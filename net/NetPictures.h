@@ -13,6 +13,9 @@ struct DialogPictures {
     wxBitmap logo;
     // A picture button face of the given size with its label.
     std::function<wxBitmap(const wxString& label, int width, int height)> buttonFace;
+
+    // The button face for `label`; a blank one when no face was handed in.
+    wxBitmap Face(const wxString& label, int width, int height) const;
 };
 
 namespace NetPictures {

@@ -1,6 +1,7 @@
 #include "net/UpdaterLaunch.h"
 
 #include "net/ProcessStart.h"
+#include "net/WriteAll.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,14 +24,11 @@ bool WriteImage(const std::string& path, const UpdaterImage& image) {
     ::unlink(part.c_str());
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < image.size) {
-        const ssize_t n = ::write(fd, image.bytes + done, image.size - done);
-        if (n <= 0) break;
-        done += size_t(n);
-    }
+    const bool written = WriteAll(fd, image.bytes, image.size);
     ::fchmod(fd, 0755);
-    const bool good = done == image.size && ::fsync(fd) == 0 && ::close(fd) == 0;
+    const bool synced = written && ::fsync(fd) == 0;
+    // Closed whatever happened before: a failed write must not keep the file open.
+    const bool good = ::close(fd) == 0 && synced;
     if (!good || std::rename(part.c_str(), path.c_str()) != 0) {
         ::unlink(part.c_str());
         return false;
