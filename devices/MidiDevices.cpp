@@ -253,6 +253,7 @@ void MidiDevices::SetOutputs(const std::vector<std::string>& names) {
         auto out = std::make_unique<MidiOutSlot>();
         try {
             out->library = factory->NewOutput(OUTPUT_CLIENT);
+            out->jack = dynamic_cast<JackRtMidiOut*>(out->library.get());
         } catch (const std::exception& error) {
             if (failure.empty()) {
                 failure = ErrorText(error);
@@ -300,17 +301,14 @@ bool MidiDevices::IsOutputOpen(unsigned int slot) {
 
 namespace {
 
-// What our JACK outputs could not take so far; the library's own back ends
-// report a lost message by throwing instead.
-uint64_t DroppedByBackEnd(RtMidiOut& library) {
-    auto* jack = dynamic_cast<JackRtMidiOut*>(&library);
-    return jack != nullptr ? jack->Dropped() : 0;
+// What our JACK output could not take so far.
+uint64_t DroppedByBackEnd(const MidiOutSlot& out) {
+    return out.jack != nullptr ? out.jack->Dropped() : 0;
 }
 
 }  // namespace
 
-void MidiDevices::CountDrops(MidiOutSlot& out, uint64_t droppedBefore) {
-    const uint64_t lost = DroppedByBackEnd(*out.library) - droppedBefore;
+void MidiDevices::CountDrops(MidiOutSlot& out, uint64_t lost) {
     if (lost == 0) {
         return;
     }
@@ -334,15 +332,15 @@ void MidiDevices::Send(std::vector<unsigned char>& message) {
         if (!out->opened) {
             continue;
         }
-        const uint64_t before = DroppedByBackEnd(*out->library);
+        const uint64_t before = DroppedByBackEnd(*out);
+        // A failed send loses this message on this output only.
+        uint64_t thrown = 0;
         try {
             out->library->sendMessage(message.data(), message.size());
         } catch (...) {
-            // A failed send loses this message on this output only.
-            CountDrops(*out, before - 1);
-            continue;
+            thrown = 1;
         }
-        CountDrops(*out, before);
+        CountDrops(*out, DroppedByBackEnd(*out) - before + thrown);
     }
 }
 

@@ -21,11 +21,16 @@
 #include <vector>
 
 class TrackStore;
+class JackRtMidiOut;
 
 // One output slot: the library object (null when it could not be made),
 // whether its port opened, and the messages it could not take.
 struct MidiOutSlot {
     std::unique_ptr<RtMidiOut> library;
+    // The library object when it runs on our JACK back end, which counts what
+    // it drops (the library's own back ends throw instead); found once when
+    // the object is made, so that a send does not look it up again.
+    JackRtMidiOut* jack = nullptr;
     std::atomic<bool> opened{false};
     std::string name;                      // the port name it was opened by
     std::atomic<uint64_t> dropped{0};      // messages lost on this output
@@ -101,7 +106,7 @@ private:
 
     std::unique_ptr<MidiPortFactory> factory;
     // The losses of one send on one output, counted and told once.
-    void CountDrops(MidiOutSlot& out, uint64_t droppedBefore);
+    void CountDrops(MidiOutSlot& out, uint64_t lost);
 
     MessageSink messageSink;
     DropNotice dropNotice;
