@@ -7,7 +7,6 @@ namespace StripPictures {
 
 namespace {
 
-const wxColour PANEL_GREY(99, 99, 99);
 const wxColour STRIP_FACE(58, 60, 64);
 const wxColour STRIP_EDGE(34, 35, 38);
 const wxColour STRIP_LIGHT(84, 87, 92);

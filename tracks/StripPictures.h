@@ -4,6 +4,7 @@
 // place (LoadBitmapOrDefault). All need the window system to be running.
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 
 namespace StripPictures {
 
@@ -17,6 +18,9 @@ constexpr int KNOB_WIDTH = 22;
 constexpr int KNOB_HEIGHT = 34;
 constexpr int LOGO_WIDTH = 358;
 constexpr int LOGO_HEIGHT = 88;
+
+// The grey of the track panel around the strips; the logo is drawn on it.
+const wxColour PANEL_GREY(99, 99, 99);
 
 enum class ButtonLook { Normal, Hover, Pressed };
 

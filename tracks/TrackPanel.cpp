@@ -11,7 +11,6 @@
 #include <wx/dialog.h>
 
 namespace {
-const wxColour PANEL_BACKGROUND(99, 99, 99);
 const wxPoint LOGO_POSITION(20, 20);
 const wxSize PRELOAD_WINDOW_SIZE(150, 25);
 }  // namespace
@@ -36,7 +35,7 @@ TrackPanel::TrackPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
     stripMenu->Append(TrackStrip::MENU_DELETE_ID, "Delete Track", "");
 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(PANEL_BACKGROUND);
+    SetBackgroundColour(StripPictures::PANEL_GREY);
     Bind(wxEVT_PAINT, &TrackPanel::OnPaint, this);
     BindEveryMouseEvent(this, &TrackPanel::OnMouse);
     Bind(wxEVT_MENU, &TrackPanel::OnMenu, this, MENU_ADD_TRIGGER_ID, MENU_DELETE_SELECTED_ID);
@@ -104,7 +103,7 @@ void TrackPanel::EnableDeleteItems(bool enabled) {
 
 void TrackPanel::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);
-    dc.SetBackground(wxBrush(PANEL_BACKGROUND));
+    dc.SetBackground(wxBrush(StripPictures::PANEL_GREY));
     dc.Clear();
     dc.DrawBitmap(background, LOGO_POSITION, false);
 }

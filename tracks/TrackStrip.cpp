@@ -20,7 +20,6 @@ const wxPoint BUTTON_POSITION(6, 80);
 const wxPoint IMAGE_POSITION(11, 107);
 const wxSize IMAGE_SIZE(60, 60);
 const wxSize METER_SIZE(10, 250);
-const wxColour STRIP_BACKGROUND(99, 99, 99);
 }  // namespace
 
 TrackStrip::TrackStrip(TrackPanel* parent, TrackStore* store, int x, int y, int track,
@@ -68,7 +67,7 @@ TrackStrip::TrackStrip(TrackPanel* parent, TrackStore* store, int x, int y, int 
 
 void TrackStrip::FinishBuilding() {
     SetFocused(false);
-    SetBackgroundColour(STRIP_BACKGROUND);
+    SetBackgroundColour(StripPictures::PANEL_GREY);
     SetSize(WIDTH, HEIGHT);
     // In live mode the settings window is there before the first press.
     if (trackStore && trackStore->liveMode && trackPanel->hooks.makeSettingsDialog)

@@ -165,13 +165,12 @@ void TriggerDialog::FillFrom(const TrackRecord& r) {
     if (r.drumType >= 0 && r.drumType < static_cast<int>(drumChoice->GetCount()))
         drumChoice->SetSelection(r.drumType);
     zonesChoice->SetSelection(std::clamp(r.zoneCount, 1, TrackRecord::ZONES) - 1);
-    TrackRecord& shown = const_cast<TrackRecord&>(r);  // the fields are only read here
     for (const auto& field : numberFields)
         if (auto* box = dynamic_cast<GNumberBox*>(FindWindow(field.id)))
-            box->SetValue(static_cast<int>(field.In(shown, z)));
+            box->SetValue(static_cast<int>(field.In(r, z)));
     for (const auto& field : checkFields)
         if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(field.id)))
-            box->SetValue(field.In(shown, z));
+            box->SetValue(field.In(r, z));
     compressor->SetValue(0, static_cast<float>(r.compressorLow[z]));
     compressor->SetValue(1, static_cast<float>(r.compressorHigh[z]));
     cutOff->SetValue(0, static_cast<float>(r.cutOffLow[z]));

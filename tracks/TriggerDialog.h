@@ -181,7 +181,10 @@ private:
         T (TrackRecord::*zoned)[TrackRecord::ZONES];
         T TrackRecord::*single;
         int fixedZone;  // -1: the current zone
-        T& In(TrackRecord& record, int zone) const {
+        // Record is TrackRecord or const TrackRecord: the field comes back
+        // writable or read-only to match.
+        template <class Record>
+        auto& In(Record& record, int zone) const {
             if (single) return record.*single;
             return (record.*zoned)[fixedZone >= 0 ? fixedZone : zone];
         }
