@@ -55,6 +55,7 @@
 #include "dialogs/StatusDialog.h"
 #include "dialogs/VelToPosAvgDlg.h"
 #include "dialogs/VelocityDialog.h"
+#include "engine/ExecutableFolder.h"
 #include "engine/LearnThread.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -88,7 +89,7 @@
 
 #include <cstdio>
 #include <wx/filefn.h>
-#include <wx/filename.h>
+#include <wx/stdpaths.h>
 
 namespace {
 
@@ -98,8 +99,6 @@ DialogPictures NetDialogPictures() {
 }
 
 }  // namespace
-
-#include <wx/stdpaths.h>
 
 // ---- What lives as long as the application object ----
 
@@ -181,10 +180,10 @@ void MainPanel::BuildParts() {
     engineOutlet = new GuiEngineOutlet(trackStore);
     Process::SetOutlet(engineOutlet);
     // Retrigger and wait times the engine learns show in the track's window.
-    engineOutlet->SetLearnedValueSink([store = trackStore](int kind, int track, int zone,
-                                                           int value) {
-        TriggerDialog::ShowLearnedValueOf(*store, kind, track, zone, value);
-    });
+    engineOutlet->SetLearnedValueSink(
+        [store = trackStore](int kind, int track, int zone, int value) {
+            TriggerDialog::ShowLearnedValueOf(*store, kind, track, zone, value);
+        });
     // Sequences started by pads show on the meters and in the status log.
     if (playback) playback->timer.SetDisplay(engineOutlet);
 
@@ -508,7 +507,7 @@ wxWindow* BuildOptionsDialog(wxWindow* parent, TrackStore& tracks) {
         if (ShellHooks().setSamplesFolder) ShellHooks().setSamplesFolder(panel, text);
     };
     owners.joystick = dynamic_cast<Joystick*>(panel.joystick);
-    owners.programFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    owners.programFolder = wxString::FromUTF8(ExecutableFolder());
     return new OptionsDialog(tracks, owners);
 }
 
@@ -578,12 +577,12 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {
         return new TriggerDialog(strip, hooks);
     };
-    // The main data file reaches the game-device window and the status log
-    // through their seams.
     builders.velocityDialog = RunVelocityDialog;
     builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
         return new VelToPosAvgDlg(strip, std::move(track), clock);
     };
+    // The main data file reaches the game-device window and the status log
+    // through their seams.
     AddGameDeviceSeams(ShellHooks());
     AddStatusLogSeams(ShellHooks());
     return builders;
