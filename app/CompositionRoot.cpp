@@ -413,7 +413,9 @@ void MainPanel::OfferWaitingUpdate() {
 void MainPanel::StopInputSources() {
     if (midiDevices) midiDevices->StopInputs();
     if (audioDevices) audioDevices->StopStreams();
-    // The game devices' polling stops here.
+    // The game devices' polling threads end; the selection was written to
+    // the data file before.
+    if (auto* devices = dynamic_cast<Joystick*>(joystick)) devices->CloseAll();
     ShutdownStep("other inputs stopped");
 }
 

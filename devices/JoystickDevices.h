@@ -99,9 +99,10 @@ public:
     // One device report, on the GUI thread.
     void JoyProc(const GameDeviceEvent& event);
 
-protected:
-    // Releases and closes every open device.
+    // Releases and closes every open device (their polling threads end).
     void CloseAll();
+
+protected:
     // Runs call on the GUI thread later; called on polling threads.
     virtual void PostToGui(std::function<void()> call) = 0;
     // Hands one game-device signal to the engine.

@@ -1,8 +1,10 @@
 #include "GuiTestApp.h"
+#include "../devices/GameDeviceFakeFolder.h"
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "devices/AudioMixer.h"
+#include "devices/JoystickDevices.h"
 #include "devices/MidiDevices.h"
 #include "engine/TrackStore.h"
 
@@ -18,20 +20,25 @@ struct Snapshot {
     bool audioLayer;
     bool midiInputsEnabled;
     bool trackStore;
+    bool gameDevicesOpen;
     bool operator==(const Snapshot& o) const {
         return midiLayer == o.midiLayer && audioLayer == o.audioLayer &&
-               midiInputsEnabled == o.midiInputsEnabled && trackStore == o.trackStore;
+               midiInputsEnabled == o.midiInputsEnabled && trackStore == o.trackStore &&
+               gameDevicesOpen == o.gameDevicesOpen;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
     return out << "{midi " << s.midiLayer << ", audio " << s.audioLayer << ", inputs "
-               << s.midiInputsEnabled << ", store " << s.trackStore << "}";
+               << s.midiInputsEnabled << ", store " << s.trackStore << ", game devices "
+               << s.gameDevicesOpen << "}";
 }
 
 Snapshot Take(const MainPanel& panel) {
+    const auto* games = dynamic_cast<const JoystickDevices*>(panel.joystick);
     return {panel.midiDevices != nullptr, panel.audioDevices != nullptr,
-            MidiDevices::inputEnabled.load(), panel.trackStore != nullptr};
+            MidiDevices::inputEnabled.load(), panel.trackStore != nullptr,
+            games != nullptr && !games->GetOpenNames().empty()};
 }
 
 TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
@@ -54,20 +61,28 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
         return bank;
     };
 
+    GameDeviceFakeFolder gameDevices;
+    gameDevices.Plug(0, "Pad", {0, 1, 2}, 4);
+    ::setenv("KORVADIN_JOYSTICK_DIR", gameDevices.Folder().c_str(), 1);
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
     panel = frame->mainPanel;
     frame->mainPanel->midiDevices->StartInputs();
     ASSERT_TRUE(MidiDevices::inputEnabled);
+    auto* games = dynamic_cast<JoystickDevices*>(panel->joystick);
+    ASSERT_NE(games, nullptr);
+    games->SetDevices({"Pad"});
+    ASSERT_EQ(games->GetOpenNames(), std::vector<std::string>{"Pad"});
     frame->Destroy();
     GuiTest::Pump(1000, [&] { return steps.size() >= 2; });
 
+    ::unsetenv("KORVADIN_JOYSTICK_DIR");
     GuiTest::GiveEngineBackToProgram();
 
     const std::vector<std::pair<std::string, Snapshot>> expected = {
         // Every source is silent while the layers it sends through still exist...
-        {"other inputs stopped", {true, true, false, true}},
+        {"other inputs stopped", {true, true, false, true, false}},
         // ...and the mixer goes only after the audio outputs that play it.
-        {"sample bank freed", {false, false, false, true}},
+        {"sample bank freed", {false, false, false, true, false}},
     };
     EXPECT_EQ(steps, expected);
 }
