@@ -39,7 +39,6 @@ StatusDialog::StatusDialog(wxWindow* parent, const wxBitmap& clearPicture)
     Layout();
     Centre();
     Remember();
-    shown = false;
 
     Bind(wxEVT_MOVE, &StatusDialog::OnMoveOrSize, this);
     Bind(wxEVT_SIZE, &StatusDialog::OnMoveOrSize, this);
@@ -75,12 +74,6 @@ void StatusDialog::ClearLists() {
     outputList->Clear();
 }
 
-bool StatusDialog::Show(bool show) {
-    const bool changed = LogWindow::Show(show);
-    shown = show;
-    return changed;
-}
-
 bool StatusDialog::IsUsableSize(const wxSize& extent) {
     return extent.GetWidth() > 0 && extent.GetHeight() > 0;
 }
@@ -95,7 +88,6 @@ void StatusDialog::ApplyRemembered(const wxPoint& where, const wxSize& extent, b
 }
 
 void StatusDialog::Remember() {
-    shown = IsShown();
     position = GetScreenPosition();
     size = GetSize();
 }

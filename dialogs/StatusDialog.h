@@ -39,7 +39,7 @@ public:
     // screen and whether the window was shown.
     wxPoint RememberedPosition() const { return position; }
     wxSize RememberedSize() const { return size; }
-    bool RememberedShown() const { return shown; }
+    bool RememberedShown() const { return IsShown(); }
     // Moves, sizes and shows or hides the window as the data file says. A
     // size that is not usable and a place that is not (off every screen) are
     // not applied, but remembered as they are, so that the data file gets
@@ -47,8 +47,6 @@ public:
     void ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show, bool placeUsable);
     // A size a window can take: neither side 0 or less.
     static bool IsUsableSize(const wxSize& extent);
-
-    bool Show(bool show = true) override;
 
 protected:
     void ClearLists() override;
@@ -58,7 +56,6 @@ private:
     wxListBox* outputList;
     wxPoint position;
     wxSize size;
-    bool shown = false;
     std::unique_ptr<ClockSubscription> pendingPoll;
 
     void Remember();

@@ -15,18 +15,17 @@ ClockSubscribers::Id ClockSubscribers::Add(Tick tick) {
 }
 
 void ClockSubscribers::Remove(Id id) {
-    for (Entry& entry : entries) {
-        if (entry.id != id) continue;
-        if (running) {
-            // The tick in progress walks the table: the entry is only emptied
-            // now and dropped when the tick ends.
-            entry.id = NONE;
-            removedWhileRunning = true;
-        } else {
-            entries.erase(std::find_if(entries.begin(), entries.end(),
-                                       [id](const Entry& e) { return e.id == id; }));
-        }
-        return;
+    if (id == NONE) return;
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+    if (entry == entries.end()) return;
+    if (running) {
+        // The tick in progress walks the table: the entry is only emptied
+        // now and dropped when the tick ends.
+        entry->id = NONE;
+        removedWhileRunning = true;
+    } else {
+        entries.erase(entry);
     }
 }
 
