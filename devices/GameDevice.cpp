@@ -167,14 +167,14 @@ int GameDevice::ChangedAxis() const {
     return -1;
 }
 
-bool GameDevice::Poll() {
+bool GameDevice::ReportOne() {
     GameDeviceEvent event;
     const uint32_t pressed = ReportedButtons();
     const uint32_t state = static_cast<uint32_t>(buttonState);
     const int axis = ChangedAxis();
     if (pressed != state) {
-        // The lowest changed button; an axis that moved as well waits for the
-        // next poll instead of being taken silently.
+        // The lowest changed button; an axis that moved as well is reported
+        // after the buttons instead of being taken silently.
         const int button = __builtin_ctz(pressed ^ state);
         const uint32_t bit = 1u << button;
         buttonState = static_cast<int>(state ^ bit);
@@ -197,9 +197,17 @@ bool GameDevice::Poll() {
     event.z = last[AXIS_Z];
     for (int i = 0; i < GAME_AXIS_COUNT; ++i) event.axes[i] = last[i];
     Post(event);
-    Advance();
-    return ChangedAxis() >= 0 || ReportedButtons() != static_cast<uint32_t>(buttonState) ||
-           !records.empty();
+    return true;
+}
+
+void GameDevice::Poll() {
+    // Each pass reports what the applied records changed; the records held
+    // back because they would have overwritten one of those changes follow.
+    do {
+        while (ReportOne()) {
+        }
+        Advance();
+    } while (ChangedAxis() >= 0 || ReportedButtons() != static_cast<uint32_t>(buttonState));
 }
 
 void GameDevice::Post(const GameDeviceEvent& event) {
@@ -207,25 +215,23 @@ void GameDevice::Post(const GameDeviceEvent& event) {
 }
 
 void GameDevice::Run() {
-    bool waiting = false;  // a change read but not yet reported
     for (;;) {
-        // Nothing waiting: sleep until the device or the stop request speaks.
-        const int timeout = waiting ? pollingPeriod.load() : -1;
+        // Every change read was reported: sleep until the device or the stop
+        // request speaks.
         pollfd fds[2] = {{channel->Descriptor(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-        const int ready = poll(fds, 2, timeout);
+        const int ready = poll(fds, 2, -1);
         if (ready < 0 && errno != EINTR) break;
         if (fds[1].revents) break;
         if (fds[0].revents && !Drain()) {
             // What arrived before the device went is still reported.
-            while (Poll()) {
-            }
+            Poll();
             gone = true;
             channel.reset();
             if (GameDeviceSink* receiver = sink)
                 receiver->OnGameDeviceGone(joystick, description.name);
             return;
         }
-        waiting = Poll();
+        Poll();
     }
 }
 

@@ -3,20 +3,22 @@
 // position, polled by a thread of its own. It keeps the last reported
 // position (six axes X, Y, Z, R, U, V on a 0..65535 scale with the centre at
 // 32767, a point-of-view hat in hundredths of a degree, 65535 when centred,
-// and up to 32 buttons) and reports each change, one per poll, to the sink
-// that captured it.
+// and up to 32 buttons) and reports every change to the sink that captured
+// it, on the polling thread.
 //
 // A device with an R axis reports every axis it has, the hat and all its
 // buttons; one without reports only X, Y, Z and buttons 1 to 4. A device with
 // more than 32 buttons reports no buttons.
 //
-// The polling thread sleeps on the device: a change is looked at as soon as
-// it arrives, and a change still waiting after a poll is reported one polling
-// period later (at once with period 0). Records that arrive together are
-// taken together, except that a record never overwrites a change that has
-// not been reported yet: a quick tap is a press and a release. An idle device costs no processor
-// time whatever the period. A device that goes away while open is closed by
-// its thread, which tells the sink once.
+// The polling thread sleeps on the device: what arrives is looked at at once,
+// and every change it brings is reported in that poll, buttons first (lowest
+// first), then the axes in the order X, Y, Z, R, U, V, then the hat. Two
+// buttons pressed together thus reach the sink together, not a polling
+// period apart. A record never overwrites a change that has not been
+// reported yet: a quick tap is a press and a release, and two quick moves of
+// one axis are two reports. An idle device costs no processor time whatever
+// the period. A device that goes away while open is closed by its thread,
+// which tells the sink once.
 
 #include "devices/GameDeviceSystem.h"
 
@@ -150,8 +152,10 @@ private:
     bool Drain();
     bool IsReported(int axis) const;
     void Run();
-    // One poll: reports at most one change. Returns whether a change is still waiting.
-    bool Poll();
+    // Reports the first change of the reading, if any; returns whether it did.
+    bool ReportOne();
+    // One poll: reports every change of what was read, in order.
+    void Poll();
     bool AxisDiffers(int axis, int threshold) const;
     // The first axis that differs from its last value, or -1; the hat is GAME_AXIS_COUNT.
     int ChangedAxis() const;

@@ -16,7 +16,8 @@ Joystick::Joystick(wxWindow* parent, std::unique_ptr<GameDeviceSystem> system)
 }
 
 Joystick::~Joystick() {
-    // Stop the polling threads before the window's queue goes away.
+    // Stop the polling threads before the window's queue goes away; the
+    // main panel closes them earlier still, before the engine's outputs go.
     CloseAll();
 }
 

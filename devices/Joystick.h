@@ -1,7 +1,8 @@
 #pragma once
 // The hidden game-device window: it is never shown and exists only to take
-// the game devices' reports onto the GUI thread, where the game-device layer
-// turns them into engine signals. The main panel builds one at start-up.
+// onto the GUI thread what the game devices have for the user (calibration
+// extremes, a device that went away); their hits go to the engine from the
+// devices' own polling threads. The main panel builds one at start-up.
 
 #include "devices/JoystickDevices.h"
 

@@ -53,8 +53,15 @@ std::vector<std::string> JoystickDevices::GetDeviceNames() {
 
 void JoystickDevices::CloseAll() {
     deviceNames.clear();
-    for (auto& device : devices) device->joystick->ReleaseCapture();
-    devices.clear();
+    std::vector<std::unique_ptr<JoyDevice>> closing;
+    {
+        std::lock_guard<std::mutex> hold(devicesLock);
+        for (auto& device : devices) device->joystick->ReleaseCapture();
+        closing.swap(devices);
+    }
+    // Closing waits for each polling thread, which may be waiting for the
+    // lock to find its device: it finds none and reports nothing more.
+    closing.clear();
 }
 
 void JoystickDevices::SetDevices(const std::vector<std::string>& names) {
@@ -95,7 +102,10 @@ void JoystickDevices::OpenAt(int position, const std::string& name) {
         // axis must not be taken for X.
         device->last[axis] = joystick.GetPosition(axis);
     }
-    devices.push_back(std::move(device));
+    {
+        std::lock_guard<std::mutex> hold(devicesLock);
+        devices.push_back(std::move(device));
+    }
     deviceNames.push_back(name);
     joystick.SetCapture(this, joystickPollSpeed);
 }
@@ -119,23 +129,27 @@ const GameDevice* JoystickDevices::OpenDevice(int index) const {
 }
 
 int JoystickDevices::GetJoyMin(int axis) const {
+    std::lock_guard<std::mutex> hold(devicesLock);
     return devices.empty() ? 0 : devices.front()->joyMin[axis];
 }
 
 int JoystickDevices::GetJoyMax(int axis) const {
+    std::lock_guard<std::mutex> hold(devicesLock);
     return devices.empty() ? 0 : devices.front()->joyMax[axis];
 }
 
 void JoystickDevices::SetJoyMin(int axis, int value) {
+    std::lock_guard<std::mutex> hold(devicesLock);
     for (auto& device : devices) device->joyMin[axis] = value;
 }
 
 void JoystickDevices::SetJoyMax(int axis, int value) {
+    std::lock_guard<std::mutex> hold(devicesLock);
     for (auto& device : devices) device->joyMax[axis] = value;
 }
 
 void JoystickDevices::OnGameDeviceEvent(const GameDeviceEvent& event) {
-    PostToGui([this, event] { JoyProc(event); });
+    JoyProc(event);
 }
 
 void JoystickDevices::OnGameDeviceGone(int joystick, const std::string& productName) {
@@ -161,6 +175,7 @@ int JoystickDevices::ChangedAxis(const JoyDevice& device, const GameDeviceEvent&
 }
 
 void JoystickDevices::Calibrate(int axis, int value) {
+    // Calibration may have ended while this was on its way.
     if (!calibrating || !calibrationView) return;
     if (value < observedMin[axis]) {
         observedMin[axis] = value;
@@ -173,6 +188,7 @@ void JoystickDevices::Calibrate(int axis, int value) {
 }
 
 void JoystickDevices::JoyProc(const GameDeviceEvent& event) {
+    std::unique_lock<std::mutex> hold(devicesLock);
     const int index = IndexOf(event.joystick);
     if (index < 0) return;
     JoyDevice& device = *devices[index];
@@ -199,7 +215,8 @@ void JoystickDevices::JoyProc(const GameDeviceEvent& event) {
             // clamped value kept here would make every later move look like
             // a move of this axis.
             device.last[axis] = value;
-            Calibrate(axis, value);
+            // The options dialog shows the extremes: that is the GUI's work.
+            if (calibrating) PostToGui([this, axis, value] { Calibrate(axis, value); });
             const int low = device.joyMin[axis], high = device.joyMax[axis];
             if (value < low) value = low;
             if (value > high) value = high;
@@ -209,6 +226,8 @@ void JoystickDevices::JoyProc(const GameDeviceEvent& event) {
             break;
         }
     }
+    // The engine takes its own lock: the device list's is not held meanwhile.
+    hold.unlock();
     for (auto& message : messages) SendSignal(name, message);
 }
 

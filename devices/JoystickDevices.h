@@ -6,14 +6,24 @@
 // letter, value), where a button sends 64 when pressed and 0 when released
 // and an axis its value scaled to 0..127 against the axis maximum.
 //
-// Devices report on their own polling threads; each report is handed to the
-// GUI thread (PostToGui) and handled there by JoyProc, as are SetDevices,
-// Reopen and the limit setters, so JoyProc never sees a half-built list.
+// Devices report on their own polling threads, and JoyProc turns each report
+// into signals and hands them to the engine right there, as the MIDI and
+// audio inputs do: a busy GUI never delays a hit. Only what the user sees
+// goes to the GUI thread (PostToGui): the extremes found while calibrating
+// and the line about a device that went away. SetDevices, Reopen and the
+// limit setters run on the GUI thread; the device list and the limits are
+// shared with the polling threads under a lock of their own, which is never
+// held while a signal goes to the engine or while a device is closed.
+// Closing a device waits for its polling thread, so nothing it reported is
+// still on its way to the engine afterwards: close the devices (CloseAll)
+// before the engine or its outputs go.
 
 #include "devices/GameDevice.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -96,7 +106,7 @@ public:
     void SetCalibrationView(CalibrationView view) { calibrationView = std::move(view); }
     void SetStatusSink(StatusSink sink) { statusSink = std::move(sink); }
 
-    // One device report, on the GUI thread.
+    // One device report, on the device's polling thread.
     void JoyProc(const GameDeviceEvent& event);
 
     // Releases and closes every open device (their polling threads end).
@@ -105,7 +115,7 @@ public:
 protected:
     // Runs call on the GUI thread later; called on polling threads.
     virtual void PostToGui(std::function<void()> call) = 0;
-    // Hands one game-device signal to the engine.
+    // Hands one game-device signal to the engine; called on polling threads.
     virtual void SendSignal(const std::string& deviceName, std::vector<unsigned char>& message);
 
 private:
@@ -124,16 +134,21 @@ private:
     int IndexOf(int joystick) const;
     // The changed axis of a move report, or -1 when none changed.
     int ChangedAxis(const JoyDevice& device, const GameDeviceEvent& event) const;
+    // GUI thread: records and shows a new extreme of an axis.
     void Calibrate(int axis, int value);
     // The messages an axis value becomes: one, or the converter pad's buttons.
     std::vector<std::vector<unsigned char>> AxisMessages(JoyDevice& device, int index, int axis,
                                                          unsigned char value, bool converter);
 
     std::unique_ptr<GameDeviceSystem> system;
-    bool calibrating = false;
-    int observedMin[GAME_AXIS_COUNT];
-    int observedMax[GAME_AXIS_COUNT];
-    std::vector<std::string> deviceNames;
+    std::atomic<bool> calibrating{false};
+    int observedMin[GAME_AXIS_COUNT];  // GUI thread
+    int observedMax[GAME_AXIS_COUNT];  // GUI thread
+    std::vector<std::string> deviceNames;  // GUI thread
+    // Guards `devices` and each device's limits, last values and converter
+    // flags: the GUI thread changes them, the polling threads read and turn
+    // reports into signals with them.
+    mutable std::mutex devicesLock;
     std::vector<std::unique_ptr<JoyDevice>> devices;
     CalibrationView calibrationView;
     StatusSink statusSink;

@@ -1,6 +1,8 @@
 // Game devices end to end on a real JACK server: a fake device's button and
 // axis pass the game-device layer and the engine and leave the MIDI layer as
-// the mapped note and controller values.
+// the mapped note and controller values, without waiting for the GUI, and
+// buttons pressed together leave together (JACK frames stamped at the
+// receiver).
 
 #include "GameDeviceFakeFolder.h"
 #include "GameDeviceTestRig.h"
@@ -37,6 +39,8 @@ protected:
         pedal.midiNote[0] = CONTROLLER;
         rig.Connect(*midi);
         midi->SetOutputs({probe->ReceiverName(0)});
+        // Nothing is pressed before the output's connection carries.
+        ASSERT_TRUE(probe->WaitConnected(false, 0, 2000ms));
         fake.Plug(0, "Kit", {0, 1, 5}, 8);
         layer.toEngine = true;
         layer.SetDevices({"Kit"});
@@ -74,6 +78,36 @@ TEST_F(GameDeviceOverJack, ButtonPlaysTheNoteAndAxisSendsTheController) {
     }
     EXPECT_EQ(got[1].bytes[2], 127);
     EXPECT_EQ(got[2].bytes[2], 62);
+}
+
+TEST_F(GameDeviceOverJack, NotePlaysWhileTheGuiIsBlocked) {
+    // The test never runs what the layer hands to the GUI.
+    fake.Button(0, BUTTON - 1, true);
+    const auto got = probe->WaitFor(0, 1, 1000ms);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].bytes[0], 0x99);
+    EXPECT_EQ(got[0].bytes[1], NOTE);
+}
+
+TEST_F(GameDeviceOverJack, ButtonsPressedTogetherLeaveTogether) {
+    rig.store.AddTriggerTrack();
+    TrackRecord& second = rig.store.tracks[rig.store.trackCount];
+    second.inputId[0] = INPUT_ID_GAME_DEVICE + BUTTON + 1;
+    second.midiNote[0] = NOTE + 1;
+    second.midiChannel[0] = 10;
+    // The longest polling period: a press left for the next poll would
+    // leave a second after the other.
+    layer.joystickPollSpeed = GameDevice::POLLING_MAX;
+    layer.Reopen();
+    fake.Write(0, {GameDeviceFakeFolder::Record(RECORD_BUTTON, BUTTON, 1),
+                   GameDeviceFakeFolder::Record(RECORD_BUTTON, BUTTON - 1, 1)});
+    ASSERT_EQ(layer.WaitForSignals(2).size(), 2u);
+    const auto got = probe->WaitFor(0, 2, 1000ms);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].bytes[1], NOTE);
+    EXPECT_EQ(got[1].bytes[1], NOTE + 1);
+    const int64_t pollingFrames = int64_t(probe->SampleRate()) * GameDevice::POLLING_MAX / 1000;
+    EXPECT_LT(got[1].frame - got[0].frame, pollingFrames / 2);
 }
 
 }  // namespace

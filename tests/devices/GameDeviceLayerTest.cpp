@@ -58,7 +58,7 @@ TEST_F(GameDeviceLayerTest, SameNameOpensOncePerListing) {
     auto sent = layer.WaitForSignals(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (Bytes{1, 3, 64}));
-    EXPECT_EQ(layer.names[0], "Pad");
+    EXPECT_EQ(layer.Names()[0], "Pad");
     layer.SetDevices({});
     EXPECT_EQ(layer.OpenCount(), 0);
     EXPECT_EQ(layer.GetJoyMaxX(), 0);
@@ -98,6 +98,48 @@ TEST_F(GameDeviceLayerTest, AxisInTheSamePollAsAButtonIsSent) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], (Bytes{0, 1, 64}));
     EXPECT_EQ(sent[1], (Bytes{0, 'Y', 127}));
+}
+
+TEST_F(GameDeviceLayerTest, SignalsLeaveWhileTheGuiIsBlocked) {
+    OpenOne("Stick", STICK, 8);
+    const auto testThread = std::this_thread::get_id();
+    std::vector<std::string> shown;
+    layer.SetCalibrationView([&](int axis, bool maximum, const std::string& text) {
+        // The options dialog's fields belong to the GUI thread.
+        EXPECT_EQ(std::this_thread::get_id(), testThread);
+        shown.push_back(std::string(1, "XYZRUV"[axis]) + (maximum ? " max " : " min ") + text);
+    });
+    layer.StartCalibration();
+    // Two buttons pressed together and a move, while the GUI runs nothing.
+    fake.Write(0, {GameDeviceFakeFolder::Record(RECORD_BUTTON, 1, 1),
+                   GameDeviceFakeFolder::Record(RECORD_BUTTON, 0, 1),
+                   GameDeviceFakeFolder::Record(RECORD_AXIS, 1, 32767)});
+    const auto sent = layer.WaitForSignalsGuiBlocked(3);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (Bytes{0, 1, 64}));
+    EXPECT_EQ(sent[1], (Bytes{0, 2, 64}));
+    EXPECT_EQ(sent[2], (Bytes{0, 'Y', 127}));
+    // What the user sees waits for the GUI.
+    EXPECT_TRUE(shown.empty());
+    layer.Settle();
+    EXPECT_EQ(shown, std::vector<std::string>{"Y max 65535"});
+}
+
+TEST_F(GameDeviceLayerTest, NothingIsSentOnceTheDevicesAreClosed) {
+    OpenOne("Stick", STICK, 8);
+    // A drummer still playing while the program shuts down: closing waits
+    // for the polling thread, so nothing reaches the engine afterwards.
+    std::vector<JoystickRecord> roll;
+    for (int i = 0; i < 200; ++i) {
+        roll.push_back(GameDeviceFakeFolder::Record(RECORD_BUTTON, i % 4, 1));
+        roll.push_back(GameDeviceFakeFolder::Record(RECORD_BUTTON, i % 4, 0));
+    }
+    fake.Write(0, roll);
+    layer.WaitForSignalsGuiBlocked(1);
+    layer.CloseAll();
+    const std::size_t atClose = layer.Sent().size();
+    EXPECT_EQ(layer.Settle().size(), atClose);
+    EXPECT_EQ(layer.OpenCount(), 0);
 }
 
 TEST_F(GameDeviceLayerTest, DrumScalesAgainstTenThousand) {

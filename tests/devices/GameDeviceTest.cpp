@@ -80,7 +80,7 @@ TEST_F(GameDeviceTest, OpeningStateIsNoChange) {
     EXPECT_EQ(device.GetButtonState(), 4);
 }
 
-TEST_F(GameDeviceTest, TwoButtonsComeLowestFirstInTwoPolls) {
+TEST_F(GameDeviceTest, TwoButtonsComeLowestFirst) {
     Open("Stick", STICK_WITH_RUDDER, 8);
     fake.Write(0, {GameDeviceFakeFolder::Record(RECORD_BUTTON, 5, 1),
                    GameDeviceFakeFolder::Record(RECORD_BUTTON, 2, 1)});
@@ -99,7 +99,7 @@ TEST_F(GameDeviceTest, TwoButtonsComeLowestFirstInTwoPolls) {
     EXPECT_EQ(events[2].joystick, 0);
 }
 
-TEST_F(GameDeviceTest, AxesComeOneAPollInOrder) {
+TEST_F(GameDeviceTest, AxesComeInOrder) {
     GameDevice& device = Open("Stick", STICK_WITH_RUDDER, 8);
     // Y and R first, X last: the report order is still X, Y, R.
     fake.Write(0, {GameDeviceFakeFolder::Record(RECORD_AXIS, 2, 1000),
@@ -201,17 +201,35 @@ TEST_F(GameDeviceTest, OnlyPeriodsWithinRangeAreTaken) {
     EXPECT_EQ(device.GetPollingPeriod(), 0);
 }
 
-TEST_F(GameDeviceTest, SecondChangeWaitsOnePeriod) {
+TEST_F(GameDeviceTest, ChangesReadTogetherAreReportedInThatPoll) {
     fake.Plug(0, "Stick", STICK_WITH_RUDDER, 8);
     GameDevice device(system, 0);
-    device.SetCapture(&sink, 200);
-    const auto start = std::chrono::steady_clock::now();
-    fake.Write(0, {GameDeviceFakeFolder::Record(RECORD_BUTTON, 0, 1),
-                   GameDeviceFakeFolder::Record(RECORD_BUTTON, 1, 1)});
-    ASSERT_EQ(sink.WaitFor(1).size(), 1u);
-    ASSERT_EQ(sink.WaitFor(2).size(), 2u);
-    // The second report came a polling period after the first, not at once.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    // The longest period: a change left for a later poll would wait a second.
+    device.SetCapture(&sink, GameDevice::POLLING_MAX);
+    fake.Write(0, {GameDeviceFakeFolder::Record(RECORD_BUTTON, 4, 1),
+                   GameDeviceFakeFolder::Record(RECORD_BUTTON, 3, 1),
+                   GameDeviceFakeFolder::Record(RECORD_AXIS, 1, 32767)});
+    ASSERT_FALSE(sink.WaitFor(1).empty());
+    // Button 1 comes after the first report: had the poll left the other
+    // changes for later, the next poll would report button 1 (the lowest)
+    // before them.
+    fake.Button(0, 0, true);
+    const auto events = sink.WaitFor(4);
+    ASSERT_EQ(events.size(), 4u);
+    const struct {
+        GameDeviceEventType type;
+        int buttonChange;
+    } expected[] = {{GameDeviceEventType::ButtonDown, 3},
+                    {GameDeviceEventType::ButtonDown, 4},
+                    {GameDeviceEventType::Move, 0},
+                    {GameDeviceEventType::ButtonDown, 0}};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].type, expected[i].type);
+        EXPECT_EQ(events[i].buttonChange, expected[i].buttonChange);
+    }
+    EXPECT_EQ(events[2].y, 65535);
+    EXPECT_EQ(events[3].buttonState, 1 | 8 | 16);
 }
 
 TEST_F(GameDeviceTest, UnpluggedDeviceClosesOnceAndCanBeOpenedAgain) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -60,8 +61,9 @@ inline int DeviceValueFor(int position) {
     return 32767;
 }
 
-// The layer with the GUI thread played by the test: reports wait in a queue
-// until the test runs them, and the engine is a list of what was sent.
+// The layer with the GUI thread played by the test: what the layer hands to
+// the GUI waits in a queue until the test runs it, and the engine is a list
+// of what was sent (from the devices' polling threads).
 using Bytes = std::vector<unsigned char>;
 
 class TestLayer : public JoystickDevices {
@@ -70,22 +72,38 @@ public:
         : JoystickDevices(std::make_unique<LinuxGameDeviceSystem>(folder)) {}
     ~TestLayer() override { CloseAll(); }
 
-    // Runs queued reports until `count` signals were sent or 2 s passed;
-    // returns every signal sent so far.
+    // Runs what is handed to the GUI until `count` signals were sent or 2 s
+    // passed, then whatever the GUI still has; returns every signal sent so far.
     std::vector<Bytes> WaitForSignals(std::size_t count) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (sent.size() < count && RunOne(end)) {
+        while (RunOne(end, count)) {
         }
+        while (RunOne(std::chrono::steady_clock::now(), SIZE_MAX)) {
+        }
+        return Sent();
+    }
+    // Waits until `count` signals were sent or 2 s passed while the GUI runs
+    // nothing, as a GUI busy elsewhere does; returns every signal sent so far.
+    std::vector<Bytes> WaitForSignalsGuiBlocked(std::size_t count) {
+        std::unique_lock<std::mutex> hold(lock);
+        arrived.wait_for(hold, std::chrono::seconds(2), [&] { return sent.size() >= count; });
         return sent;
     }
     // Runs whatever comes within a short while.
     std::vector<Bytes> Settle() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
-        while (RunOne(end)) {
+        while (RunOne(end, SIZE_MAX)) {
         }
+        return Sent();
+    }
+    std::vector<Bytes> Sent() {
+        std::lock_guard<std::mutex> hold(lock);
         return sent;
     }
-    std::vector<std::string> names;
+    std::vector<std::string> Names() {
+        std::lock_guard<std::mutex> hold(lock);
+        return names;
+    }
     bool toEngine = false;  // the signals go on to the engine as well
 
 protected:
@@ -95,17 +113,26 @@ protected:
         arrived.notify_all();
     }
     void SendSignal(const std::string& deviceName, Bytes& message) override {
-        names.push_back(deviceName);
-        sent.push_back(message);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            names.push_back(deviceName);
+            sent.push_back(message);
+            arrived.notify_all();
+        }
         if (toEngine) JoystickDevices::SendSignal(deviceName, message);
     }
 
 private:
-    bool RunOne(std::chrono::steady_clock::time_point end) {
+    // Waits until the GUI has something to run, runs it and returns true;
+    // false once `count` signals were sent or at `end`.
+    bool RunOne(std::chrono::steady_clock::time_point end, std::size_t count) {
         std::function<void()> call;
         {
             std::unique_lock<std::mutex> hold(lock);
-            if (!arrived.wait_until(hold, end, [&] { return !queue.empty(); })) return false;
+            if (!arrived.wait_until(hold, end,
+                                    [&] { return !queue.empty() || sent.size() >= count; }) ||
+                queue.empty())
+                return false;
             call = std::move(queue.front());
             queue.pop_front();
         }
@@ -117,4 +144,5 @@ private:
     std::condition_variable arrived;
     std::deque<std::function<void()>> queue;
     std::vector<Bytes> sent;
+    std::vector<std::string> names;
 };
