@@ -1,22 +1,33 @@
 // Game-device figures on fake devices (named pipes fed with joystick records):
 //  1. processor use of the polling threads while the devices are idle, at the
 //     default polling period and at period 0;
-//  2. latency from a button record written to the device until the mapped
-//     note reaches a JACK client, through the game-device layer, the engine
-//     and the MIDI layer (p50/p99/max over the presses).
+//  2. latency from button records written to the device until the mapped
+//     notes reach a JACK client, through the game-device layer, the engine
+//     and the MIDI layer, in JACK frames: the press is stamped with the JACK
+//     clock (jack_frame_time) as its records are written, the note where it
+//     arrives, inside the receiver's process callback (cycle start + event
+//     offset). One button, and two buttons pressed together (one write, the
+//     lower button's note and the higher one's shown apart), each with the
+//     GUI thread idle and with it busy 8 ms in every 16 (a window repainting),
+//     presses spread over the whole period. Prints p50/p99/max, lost and
+//     doubled, the server's overruns, and the machine's load.
 //
 // Run: scripts/with-test-services.sh build/bench/devices/game_device_bench [presses]
 
 #include "GameDeviceFakeFolder.h"
 #include "GameDeviceTestRig.h"
 #include "JackMidiProbe.h"
+#include "LatencyMatch.h"
 #include "MidiTestRig.h"
 
+#include <jack/jack.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -24,12 +35,21 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr int DEVICE_COUNT = 4;
-constexpr int NOTE = 40;
+constexpr int FIRST_NOTE = 40;  // button 1 plays 40, button 2 plays 41
+constexpr auto GUI_BUSY = 8ms;
+constexpr auto GUI_CYCLE = 16ms;
 
 double ProcessCpuSeconds() {
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 void MeasureIdle(GameDeviceFakeFolder& fake, int pollSpeed) {
@@ -46,61 +66,191 @@ void MeasureIdle(GameDeviceFakeFolder& fake, int pollSpeed) {
                 100.0 * used / seconds);
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
+// The game-device layer with a GUI thread of its own that runs what the
+// layer hands to it, and that can be kept busy 8 ms in every 16 as a GUI
+// repainting a large window is. The signals go to the engine.
+class BusyGuiLayer : public JoystickDevices {
+public:
+    explicit BusyGuiLayer(const std::string& folder)
+        : JoystickDevices(std::make_unique<LinuxGameDeviceSystem>(folder)),
+          gui(&BusyGuiLayer::RunGui, this) {}
+    ~BusyGuiLayer() override {
+        CloseAll();
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+        }
+        arrived.notify_all();
+        gui.join();
+    }
+    std::atomic<bool> busy{false};
+
+protected:
+    void PostToGui(std::function<void()> call) override {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            queue.push_back(std::move(call));
+        }
+        arrived.notify_all();
+    }
+
+private:
+    void RunGui() {
+        auto cycleStart = std::chrono::steady_clock::now();
+        for (;;) {
+            if (busy) {
+                // Busy: nothing queued runs until the work is done.
+                while (std::chrono::steady_clock::now() < cycleStart + GUI_BUSY) {
+                }
+            }
+            const auto cycleEnd = cycleStart + GUI_CYCLE;
+            std::unique_lock<std::mutex> hold(lock);
+            while (!stopping && std::chrono::steady_clock::now() < cycleEnd) {
+                if (queue.empty()) {
+                    arrived.wait_until(hold, cycleEnd);
+                    continue;
+                }
+                auto call = std::move(queue.front());
+                queue.pop_front();
+                hold.unlock();
+                call();
+                hold.lock();
+            }
+            if (stopping) return;
+            cycleStart = cycleEnd;
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<std::function<void()>> queue;
+    bool stopping = false;
+    std::thread gui;
+};
+
+// A JACK client that only reads the JACK clock, so that a press is stamped
+// in the frames the receiver stamps its arrivals in, and counts the server's
+// overruns: the clock reading is an estimate from the last cycle's start and
+// goes wrong around an overrun.
+class JackClock {
+public:
+    JackClock() {
+        client = jack_client_open(JackMidiProbe::UniqueName("kv-game-clock").c_str(),
+                                  JackNoStartServer, nullptr);
+        if (!client) throw std::runtime_error("no JACK server for the clock");
+        jack_set_xrun_callback(client, &JackClock::OnXrun, this);
+        if (jack_activate(client) != 0) throw std::runtime_error("the clock did not start");
+    }
+    ~JackClock() {
+        jack_deactivate(client);
+        jack_client_close(client);
+    }
+    int64_t Now() const { return jack_frame_time(client); }
+    int Xruns() const { return xruns; }
+
+private:
+    static int OnXrun(void* self) {
+        ++static_cast<JackClock*>(self)->xruns;
+        return 0;
+    }
+    jack_client_t* client = nullptr;
+    std::atomic<int> xruns{0};
+};
+
+std::vector<Stamped> NoteOns(const std::vector<ProbeMessage>& messages, int note) {
+    std::vector<Stamped> notes;
+    for (const ProbeMessage& m : messages)
+        if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] != 0 &&
+            m.bytes[1] == note)
+            notes.push_back({m.bytes[1], m.frame});
+    return notes;
 }
+
+std::size_t NoteOnCount(const std::vector<ProbeMessage>& messages) {
+    return NoteOns(messages, FIRST_NOTE).size() + NoteOns(messages, FIRST_NOTE + 1).size();
+}
+
+struct Scenario {
+    const char* name;
+    int buttons;  // pressed together: 1 or 2
+    bool busyGui;
+};
 
 void MeasureLatency(GameDeviceFakeFolder& fake, int presses) {
     setenv("KORVADIN_MIDI_API", "jack", 1);
     JackMidiProbe probe(JackMidiProbe::UniqueName("kv-game-bench"), {}, {"drum"});
+    JackClock clock;
     EngineRig rig;
     MidiDevices midi(nullptr);
-    rig.store.AddTriggerTrack();
-    TrackRecord& pad = rig.store.tracks[rig.store.trackCount];
-    pad.inputId[0] = INPUT_ID_GAME_DEVICE + 1;
-    pad.midiNote[0] = NOTE;
-    pad.midiChannel[0] = 10;
+    for (int button = 1; button <= 2; ++button) {
+        rig.store.AddTriggerTrack();
+        TrackRecord& pad = rig.store.tracks[rig.store.trackCount];
+        pad.inputId[0] = INPUT_ID_GAME_DEVICE + button;
+        pad.midiNote[0] = FIRST_NOTE + button - 1;
+        pad.midiChannel[0] = 10;
+    }
     rig.Connect(midi);
     midi.SetOutputs({probe.ReceiverName(0)});
-    TestLayer layer(fake.Folder());
-    layer.toEngine = true;
+    if (!probe.WaitConnected(false, 0, 2000ms))
+        throw std::runtime_error("the MIDI output did not connect");
+    BusyGuiLayer layer(fake.Folder());
     layer.SetDevices({"Pad"});
+    const double rate = probe.SampleRate();
+    const int64_t period = probe.Period();
+    std::printf("JACK period %lld at %.0f Hz; load %s\n", (long long)period, rate,
+                LoadAverage().c_str());
 
+    const Scenario scenarios[] = {{"one button, GUI idle", 1, false},
+                                  {"one button, GUI busy 8 ms in 16", 1, true},
+                                  {"two buttons together, GUI idle", 2, false},
+                                  {"two buttons together, GUI busy 8 ms in 16", 2, true}};
     std::mt19937 random(7);
-    // Hits 15 to 25 ms apart: a fast roll, beyond what the retrigger mask drops.
-    std::uniform_int_distribution<int> pause(10000, 20000);
-    std::vector<double> latencies;
-    std::size_t lost = 0;
-    for (int i = 0; i < presses; ++i) {
+    // Presses 15 to 25 ms apart: a fast roll, beyond what the retrigger mask
+    // drops, at every point of the JACK cycle.
+    std::uniform_int_distribution<int> pause(15000, 25000);
+    for (const Scenario& scenario : scenarios) {
+        layer.busy = scenario.busyGui;
         probe.ClearReceived(0);
-        const int64_t start = JackMidiProbe::NowNs();
-        fake.Button(0, 0, true);
-        layer.WaitForSignals(2 * i + 1);
-        const auto got = probe.WaitFor(0, 1, 500ms);
-        if (got.empty()) {
-            ++lost;
-        } else {
-            latencies.push_back((got[0].timeNs - start) / 1e6);
+        const int xrunsBefore = clock.Xruns();
+        std::vector<Stamped> sent[2];
+        std::size_t expected = 0;
+        for (int i = 0; i < presses; ++i) {
+            std::vector<JoystickRecord> down, up;
+            for (int b = 0; b < scenario.buttons; ++b) {
+                down.push_back(GameDeviceFakeFolder::Record(RECORD_BUTTON, b, 1));
+                up.push_back(GameDeviceFakeFolder::Record(RECORD_BUTTON, b, 0));
+            }
+            const int64_t pressed = clock.Now();
+            fake.Write(0, down);
+            for (int b = 0; b < scenario.buttons; ++b) sent[b].push_back({FIRST_NOTE + b, pressed});
+            expected += static_cast<std::size_t>(scenario.buttons);
+            const auto end = std::chrono::steady_clock::now() + 500ms;
+            while (NoteOnCount(probe.Received(0)) < expected &&
+                   std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(200us);
+            expected = NoteOnCount(probe.Received(0));  // a lost note is not waited for again
+            fake.Write(0, up);
+            std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         }
-        fake.Button(0, 0, false);
-        layer.WaitForSignals(2 * i + 2);
-        // Presses fall at every point of the JACK cycle.
-        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        std::this_thread::sleep_for(300ms);
+        const auto arrived = probe.Received(0);
+        std::printf("%s, %d presses, poll speed %d, server overruns %d:\n", scenario.name,
+                    presses, JoystickDevices::DEFAULT_POLL_SPEED, clock.Xruns() - xrunsBefore);
+        for (int b = 0; b < scenario.buttons; ++b) {
+            const LatencyFigures figures =
+                MatchByNote(sent[b], NoteOns(arrived, FIRST_NOTE + b), period - 1);
+            figures.Print(b == 0 ? "  button 1" : "  button 2", rate);
+        }
     }
+    layer.busy = false;
+    std::printf("load %s\n", LoadAverage().c_str());
     layer.SetDevices({});
-    if (latencies.empty()) throw std::runtime_error("no note arrived");
-    std::printf(
-        "button to MIDI, %d presses, poll speed %d: p50 %.2f ms, p99 %.2f ms, "
-        "max %.2f ms, lost %zu\n",
-        presses, JoystickDevices::DEFAULT_POLL_SPEED, Percentile(latencies, 0.5),
-        Percentile(latencies, 0.99), Percentile(latencies, 1.0), lost);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 400;
     GameDeviceFakeFolder fake;
     for (int id = 0; id < DEVICE_COUNT; ++id) fake.Plug(id, "Pad", {0, 1, 5}, 8);
     MeasureIdle(fake, JoystickDevices::DEFAULT_POLL_SPEED);
