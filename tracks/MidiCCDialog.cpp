@@ -220,15 +220,15 @@ void MidiCCDialog::UpdateControls() {
 }
 
 void MidiCCDialog::UpdateControlsFromBackup() {
-    ShowSettings(backup);
+    ShowSettings(MidiCCSettings::Of(backup.Values()));
 }
 
 void MidiCCDialog::BackupValues() {
-    if (const TrackRecord* record = Record()) backup = MidiCCSettings::Of(*record);
+    if (const TrackRecord* record = Record()) backup.Take(*record);
 }
 
 void MidiCCDialog::RestoreValues() {
-    Write([this](TrackRecord& record) { backup.WriteTo(record); });
+    Write([this](TrackRecord& record) { backup.Restore(record); });
 }
 
 void MidiCCDialog::UpdateInputImage(bool hideAll) {
