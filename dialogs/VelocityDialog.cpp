@@ -6,7 +6,6 @@
 #include "widgets/GSlider.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 #include <wx/dcmemory.h>
 
@@ -80,15 +79,17 @@ VelocityDialog::VelocityDialog(wxWindow* parent, TrackLookup trackLookup, int ed
 }
 
 void VelocityDialog::BackupValues() {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    if (const TrackRecord* record = Record())
-        std::copy_n(record->velocityCurve[zone], SLIDERS, backup.begin());
+    Process::Edit([&] {
+        if (const TrackRecord* record = Record())
+            std::copy_n(record->velocityCurve[zone], SLIDERS, backup.begin());
+    });
 }
 
 void VelocityDialog::RestoreValues() {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    if (TrackRecord* record = Record())
-        std::copy(backup.begin(), backup.end(), record->velocityCurve[zone]);
+    Process::Edit([&] {
+        if (TrackRecord* record = Record())
+            std::copy(backup.begin(), backup.end(), record->velocityCurve[zone]);
+    });
 }
 
 void VelocityDialog::UpdateSliders() {
@@ -97,10 +98,11 @@ void VelocityDialog::UpdateSliders() {
 
 void VelocityDialog::OnSlider(GSliderEvent& event) {
     const int k = event.GetId() - FIRST_SLIDER_ID;
-    // The engine reads the map on its own threads: the entry changes under its lock.
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    if (TrackRecord* record = Record())
-        record->velocityCurve[zone][k] = static_cast<int32_t>(event.GetValue());
+    // The engine reads the map on its own threads.
+    Process::Edit([&] {
+        if (TrackRecord* record = Record())
+            record->velocityCurve[zone][k] = static_cast<int32_t>(event.GetValue());
+    });
 }
 
 TrackRecord* VelocityDialog::Record() const {
