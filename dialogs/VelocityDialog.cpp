@@ -1,5 +1,6 @@
 #include "dialogs/VelocityDialog.h"
 
+#include "widgets/PaintPicture.h"
 #include "dialogs/DeviceDialogLook.h"
 #include "engine/Process.h"
 #include "widgets/GButton.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <wx/dcmemory.h>
 
 namespace {
 
@@ -25,26 +25,18 @@ const wxPoint CANCEL_AT(635, 280);
 
 // A slider's groove: a dark column with a lighter line down its middle.
 wxBitmap TrackPicture() {
-    wxBitmap picture(SLIDER_WIDTH, TRACK_HEIGHT);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(wxColour(45, 45, 45)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(70, 70, 70)));
-    dc.DrawLine(SLIDER_WIDTH / 2, 0, SLIDER_WIDTH / 2, TRACK_HEIGHT);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    return PaintPicture({SLIDER_WIDTH, TRACK_HEIGHT}, wxColour(45, 45, 45), [&](wxMemoryDC& dc) {
+        dc.SetPen(wxPen(wxColour(70, 70, 70)));
+        dc.DrawLine(SLIDER_WIDTH / 2, 0, SLIDER_WIDTH / 2, TRACK_HEIGHT);
+    });
 }
 
 // A thumb: a bright bar across the groove; the one last moved is lighter.
 wxBitmap ThumbPicture(const wxColour& colour) {
-    wxBitmap picture(SLIDER_WIDTH, THUMB_HEIGHT);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(colour));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(20, 20, 20)));
-    dc.DrawLine(0, THUMB_HEIGHT - 1, SLIDER_WIDTH, THUMB_HEIGHT - 1);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    return PaintPicture({SLIDER_WIDTH, THUMB_HEIGHT}, colour, [&](wxMemoryDC& dc) {
+        dc.SetPen(wxPen(wxColour(20, 20, 20)));
+        dc.DrawLine(0, THUMB_HEIGHT - 1, SLIDER_WIDTH, THUMB_HEIGHT - 1);
+    });
 }
 
 }  // namespace
