@@ -1,8 +1,8 @@
 #include "app/AppPictures.h"
 
-#include <memory>
-#include <wx/dcmemory.h>
-#include <wx/graphics.h>
+#include "widgets/PaintPicture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,63 +39,49 @@ void DrawWordmark(wxGraphicsContext& gc, double x, double y, double height, doub
     gc.DrawText("Korvadin", x, y + (height - h) / 2);
 }
 
-// Draws into a fresh bitmap through an anti-aliased context.
-template <class Painter>
-wxBitmap Paint(int width, int height, const wxColour& background, Painter paint) {
-    wxBitmap bitmap(width, height, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    if (gc) {
-        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-        paint(*gc);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
 }  // namespace
 
 namespace AppPictures {
 
 wxBitmap Logo() {
-    return Paint(LOGO_WIDTH, LOGO_HEIGHT, PANEL_MID, [](wxGraphicsContext& gc) {
+    return PaintSmoothPicture({LOGO_WIDTH, LOGO_HEIGHT}, PANEL_MID, [](wxGraphicsContext& gc) {
         DrawDrum(gc, 24, LOGO_HEIGHT / 2.0, 19);
         DrawWordmark(gc, 52, 0, LOGO_HEIGHT, LOGO_WIDTH - 52 - 4);
     });
 }
 
 wxBitmap Splash(const wxString& version) {
-    return Paint(SPLASH_WIDTH, SPLASH_HEIGHT, PANEL_DARK, [&](wxGraphicsContext& gc) {
-        // Concentric rings spreading from a hit, right of the name.
-        for (int ring = 0; ring < 5; ++ring) {
-            const double r = 40 + ring * 22;
-            gc.SetPen(
-                wxPen(wxColour(ACCENT.Red(), ACCENT.Green(), ACCENT.Blue(), 200 - ring * 35), 3));
-            gc.SetBrush(*wxTRANSPARENT_BRUSH);
-            gc.DrawEllipse(450 - r, 111 - r, 2 * r, 2 * r);
-        }
-        DrawDrum(gc, 450, 111, 34);
-        DrawWordmark(gc, 36, 44, 80, 450 - 34 - 36 - 8);
-        gc.SetFont(wxFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS)), TEXT_LIGHT);
-        gc.DrawText("Drum hits into MIDI", 40, 140);
-        gc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), wxColour(180, 180, 180));
-        gc.DrawText("Version " + version, 40, 190);
-    });
+    return PaintSmoothPicture(
+        {SPLASH_WIDTH, SPLASH_HEIGHT}, PANEL_DARK, [&](wxGraphicsContext& gc) {
+            // Concentric rings spreading from a hit, right of the name.
+            for (int ring = 0; ring < 5; ++ring) {
+                const double r = 40 + ring * 22;
+                gc.SetPen(wxPen(
+                    wxColour(ACCENT.Red(), ACCENT.Green(), ACCENT.Blue(), 200 - ring * 35), 3));
+                gc.SetBrush(*wxTRANSPARENT_BRUSH);
+                gc.DrawEllipse(450 - r, 111 - r, 2 * r, 2 * r);
+            }
+            DrawDrum(gc, 450, 111, 34);
+            DrawWordmark(gc, 36, 44, 80, 450 - 34 - 36 - 8);
+            gc.SetFont(wxFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS)), TEXT_LIGHT);
+            gc.DrawText("Drum hits into MIDI", 40, 140);
+            gc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), wxColour(180, 180, 180));
+            gc.DrawText("Version " + version, 40, 190);
+        });
 }
 
 wxIcon AppIcon() {
-    wxBitmap bitmap = Paint(ICON_SIZE, ICON_SIZE, PANEL_DARK, [](wxGraphicsContext& gc) {
-        DrawDrum(gc, ICON_SIZE / 2.0, ICON_SIZE / 2.0, ICON_SIZE / 2.0 - 2);
-    });
+    wxBitmap bitmap =
+        PaintSmoothPicture({ICON_SIZE, ICON_SIZE}, PANEL_DARK, [](wxGraphicsContext& gc) {
+            DrawDrum(gc, ICON_SIZE / 2.0, ICON_SIZE / 2.0, ICON_SIZE / 2.0 - 2);
+        });
     wxIcon icon;
     icon.CopyFromBitmap(bitmap);
     return icon;
 }
 
 wxBitmap ButtonFace(const wxString& label, int width, int height) {
-    return Paint(width, height, PANEL_DARK, [&](wxGraphicsContext& gc) {
+    return PaintSmoothPicture({width, height}, PANEL_DARK, [&](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(PANEL_MID, 1));
         gc.SetBrush(*wxTRANSPARENT_BRUSH);
         gc.DrawRectangle(0.5, 0.5, width - 1, height - 1);

@@ -1,7 +1,6 @@
 #include "devices/EngineHitOutlet.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "devices/HitDetector.h"
 #include "engine/Process.h"
@@ -10,19 +9,20 @@
 float EngineHitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
                                  const std::string& deviceName, int deviceIndex,
                                  std::vector<unsigned char>& message) {
-    std::lock_guard<std::mutex> lock(Process::engineLock);
-    const float level = ZoneHitLevelLocked(inputId, peak);
-    const int velocity = HitDetector::Velocity(level, noiseFloor);
-    if (velocity > 0) {
-        message[2] = static_cast<unsigned char>(velocity);
-        Process::SendLocked(SIGNAL_AUDIO, deviceName, deviceIndex, message);
-    }
-    return level;
+    // The zone's level and the hit it makes are one step for the engine.
+    return Process::Edit([&] {
+        const float level = ZoneHitLevelLocked(inputId, peak);
+        const int velocity = HitDetector::Velocity(level, noiseFloor);
+        if (velocity > 0) {
+            message[2] = static_cast<unsigned char>(velocity);
+            Process::SendLocked(SIGNAL_AUDIO, deviceName, deviceIndex, message);
+        }
+        return level;
+    });
 }
 
 float EngineHitOutlet::ZoneHitLevel(int inputId, float peak) {
-    std::lock_guard<std::mutex> lock(Process::engineLock);
-    return ZoneHitLevelLocked(inputId, peak);
+    return Process::Edit([&] { return ZoneHitLevelLocked(inputId, peak); });
 }
 
 float EngineHitOutlet::ZoneHitLevelLocked(int inputId, float peak) const {

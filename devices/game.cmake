@@ -1,8 +1,5 @@
-# The game-device layer over the Linux joystick interface. It forwards into
-# the engine, so it joins the build once the engine is there.
-if(NOT TARGET korvadin_engine)
-  return()
-endif()
+# The game-device layer over the Linux joystick interface; it forwards into
+# the engine.
 add_library(korvadin_devices_game STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GameDeviceSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameDevice.cpp

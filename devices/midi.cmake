@@ -1,8 +1,5 @@
-# The MIDI layer over RtMidi (ALSA sequencer, else JACK).
-# It forwards into the engine, so it joins the build once the engine is there.
-if(NOT TARGET korvadin_engine)
-  return()
-endif()
+# The MIDI layer over RtMidi (ALSA sequencer, else JACK); it forwards into
+# the engine.
 pkg_check_modules(RTMIDI REQUIRED IMPORTED_TARGET rtmidi)
 pkg_check_modules(JACK REQUIRED IMPORTED_TARGET jack)
 add_library(korvadin_devices_midi STATIC

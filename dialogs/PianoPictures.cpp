@@ -1,8 +1,8 @@
 #include "dialogs/PianoPictures.h"
 
+#include "widgets/PaintPicture.h"
 #include "dialogs/PianoKeys.h"
 
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 namespace PianoPictures {
@@ -23,37 +23,33 @@ const int WHITE_NOTE[7] = {0, 2, 4, 5, 7, 9, 11};
 
 wxBitmap Keyboard() {
     using namespace PianoKeys;
-    wxBitmap picture(WIDTH, HEIGHT);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(LABEL_ROW));
-    dc.Clear();
-    dc.SetFont(wxFontInfo(8));
-    dc.SetTextForeground(LABEL_TEXT);
-    const int keyTop = LABEL_BOTTOM + 1;
-    for (int octave = 0; octave < OCTAVES; ++octave) {
-        const int left = 5 + OCTAVE_WIDTH * octave;
-        for (int white = 0; white < 7; ++white) {
-            const int note = 12 * octave + WHITE_NOTE[white];
-            if (note >= NOTES) break;
-            const int x = left + WHITE_LEFT[white];
-            dc.SetPen(wxPen(KEY_EDGE));
-            dc.SetBrush(wxBrush(WHITE_KEY));
-            dc.DrawRectangle(x, keyTop, 42, HEIGHT - keyTop - 2);
-            const wxString name = NoteName(note);
-            const wxSize extent = dc.GetTextExtent(name);
-            dc.DrawText(name, x + (42 - extent.x) / 2, white == 0 ? 8 : 22);
+    return PaintPicture({WIDTH, HEIGHT}, LABEL_ROW, [&](wxMemoryDC& dc) {
+        dc.SetFont(wxFontInfo(8));
+        dc.SetTextForeground(LABEL_TEXT);
+        const int keyTop = LABEL_BOTTOM + 1;
+        for (int octave = 0; octave < OCTAVES; ++octave) {
+            const int left = 5 + OCTAVE_WIDTH * octave;
+            for (int white = 0; white < 7; ++white) {
+                const int note = 12 * octave + WHITE_NOTE[white];
+                if (note >= NOTES) break;
+                const int x = left + WHITE_LEFT[white];
+                dc.SetPen(wxPen(KEY_EDGE));
+                dc.SetBrush(wxBrush(WHITE_KEY));
+                dc.DrawRectangle(x, keyTop, 42, HEIGHT - keyTop - 2);
+                const wxString name = NoteName(note);
+                const wxSize extent = dc.GetTextExtent(name);
+                dc.DrawText(name, x + (42 - extent.x) / 2, white == 0 ? 8 : 22);
+            }
+            for (int key : {1, 3, 6, 8, 10}) {
+                const int note = 12 * octave + key;
+                if (note >= NOTES) break;
+                dc.SetPen(wxPen(BLACK_KEY));
+                dc.SetBrush(wxBrush(BLACK_KEY));
+                dc.DrawRectangle(PressedX(note), keyTop, BLACK_PRESSED_WIDTH,
+                                 BLACK_BOTTOM - keyTop + 1);
+            }
         }
-        for (int key : {1, 3, 6, 8, 10}) {
-            const int note = 12 * octave + key;
-            if (note >= NOTES) break;
-            dc.SetPen(wxPen(BLACK_KEY));
-            dc.SetBrush(wxBrush(BLACK_KEY));
-            dc.DrawRectangle(PressedX(note), keyTop, BLACK_PRESSED_WIDTH,
-                             BLACK_BOTTOM - keyTop + 1);
-        }
-    }
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    });
 }
 
 wxBitmap Miniature(const wxBitmap& keyboard) {
@@ -65,13 +61,11 @@ wxBitmap PressedKey(bool black) {
     using namespace PianoKeys;
     const wxSize size = black ? wxSize(BLACK_PRESSED_WIDTH, BLACK_PRESSED_HEIGHT)
                               : wxSize(WHITE_PRESSED_WIDTH, WHITE_PRESSED_HEIGHT);
-    wxBitmap picture(size);
-    wxMemoryDC dc(picture);
-    dc.SetPen(wxPen(KEY_EDGE));
-    dc.SetBrush(wxBrush(black ? PRESSED_BLACK : PRESSED_WHITE));
-    dc.DrawRectangle(wxPoint(0, 0), size);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    return PaintPicture(size, [&](wxMemoryDC& dc) {
+        dc.SetPen(wxPen(KEY_EDGE));
+        dc.SetBrush(wxBrush(black ? PRESSED_BLACK : PRESSED_WHITE));
+        dc.DrawRectangle(wxPoint(0, 0), size);
+    });
 }
 
 }  // namespace PianoPictures

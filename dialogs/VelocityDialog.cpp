@@ -1,14 +1,13 @@
 #include "dialogs/VelocityDialog.h"
 
+#include "widgets/PaintPicture.h"
 #include "dialogs/DeviceDialogLook.h"
 #include "engine/Process.h"
 #include "widgets/GButton.h"
 #include "widgets/GSlider.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
-#include <wx/dcmemory.h>
 
 namespace {
 
@@ -26,26 +25,18 @@ const wxPoint CANCEL_AT(635, 280);
 
 // A slider's groove: a dark column with a lighter line down its middle.
 wxBitmap TrackPicture() {
-    wxBitmap picture(SLIDER_WIDTH, TRACK_HEIGHT);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(wxColour(45, 45, 45)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(70, 70, 70)));
-    dc.DrawLine(SLIDER_WIDTH / 2, 0, SLIDER_WIDTH / 2, TRACK_HEIGHT);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    return PaintPicture({SLIDER_WIDTH, TRACK_HEIGHT}, wxColour(45, 45, 45), [&](wxMemoryDC& dc) {
+        dc.SetPen(wxPen(wxColour(70, 70, 70)));
+        dc.DrawLine(SLIDER_WIDTH / 2, 0, SLIDER_WIDTH / 2, TRACK_HEIGHT);
+    });
 }
 
 // A thumb: a bright bar across the groove; the one last moved is lighter.
 wxBitmap ThumbPicture(const wxColour& colour) {
-    wxBitmap picture(SLIDER_WIDTH, THUMB_HEIGHT);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(colour));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(20, 20, 20)));
-    dc.DrawLine(0, THUMB_HEIGHT - 1, SLIDER_WIDTH, THUMB_HEIGHT - 1);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    return PaintPicture({SLIDER_WIDTH, THUMB_HEIGHT}, colour, [&](wxMemoryDC& dc) {
+        dc.SetPen(wxPen(wxColour(20, 20, 20)));
+        dc.DrawLine(0, THUMB_HEIGHT - 1, SLIDER_WIDTH, THUMB_HEIGHT - 1);
+    });
 }
 
 }  // namespace
@@ -80,15 +71,17 @@ VelocityDialog::VelocityDialog(wxWindow* parent, TrackLookup trackLookup, int ed
 }
 
 void VelocityDialog::BackupValues() {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    if (const TrackRecord* record = Record())
-        std::copy_n(record->velocityCurve[zone], SLIDERS, backup.begin());
+    Process::Edit([&] {
+        if (const TrackRecord* record = Record())
+            std::copy_n(record->velocityCurve[zone], SLIDERS, backup.begin());
+    });
 }
 
 void VelocityDialog::RestoreValues() {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    if (TrackRecord* record = Record())
-        std::copy(backup.begin(), backup.end(), record->velocityCurve[zone]);
+    Process::Edit([&] {
+        if (TrackRecord* record = Record())
+            std::copy(backup.begin(), backup.end(), record->velocityCurve[zone]);
+    });
 }
 
 void VelocityDialog::UpdateSliders() {
@@ -97,10 +90,11 @@ void VelocityDialog::UpdateSliders() {
 
 void VelocityDialog::OnSlider(GSliderEvent& event) {
     const int k = event.GetId() - FIRST_SLIDER_ID;
-    // The engine reads the map on its own threads: the entry changes under its lock.
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    if (TrackRecord* record = Record())
-        record->velocityCurve[zone][k] = static_cast<int32_t>(event.GetValue());
+    // The engine reads the map on its own threads.
+    Process::Edit([&] {
+        if (TrackRecord* record = Record())
+            record->velocityCurve[zone][k] = static_cast<int32_t>(event.GetValue());
+    });
 }
 
 TrackRecord* VelocityDialog::Record() const {

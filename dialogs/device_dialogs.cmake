@@ -1,8 +1,5 @@
 # The device selection windows (audio, MIDI, game devices), the set-up wizard and the
 # options window.
-if(NOT TARGET korvadin_devices_game_window OR NOT TARGET korvadin_widgets)
-  return()
-endif()
 add_library(korvadin_dialogs_devices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AudioDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceDialogLook.cpp

@@ -3,9 +3,6 @@
 #
 # korvadin_dialogs_velocity_core holds the averages of the hit-history rings
 # (no window), so unit tests link it alone.
-if(NOT TARGET korvadin_dialogs_devices)
-  return()
-endif()
 add_library(korvadin_dialogs_velocity_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VelocityAverages.cpp)
 target_include_directories(korvadin_dialogs_velocity_core PUBLIC ${PROJECT_SOURCE_DIR})

@@ -75,6 +75,17 @@ public:
     // The generator's next value; engine lock held.
     static uint32_t NextRandom();
 
+    // ---- edits from the other threads ----------------------------------
+    // The one way to change what the engine reads while it works on a hit (a
+    // live record, a recording or scoring hook, a strip's link): runs change()
+    // under the engine lock, so a hit sees all of the change or none of it.
+    // change() must not wait for the GUI thread or show a window.
+    template <class Change>
+    static decltype(auto) Edit(Change&& change) {
+        std::lock_guard<std::mutex> hold(engineLock);
+        return change();
+    }
+
     // ---- engine state ---------------------------------------------------
     static std::mutex engineLock;  // the one engine lock
     static EngineState state;      // all of the engine's state; the names below are its fields

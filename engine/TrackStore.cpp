@@ -185,3 +185,13 @@ void TrackStore::DeleteTrack(int track, bool ask) {
 void TrackStore::DeleteAllTracks() {
     while (trackCount > 0) DeleteTrack(trackCount, false);
 }
+
+void TrackStore::SwapTracksWith(TrackStore& scratch) {
+    Process::Edit([&] {
+        std::swap(tracks, scratch.tracks);
+        trackCount = scratch.trackCount;
+        selectedTrack = 0;
+        scratch.trackCount = 0;
+        scratch.selectedTrack = 0;
+    });
+}

@@ -33,6 +33,10 @@ public:
     void AddMidiCCTrack();
     void DeleteTrack(int track, bool ask);
     void DeleteAllTracks();
+    // A kit swap: this store takes the tracks of `scratch` (a store read apart
+    // from the engine) in one step under the engine lock and selects none;
+    // `scratch` is left holding no track. The caller makes the strips after.
+    void SwapTracksWith(TrackStore& scratch);
 
     // The option values the main data file uses when it lacks them.
     void SetOptionDefaults();

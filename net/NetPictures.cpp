@@ -1,8 +1,7 @@
 #include "net/NetPictures.h"
 
-#include <memory>
-#include <wx/dcmemory.h>
-#include <wx/graphics.h>
+#include "widgets/PaintPicture.h"
+
 #include <wx/image.h>
 
 namespace {
@@ -27,45 +26,37 @@ wxBitmap DialogPictures::Face(const wxString& label, int width, int height) cons
 namespace NetPictures {
 
 wxBitmap ErrorPicture() {
-    wxBitmap bitmap(ERROR_WIDTH, ERROR_HEIGHT, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(BACKGROUND));
-    dc.Clear();
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    if (gc) {
-        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    return PaintSmoothPicture({ERROR_WIDTH, ERROR_HEIGHT}, BACKGROUND, [](wxGraphicsContext& gc) {
         // A warning triangle with an exclamation mark.
         const double cx = ERROR_WIDTH / 2.0, top = 18, size = 110;
-        wxGraphicsPath triangle = gc->CreatePath();
+        wxGraphicsPath triangle = gc.CreatePath();
         triangle.MoveToPoint(cx, top);
         triangle.AddLineToPoint(cx + size * 0.58, top + size);
         triangle.AddLineToPoint(cx - size * 0.58, top + size);
         triangle.CloseSubpath();
-        gc->SetPen(wxPen(TEXT_LIGHT, 3));
-        gc->SetBrush(wxBrush(SIGN));
-        gc->DrawPath(triangle);
-        gc->SetPen(*wxTRANSPARENT_PEN);
-        gc->SetBrush(wxBrush(TEXT_LIGHT));
-        gc->DrawRoundedRectangle(cx - 6, top + 32, 12, 46, 5);
-        gc->DrawEllipse(cx - 7, top + 84, 14, 14);
+        gc.SetPen(wxPen(TEXT_LIGHT, 3));
+        gc.SetBrush(wxBrush(SIGN));
+        gc.DrawPath(triangle);
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        gc.SetBrush(wxBrush(TEXT_LIGHT));
+        gc.DrawRoundedRectangle(cx - 6, top + 32, 12, 46, 5);
+        gc.DrawEllipse(cx - 7, top + 84, 14, 14);
 
-        gc->SetFont(wxFont(wxFontInfo(15).Family(wxFONTFAMILY_SWISS).Bold()), TEXT_LIGHT);
+        gc.SetFont(wxFont(wxFontInfo(15).Family(wxFONTFAMILY_SWISS).Bold()), TEXT_LIGHT);
         const wxString title = "Sorry, Korvadin crashed.";
         double w, h, descent, leading;
-        gc->GetTextExtent(title, &w, &h, &descent, &leading);
-        gc->DrawText(title, (ERROR_WIDTH - w) / 2, 148);
-        gc->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), TEXT_LIGHT);
+        gc.GetTextExtent(title, &w, &h, &descent, &leading);
+        gc.DrawText(title, (ERROR_WIDTH - w) / 2, 148);
+        gc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)), TEXT_LIGHT);
         const wxString apology[] = {"Please send us the error report, so that",
                                     "we can find what went wrong and mend it."};
         double y = 186;
         for (const wxString& line : apology) {
-            gc->GetTextExtent(line, &w, &h, &descent, &leading);
-            gc->DrawText(line, (ERROR_WIDTH - w) / 2, y);
+            gc.GetTextExtent(line, &w, &h, &descent, &leading);
+            gc.DrawText(line, (ERROR_WIDTH - w) / 2, y);
             y += h + 6;
         }
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    });
 }
 
 wxBitmap Lighter(const wxBitmap& face) {

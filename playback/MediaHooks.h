@@ -2,7 +2,7 @@
 // What the engine's send-out reaches of the media windows: the player's
 // scoring and the editor's recording. A window hands its hook to the
 // installed taps (SequenceTaps::SetMediaScoring / SetMediaRecording) while it
-// exists and takes it back under Process::engineLock before it goes, so no
+// exists and takes it back through Process::Edit before it goes, so no
 // send-out is inside the hook then.
 //
 // Both are called on the engine's thread (audio input, MIDI input or GUI)

@@ -21,8 +21,8 @@ public:
     void SetSequencer(SequencerState* state) { sequencer.store(state); }
 
     // GUI thread: the media player's scoring and the media editor's recording
-    // while their windows exist, else null. Clear them with Process::engineLock
-    // held, so that no send-out is inside the hook when its window goes.
+    // while their windows exist, else null. Clear them through Process::Edit,
+    // so that no send-out is inside the hook when its window goes.
     void SetMediaScoring(MediaScoring* hook) { scoring.store(hook); }
     void SetMediaRecording(MediaRecording* hook) { recordingHook.store(hook); }
 

@@ -7,7 +7,6 @@
 #include "storage/ByteWriter.h"
 #include "storage/TrackFields.h"
 
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -118,14 +117,7 @@ KitReadResult Load(const std::string& path, TrackStore& live, const std::string&
 
 void ReplaceTracks(TrackStore& live, TrackStore& scratch) {
     live.DeleteAllTracks();
-    {
-        std::lock_guard<std::mutex> hold(Process::engineLock);
-        std::swap(live.tracks, scratch.tracks);
-        live.trackCount = scratch.trackCount;
-        live.selectedTrack = 0;
-        scratch.trackCount = 0;
-        scratch.selectedTrack = 0;
-    }
+    live.SwapTracksWith(scratch);
     for (int j = 1; j <= live.trackCount; ++j) {
         TrackRecord& track = live.tracks[j];
         track.triggerStrip = nullptr;  // the scratch store made no windows

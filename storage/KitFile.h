@@ -5,8 +5,8 @@
 // the int32 track count N, N track blocks (the fields of TrackFields.h in
 // table order), then the header again as trailer. An empty kit is 30 bytes.
 //
-// How the main panel uses it (GUI thread only; never with the engine lock
-// held, as KitFile::ReplaceTracks takes it):
+// How the kit commands use it (GUI thread only; never inside Process::Edit,
+// as KitFile::ReplaceTracks swaps the tracks through it):
 //
 //   Save / Save As, after the file dialog (paths built with wxFileName):
 //       std::string error;
@@ -19,12 +19,12 @@
 //       const std::string path = folder + "/" + KitLoadFileName(name);
 //       KitReadResult result = KitFile::Load(path, *trackStore);
 //       if (!result.message.empty()) ... message box with result.message, empty caption
-//       if (result.status == KitReadResult::REJECTED) ... the kit keeps no file name
-//       if (result.ShouldSwapIn()) snapshot.Take(*trackStore);
+//       if (result.ShouldSwapIn()) ... keep folder and name, snapshot.Take(*trackStore);
 //
-//   REJECTED leaves the live tracks as they were; CANNOT_OPEN as well
-//   (result.message holds the file layer's reason). The snapshot then stays
-//   too, so edits the user has not saved are still asked about at exit. LOADED_SHORT is a file
+//   REJECTED leaves the live tracks, the kit's folder, file name and title as
+//   they were; CANNOT_OPEN as well (result.message holds the file layer's
+//   reason). The snapshot then stays too, so edits the user has not saved are
+//   still asked about at exit. LOADED_SHORT is a file
 //   cut short or with a damaged trailer: the tracks read are swapped in and
 //   the message "The Data file is of incorrect size" is shown.
 //

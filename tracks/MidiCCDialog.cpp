@@ -8,7 +8,6 @@
 #include "widgets/GButton.h"
 #include "widgets/GNumberBox.h"
 
-#include <mutex>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/panel.h>
@@ -193,8 +192,7 @@ template <typename Change>
 void MidiCCDialog::Write(Change change) {
     TrackRecord* record = Record();
     if (!record) return;
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    change(*record);
+    Process::Edit([&] { change(*record); });
 }
 
 void MidiCCDialog::ShowSettings(const MidiCCSettings& values) {
@@ -220,15 +218,15 @@ void MidiCCDialog::UpdateControls() {
 }
 
 void MidiCCDialog::UpdateControlsFromBackup() {
-    ShowSettings(backup);
+    ShowSettings(MidiCCSettings::Of(backup.Values()));
 }
 
 void MidiCCDialog::BackupValues() {
-    if (const TrackRecord* record = Record()) backup = MidiCCSettings::Of(*record);
+    if (const TrackRecord* record = Record()) backup.Take(*record);
 }
 
 void MidiCCDialog::RestoreValues() {
-    Write([this](TrackRecord& record) { backup.WriteTo(record); });
+    Write([this](TrackRecord& record) { backup.Restore(record); });
 }
 
 void MidiCCDialog::UpdateInputImage(bool hideAll) {

@@ -9,6 +9,7 @@
 
 #include "tracks/DialogLearn.h"
 #include "tracks/MidiCCSettings.h"
+#include "tracks/SettingsBackup.h"
 #include "widgets/PageTabs.h"
 
 #include <array>
@@ -72,7 +73,7 @@ public:
     bool Show(bool show = true) override;
 
     bool IsLearning() const { return learn.IsRunning(); }
-    const MidiCCSettings& Backup() const { return backup; }
+    MidiCCSettings Backup() const { return MidiCCSettings::Of(backup.Values()); }
     bool IsPictureShown(InputPicture kind) const;
     wxString DeviceText() const;
     wxString ChannelText() const;
@@ -107,7 +108,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
 
     MidiCC* strip;
-    MidiCCSettings backup;
+    SettingsBackup backup;
     DialogLearn learn;
     PageTabs pages;
     wxWindow* inputPage = nullptr;

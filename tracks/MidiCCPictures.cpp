@@ -1,8 +1,7 @@
 #include "tracks/MidiCCPictures.h"
 
+#include "widgets/PaintPicture.h"
 #include "widgets/PageTabs.h"
-
-#include <wx/dcmemory.h>
 
 namespace MidiCCPictures {
 
@@ -15,18 +14,6 @@ const wxColour TEXT(200, 200, 200);
 
 wxFont LabelFont(int points) {
     return wxFont(wxFontInfo(points).Family(wxFONTFAMILY_SWISS).Bold());
-}
-
-// A picture of `size` cleared to `background`, drawn by `draw`.
-template <typename Draw>
-wxBitmap Picture(const wxSize& size, const wxColour& background, Draw draw) {
-    wxBitmap picture(size.x, size.y);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    draw(dc);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
 }
 
 void Outline(wxDC& dc, const wxColour& fill) {
@@ -104,13 +91,13 @@ void DrawMouse(wxDC& dc) {
 wxBitmap Device(InputPicture kind) {
     switch (kind) {
         case InputPicture::Midi:
-            return Picture(wxSize(200, 97), PageTabs::PAGE_COLOUR, DrawMidi);
+            return PaintPicture(wxSize(200, 97), PageTabs::PAGE_COLOUR, DrawMidi);
         case InputPicture::GameDevice:
-            return Picture(wxSize(200, 145), PageTabs::PAGE_COLOUR, DrawGameDevice);
+            return PaintPicture(wxSize(200, 145), PageTabs::PAGE_COLOUR, DrawGameDevice);
         case InputPicture::Keyboard:
-            return Picture(wxSize(200, 135), PageTabs::PAGE_COLOUR, DrawKeyboard);
+            return PaintPicture(wxSize(200, 135), PageTabs::PAGE_COLOUR, DrawKeyboard);
         case InputPicture::Mouse:
-            return Picture(wxSize(150, 114), PageTabs::PAGE_COLOUR, DrawMouse);
+            return PaintPicture(wxSize(150, 114), PageTabs::PAGE_COLOUR, DrawMouse);
         case InputPicture::None:
             break;
     }

@@ -24,23 +24,6 @@ MidiCCSettings MidiCCSettings::Of(const TrackRecord& r) {
     return s;
 }
 
-void MidiCCSettings::WriteTo(TrackRecord& r) const {
-    r.deviceText[0] = deviceText;
-    r.channelText[0] = channelText;
-    r.inputId[0] = inputId;
-    r.drumType = drumType;
-    r.midiNote[0] = midiNote;
-    r.midiChannel[0] = midiChannel;
-    r.compressorLow[0] = compressorLow;
-    r.compressorHigh[0] = compressorHigh;
-    r.reverseCC = reverseCC;
-    r.pedalEvent = pedalEvent;
-    r.pedalThreshold = pedalThreshold;
-    r.pedalVolume = pedalVolume;
-    r.pedalNote = pedalNote;
-    r.pedalSpeedIntensity = pedalSpeedIntensity;
-}
-
 namespace MidiCCLimits {
 
 int CorrectedLow(int typed, int high) {

@@ -1,14 +1,14 @@
 #pragma once
-// What the controller track's settings window edits, apart from the window:
-// the copy of the edited fields that Cancel returns to, the rule that keeps
-// the two limits ordered, and which device picture an input shows.
+// What the controller track's settings window shows, apart from the window:
+// the values of its controls, the rule that keeps the two limits ordered, and
+// which device picture an input shows. Cancel returns to a SettingsBackup.
 
 #include <cstdint>
 #include <string>
 
 class TrackRecord;
 
-// The fields of a MidiCC track the settings window edits (zone 0 only).
+// The fields of a MidiCC track the settings window shows (zone 0 only).
 struct MidiCCSettings {
     std::string deviceText, channelText;
     int32_t inputId = 0;
@@ -19,7 +19,6 @@ struct MidiCCSettings {
     int32_t pedalThreshold = 0, pedalVolume = 0, pedalNote = 0, pedalSpeedIntensity = 0;
 
     static MidiCCSettings Of(const TrackRecord& record);
-    void WriteTo(TrackRecord& record) const;
 };
 
 namespace MidiCCLimits {

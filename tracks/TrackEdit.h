@@ -8,7 +8,6 @@
 #include "engine/TrackRecord.h"
 
 #include <functional>
-#include <mutex>
 #include <utility>
 
 class TrackEdit {
@@ -23,8 +22,9 @@ public:
     // Runs change(record) under the engine lock; nothing when the track is gone.
     template <class Change>
     void operator()(Change change) const {
-        std::lock_guard<std::mutex> hold(Process::engineLock);
-        if (TrackRecord* record = Find()) change(*record);
+        Process::Edit([&] {
+            if (TrackRecord* record = Find()) change(*record);
+        });
     }
 
 private:

@@ -8,7 +8,6 @@
 #include "widgets/GMeter.h"
 #include "widgets/ModalService.h"
 
-#include <mutex>
 #include <wx/toplevel.h>
 
 TrackStrip* TrackPanelView::StripOf(const TrackRecord& record) {
@@ -27,15 +26,14 @@ void TrackPanelView::CreateStrip(TrackStore& store, int track) {
 
 void TrackPanelView::DestroyStrip(TrackStore& store, int track) {
     TrackRecord& record = store.tracks[track];
-    TrackStrip* strip;
-    {
-        // Nothing may reach the strip through its record once it starts to
-        // go: the engine reads the records under this lock.
-        std::lock_guard<std::mutex> hold(Process::engineLock);
-        strip = StripOf(record);
+    // Nothing may reach the strip through its record once it starts to go:
+    // the engine reads the records while it works on a hit.
+    TrackStrip* strip = Process::Edit([&] {
+        TrackStrip* going = StripOf(record);
         record.triggerStrip = nullptr;
         record.midiCCStrip = nullptr;
-    }
+        return going;
+    });
     delete strip;
 }
 

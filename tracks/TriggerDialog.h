@@ -9,7 +9,7 @@
 
 #include "tracks/DialogLearn.h"
 #include "tracks/TrackEdit.h"
-#include "tracks/TriggerBackup.h"
+#include "tracks/SettingsBackup.h"
 
 #include <array>
 #include <functional>
@@ -151,7 +151,7 @@ public:
     int currentZone = 0;
 
     // For the windows it opens and for tests.
-    const TriggerBackup& Backup() const { return backup; }
+    const SettingsBackup& Backup() const { return backup; }
     const wxString& CurrentPage() const { return currentPage; }
     SlotEditor* AlternatingEditor() const { return alternating; }
     SlotEditor* CCEditor() const { return ccEditor; }
@@ -245,7 +245,7 @@ private:
 
     TrackEdit edit;
     TriggerDialogHooks hooks;
-    TriggerBackup backup;
+    SettingsBackup backup;
     wxString currentPage;
     DialogLearn learn{*this, [this](const LearnEvent& result) { OnLearned(result); }};
     bool retriggerDetecting = false;

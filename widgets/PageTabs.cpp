@@ -1,8 +1,8 @@
 #include "widgets/PageTabs.h"
 
+#include "widgets/PaintPicture.h"
 #include "widgets/GButton.h"
 
-#include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
 
@@ -15,19 +15,15 @@ const wxColour LABEL(200, 200, 200);
 // the label centred.
 wxBitmap Face(const wxString& label, const wxSize& size, const wxColour& plate,
               const wxColour& edge, int extraWidth, const wxColour& text) {
-    wxBitmap picture(size.x, size.y);
-    wxMemoryDC dc(picture);
-    dc.SetBackground(wxBrush(plate));
-    dc.Clear();
-    dc.SetPen(wxPen(edge));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, size.x + extraWidth, size.y);
-    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).Bold()));
-    dc.SetTextForeground(text);
-    // A label of several lines is centred line by line.
-    dc.DrawLabel(label, wxRect(wxPoint(0, 0), size), wxALIGN_CENTRE);
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    return PaintPicture({size.x, size.y}, plate, [&](wxMemoryDC& dc) {
+        dc.SetPen(wxPen(edge));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, size.x + extraWidth, size.y);
+        dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).Bold()));
+        dc.SetTextForeground(text);
+        // A label of several lines is centred line by line.
+        dc.DrawLabel(label, wxRect(wxPoint(0, 0), size), wxALIGN_CENTRE);
+    });
 }
 
 }  // namespace

@@ -347,10 +347,9 @@ KvmEditorDialog2::KvmEditorDialog2(wxWindow* parent, std::shared_ptr<KvmDocument
 KvmEditorDialog2::~KvmEditorDialog2() {
     StopRenderTimer();
     if (taps != nullptr) {
-        // Under the engine lock no send-out is inside the hook, so none can
-        // reach this window once it is gone.
-        std::lock_guard<std::mutex> hold(Process::engineLock);
-        taps->SetMediaRecording(nullptr);
+        // Once the engine has taken the hook back no send-out is inside it,
+        // so none can reach this window once it is gone.
+        Process::Edit([&] { taps->SetMediaRecording(nullptr); });
     }
 }
 

@@ -85,10 +85,9 @@ SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* 
 SequencerDialog::~SequencerDialog() {
     timer.Stop();
     if (taps != nullptr) {
-        // Under the engine lock no send-out is inside the recording hook, so
-        // none can reach this window's state once it is gone.
-        std::lock_guard<std::mutex> hold(Process::engineLock);
-        taps->SetSequencer(nullptr);
+        // Once the engine has taken the hook back no send-out is inside it,
+        // so none can reach this window's state once it is gone.
+        Process::Edit([&] { taps->SetSequencer(nullptr); });
     }
 }
 

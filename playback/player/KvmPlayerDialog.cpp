@@ -1,6 +1,5 @@
 #include "playback/player/KvmPlayerDialog.h"
 
-#include <mutex>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -85,8 +84,7 @@ KvmPlayerDialog::~KvmPlayerDialog() {
     renderTimer.reset();
     if (parts.taps) {
         // No send-out may be inside the hook when the window goes.
-        std::lock_guard<std::mutex> engine(Process::engineLock);
-        parts.taps->SetMediaScoring(nullptr);
+        Process::Edit([&] { parts.taps->SetMediaScoring(nullptr); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/TrackRecord.h"
 #include "tracks/DrumTypes.h"
 #include "tracks/MidiCCSettings.h"
+#include "tracks/SettingsBackup.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +89,32 @@ TEST(MidiCCSettings, TheCopyPutsBackExactlyTheEditedFieldsOfZoneOne) {
     record.pedalVolume = 200;
     record.pedalNote = 44;
     record.pedalSpeedIntensity = 300;
-    const MidiCCSettings copy = MidiCCSettings::Of(record);
+    record.midiNote[1] = 77;  // zone 2: not the controller's
+    SettingsBackup backup;
+    backup.Take(record);
 
-    TrackRecord edited;
+    // The window edits the controller's fields; the strip renames the track.
+    TrackRecord& edited = record;
+    const TrackRecord kept = record;
     edited.name = "Hi-Hat";
-    edited.midiNote[1] = 77;  // zone 2: not the controller's
-    copy.WriteTo(edited);
+    edited.deviceText[0] = "Other";
+    edited.channelText[0] = "Midi CC: Channel-2 Note-7";
+    edited.inputId[0] = INPUT_ID_MIDI + 7;
+    edited.drumType = 5;
+    edited.midiNote[0] = 50;
+    edited.midiChannel[0] = 1;
+    edited.compressorLow[0] = 0;
+    edited.compressorHigh[0] = 127;
+    edited.reverseCC = false;
+    edited.pedalEvent = false;
+    edited.pedalThreshold = 1;
+    edited.pedalVolume = 2;
+    edited.pedalNote = 3;
+    edited.pedalSpeedIntensity = 4;
+    backup.Restore(edited);
     EXPECT_EQ(MidiCCSettings::Of(edited).deviceText, "Pad");
-    EXPECT_EQ(edited.channelText[0], record.channelText[0]);
-    EXPECT_EQ(edited.inputId[0], record.inputId[0]);
+    EXPECT_EQ(edited.channelText[0], kept.channelText[0]);
+    EXPECT_EQ(edited.inputId[0], kept.inputId[0]);
     EXPECT_EQ(edited.drumType, 2);
     EXPECT_EQ(edited.midiNote[0], 4);
     EXPECT_EQ(edited.midiChannel[0], 9);

@@ -1,7 +1,7 @@
 // What the Trigger settings window does to a record, without the window.
 #include "engine/TrackRecord.h"
 #include "tracks/DrumTypes.h"
-#include "tracks/TriggerBackup.h"
+#include "tracks/SettingsBackup.h"
 #include "tracks/TriggerRules.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST(TriggerRules, DrumTypeList) {
     EXPECT_EQ(names[40], "Percussion 9");
 }
 
-TEST(TriggerBackup, RestoresEditedSettingsAndLeavesTheStripsOwn) {
+TEST(SettingsBackup, RestoresEditedSettingsAndLeavesTheStripsOwn) {
     TrackRecord r;
     r.name = "Snare";
     r.level = 80;
@@ -127,7 +127,7 @@ TEST(TriggerBackup, RestoresEditedSettingsAndLeavesTheStripsOwn) {
     r.curvePoints[1] = {{0, 200}, {125, 50}, {250, 0}};
     r.zoneControlNotes[9] = 77;
     r.sequenceFile[0] = "/a.seq";
-    TriggerBackup backup;
+    SettingsBackup backup;
     backup.Take(r);
 
     r.name = "Kick";
