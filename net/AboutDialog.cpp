@@ -84,11 +84,12 @@ void AboutDialog::OnSendReportButton(GButtonEvent&) {
     const std::string report = systemReport ? systemReport->Build() : std::string();
     // The report goes out while the program runs on; the box says how it
     // went once it is over, unless the window went meanwhile.
+    // The box leans on no window: the program may close while it is open.
     wxWeakRef<AboutDialog> window(this);
     const auto tell = [window](bool sent) {
         if (window)
             ModalService::ShowMessageBox(sent ? REPORT_SENT : REPORT_NOT_SENT, "Message",
-                                         wxOK | wxCENTRE, window.get());
+                                         wxOK | wxCENTRE | wxDIALOG_NO_PARENT, nullptr);
     };
     if (!client || !client->SendErrorReport(report, tell)) tell(false);
 }

@@ -211,10 +211,11 @@ bool Client::BeginTransfer() {
 }
 
 bool Client::Ask(const wxString& message, const wxString& caption, long style, int& answer) {
-    // The client may go while its question is open (the program closes):
-    // nothing of it may be touched after that.
+    // The program may close while the question is open, which takes the
+    // client and the main window with it: the box leans on neither, and
+    // nothing of the client is touched after it if the client went.
     const std::shared_ptr<Life> life = self;
-    answer = ModalService::ShowMessageBox(message, caption, style, this);
+    answer = ModalService::ShowMessageBox(message, caption, style | wxDIALOG_NO_PARENT, nullptr);
     return life->client != nullptr;
 }
 

@@ -175,7 +175,9 @@ protected:
                                        << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
                                        << Log();
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << Log();
-        EXPECT_FALSE(FileExists(workFolder / "crashReport.txt")) << "a crash report was left";
+        EXPECT_FALSE(FileExists(workFolder / "crashReport.txt"))
+            << "a crash report was left:\n"
+            << ReadFile(workFolder / "crashReport.txt");
     }
 
     TempFolder programFolder, workFolder, keyFolder;
@@ -187,7 +189,7 @@ protected:
 
 // ---- Closing while the program waits for the server ----
 
-enum class Stage { Connect, Query, Download, Upload };
+enum class Stage { Connect, Query, Question, Download, Upload };
 enum class CloseBy { CloseBox, Exit, Terminate };
 
 class ProgramClosedMidTransfer
@@ -196,6 +198,8 @@ class ProgramClosedMidTransfer
 
 TEST_P(ProgramClosedMidTransfer, ExitsWithZeroAndLeavesNoCrashReportNorArchive) {
     const auto [stage, closeBy] = GetParam();
+    if (stage == Stage::Question && closeBy != CloseBy::Terminate)
+        GTEST_SKIP() << "the main window takes no input while the question is open";
     TestUpdateServer::Behaviour behaviour;
     behaviour.archive = maker.Sign({Executable("Korvadin", NEW_PROGRAM)}, "0.6");
     behaviour.chunk = 64;
@@ -222,6 +226,9 @@ TEST_P(ProgramClosedMidTransfer, ExitsWithZeroAndLeavesNoCrashReportNorArchive) 
         case Stage::Query:
             ASSERT_TRUE(WaitFor([&] { return Has(server, WireProtocol::CMD_VERSION_QUERY); }, 20s))
                 << Log();
+            break;
+        case Stage::Question:
+            ASSERT_NE(WaitForWindowOf(pid, "Download Update?", 20s), 0u) << Log();
             break;
         case Stage::Download:
             ASSERT_TRUE(Answer("Download Update?")) << Log();
@@ -255,6 +262,10 @@ TEST_P(ProgramClosedMidTransfer, ExitsWithZeroAndLeavesNoCrashReportNorArchive) 
             ::kill(pid, SIGTERM);
             break;
     }
+    // The question was asked before the close; it leans on no window that
+    // the close takes away, and its answer comes to nothing.
+    if (stage == Stage::Question && FindWindowOf(pid, "Download Update?"))
+        Answer("Download Update?");
     ASSERT_TRUE(WaitForExit(15s)) << "still running after the close\n" << Log();
     ExpectCleanExit();
     EXPECT_FALSE(FileExists(programFolder / "Korvadin-Update.zip"));
@@ -263,8 +274,8 @@ TEST_P(ProgramClosedMidTransfer, ExitsWithZeroAndLeavesNoCrashReportNorArchive) 
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Stage, CloseBy>>& info) {
-    static const char* const stages[] = {"Connecting", "VersionQuery", "Download",
-                                         "ReportUpload"};
+    static const char* const stages[] = {"Connecting", "VersionQuery", "DownloadQuestion",
+                                         "Download", "ReportUpload"};
     static const char* const closes[] = {"CloseBox", "FileExit", "TerminationSignal"};
     return std::string(stages[int(std::get<0>(info.param))]) + "_" +
            closes[int(std::get<1>(info.param))];
@@ -272,8 +283,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Stage, CloseBy>>&
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, ProgramClosedMidTransfer,
-    ::testing::Combine(::testing::Values(Stage::Connect, Stage::Query, Stage::Download,
-                                         Stage::Upload),
+    ::testing::Combine(::testing::Values(Stage::Connect, Stage::Query, Stage::Question,
+                                         Stage::Download, Stage::Upload),
                        ::testing::Values(CloseBy::CloseBox, CloseBy::Exit, CloseBy::Terminate)),
     CaseName);
 
