@@ -316,7 +316,8 @@ void Client::OnButton(wxCommandEvent& event) {
             Connect();
             break;
         case DISCONNECT_ID:
-            if (exchanging) break;
+            // A connection being made or in use is left to end its work.
+            if (IsBusy()) break;
             connected = false;
             link->Close();
             Log("Connection Closed\n");

@@ -249,6 +249,20 @@ TEST_F(ClientTest, WithoutAServerInTheSettingsNothingIsContacted) {
     EXPECT_FALSE(client->SendErrorReport("report"));
 }
 
+// "Disconnect" leaves a connection that is being made alone: it would
+// otherwise be closed under the conversation that starts once it is made.
+TEST_F(ClientTest, DisconnectLeavesAConnectionBeingMadeAlone) {
+    StallingListener stalling;
+    ScopedModalAnswerer answers(Answers(wxNO));
+    StartClient(stalling.Port());
+    ASSERT_TRUE(client->IsBusy());
+    wxCommandEvent press(wxEVT_BUTTON, Client::DISCONNECT_ID);
+    client->GetEventHandler()->ProcessEvent(press);
+    Pump(100);
+    EXPECT_EQ(Log(), "Client ready\nConnecting to Korvadin Server ...\n");
+    EXPECT_TRUE(client->IsBusy());
+}
+
 // The program closing while the client waits for the server: the client is
 // destroyed from inside the event loop at each stage of a transfer, as the
 // main window's close takes it. It goes at once, cancelling the transfer,
