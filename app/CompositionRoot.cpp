@@ -403,7 +403,8 @@ void MainPanel::OfferWaitingUpdate() {
     Client* net = NetClient();
     // Only an archive the maker signed for a newer version is offered; the
     // client removes any other.
-    if (!net || !wxFileExists(UpdateArchive::FILE_NAME) || !net->CheckArchive()) return;
+    if (!net || !wxFileExists(wxString::FromUTF8(net->ArchivePath())) || !net->CheckArchive())
+        return;
     const int answer = ModalService::ShowMessageBox(
         "The newest version of Korvadin is ready to install. Install it now?", "Install Update?",
         wxYES_NO | wxSTAY_ON_TOP, this);

@@ -8,6 +8,7 @@
 #include <wx/hyperlink.h>
 #include <wx/generic/hyperlink.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 const char* const AboutDialog::REPORT_SENT = "Detail Report Sent";
 const char* const AboutDialog::REPORT_NOT_SENT =
@@ -81,7 +82,14 @@ void AboutDialog::OnClose(wxCloseEvent& event) {
 
 void AboutDialog::OnSendReportButton(GButtonEvent&) {
     const std::string report = systemReport ? systemReport->Build() : std::string();
-    const bool sent = client && client->SendErrorReport(report);
-    ModalService::ShowMessageBox(sent ? REPORT_SENT : REPORT_NOT_SENT, "Message", wxOK | wxCENTRE,
-                                 this);
+    // The report goes out while the program runs on; the box says how it
+    // went once it is over, unless the window went meanwhile.
+    // The box leans on no window: the program may close while it is open.
+    wxWeakRef<AboutDialog> window(this);
+    const auto tell = [window](bool sent) {
+        if (window)
+            ModalService::ShowMessageBox(sent ? REPORT_SENT : REPORT_NOT_SENT, "Message",
+                                         wxOK | wxCENTRE | wxDIALOG_NO_PARENT, nullptr);
+    };
+    if (!client || !client->SendErrorReport(report, tell)) tell(false);
 }

@@ -1,6 +1,6 @@
 #include "net/Client.h"
 
-#include "net/SocketStream.h"
+#include "net/ServerConnection.h"
 #include "net/UpdateArchive.h"
 #include "net/UpdateDownload.h"
 #include "net/VersionOrder.h"
@@ -8,14 +8,13 @@
 #include "widgets/ModalService.h"
 
 #include <arpa/inet.h>
+#include <cstdio>
 #include <netdb.h>
 #include <sys/stat.h>
 #include <thread>
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/evtloop.h>
 #include <wx/progdlg.h>
-#include <wx/socket.h>
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -25,12 +24,10 @@ namespace {
 const wxSize CLIENT_SIZE(300, 400);
 const wxPoint LOG_POSITION(10, 175);
 const wxSize LOG_SIZE(280, 175);
-// Unasked bytes from the server are read away, at most this much per event.
-constexpr size_t DRAIN_LIMIT = 64 * 1024;
 
-bool FileExists(const char* name) {
+bool FileExists(const std::string& path) {
     struct stat info;
-    return ::stat(name, &info) == 0;
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 bool IsIpv4Address(const std::string& text) {
@@ -70,15 +67,21 @@ Client::Client(wxWindow* parent, const std::string& runningVersion, const NetSet
     port = settings.port;
 
     Bind(wxEVT_BUTTON, &Client::OnButton, this);
-    Bind(wxEVT_SOCKET, &Client::OnSocketEvent, this, SOCKET_ID);
     Bind(wxEVT_CLOSE_WINDOW, &Client::OnClose, this);
 
-    socket = new wxSocketClient(wxSOCKET_NONE);
-    socket->SetEventHandler(*this, SOCKET_ID);
-    socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG);
-    socket->Notify(true);
-    socket->SetTimeout(TRANSFER_TIMEOUT_S);
-    if (!socket->IsConnected()) Connect();
+    // What the connection's thread brings back is handled on the GUI thread,
+    // and only while this client exists.
+    // The completion is handed over behind a shared pointer, so that nothing
+    // in it is copied on the connection's thread.
+    link = std::make_unique<ServerConnection>([life = self](std::function<void()> what) {
+        auto handed = std::make_shared<std::function<void()>>(std::move(what));
+        wxTheApp->CallAfter([life, handed] {
+            if (life->client) (*handed)();
+        });
+    });
+    link->SetTimeout(TRANSFER_TIMEOUT_S);
+    link->SetLostHandler([this] { OnLost(); });
+    Connect();
 }
 
 Client::~Client() {
@@ -86,9 +89,10 @@ Client::~Client() {
         std::lock_guard<std::mutex> guard(self->lock);
         self->client = nullptr;
     }
+    // Cancels the transfer that runs and waits until it has ended: nothing
+    // it uses goes before it.
+    link.reset();
     CloseProgressWindow();
-    socket->Notify(false);
-    socket->Destroy();
 }
 
 void Client::Log(const wxString& text) {
@@ -99,27 +103,29 @@ wxString Client::GetLog() const {
     return log->GetValue();
 }
 
-bool Client::IsConnected() const {
-    return socket->IsConnected();
-}
-
 void Client::SetTransferTimeout(int seconds) {
-    socket->SetTimeout(seconds);
+    link->SetTimeout(seconds);
 }
 
 std::string Client::OsDescription() {
     return wxGetOsDescription().ToStdString(wxConvUTF8);
 }
 
+std::string Client::ArchivePath() const {
+    return settings.folder + "/" + UpdateArchive::FILE_NAME;
+}
+
 void Client::Connect() {
-    if (busy) return;
+    // Only a server the settings name is ever contacted.
+    if (server.empty() || IsBusy()) return;
     Log("Connecting to Korvadin Server ...\n");
+    connecting = true;
     if (IsIpv4Address(server)) {
         ConnectTo(server);
         return;
     }
-    // A name look-up can take seconds: it runs off the GUI thread and the
-    // connection starts when its answer comes back.
+    // A name look-up can take seconds and cannot be cancelled: it runs on a
+    // thread of its own that hands its answer back only while the client exists.
     std::thread([life = self, host = server] {
         const std::string address = Resolve(host);
         std::lock_guard<std::mutex> guard(life->lock);
@@ -131,171 +137,177 @@ void Client::Connect() {
 }
 
 void Client::ConnectTo(const std::string& address) {
-    wxIPV4address where;
-    if (address.empty() || !where.Hostname(address) || !where.Service(port)) {
-        socket->Close();
+    if (address.empty()) {
+        OnConnected(false);
+        return;
+    }
+    link->Connect(address, port, [this](bool ok) { OnConnected(ok); });
+}
+
+void Client::OnConnected(bool ok) {
+    connecting = false;
+    connected = ok;
+    if (!ok) {
         Log("Connection Lost\n");
         return;
     }
-    socket->Connect(where, false);
+    Log("Connection established\n");
+    SendOsInfo();
+    CheckForUpdate();
 }
 
-void Client::OnSocketEvent(wxSocketEvent& event) {
-    // A transfer lets the event loop run; the socket's own events must not
-    // start a second conversation in the middle of it.
-    if (busy) {
-        if (event.GetSocketEvent() == wxSOCKET_LOST) lostWhileBusy = true;
-        return;
-    }
-    switch (event.GetSocketEvent()) {
-        case wxSOCKET_CONNECTION:
-            if (socket->IsConnected()) {
-                Log("Connection established\n");
-                SendOsInfo();
-                CheckForUpdate();
-                return;
-            }
-            break;
-        case wxSOCKET_INPUT:
-            if (socket->IsConnected()) {
-                // Nothing was asked: whatever arrives is not ours to keep.
-                char discard[4096];
-                socket->SetFlags(wxSOCKET_NOWAIT);
-                for (size_t drained = 0; drained < DRAIN_LIMIT; drained += sizeof discard) {
-                    socket->Read(discard, sizeof discard);
-                    if (socket->Error() || socket->LastReadCount() == 0) break;
-                }
-                return;
-            }
-            break;
-        default:
-            break;
-    }
-    socket->Close();
+void Client::OnLost() {
+    if (!connected) return;
+    connected = false;
     Log("Connection Lost\n");
 }
 
 void Client::DropConnection(const wxString& why) {
     Log(why + "\n");
-    socket->Close();
+    connected = false;
+    link->Close();
     Log("Connection Closed\n");
 }
 
-void Client::EndTransfer() {
-    busy = false;
-    const bool lost = lostWhileBusy || (!socket->IsConnected() && socket->IsOk());
-    lostWhileBusy = false;
-    if (lost) {
-        socket->Close();
-        Log("Connection Lost\n");
-    }
-}
-
-bool Client::SendText(unsigned char command, const std::string& text, const wxString& announce,
-                      const wxString& done) {
-    if (!socket->IsConnected() || busy) return false;
-    busy = true;
-    SocketStream stream(*socket);
-    bool sent = WireProtocol::WriteCommand(stream, command);
+bool Client::SendText(unsigned char command, const std::string& text, const char* announce,
+                      const char* done, std::function<void(bool)> sent) {
+    if (!connected) return false;
     Log(announce);
-    sent = sent && WireProtocol::WriteTextFrame(stream, text);
-    Log(sent ? done : wxString("failed !\n"));
-    EndTransfer();
-    return sent;
+    // The caller's word stays on this thread; the request only says how it went.
+    reportsSent.push_back(std::move(sent));
+    link->Run([this, command, text, done](ServerStream& stream) -> ServerConnection::Completion {
+        const bool whole = WireProtocol::WriteCommand(stream, command) &&
+                           WireProtocol::WriteTextFrame(stream, text);
+        return [this, whole, done] {
+            Log(whole ? done : "failed !\n");
+            std::function<void(bool)> tell = std::move(reportsSent.front());
+            reportsSent.pop_front();
+            if (tell) tell(whole);
+        };
+    });
+    return true;
 }
 
 void Client::SendOsInfo() {
     SendText(WireProtocol::CMD_OS_INFO, OsDescription(), "Sending OS Information.\n",
-             "OS info Sent.\n");
+             "OS info Sent.\n", nullptr);
 }
 
-bool Client::SendErrorReport(const std::string& text) {
-    return SendText(WireProtocol::CMD_ERROR_REPORT, text, "Sending Error Report.\n", "");
+bool Client::SendErrorReport(const std::string& text, std::function<void(bool)> sent) {
+    return SendText(WireProtocol::CMD_ERROR_REPORT, text, "Sending Error Report.\n", "",
+                    std::move(sent));
 }
 
-// A version check or a download needs the connection and no other transfer
-// under way; socket events that come meanwhile must not start a second one.
+// A version check or a download needs the connection and no other one under
+// way: a second press or a second connection must not start another.
 bool Client::BeginTransfer() {
-    if (!socket->IsConnected()) {
+    if (!connected) {
         Log("Not connected to Korvadin Server\n");
         return false;
     }
-    if (busy) return false;
-    busy = true;
+    if (exchanging) return false;
+    exchanging = true;
     return true;
+}
+
+bool Client::Ask(const wxString& message, const wxString& caption, long style, int& answer) {
+    // The program may close while the question is open, which takes the
+    // client and the main window with it: the box leans on neither, and
+    // nothing of the client is touched after it if the client went.
+    const std::shared_ptr<Life> life = self;
+    answer = ModalService::ShowMessageBox(message, caption, style | wxDIALOG_NO_PARENT, nullptr);
+    return life->client != nullptr;
 }
 
 void Client::CheckForUpdate() {
     if (!BeginTransfer()) return;
-    SocketStream stream(*socket);
-    WireProtocol::FrameRead reply;
-    if (WireProtocol::WriteCommand(stream, WireProtocol::CMD_VERSION_QUERY))
-        reply = WireProtocol::ReadFrame(stream, WireProtocol::VERSION_BUFFER);
-    if (reply.ok) newestVersion = WireProtocol::FrameText(reply.data);
-    EndTransfer();
+    link->Run([this](ServerStream& stream) -> ServerConnection::Completion {
+        WireProtocol::FrameRead reply;
+        if (WireProtocol::WriteCommand(stream, WireProtocol::CMD_VERSION_QUERY))
+            reply = WireProtocol::ReadFrame(stream, WireProtocol::VERSION_BUFFER);
+        else
+            reply.error = "the connection failed";
+        const bool broken = stream.Broken();
+        return [this, reply, broken] { OnVersionReply(reply, broken); };
+    });
+}
+
+void Client::OnVersionReply(const WireProtocol::FrameRead& reply, bool broken) {
+    exchanging = false;
     if (!reply.ok) {
-        if (socket->IsConnected()) DropConnection(reply.error);
+        // A broken link says so by itself; a link that is up but out of step is closed.
+        if (!broken && connected) DropConnection(reply.error);
         return;
     }
-
-    if (IsNewerVersion(newestVersion, version) && !FileExists(UpdateArchive::FILE_NAME)) {
-        const int answer = ModalService::ShowMessageBox(
-            "A newer version of Korvadin is available. Would you like Korvadin to download this "
-            "update now?",
-            "Download Update?", wxYES_NO | wxSTAY_ON_TOP, this);
-        if (answer == wxYES) DownloadUpdate();
-    }
+    newestVersion = WireProtocol::FrameText(reply.data);
+    if (!IsNewerVersion(newestVersion, version) || FileExists(ArchivePath())) return;
+    int answer = 0;
+    if (!Ask("A newer version of Korvadin is available. Would you like Korvadin to download this "
+             "update now?",
+             "Download Update?", wxYES_NO | wxSTAY_ON_TOP, answer))
+        return;
+    if (answer == wxYES) DownloadUpdate();
 }
 
 void Client::DownloadUpdate() {
     if (!BeginTransfer()) return;
-    SocketStream stream(*socket);
-    DownloadHooks hooks;
-    hooks.total = [this](int32_t total) {
-        Log(wxString::Format("Downloading file ... %d bytes\n", total));
-    };
-    hooks.progress = [this](int percent) { PostProgress(percent); };
-    const DownloadOutcome outcome = ReceiveUpdateArchive(stream, UpdateArchive::FILE_NAME, hooks);
-    CloseProgressWindow();
-    EndTransfer();
+    const std::string path = ArchivePath();
+    link->Run([this, path](ServerStream& stream) -> ServerConnection::Completion {
+        DownloadHooks hooks;
+        hooks.total = [this, &stream](int32_t total) {
+            stream.Post([this, total] {
+                Log(wxString::Format("Downloading file ... %d bytes\n", total));
+            });
+        };
+        hooks.progress = [this, &stream](int percent) {
+            stream.Post([this, percent] { PostProgress(percent); });
+        };
+        const DownloadOutcome outcome = ReceiveUpdateArchive(stream, path, hooks);
+        const bool broken = stream.Broken();
+        return [this, outcome, broken] { OnDownloadEnd(outcome, broken); };
+    });
+}
 
+void Client::OnDownloadEnd(const DownloadOutcome& outcome, bool broken) {
+    CloseProgressWindow();
+    exchanging = false;
     if (!outcome.complete) {
-        ModalService::ShowMessageBox("Error downloading update, please try again later.", "",
-                                     wxOK | wxSTAY_ON_TOP, this);
+        int answer = 0;
+        if (!Ask("Error downloading update, please try again later.", "", wxOK | wxSTAY_ON_TOP,
+                 answer))
+            return;
         Log("failed !\n");
         // The rest of the transfer may still be on its way: the stream is out
         // of step, so the connection is started afresh.
-        if (socket->IsConnected()) DropConnection(outcome.error);
+        if (!broken && connected) DropConnection(outcome.error);
         return;
     }
     Log("Download Complete ...\n");
     if (CheckArchive()) {
-        const int answer = ModalService::ShowMessageBox(
-            "The newest version of Korvadin is ready to install. Install it now?",
-            "Install Update?", wxYES_NO | wxSTAY_ON_TOP, this);
+        int answer = 0;
+        if (!Ask("The newest version of Korvadin is ready to install. Install it now?",
+                 "Install Update?", wxYES_NO | wxSTAY_ON_TOP, answer))
+            return;
         if (answer == wxYES) InstallUpdate();
     }
     Log("done\n");
 }
 
 bool Client::CheckArchive() {
-    const UpdateArchive archive =
-        UpdateArchive::Open(UpdateArchive::FILE_NAME, settings.publicKey, version);
+    const std::string path = ArchivePath();
+    const UpdateArchive archive = UpdateArchive::Open(path, settings.publicKey, version);
     if (archive.ok()) return true;
-    std::remove(UpdateArchive::FILE_NAME);
+    std::remove(path.c_str());
     Log("Update refused: " + wxString::FromUTF8(archive.error) + "\n");
     return false;
 }
 
 void Client::PostProgress(int percent) {
     if (percent > 0) progress = percent;
-    // The progress event is handled at once, on this (the GUI) thread, so
-    // the window follows the transfer; then the window is redrawn while the
-    // socket's own events and user input wait until the transfer is over.
+    // Handed over from the connection's thread: the window follows the transfer.
     wxCommandEvent event(wxEVT_BUTTON, 0);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 void Client::OnButton(wxCommandEvent& event) {
@@ -304,8 +316,10 @@ void Client::OnButton(wxCommandEvent& event) {
             Connect();
             break;
         case DISCONNECT_ID:
-            if (busy) break;
-            socket->Close();
+            // A connection being made or in use is left to end its work.
+            if (IsBusy()) break;
+            connected = false;
+            link->Close();
             Log("Connection Closed\n");
             break;
         case DOWNLOAD_ID:

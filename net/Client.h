@@ -1,10 +1,15 @@
 #pragma once
 // The update and error-report client: a hidden dialog that keeps a TCP
-// connection to the maker's update server, describes the system, checks for
-// a newer version, downloads and checks the update archive and hands it to
-// the updater, and carries error and detail reports. Everything runs on the
-// GUI thread, driven by the socket's events.
+// connection to the update server named in the settings beside the program,
+// describes the system, checks for a newer version, downloads and checks the
+// update archive and hands it to the updater, and carries error and detail
+// reports. The talk with the server runs on the connection's own thread
+// (ServerConnection); its outcomes come back to the GUI thread, where the
+// log, the questions and the progress window live. Closing the client
+// cancels whatever transfer runs and waits for it to end.
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,12 +17,15 @@
 
 #include "net/NetSettings.h"
 
+class ServerConnection;
 class wxButton;
 class wxCommandEvent;
 class wxGenericProgressDialog;
-class wxSocketClient;
-class wxSocketEvent;
 class wxTextCtrl;
+struct DownloadOutcome;
+namespace WireProtocol {
+struct FrameRead;
+}
 
 class Client : public wxDialog {
 public:
@@ -32,18 +40,24 @@ public:
     Client(wxWindow* parent, const std::string& version, const NetSettings& settings);
     ~Client() override;
 
+    // Connects to the server of the settings; without one it does nothing.
     void Connect();
     void SendOsInfo();
-    // Whether the whole report went out.
-    bool SendErrorReport(const std::string& text);
+    // Starts sending the report; false when there is no connection (then
+    // nothing is sent). `sent` is told on the GUI thread whether the whole
+    // report went out, unless the client is gone by then.
+    bool SendErrorReport(const std::string& text, std::function<void(bool sent)> sent = nullptr);
     void CheckForUpdate();
     void DownloadUpdate();
-    // Writes out the updater and starts it; it closes the program.
+    // Writes out the updater beside the program and starts it; it closes the program.
     void InstallUpdate();
 
-    bool IsConnected() const;
-    bool IsBusy() const { return busy; }
-    // Checks the archive in the working folder; a refused one is removed.
+    bool IsConnected() const { return connected; }
+    // Connecting, or a version check or download under way.
+    bool IsBusy() const { return connecting || exchanging; }
+    // The update archive's place: beside the program.
+    std::string ArchivePath() const;
+    // Checks the archive beside the program; a refused one is removed.
     // Returns whether it may be installed.
     bool CheckArchive();
     // The log's text (tests and the error report read it).
@@ -52,7 +66,6 @@ public:
     // The operating system's description as sent to the server.
     static std::string OsDescription();
 
-    wxSocketClient* socket = nullptr;
     wxTextCtrl* log = nullptr;
     wxGenericProgressDialog* progressDialog = nullptr;
     int progress = 0;
@@ -63,32 +76,40 @@ public:
 private:
     void Log(const wxString& text);
     void ConnectTo(const std::string& address);
-    void OnSocketEvent(wxSocketEvent& event);
+    void OnConnected(bool ok);
+    void OnLost();
     void OnButton(wxCommandEvent& event);
     void OnDownloadProgress(wxCommandEvent& event);
     void OnClose(class wxCloseEvent& event);
+    void OnVersionReply(const WireProtocol::FrameRead& reply, bool broken);
+    void OnDownloadEnd(const DownloadOutcome& outcome, bool broken);
     // Closes a connection whose stream can no longer be trusted to be in step.
     void DropConnection(const wxString& why);
     // Whether a version check or download may start now; says why not.
     bool BeginTransfer();
-    // After a transfer: a loss noticed during it is handled now.
-    void EndTransfer();
     // Sends `command` with `text` as its frame, logging `announce` and then
-    // `done` or the failure; whether all of it went out.
-    bool SendText(unsigned char command, const std::string& text, const wxString& announce,
-                  const wxString& done);
+    // `done` or the failure; false when there is no connection.
+    bool SendText(unsigned char command, const std::string& text, const char* announce,
+                  const char* done, std::function<void(bool)> sent);
+    // A message box of the client; false when the client went while it was open.
+    bool Ask(const wxString& message, const wxString& caption, long style, int& answer);
     void PostProgress(int percent);
     void CloseProgressWindow();
 
     std::string version;
     NetSettings settings;
-    bool busy = false;
-    bool lostWhileBusy = false;
-    // Shared with name look-ups running off the GUI thread: they hand their
-    // answer back only while the client (and so the application) exists.
+    bool connected = false;
+    bool connecting = false;
+    bool exchanging = false;
+    // Who waits for each text still going out, in the order they were sent.
+    std::deque<std::function<void(bool)>> reportsSent;
+    // Shared with whatever hands work back from other threads (the name
+    // look-up, the connection's thread): it reaches the client only while
+    // the client exists.
     struct Life {
         std::mutex lock;
         Client* client = nullptr;
     };
     std::shared_ptr<Life> self;
+    std::unique_ptr<ServerConnection> link;
 };

@@ -5,7 +5,6 @@
 #include "widgets/ModalService.h"
 
 #include <unistd.h>
-#include <wx/filefn.h>
 
 namespace {
 // An old updater that is being removed gets this long to go away.
@@ -13,9 +12,9 @@ constexpr int DELETE_WAIT_MS = 1000;
 }  // namespace
 
 void Client::InstallUpdate() {
-    const std::string folder = wxGetCwd().ToStdString(wxConvUTF8);
+    // The updater goes beside the program, whatever folder it was started from.
     const UpdaterLaunchResult launched =
-        LaunchUpdater(folder, CarriedUpdater(), long(::getpid()), DELETE_WAIT_MS, [this] {
+        LaunchUpdater(settings.folder, CarriedUpdater(), long(::getpid()), DELETE_WAIT_MS, [this] {
             ModalService::ShowMessageBox(
                 "Error: Attempting to create updater.exe before deleting old one.", "Message",
                 wxOK | wxCENTRE, this);

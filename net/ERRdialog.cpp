@@ -7,6 +7,7 @@
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 namespace {
 const wxSize WINDOW_SIZE(396, 450);
@@ -48,7 +49,14 @@ ERRdialog::~ERRdialog() {
 }
 
 void ERRdialog::OnClientDestroyed(wxWindowDestroyEvent& event) {
-    if (event.GetEventObject() == client) client = nullptr;
+    if (event.GetEventObject() == client) {
+        client = nullptr;
+        // The client goes with the main window, when the program closes (its
+        // close box, Exit, or a close request such as the updater's): this
+        // window, which has no parent, must not keep the program running.
+        // A report still on its way is cancelled with the client.
+        if (!IsBeingDeleted()) Finish();
+    }
     event.Skip();
 }
 
@@ -58,13 +66,22 @@ void ERRdialog::OnSendButton(GButtonEvent&) {
     sent = true;
     reportText += "\n\n" + (systemReport ? systemReport->Build() : std::string()) +
                   "\n\nError Description:\n" + description->GetValue().ToStdString(wxConvUTF8);
-    // "Connected" is said only of a connection that is there.
-    const bool connected = client && client->IsConnected();
-    if (connected) {
-        status->SetLabel("Connected...\n");
-        status->Update();
+    // The report goes out while the window stays responsive; the outcome
+    // comes back here unless the window went meanwhile.
+    wxWeakRef<ERRdialog> window(this);
+    const bool started = client && client->SendErrorReport(reportText, [window](bool delivered) {
+        if (window) window->ShowOutcome(delivered);
+    });
+    if (!started) {
+        ShowOutcome(false);
+        return;
     }
-    const bool delivered = connected && client->SendErrorReport(reportText);
+    // "Connected" is said only of a connection that is there.
+    status->SetLabel("Connected...\n");
+    status->Update();
+}
+
+void ERRdialog::ShowOutcome(bool delivered) {
     status->SetLabel(delivered ? "Sent Error Report Successfully.\n"
                                : "Sending Error Report Failed.\n");
     closeTimer.StartOnce(CLOSE_DELAY_MS);

@@ -41,9 +41,11 @@ public:
     std::string reportText;
 
 private:
+    void ShowOutcome(bool delivered);
     void Finish();
     void OnCloseTimer(wxTimerEvent& event);
-    // The window has no parent and may outlive the main window and its client.
+    // The window has no parent: it goes with the client, that is with the
+    // main window.
     void OnClientDestroyed(wxWindowDestroyEvent& event);
 
     Client* client;

@@ -4,16 +4,12 @@
 #include <fstream>
 
 const char* const NetSettings::FILE_NAME = "network.cfg";
-const char* const NetSettings::DEFAULT_SERVER = "update.korvadin.org";
-const char* const NetSettings::DEFAULT_PUBLIC_KEY =
-    "cb086f28c11053866e5a5fc7043de14e2dab655683f5cc756c096851ee3d26be";
 const char* const NetSettings::DEFAULT_WEB_SITE = "http://www.korvadin.org";
 
 namespace {
 
 std::string PathIn(const std::string& folder) {
-    return folder.empty() ? std::string(NetSettings::FILE_NAME)
-                          : folder + "/" + NetSettings::FILE_NAME;
+    return folder + "/" + NetSettings::FILE_NAME;
 }
 
 std::string Trim(const std::string& text) {
@@ -27,6 +23,7 @@ std::string Trim(const std::string& text) {
 
 NetSettings NetSettings::Load(const std::string& folder) {
     NetSettings settings;
+    settings.folder = folder;
     std::ifstream file(PathIn(folder));
     std::string line;
     while (std::getline(file, line)) {

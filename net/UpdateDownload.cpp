@@ -49,9 +49,12 @@ DownloadOutcome ReceiveUpdateArchive(ByteStream& stream, const std::string& arch
         if (length < 0 || length > outcome.total - received)
             return Failed(partPath, archivePath, outcome,
                           "the server sent a chunk of impossible size", false);
-        // A chunk that brings nothing ends the transfer before its end.
-        if (length == 0)
-            return Failed(partPath, archivePath, outcome, "the transfer ended early", false);
+        // A chunk that brings nothing ends the transfer; the archive check
+        // then refuses what arrived if it is not the whole of a signed archive.
+        if (length == 0) {
+            outcome.endedEarly = true;
+            break;
+        }
         for (int32_t left = length; left > 0;) {
             const size_t size = std::min<size_t>(size_t(left), PIECE);
             if (!stream.Read(piece.data(), size))

@@ -2,7 +2,7 @@
 // The download exchange: the command, the total size, then chunks of bytes
 // until the total arrived. Sizes from the server are bounded before use; the
 // archive is written beside its place and only takes its name once every
-// byte arrived, so a failed download leaves no archive.
+// byte the server sent arrived, so a failed download leaves no archive.
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,10 @@
 #include "net/ByteStream.h"
 
 struct DownloadOutcome {
-    bool complete = false;     // every announced byte arrived and the archive is in place
+    // The transfer ended as the server ended it and the archive is in place
+    // (it still has to pass the archive check).
+    bool complete = false;
+    bool endedEarly = false;   // a chunk of length 0 ended it before the announced total
     bool socketError = false;  // the connection failed (as opposed to a bad size)
     std::string error;         // what went wrong, for the log
     int32_t total = 0;

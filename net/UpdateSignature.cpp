@@ -85,6 +85,7 @@ long FindEndRecord(const std::vector<unsigned char>& archive) {
 Result Verify(const std::vector<unsigned char>& archive, const std::string& publicKeyHex) {
     if (!Ready()) return Refused("the signature library could not start");
     unsigned char key[PUBLIC_KEY_BYTES];
+    if (publicKeyHex.empty()) return Refused("no update key is set");
     if (!FromHex(publicKeyHex, key, sizeof key))
         return Refused("the update key setting is not a key");
     const long end = FindEndRecord(archive);
@@ -124,6 +125,11 @@ std::vector<unsigned char> Sign(std::vector<unsigned char> zip, const std::strin
     const std::string comment = head + ToHex(signature, sizeof signature);
     zip.insert(zip.end(), comment.begin(), comment.end());
     return zip;
+}
+
+void PublicKeyOf(const unsigned char secretKey[SECRET_KEY_BYTES],
+                 unsigned char publicKey[PUBLIC_KEY_BYTES]) {
+    if (Ready()) crypto_sign_ed25519_sk_to_pk(publicKey, secretKey);
 }
 
 void MakeKeyPair(unsigned char publicKey[PUBLIC_KEY_BYTES],

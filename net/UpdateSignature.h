@@ -37,6 +37,10 @@ std::vector<unsigned char> Sign(std::vector<unsigned char> zip, const std::strin
 void MakeKeyPair(unsigned char publicKey[PUBLIC_KEY_BYTES],
                  unsigned char secretKey[SECRET_KEY_BYTES]);
 
+// The public key that belongs to a secret key.
+void PublicKeyOf(const unsigned char secretKey[SECRET_KEY_BYTES],
+                 unsigned char publicKey[PUBLIC_KEY_BYTES]);
+
 std::string ToHex(const unsigned char* bytes, size_t size);
 bool FromHex(const std::string& hex, unsigned char* bytes, size_t size);
 

@@ -1,12 +1,13 @@
-// The updater: started by the program as "updater --WID=<pid>" in the
-// program's folder, it replaces the program with the downloaded update.
+// The updater: written out beside the program and started by it as
+// "updater --WID=<pid>", it replaces the program with the downloaded update.
+// It works in its own folder, the program's, whatever the working folder.
 
+#include "engine/ExecutableFolder.h"
 #include "net/NetSettings.h"
 #include "updater/SystemUpdaterHost.h"
 #include "updater/UpdaterSteps.h"
 
 #include <cstdlib>
-#include <unistd.h>
 #include <wx/app.h>
 
 namespace {
@@ -21,9 +22,8 @@ public:
     int OnRun() override {
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].ToStdString(wxConvUTF8));
-        char folder[4096];
         UpdaterSetup setup;
-        setup.folder = ::getcwd(folder, sizeof folder) ? folder : ".";
+        setup.folder = ExecutableFolder();
         setup.runningVersion = KORVADIN_VERSION;
         setup.publicKey = NetSettings::Load(setup.folder).publicKey;
         const char* log = std::getenv(MESSAGE_LOG_VARIABLE);

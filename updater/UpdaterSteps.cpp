@@ -156,6 +156,9 @@ int Steps::Run(const std::vector<std::string>& arguments) {
         // Half an update is no update: every replaced file is back already.
         install.Rollback();
         Restore();
+        // An archive that cannot be installed would fail the same way at
+        // every start: the folder is left as it was before it came.
+        std::remove(Path(UpdateArchive::FILE_NAME).c_str());
     }
     if (!closeError.empty()) Say(closeError);
     return 1;

@@ -15,91 +15,14 @@
 #include <utility>
 #include <vector>
 
-// After gtest: Xlib defines macros (None, Bool) that gtest uses as names.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "ProgramWindows.h"
 
 namespace {
 
+using namespace program_windows;
 using Clock = std::chrono::steady_clock;
 
 const char* const MAIN_WINDOW_TITLE = "Korvadin 0.521";
-
-// One connection to the X server for the duration of a look-up. Windows of
-// other clients may vanish while we look at them: their errors are ignored
-// instead of ending the test (Xlib's default handler exits).
-class XConnection {
-public:
-    XConnection() : display(XOpenDisplay(nullptr)), previous(XSetErrorHandler(IgnoreError)) {}
-    ~XConnection() {
-        if (display) XCloseDisplay(display);
-        XSetErrorHandler(previous);
-    }
-    Display* display;
-
-private:
-    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
-    XErrorHandler previous;
-};
-
-// The process that owns a top-level window (0 when it does not say).
-unsigned long WindowPid(Display* display, Window window) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32 && count == 1)
-        pid = *reinterpret_cast<unsigned long*>(data);
-    if (data) XFree(data);
-    return pid;
-}
-
-std::string WindowTitle(Display* display, Window window) {
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display, window, &name) && name) title = name;
-    if (name) XFree(name);
-    return title;
-}
-
-// The window of process `pid` with this title (0 when absent). Other
-// programs on the same display may show a window of the same title (the gui
-// tests run the program's own main window): only the window of the process
-// under test counts.
-Window FindWindowOf(pid_t pid, const std::string& title) {
-    XConnection x;
-    if (!x.display) return 0;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i)
-            if (WindowPid(x.display, children[i]) == static_cast<unsigned long>(pid) &&
-                WindowTitle(x.display, children[i]) == title)
-                found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-// What a window manager sends when the user clicks the close box.
-void SendDeleteWindow(Window window) {
-    XConnection x;
-    ASSERT_NE(x.display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display, window, False, NoEventMask, &event);
-    XSync(x.display, False);
-}
 
 // A window of another program with the main window's title, as the window
 // tests show it on the same display. Nothing meant for the program under

@@ -7,7 +7,9 @@
 #include "net/WireProtocol.h"
 #include "widgets/ModalService.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 #include <wx/progdlg.h>
 
 namespace {
@@ -186,8 +188,7 @@ TEST_F(ClientTest, ArchiveNotSignedByTheMakerIsRemovedAndNotOffered) {
 // A broken or hostile server ends the download with the error box and no
 // archive; the client stays usable and connects again.
 TEST_F(ClientTest, BrokenDownloadsLeaveNoArchiveAndTheClientUsable) {
-    for (Mode mode : {Mode::EmptyChunk, Mode::ChunkTooLong, Mode::NegativeChunk,
-                      Mode::NegativeTotal, Mode::HugeTotal, Mode::CloseMidDownload}) {
+    for (Mode mode : {Mode::ChunkTooLong, Mode::NegativeChunk, Mode::NegativeTotal, Mode::HugeTotal, Mode::CloseMidDownload}) {
         SCOPED_TRACE(int(mode));
         TestUpdateServer::Behaviour behaviour;
         behaviour.archive = Update(keys);
@@ -214,8 +215,164 @@ TEST_F(ClientTest, BrokenDownloadsLeaveNoArchiveAndTheClientUsable) {
     }
 }
 
+// A chunk of length 0 ends the transfer; the archive check refuses the short
+// archive, so no installation is offered and nothing is left behind.
+TEST_F(ClientTest, EmptyChunkEndsTheDownloadAndTheCheckRefusesWhatArrived) {
+    TestUpdateServer::Behaviour behaviour;
+    behaviour.archive = Update(keys);
+    behaviour.mode = Mode::EmptyChunk;
+    StartServer(behaviour);
+    ScopedModalAnswerer answers(Answers(wxYES));
+    StartClient(server->Port());
+    ASSERT_TRUE(WaitForLog("done\n")) << Log();
+    EXPECT_NE(Log().find("Download Complete ...\nUpdate refused: "), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("failed !"), std::string::npos) << Log();
+    EXPECT_FALSE(Asked(INSTALL_QUESTION));
+    EXPECT_FALSE(Asked(""));
+    EXPECT_FALSE(FileExists(UpdateArchive::FILE_NAME));
+    EXPECT_EQ(client->progressDialog, nullptr);
+}
+
+// Without a server in the settings the client says nothing on the network,
+// neither at its start nor when the reconnect timer ticks.
+TEST_F(ClientTest, WithoutAServerInTheSettingsNothingIsContacted) {
+    ScopedModalAnswerer answers(Answers(wxNO));
+    NetSettings none = NetGuiTest::LocalSettings(NetSettings::DEFAULT_PORT);
+    none.server.clear();
+    client = new Client(nullptr, "0.521", none);
+    NetTimer timer(client, 50);
+    Pump(500);
+    timer.Stop();
+    EXPECT_EQ(Log(), "Client ready\n");
+    EXPECT_FALSE(client->IsConnected());
+    EXPECT_FALSE(client->IsBusy());
+    EXPECT_FALSE(client->SendErrorReport("report"));
+}
+
+// "Disconnect" leaves a connection that is being made alone: it would
+// otherwise be closed under the conversation that starts once it is made.
+TEST_F(ClientTest, DisconnectLeavesAConnectionBeingMadeAlone) {
+    StallingListener stalling;
+    ScopedModalAnswerer answers(Answers(wxNO));
+    StartClient(stalling.Port());
+    ASSERT_TRUE(client->IsBusy());
+    wxCommandEvent press(wxEVT_BUTTON, Client::DISCONNECT_ID);
+    client->GetEventHandler()->ProcessEvent(press);
+    Pump(100);
+    EXPECT_EQ(Log(), "Client ready\nConnecting to Korvadin Server ...\n");
+    EXPECT_TRUE(client->IsBusy());
+}
+
+// The program closing while the client waits for the server: the client is
+// destroyed from inside the event loop at each stage of a transfer, as the
+// main window's close takes it. It goes at once, cancelling the transfer,
+// and leaves no archive behind.
+enum class Stage { Connect, Query, Download, Upload };
+
+class ClientClosedMidTransfer : public ClientTest, public ::testing::WithParamInterface<Stage> {};
+
+TEST_P(ClientClosedMidTransfer, GoesAtOnceAndLeavesNothingBehind) {
+    const Stage stage = GetParam();
+    std::unique_ptr<StallingListener> stalling;
+    TestUpdateServer::Behaviour behaviour;
+    behaviour.archive = Update(keys);
+    behaviour.chunk = 100;
+    behaviour.version = stage == Stage::Upload ? "0.5" : "0.6";
+    behaviour.mode = stage == Stage::Query      ? Mode::SilentOnVersion
+                     : stage == Stage::Download ? Mode::StallsInDownload
+                                                : Mode::DeafToReports;
+    StartServer(behaviour);
+    int port = server->Port();
+    if (stage == Stage::Connect) {
+        stalling = std::make_unique<StallingListener>();
+        port = stalling->Port();
+    }
+    ScopedModalAnswerer answers(Answers(wxYES));
+    client = new Client(nullptr, "0.521", NetGuiTest::LocalSettings(port, keys.PublicHex()));
+    bool gone = false;
+    NetGuiTest::NoteDestruction(*client, gone);
+    // Larger than what the connection's buffers take in, so the client is
+    // still writing when the server stops reading.
+    const std::string report(24 << 20, 'r');
+    const auto reached = [&] {
+        const std::vector<int> commands = server->Commands();
+        const auto has = [&](int command) {
+            return std::find(commands.begin(), commands.end(), command) != commands.end();
+        };
+        switch (stage) {
+            case Stage::Connect:
+                return Log().find("Connecting to Korvadin Server ...\n") != std::string::npos;
+            case Stage::Query:
+                return has(WireProtocol::CMD_VERSION_QUERY);
+            case Stage::Download:
+                return server->ChunksSent() >= 1;
+            case Stage::Upload:
+                return has(WireProtocol::CMD_ERROR_REPORT);
+        }
+        return false;
+    };
+    if (stage == Stage::Upload) {
+        ASSERT_TRUE(Pump(5000, [&] { return client->newestVersion == "0.5"; })) << Log();
+        ASSERT_TRUE(client->SendErrorReport(report));
+    }
+    // The close comes from a timer, inside whatever the event loop runs then.
+    wxTimer closer;
+    bool closed = false;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (closed || !reached()) return;
+        closed = true;
+        client->Destroy();
+    });
+    closer.Start(20);
+    ASSERT_TRUE(Pump(10000, [&] { return closed; })) << Log();
+    EXPECT_TRUE(Pump(2000, [&] { return gone; })) << "the client waited for its transfer";
+    closer.Stop();
+    client = nullptr;
+    EXPECT_FALSE(FileExists(UpdateArchive::FILE_NAME));
+    EXPECT_FALSE(FileExists(std::string(UpdateArchive::FILE_NAME) + ".part"));
+    if (stage != Stage::Connect) {
+        EXPECT_TRUE(Pump(3000, [&] { return server->Connections() >= 1; }));
+    }
+}
+
+std::string StageName(const ::testing::TestParamInfo<Stage>& info) {
+    static const char* const names[] = {"Connecting", "VersionQuery", "Download", "ReportUpload"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ClientClosedMidTransfer,
+                         ::testing::Values(Stage::Connect, Stage::Query, Stage::Download,
+                                           Stage::Upload),
+                         StageName);
+
+// Bytes the client did not ask for are thrown away while it waits for
+// nothing; the reply that follows is read as usual, or, when the flood is
+// still coming in as the version is asked, the reply cannot be read and the
+// connection is dropped. Never is any of it taken for a version.
+TEST_F(ClientTest, UnaskedFloodIsThrownAwayAndNeverTakenForAnAnswer) {
+    TestUpdateServer::Behaviour behaviour;
+    behaviour.mode = Mode::Flood;
+    behaviour.version = "0.6";
+    StartServer(behaviour);
+    ScopedModalAnswerer answers(Answers(wxNO));
+    StartClient(server->Port());
+    ASSERT_TRUE(Pump(8000, [&] {
+        return client->newestVersion == "0.6" ||
+               (!client->IsConnected() && Count("Connection") >= 2);
+    })) << Log();
+    Pump(200);
+    if (client->newestVersion.empty()) {
+        EXPECT_TRUE(asked.empty());
+    } else {
+        EXPECT_EQ(asked, (std::vector<std::string>{
+                             "Download Update?|A newer version of Korvadin is available. Would "
+                             "you like Korvadin to download this update now?"}));
+    }
+    EXPECT_EQ(Count("Connection established"), 1u);
+}
+
 TEST_F(ClientTest, BrokenVersionRepliesChangeNothingAndDoNotHang) {
-    for (Mode mode : {Mode::CloseMidFrame, Mode::BadFrameSignature, Mode::HugeFrame, Mode::Flood}) {
+    for (Mode mode : {Mode::CloseMidFrame, Mode::BadFrameSignature, Mode::HugeFrame}) {
         SCOPED_TRACE(int(mode));
         TestUpdateServer::Behaviour behaviour;
         behaviour.mode = mode;

@@ -67,11 +67,22 @@ TEST_F(DownloadTest, EmptyTotalGivesAnEmptyArchive) {
     EXPECT_EQ(ReadFile(archive), "");
 }
 
+// A chunk of length 0 ends the transfer: what arrived becomes the archive,
+// which the archive check then judges (and refuses when it is short).
+TEST_F(DownloadTest, EmptyChunkEndsTheTransferWithWhatArrived) {
+    const DownloadOutcome outcome = Run({"", 1000, {{300, 300}, {0, 0}}, true, false, {}});
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_TRUE(outcome.endedEarly);
+    EXPECT_EQ(posts, (std::vector<int>{0, 30}));
+    const std::string written = ReadFile(archive);
+    EXPECT_EQ(std::vector<unsigned char>(written.begin(), written.end()), sent);
+    EXPECT_FALSE(FileExists(archive + ".part"));
+}
+
 // Every broken or hostile answer ends the download and leaves no archive,
 // not even one from before.
 TEST_F(DownloadTest, BadSizesAndLostConnectionsLeaveNoArchive) {
     const DownloadCase cases[] = {
-        {"empty chunk before the end", 1000, {{300, 300}, {0, 0}}, false, false, {}},
         {"chunk longer than outstanding", 1000, {{300, 300}, {701, 0}}, false, false, {}},
         {"negative chunk", 1000, {{-1, 0}}, false, false, {}},
         {"negative total", -5, {}, false, false, {}},

@@ -16,8 +16,12 @@ namespace NetGuiTest {
 // Returns whether `done` became true (always false without `done`).
 bool Pump(int ms, const std::function<bool()>& done = nullptr);
 
-// Settings for a server on this machine at `port`, checked with `publicKey`.
-NetSettings LocalSettings(int port, const std::string& publicKey = NetSettings::DEFAULT_PUBLIC_KEY);
+// Settings for a server on this machine at `port`, checked with `publicKey`;
+// the test's working folder stands for the program's folder.
+NetSettings LocalSettings(int port, const std::string& publicKey = "");
+
+// Sets `gone` once `window` is destroyed.
+void NoteDestruction(wxWindow& window, bool& gone);
 
 // Plain stand-ins for the pictures the program hands the windows.
 DialogPictures Pictures();

@@ -16,7 +16,6 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/socket.h>
 #include <wx/window.h>
 
 namespace {
@@ -37,7 +36,6 @@ public:
         wxInitAllImageHandlers();
         wxSetAssertHandler(FailOnAssert);
         wxLog::SetActiveTarget(new wxLogStderr);
-        wxSocketBase::Initialize();
         // A modal window nobody expected fails the test instead of waiting.
         ModalService::SetAnswerer([](const ModalRequest& request) {
             ADD_FAILURE() << "unexpected modal window: " << request.message.utf8_str().data();
@@ -69,10 +67,19 @@ bool Pump(int ms, const std::function<bool()>& done) {
 
 NetSettings LocalSettings(int port, const std::string& publicKey) {
     NetSettings settings;
+    // The test's working folder stands for the program's folder.
+    settings.folder = workingFolder;
     settings.server = "127.0.0.1";
     settings.port = port;
     settings.publicKey = publicKey;
     return settings;
+}
+
+void NoteDestruction(wxWindow& window, bool& gone) {
+    window.Bind(wxEVT_DESTROY, [&gone, &window](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &window) gone = true;
+        event.Skip();
+    });
 }
 
 // Plain stand-ins for the program's pictures, which the program hands in.

@@ -2,16 +2,34 @@
 #include "net/NetSettings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
-TEST(NetSettings, MissingFileGivesTheBuiltInValues) {
+// Without the maker's settings there is no server to talk to and no key to
+// trust: nothing is contacted, nothing installed.
+TEST(NetSettings, MissingFileNamesNoServerAndNoKey) {
     TempFolder folder;
     const NetSettings settings = NetSettings::Load(folder.Path());
-    EXPECT_EQ(settings.server, NetSettings::DEFAULT_SERVER);
+    EXPECT_EQ(settings.server, "");
     EXPECT_EQ(settings.port, 3000);
-    EXPECT_EQ(settings.publicKey, NetSettings::DEFAULT_PUBLIC_KEY);
+    EXPECT_EQ(settings.publicKey, "");
     EXPECT_EQ(settings.webSite, NetSettings::DEFAULT_WEB_SITE);
+    EXPECT_EQ(settings.folder, folder.Path());
+}
+
+// The settings are the ones beside the program, never the working folder's.
+TEST(NetSettings, ReadBesideTheProgramWhateverTheWorkingFolder) {
+    TempFolder elsewhere;
+    WriteFile(elsewhere / "network.cfg", std::string("server = 10.1.2.3\npublicKey = 00ff\n"));
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(elsewhere.Path().c_str()), 0);
+    const NetSettings settings = NetSettings::Load();
+    ASSERT_EQ(::chdir(before), 0);
+    EXPECT_EQ(settings.folder, ExecutableFolder());
+    EXPECT_NE(settings.server, "10.1.2.3");
+    EXPECT_NE(settings.publicKey, "00ff");
 }
 
 TEST(NetSettings, FileOverridesWhatItGivesAndIgnoresTheRest) {

@@ -67,10 +67,7 @@ TEST_F(ReportWindowsTest, ErrorReportSendsTheCrashTheSystemAndTheDescription) {
     ERRdialog* dialog =
         ShowErrorDialog(CRASH_REPORT, client, &systemReport, NetGuiTest::Pictures());
     bool gone = false;
-    dialog->Bind(wxEVT_DESTROY, [&gone](wxWindowDestroyEvent& event) {
-        gone = true;
-        event.Skip();
-    });
+    NetGuiTest::NoteDestruction(*dialog, gone);
     EXPECT_EQ(dialog->GetTitle(), "Send Error Report");
     EXPECT_EQ(dialog->GetSize(), wxSize(396, 450));
     EXPECT_EQ(dialog->status->GetLabel(), "Click OK to send an error report.");
@@ -79,7 +76,11 @@ TEST_F(ReportWindowsTest, ErrorReportSendsTheCrashTheSystemAndTheDescription) {
 
     Press(dialog->okButton);
     Press(dialog->okButton);  // a second press sends nothing more
-    EXPECT_EQ(dialog->status->GetLabel(), "Sent Error Report Successfully.\n");
+    // The report goes out while the window stays responsive.
+    EXPECT_EQ(dialog->status->GetLabel(), "Connected...\n");
+    ASSERT_TRUE(Pump(3000, [&] {
+        return dialog->status->GetLabel() == "Sent Error Report Successfully.\n";
+    })) << dialog->status->GetLabel();
     ASSERT_TRUE(Pump(3000, [&] { return !server->ErrorReports().empty(); }));
     Pump(200);
     ASSERT_EQ(server->ErrorReports().size(), 1u);
@@ -124,6 +125,8 @@ TEST_F(ReportWindowsTest, AboutWindowSendsTheDetailReportAndSaysWhetherItWent) {
             EXPECT_FALSE(NetGuiTest::Screenshot(*about, "korvadin-about.png").empty());
         }
         Press(about->sendButton);
+        // Said once the report went out (at once when it cannot go).
+        Pump(3000, [&] { return !answers.Requests().empty(); });
         ASSERT_EQ(answers.Requests().size(), 1u);
         EXPECT_EQ(answers.Requests()[0].caption, "Message");
         EXPECT_EQ(answers.Requests()[0].message,
@@ -137,6 +140,20 @@ TEST_F(ReportWindowsTest, AboutWindowSendsTheDetailReportAndSaysWhetherItWent) {
         client = nullptr;
         Pump(50);
     }
+}
+
+// The error report window has no parent; it must not keep the program
+// running once the main window (and with it the client) is gone.
+TEST_F(ReportWindowsTest, ErrorReportWindowGoesWithTheClient) {
+    Connect(true);
+    ERRdialog* dialog =
+        ShowErrorDialog(CRASH_REPORT, client, &systemReport, NetGuiTest::Pictures());
+    bool gone = false;
+    NetGuiTest::NoteDestruction(*dialog, gone);
+    Pump(100);
+    client->Destroy();
+    client = nullptr;
+    EXPECT_TRUE(Pump(1000, [&] { return gone; }));
 }
 
 TEST_F(ReportWindowsTest, AboutWindowOnlyHidesAndComesBackTheSame) {

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <chrono>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +91,10 @@ std::vector<int> TestUpdateServer::Commands() const {
     return commands;
 }
 
+void TestUpdateServer::Freeze() {
+    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+}
+
 void TestUpdateServer::Listen() {
     while (!stopping) {
         pollfd waiting{listener, POLLIN, 0};
@@ -144,6 +150,11 @@ bool TestUpdateServer::SendDownload(int fd, const Behaviour& b) {
         if (!SendInt32(fd, int32_t(length)) || !SendAll(fd, archive.data() + sent, length))
             return false;
         sent += length;
+        ++chunksSent;
+        if (b.mode == Mode::StallsInDownload) {
+            Freeze();
+            return false;
+        }
     }
     return true;
 }
@@ -174,6 +185,11 @@ void TestUpdateServer::Serve(int fd) {
         switch (command) {
             case WireProtocol::CMD_OS_INFO:
             case WireProtocol::CMD_ERROR_REPORT: {
+                if (command == WireProtocol::CMD_ERROR_REPORT && b.mode == Mode::DeafToReports) {
+                    Freeze();
+                    keepGoing = false;
+                    break;
+                }
                 keepGoing = ReadFramePayload(fd, payload);
                 if (keepGoing) {
                     std::lock_guard<std::mutex> guard(lock);
@@ -183,6 +199,11 @@ void TestUpdateServer::Serve(int fd) {
                 break;
             }
             case WireProtocol::CMD_VERSION_QUERY: {
+                if (b.mode == Mode::SilentOnVersion) {
+                    Freeze();
+                    keepGoing = false;
+                    break;
+                }
                 std::vector<unsigned char> frame = WireProtocol::EncodeTextFrame(b.version);
                 if (b.mode == Mode::CloseMidFrame) {
                     frame.resize(frame.size() / 2);
@@ -214,4 +235,29 @@ void TestUpdateServer::Serve(int fd) {
     std::lock_guard<std::mutex> guard(lock);
     for (int& known : open)
         if (known == fd) known = -1;
+}
+
+StallingListener::StallingListener() {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener, 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    // Connections nobody accepts fill the queue; the ones after them wait
+    // for an answer that does not come.
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+StallingListener::~StallingListener() {
+    for (int fd : fillers) ::close(fd);
+    ::close(listener);
 }

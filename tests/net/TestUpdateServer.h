@@ -25,6 +25,10 @@ public:
         BadFrameSignature,
         HugeFrame,  // a version frame announcing 2 GB
         Flood,      // floods unasked bytes as soon as the client connects
+        // Servers that freeze: the connection stays open, nothing more comes.
+        SilentOnVersion,   // never answers the version query
+        StallsInDownload,  // sends the total and the first chunk, then nothing
+        DeafToReports,     // stops reading when an error report begins
     };
 
     struct Behaviour {
@@ -48,17 +52,22 @@ public:
     // Every command byte received, in order.
     std::vector<int> Commands() const;
     int Connections() const { return connections; }
+    // Chunks of downloads sent so far.
+    int ChunksSent() const { return chunksSent; }
 
 private:
     void Listen();
     void Serve(int fd);
     bool SendDownload(int fd, const Behaviour& behaviour);
     bool ReadFramePayload(int fd, std::string& payload);
+    // Keeps the connection open without a word until the server stops.
+    void Freeze();
 
     int listener = -1;
     int port = 0;
     std::atomic<bool> stopping{false};
     std::atomic<int> connections{0};
+    std::atomic<int> chunksSent{0};
     std::thread listenThread;
     std::vector<std::thread> servers;
     std::vector<int> open;
@@ -66,4 +75,19 @@ private:
     Behaviour behaviour;
     std::vector<std::string> osDescriptions, errorReports;
     std::vector<int> commands;
+};
+
+// A port where connections are never accepted and never refused: its
+// listener's queue is full, so a connection attempt stays pending (the
+// client waits in its connect).
+class StallingListener {
+public:
+    StallingListener();
+    ~StallingListener();
+    int Port() const { return port; }
+
+private:
+    int listener = -1;
+    int port = 0;
+    std::vector<int> fillers;
 };

@@ -1,5 +1,5 @@
 // A stand-in for the program in the update tests: it runs the real update
-// client in its working folder the way the program does (answering its
+// client beside itself the way the program does (answering its
 // questions with Yes), closes on SIGTERM like the program's close box, and
 // opens the error-report window for a crash report ("crashReport.txt") left
 // in its folder, as the program does at its next start.
@@ -108,13 +108,21 @@ private:
         ERRdialog* dialog = ShowErrorDialog(crash, client, systemReport.get(), {});
         const char* description = std::getenv(DESCRIPTION_VARIABLE);
         dialog->description->ChangeValue(description ? description : "");
+        // The report goes out in the background; its outcome is noted once
+        // the window says it.
         sendTimer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) {
+            if (pressed) {
+                const std::string status = dialog->status->GetLabel().ToStdString();
+                if (status == "Connected...\n") return;
+                sendTimer.Stop();
+                Note("harness-report-status.txt", status);
+                return;
+            }
             if (!client || !client->IsConnected() || client->newestVersion.empty()) return;
-            sendTimer.Stop();
+            pressed = true;
             wxMouseEvent up(wxEVT_LEFT_UP);
             up.SetEventObject(dialog->okButton);
             dialog->okButton->GetEventHandler()->ProcessEvent(up);
-            Note("harness-report-status.txt", dialog->status->GetLabel().ToStdString());
         });
         sendTimer.Start(100);
     }
@@ -124,6 +132,7 @@ private:
     std::unique_ptr<NetTimer> timer;
     std::unique_ptr<SystemReport> systemReport;
     wxTimer logTimer, sendTimer;
+    bool pressed = false;
 };
 
 }  // namespace

@@ -140,16 +140,18 @@ TEST_F(UpdateInstallE2e, UpdateSignedByAStrangerIsNeverInstalled) {
     EXPECT_FALSE(FileExists(folder / "Korvadin-Update.zip"));
     EXPECT_FALSE(FileExists(folder / "updater"));
 
-    // Even an archive put in place by hand is refused by the updater itself,
-    // and the program is not even asked to close.
+    // Even an archive put in place by hand is refused by the updater itself
+    // (beside the program, as the program writes it out), and the program
+    // is not even asked to close.
     WriteFile(folder / "Korvadin-Update.zip",
               MakeSignedArchive({Executable("Korvadin", NEW_PROGRAM)}, "0.6", stranger));
+    ASSERT_TRUE(WriteFile(folder / "updater", ReadFile(KORVADIN_UPDATER)));
+    ::chmod((folder / "updater").c_str(), 0755);
     const pid_t updaterRun = ::fork();
     if (updaterRun == 0) {
-        if (::chdir(folder.Path().c_str()) != 0) ::_exit(127);
         ::setenv("KORVADIN_UPDATER_MESSAGE_LOG", (folder / "updater-messages.txt").c_str(), 1);
         const std::string wid = "--WID=" + std::to_string(program);
-        ::execl(KORVADIN_UPDATER, "updater", wid.c_str(), static_cast<char*>(nullptr));
+        ::execl((folder / "updater").c_str(), "updater", wid.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
@@ -178,7 +180,8 @@ TEST_F(UpdateInstallE2e, FailureInTheMiddleOfTheInstallLeavesTheOldProgramWorkin
     EXPECT_FALSE(FileExists(folder / "new-version.txt"));
     EXPECT_EQ(ReadFile(folder / "Korvadin"), ReadFile(KORVADIN_HARNESS));
     EXPECT_EQ(ReadFile(folder / "Data/notes.txt/keep"), "user's file");
-    EXPECT_TRUE(FileExists(folder / "Korvadin-Update.zip")) << "offered again at the next start";
+    // It would fail the same way at every start: the folder is as it was.
+    EXPECT_FALSE(FileExists(folder / "Korvadin-Update.zip"));
 
     // The old program still starts and reports its version.
     FILE* run = ::popen(("cd '" + folder.Path() + "' && ./Korvadin --print-version").c_str(), "r");

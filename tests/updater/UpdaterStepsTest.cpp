@@ -3,6 +3,8 @@
 #include "updater/UpdaterHost.h"
 #include "updater/UpdaterSteps.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,8 +160,28 @@ TEST_F(UpdaterStepsTest, ArchiveWithoutProgramPutsEverythingBack) {
     // Half an update is no update: the other files are the old ones too.
     EXPECT_EQ(ReadFile(folder / "kit.kvd"), "old kit");
     EXPECT_FALSE(FileExists(folder / "notes.txt"));
-    EXPECT_TRUE(FileExists(folder / "Korvadin-Update.zip"));
+    // It would fail again at every start: it goes.
+    EXPECT_FALSE(FileExists(folder / "Korvadin-Update.zip"));
     EXPECT_FALSE(FileExists(folder / "Korvadin-bac"));
+}
+
+// An entry that unpacks to less than the archive's directory declares fails
+// the install; the folder is left exactly as it was, archive gone.
+TEST_F(UpdaterStepsTest, ArchiveThatDeclaresMoreThanItHoldsLeavesTheFolderAsItWas) {
+    WriteFile(folder / "kit.kvd", std::string("old kit"));
+    Offer({Executable("Korvadin", "new program"), {"kit.kvd", "new kit"},
+           {"Data/big.bin", "short", 0100644, 4096}});
+    EXPECT_NE(Run(), 0);
+    EXPECT_TRUE(Said("Can not read zip entry 'Data/big.bin'."));
+    EXPECT_EQ(host.messages.back(), "Previous version of Korvadin restored.");
+    EXPECT_TRUE(host.started.empty());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Korvadin", "kit.kvd"}));
+    EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
+    EXPECT_EQ(ReadFile(folder / "kit.kvd"), "old kit");
 }
 
 TEST_F(UpdaterStepsTest, FailureAfterTheNewProgramWasWrittenRestoresTheOldOne) {
@@ -173,6 +195,7 @@ TEST_F(UpdaterStepsTest, FailureAfterTheNewProgramWasWrittenRestoresTheOldOne) {
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_EQ(ReadFile(folder / "kit.kvd"), "old kit");
     EXPECT_FALSE(FileExists(folder / "z.txt"));
+    EXPECT_FALSE(FileExists(folder / "Korvadin-Update.zip"));
 }
 
 TEST_F(UpdaterStepsTest, UncheckedArchivesAreRemovedBeforeTheProgramIsClosed) {
