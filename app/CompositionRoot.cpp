@@ -37,6 +37,7 @@
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
 #include "app/PanelMenuActions.h"
+#include "app/SampleLibrarySeams.h"
 #include "app/ShellSeams.h"
 #include "app/StatusLogSeams.h"
 #include "devices/AudioDevices.h"
@@ -75,6 +76,7 @@
 #include "net/SystemReport.h"
 #include "net/UpdateArchive.h"
 #include "playback/KvmDocument.h"
+#include "playback/SampleLibrary.h"
 #include "playback/SamplePlayer.h"
 #include "playback/gui/DebugDialog.h"
 #include "playback/gui/KvmEditorDialog2.h"
@@ -193,7 +195,9 @@ void MainPanel::BuildParts() {
     StartUpStep("sample bank");
     if (builders.kvmDocument) kvmDocument = builders.kvmDocument(samplePlayer.get());
     StartUpStep("media document");
-    // The sample library (given the sample bank) is built here.
+    // The sample library starts on the "Samples" folder beside the program;
+    // the data file's folder replaces it when the file is read.
+    sampleLibrary = std::make_unique<SampleLibrary>(dynamic_cast<SamplePlayer*>(samplePlayer.get()));
     StartUpStep("sample library");
     if (builders.joystick) joystick = builders.joystick(this);
     StartUpStep("game-device window");
@@ -361,6 +365,7 @@ void MainPanel::FreeParts() {
     ShutdownStep("system report");
     trayIcon.reset();  // its icon leaves the tray
     ShutdownStep("tray icon");
+    sampleLibrary.reset();
     ShutdownStep("sample library");
     // The media player and editor keep their share until they go below.
     kvmDocument.reset();
@@ -498,15 +503,13 @@ wxWindow* BuildOptionsDialog(wxWindow* parent, TrackStore& tracks) {
         panel.trackPanel->PreloadSettingsWindows(liveMode);
     };
     owners.audio = panel.audioDevices;
-    // Until the sample library is built, the folder is the one the data file
-    // keeps; a chosen folder also goes to the library once it exists.
+    // The samples folder is the sample library's; a chosen one is used from
+    // the next scan on and written to the data file.
     owners.samplesFolder = [&panel]() {
-        return panel.dataRecord ? wxString::FromUTF8(panel.dataRecord->samplesFolder) : wxString();
+        return panel.sampleLibrary ? panel.sampleLibrary->folder : wxString();
     };
     owners.setSamplesFolder = [&panel](const wxString& folder) {
-        const std::string text = folder.utf8_string();
-        if (panel.dataRecord) panel.dataRecord->samplesFolder = text;
-        if (ShellHooks().setSamplesFolder) ShellHooks().setSamplesFolder(panel, text);
+        if (panel.sampleLibrary) panel.sampleLibrary->folder = folder;
     };
     owners.joystick = dynamic_cast<Joystick*>(panel.joystick);
     owners.programFolder = wxString::FromUTF8(ExecutableFolder());
@@ -587,6 +590,7 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     // through their seams.
     AddGameDeviceSeams(ShellHooks());
     AddStatusLogSeams(ShellHooks());
+    AddSampleLibrarySeams(ShellHooks());
     return builders;
 }
 

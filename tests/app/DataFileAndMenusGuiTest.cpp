@@ -207,7 +207,7 @@ TEST(MenusAndDataFile, StartAppliesTheFileAndShutdownWritesItBackUnchanged) {
     record.retriggerThreshold = 99;
     record.midiInputChannels[3] = 0;
     record.joyMax = {1000, 2000, 3000, 4000, 5000, 6000};  // no game device: kept as read
-    record.samplesFolder = "/drums/Samples";               // no sample library: kept as read
+    record.samplesFolder = "/drums/Samples";               // the library's, though missing
     record.startupFolder = "/drums/Kits";                  // folder without file: no kit
     OwnStart start(&record);
     TrackStore& store = *start.panel().trackStore;

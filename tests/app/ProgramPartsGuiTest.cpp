@@ -1,0 +1,147 @@
+// Parts of the running program met where a drummer meets them: the sample
+// library at start and through the Options window, the manual from the Help
+// menu, the windows live mode builds ahead, the set-up wizard's menu command
+// and the game devices in the system report.
+
+#include "GuiTestApp.h"
+#include "OwnStart.h"
+
+#include "app/MainFrame.h"
+#include "app/MainPanel.h"
+#include "devices/AudioDevices.h"
+#include "devices/JoystickDevices.h"
+#include "dialogs/MenuPanel.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/PianoDialog.h"
+#include "dialogs/WizardDlg.h"
+#include "engine/ExecutableFolder.h"
+#include "engine/TrackStore.h"
+#include "net/SystemReport.h"
+#include "playback/SampleLibrary.h"
+#include "storage/MainDataFile.h"
+#include "widgets/GButton.h"
+#include "widgets/ModalService.h"
+
+#include "../devices/GameDeviceFakeFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// A sample set: its folder (made with its parents) and its description.
+void MakeSampleSet(const std::string& folder, const std::string& description) {
+    std::system(("mkdir -p '" + folder + "'").c_str());
+    std::ofstream(folder + "/Sample.txt", std::ios::binary) << description;
+}
+
+std::vector<std::string> Texts(const wxArrayString& list) {
+    std::vector<std::string> texts;
+    for (const wxString& text : list) texts.push_back(text.utf8_string());
+    return texts;
+}
+
+MainDataRecord ReadDataFile() {
+    MainDataRecord record;
+    EXPECT_EQ(ReadMainDataFile("KOV.dat", "0.521", record).status, MainDataStatus::Read);
+    return record;
+}
+
+MenuPanel& MenusOf(OwnStart& start) {
+    return *dynamic_cast<MenuPanel*>(start.panel().menuPanel);
+}
+
+// A press of a picture button, as the mouse gives it.
+void Press(wxWindow& window, int id) {
+    auto* button = dynamic_cast<GButton*>(window.FindWindow(id));
+    ASSERT_NE(button, nullptr) << "no button " << id;
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+    down.SetEventObject(button);
+    up.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(down);
+    button->GetEventHandler()->ProcessEvent(up);
+}
+
+// ---- The sample library ----
+
+// Without a data file the library looks in "Samples" beside the program,
+// finds the sets there, and the folder goes into the new "KOV.dat".
+TEST(ProgramParts, AFirstStartFindsTheSampleSetsBesideTheProgram) {
+    const std::string samples = ExecutableFolder() + "/Samples";
+    const bool made = !wxDirExists(samples);
+    const std::string set = samples + "/kv-test-" + std::to_string(::getpid());
+    MakeSampleSet(set + "/Kick", "Kick 1\r\nrecorded dry\n");
+    std::system(("mkdir -p '" + set + "/Snare'").c_str());  // no description: no set
+    {
+        OwnStart start(nullptr);
+        SampleLibrary* library = start.panel().sampleLibrary.get();
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(library->folder, wxString::FromUTF8(samples));
+        const std::vector<std::string> found = Texts(library->GetSampleFolders());
+        EXPECT_NE(std::find(found.begin(), found.end(), set + "/Kick"), found.end());
+        EXPECT_EQ(std::find(found.begin(), found.end(), set + "/Snare"), found.end());
+        const std::vector<std::string> names = Texts(library->GetSampleNames());
+        EXPECT_NE(std::find(names.begin(), names.end(), "Kick 1"), names.end());
+    }
+    EXPECT_EQ(ReadDataFile().samplesFolder, samples);
+    std::system(("rm -rf '" + (made ? samples : set) + "'").c_str());
+}
+
+// The folder the data file keeps is the library's at start; a folder chosen
+// in the Options window is scanned at once, written to "KOV.dat" at the end
+// and is the library's folder at the next start.
+TEST(ProgramParts, AFolderChosenInOptionsIsKeptAndUsedAtTheNextStart) {
+    const std::string here = GuiTest::WorkingFolder();
+    const std::string first = here + "/Drum Samples", chosen = here + "/Other Samples";
+    MakeSampleSet(first + "/Snare", "Snare 1");
+    MakeSampleSet(chosen + "/Toms/Floor", "Floor Tom\n");
+    MakeSampleSet(chosen + "/Toms/Floor/Rim", "Floor Tom Rim\n");  // a set inside a set
+    MainDataRecord record = NotesOff();
+    record.samplesFolder = first;
+    {
+        OwnStart start(&record);
+        SampleLibrary& library = *start.panel().sampleLibrary;
+        EXPECT_EQ(library.folder, wxString::FromUTF8(first));
+        library.GetSampleFolders();
+        EXPECT_EQ(Texts(library.GetSampleNames()), std::vector<std::string>{"Snare 1"});
+
+        MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
+        auto* options = dynamic_cast<OptionsDialog*>(start.panel().optionsDialog);
+        ASSERT_NE(options, nullptr);
+        auto* shown = static_cast<wxTextCtrl*>(options->FindWindow(OptionsDialog::ID_SAMPLES_FOLDER));
+        EXPECT_EQ(shown->GetValue(), wxString::FromUTF8(first));
+        ModalAnswer answer;
+        answer.code = wxID_OK;
+        answer.directory = wxString::FromUTF8(chosen);
+        {
+            ScopedModalAnswerer chooser(answer);
+            Press(*options, OptionsDialog::ID_SAMPLES_BROWSE);
+            ASSERT_EQ(chooser.Requests().size(), 1u);
+            EXPECT_EQ(chooser.Requests()[0].message, "Choose the sample folder");
+            EXPECT_EQ(chooser.Requests()[0].defaultDir, wxString::FromUTF8(first));
+        }
+        EXPECT_EQ(shown->GetValue(), wxString::FromUTF8(chosen));
+        EXPECT_EQ(Texts(library.GetSampleFolders()),
+                  (std::vector<std::string>{chosen + "/Toms/Floor", chosen + "/Toms/Floor/Rim"}));
+        EXPECT_EQ(Texts(library.GetSampleNames()),
+                  (std::vector<std::string>{"Floor Tom", "Floor Tom Rim"}));
+        Press(*options, OptionsDialog::ID_OK);
+    }
+    const MainDataRecord written = ReadDataFile();
+    EXPECT_EQ(written.samplesFolder, chosen);
+    OwnStart next(&written);
+    SampleLibrary& library = *next.panel().sampleLibrary;
+    EXPECT_EQ(library.folder, wxString::FromUTF8(chosen));
+    EXPECT_EQ(library.GetSampleFolders().size(), 2u);
+}
+
+}  // namespace
