@@ -92,6 +92,7 @@
 #include <cstdio>
 #include <wx/filefn.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -583,6 +584,9 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
         return new TriggerDialog(strip, hooks);
     };
     builders.velocityDialog = RunVelocityDialog;
+    builders.openInBrowser = [](const wxString& url) {
+        return wxLaunchDefaultBrowser(url, wxBROWSER_NEW_WINDOW);
+    };
     builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
         return new VelToPosAvgDlg(strip, std::move(track), clock);
     };

@@ -87,7 +87,8 @@ void MainPanel::OpenManual() {
     wxFileName manual(wxString::FromUTF8(ExecutableFolder()), "manual.html");
     manual.AppendDir("Manual");
     // A URL of the file itself: a folder name with spaces or '#' stays one path.
-    wxLaunchDefaultBrowser(wxFileName::FileNameToURL(manual), wxBROWSER_NEW_WINDOW);
+    // A missing manual is the browser's to report.
+    if (builders.openInBrowser) builders.openInBrowser(wxFileName::FileNameToURL(manual));
 }
 
 void MainPanel::UpdateScrollBar() {

@@ -85,6 +85,10 @@ struct PartBuilders {
     // The velocity and position average view, its parent the track's strip;
     // built once per settings window, then only shown and hidden.
     std::function<wxWindow*(wxWindow* strip, TrackLookup track)> velToPosAvgDlg;
+
+    // Opens a page (the manual) in a new window of the system's web browser;
+    // false when no browser could be asked. Empty: nothing is opened.
+    std::function<bool(const wxString& url)> openInBrowser;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

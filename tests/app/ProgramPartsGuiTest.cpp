@@ -38,6 +38,11 @@
 
 namespace {
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A sample set: its folder (made with its parents) and its description.
 void MakeSampleSet(const std::string& folder, const std::string& description) {
     std::system(("mkdir -p '" + folder + "'").c_str());
@@ -142,6 +147,35 @@ TEST(ProgramParts, AFolderChosenInOptionsIsKeptAndUsedAtTheNextStart) {
     SampleLibrary& library = *next.panel().sampleLibrary;
     EXPECT_EQ(library.folder, wxString::FromUTF8(chosen));
     EXPECT_EQ(library.GetSampleFolders().size(), 2u);
+}
+
+// ---- Help > Manual ----
+
+TEST(ProgramParts, HelpManualOpensTheManualBesideTheProgram) {
+    std::vector<wxString> opened;
+    PartBuilders& builders = GuiTest::Panel().builders;
+    const auto browser = builders.openInBrowser;
+    builders.openInBrowser = [&opened](const wxString& url) {
+        opened.push_back(url);
+        return true;
+    };
+    auto* menus = dynamic_cast<MenuPanel*>(GuiTest::Panel().menuPanel);
+    ASSERT_NE(menus, nullptr);
+    menus->RunCommand(MenuPanel::ID_MANUAL);
+    builders.openInBrowser = browser;
+
+    ASSERT_EQ(opened.size(), 1u);
+    const wxFileName page = wxFileName::URLToFileName(opened[0]);
+    EXPECT_EQ(page.GetFullPath(), wxString::FromUTF8(ExecutableFolder() + "/Manual/manual.html"));
+    ASSERT_TRUE(page.FileExists()) << opened[0];
+    const std::string html = FileText(page.GetFullPath().utf8_string());
+    EXPECT_NE(html.find("<title>Korvadin 0.521 Manual</title>"), std::string::npos);
+    // It speaks of this program: its menus, its files, its sample sets.
+    for (const char* text : {"<h2 id=\"s3\">Menus</h2>", "Delete Selected Track", "KOV.dat",
+                             "Sample.txt", "</html>"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(html.find(text), std::string::npos);
+    }
 }
 
 }  // namespace
