@@ -227,8 +227,8 @@ void MainPanel::BuildParts() {
 
     LoadDataFile();
     SaveDataFile();
-    // In live mode every strip's settings window is built here (the options
-    // and piano windows join once they exist).
+    // In live mode the options and piano windows and every strip's settings
+    // window are built here.
     trackPanel->PreloadSettingsWindows(trackStore->liveMode);
 
     // From here on the engine takes signals; everything before was dropped.
@@ -251,6 +251,9 @@ void MainPanel::BuildSizer() {
     if (menuPanel) sizer->Add(menuPanel, 0, wxEXPAND);
     TrackPanelHooks hooks;
     hooks.updateScrollBar = [this] { UpdateScrollBar(); };
+    // Live mode builds the options and piano windows ahead, with the
+    // tracks' settings windows.
+    hooks.preloadMainWindows = [this] { BuildWindowsAhead(); };
     // "Delete Selected Track" is offered while a strip has the focus.
     hooks.enableMainMenuDelete = [this](bool enabled) {
         if (auto* menus = dynamic_cast<MenuPanel*>(menuPanel)) menus->EnableDeleteTrack(enabled);
@@ -287,6 +290,14 @@ void MainPanel::BuildSizer() {
     scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
     sizer->Add(scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
+}
+
+void MainPanel::BuildWindowsAhead() {
+    if (!optionsDialog && builders.optionsDialog && trackStore)
+        optionsDialog = builders.optionsDialog(this, *trackStore);
+    // The piano is built hidden, with its selector, until it is asked for.
+    if (!pianoDialog && builders.pianoDialog && midiDevices)
+        pianoDialog = builders.pianoDialog(this, *midiDevices);
 }
 
 void MainPanel::CreateDeviceLayers() {
@@ -577,7 +588,7 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.statusDialog = BuildStatusLog;
     builders.midiMonitor = BuildMidiMonitor;
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
-        return new PianoDialog(parent, midi);
+        return new PianoDialog(parent, midi, false);
     };
     builders.midiCCDialog = [](MidiCC& strip) -> wxWindow* { return new MidiCCDialog(&strip); };
     builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {

@@ -160,6 +160,8 @@ private:
     void BuildParts();
     void FreeParts();
     void BuildSizer();
+    // Live mode: the options and piano windows, built hidden.
+    void BuildWindowsAhead();
     void CreateDeviceLayers();
     void StopInputSources();
     void FreeDeviceLayers();

@@ -68,7 +68,8 @@ struct PartBuilders {
     std::function<wxWindow*(wxWindow* parent, AudioMixer& bank)> debugDialog;
     // The step sequencer, given the MIDI outputs it plays to.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
-    // The piano sends straight to the MIDI layer's opened outputs.
+    // The piano sends straight to the MIDI layer's opened outputs; built
+    // hidden, with its selector.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
 
     // The settings window of a MidiCC (controller) track, hidden, with its

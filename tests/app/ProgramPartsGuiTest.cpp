@@ -178,4 +178,56 @@ TEST(ProgramParts, HelpManualOpensTheManualBesideTheProgram) {
     }
 }
 
+// ---- Live mode ----
+
+TEST(ProgramParts, LiveModeBuildsTheOptionsAndPianoWindowsAheadHidden) {
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "live mode" : "not live");
+        MainDataRecord record = NotesOff();
+        record.liveMode = live;
+        OwnStart start(&record);
+        MainPanel& panel = start.panel();
+        auto* options = dynamic_cast<OptionsDialog*>(panel.optionsDialog);
+        auto* piano = dynamic_cast<PianoDialog*>(panel.pianoDialog);
+        if (!live) {
+            EXPECT_EQ(options, nullptr);
+            EXPECT_EQ(piano, nullptr);
+            continue;
+        }
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(piano, nullptr);
+        EXPECT_FALSE(options->IsShown());
+        EXPECT_FALSE(piano->IsShown());
+        EXPECT_FALSE(piano->selector->IsShown());
+        // The menu shows the windows built ahead.
+        MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
+        MenusOf(start).RunCommand(MenuPanel::ID_PIANO);
+        EXPECT_EQ(panel.optionsDialog, options);
+        EXPECT_EQ(panel.pianoDialog, piano);
+        EXPECT_TRUE(options->IsShown());
+        EXPECT_TRUE(piano->IsShown());
+        EXPECT_TRUE(piano->selector->IsShown());
+    }
+}
+
+TEST(ProgramParts, SwitchingLiveModeOnInOptionsBuildsThePianoAhead) {
+    const MainDataRecord record = NotesOff();
+    OwnStart start(&record);
+    MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
+    auto* options = dynamic_cast<OptionsDialog*>(start.panel().optionsDialog);
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(start.panel().pianoDialog, nullptr);
+    auto* box = static_cast<wxCheckBox*>(options->FindWindow(OptionsDialog::ID_LIVE_MODE));
+    box->SetValue(true);
+    wxCommandEvent click(wxEVT_CHECKBOX, OptionsDialog::ID_LIVE_MODE);
+    click.SetEventObject(box);
+    click.SetInt(1);
+    box->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(start.panel().trackStore->liveMode);
+    auto* piano = dynamic_cast<PianoDialog*>(start.panel().pianoDialog);
+    ASSERT_NE(piano, nullptr);
+    EXPECT_FALSE(piano->IsShown());
+    EXPECT_EQ(start.panel().optionsDialog, options);
+}
+
 }  // namespace
