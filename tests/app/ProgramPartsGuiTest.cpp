@@ -230,4 +230,57 @@ TEST(ProgramParts, SwitchingLiveModeOnInOptionsBuildsThePianoAhead) {
     EXPECT_EQ(start.panel().optionsDialog, options);
 }
 
+// ---- The set-up wizard ----
+
+// Its menu item stays disabled; the command, when run, runs the wizard
+// modally the first time, on the interfaces the audio layer really has, and
+// later only shows it again where it was left.
+TEST(ProgramParts, TheWizardCommandRunsTheWizardModallyOnTheAudioLayersInterfaces) {
+    const MainDataRecord record = NotesOff();
+    OwnStart start(&record);
+    MenuPanel& menus = MenusOf(start);
+    EXPECT_FALSE(menus.tracksMenu->IsEnabled(MenuPanel::ID_SETUP_WIZARD));
+    AudioDevices& audio = *start.panel().audioDevices;
+    const std::vector<std::string> apis = audio.GetInputApiNames();
+
+    std::vector<std::string> offered;
+    std::vector<bool> enabled, selected;
+    int pageAfterNext = 0;
+    ScopedModalAnswerer run([&](const ModalRequest& request) {
+        ModalAnswer answer;
+        auto* wizard = dynamic_cast<WizardDlg*>(request.window);
+        if (request.kind != ModalRequest::Kind::Window || !wizard) return answer;
+        for (int i = 0; i < wizard->ApiButtonCount(); ++i) {
+            offered.push_back(wizard->ApiButton(i)->GetLabel().utf8_string());
+            enabled.push_back(wizard->ApiButton(i)->IsEnabled());
+            selected.push_back(wizard->ApiButton(i)->GetValue());
+        }
+        Press(*wizard, WizardDlg::ID_API_NEXT);
+        pageAfterNext = wizard->CurrentPage();
+        answer.code = wxID_CANCEL;
+        return answer;
+    });
+    menus.RunCommand(MenuPanel::ID_SETUP_WIZARD);
+    ASSERT_EQ(run.Requests().size(), 1u);
+    EXPECT_EQ(run.Requests()[0].kind, ModalRequest::Kind::Window);
+    EXPECT_EQ(run.Requests()[0].message, "Drum Setup Wizard");
+    EXPECT_EQ(offered, apis);
+    EXPECT_EQ(enabled, std::vector<bool>(apis.size(), true));
+    std::vector<bool> last(apis.size(), false);
+    if (!last.empty()) last.back() = true;
+    EXPECT_EQ(selected, last);
+    EXPECT_EQ(pageAfterNext, 2);
+    if (!apis.empty()) {
+        EXPECT_EQ(audio.inputApi, apis.back());
+    }
+
+    menus.RunCommand(MenuPanel::ID_SETUP_WIZARD);
+    EXPECT_EQ(run.Requests().size(), 1u) << "the second opening is not modal";
+    auto* wizard = dynamic_cast<WizardDlg*>(start.panel().wizardDialog);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->IsShown());
+    EXPECT_EQ(wizard->CurrentPage(), 2);
+    EXPECT_FALSE(menus.tracksMenu->IsEnabled(MenuPanel::ID_SETUP_WIZARD));
+}
+
 }  // namespace
