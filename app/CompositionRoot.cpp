@@ -211,6 +211,7 @@ void MainPanel::BuildParts() {
         SystemFacts facts;
         facts.version = version.ToStdString(wxConvUTF8);
         GatherDeviceFacts(audioDevices, midiDevices, trackStore, facts);
+        GatherGameDeviceFacts(dynamic_cast<Joystick*>(joystick), facts);
         facts.splashScreen = splashScreen == 1;
         facts.toolTips = toolTips == 1;
         facts.startupFile = startupFile.ToStdString(wxConvUTF8);

@@ -283,4 +283,48 @@ TEST(ProgramParts, TheWizardCommandRunsTheWizardModallyOnTheAudioLayersInterface
     EXPECT_FALSE(menus.tracksMenu->IsEnabled(MenuPanel::ID_SETUP_WIZARD));
 }
 
+// ---- The system report ----
+
+// The game devices present and opened, the polling period the devices run
+// with and the first device's axis limits, gathered from the game-device layer.
+TEST(ProgramParts, TheSystemReportTellsTheGameDevicesAndTheirSettings) {
+    {
+        SCOPED_TRACE("no data file, no device");
+        OwnStart start(nullptr);
+        const SystemFacts facts = start.panel().systemReport->Gather();
+        EXPECT_EQ(facts.joystickPollSpeed, 10);
+        EXPECT_TRUE(facts.selectedGameDevices.empty());
+        EXPECT_NE(start.panel().systemReport->Build().find("\n   joystickPollSpeed = 10\n"),
+                  std::string::npos);
+    }
+    GameDeviceFakeFolder devices;
+    devices.Plug(0, "Pad", {0, 1, 2}, 4);
+    devices.Plug(1, "Drum Kit", {0, 1}, 8);
+    ::setenv("KORVADIN_JOYSTICK_DIR", devices.Folder().c_str(), 1);
+    MainDataRecord record = NotesOff();
+    record.gameDevices = {"Drum Kit"};
+    record.joystickPollSpeed = 20;
+    record.joyMax = {1000, 2000, 3000, 4000, 5000, 6000};
+    {
+        OwnStart start(&record);
+        auto* layer = dynamic_cast<JoystickDevices*>(start.panel().joystick);
+        ASSERT_NE(layer, nullptr);
+        const SystemFacts facts = start.panel().systemReport->Gather();
+        EXPECT_EQ(facts.gameDevices, (std::vector<std::string>{"Pad", "Drum Kit"}));
+        EXPECT_EQ(facts.selectedGameDevices, std::vector<std::string>{"Drum Kit"});
+        EXPECT_EQ(facts.joystickPollSpeed, 20);
+        for (int axis = 0; axis < 6; ++axis) {
+            SCOPED_TRACE(axis);
+            EXPECT_EQ(facts.joyMax[axis], record.joyMax[static_cast<size_t>(axis)]);
+            EXPECT_EQ(facts.joyMin[axis], layer->GetJoyMin(axis));
+        }
+        const std::string text = start.panel().systemReport->Build();
+        EXPECT_NE(text.find("\nGAME DEVICES: \nPad\nDrum Kit\n\nSELECTED GAME DEVICES: \nDrum Kit\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\n   joyMaxV = 6000"), std::string::npos);
+    }
+    ::unsetenv("KORVADIN_JOYSTICK_DIR");
+}
+
 }  // namespace
