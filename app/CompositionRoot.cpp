@@ -37,6 +37,7 @@
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
 #include "app/PanelMenuActions.h"
+#include "app/SampleLibrarySeams.h"
 #include "app/ShellSeams.h"
 #include "app/StatusLogSeams.h"
 #include "devices/AudioDevices.h"
@@ -75,6 +76,7 @@
 #include "net/SystemReport.h"
 #include "net/UpdateArchive.h"
 #include "playback/KvmDocument.h"
+#include "playback/SampleLibrary.h"
 #include "playback/SamplePlayer.h"
 #include "playback/gui/DebugDialog.h"
 #include "playback/gui/KvmEditorDialog2.h"
@@ -90,6 +92,7 @@
 #include <cstdio>
 #include <wx/filefn.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -193,7 +196,9 @@ void MainPanel::BuildParts() {
     StartUpStep("sample bank");
     if (builders.kvmDocument) kvmDocument = builders.kvmDocument(samplePlayer.get());
     StartUpStep("media document");
-    // The sample library (given the sample bank) is built here.
+    // The sample library starts on the "Samples" folder beside the program;
+    // the data file's folder replaces it when the file is read.
+    sampleLibrary = std::make_unique<SampleLibrary>(dynamic_cast<SamplePlayer*>(samplePlayer.get()));
     StartUpStep("sample library");
     if (builders.joystick) joystick = builders.joystick(this);
     StartUpStep("game-device window");
@@ -206,6 +211,7 @@ void MainPanel::BuildParts() {
         SystemFacts facts;
         facts.version = version.ToStdString(wxConvUTF8);
         GatherDeviceFacts(audioDevices, midiDevices, trackStore, facts);
+        GatherGameDeviceFacts(dynamic_cast<Joystick*>(joystick), facts);
         facts.splashScreen = splashScreen == 1;
         facts.toolTips = toolTips == 1;
         facts.startupFile = startupFile.ToStdString(wxConvUTF8);
@@ -222,8 +228,8 @@ void MainPanel::BuildParts() {
 
     LoadDataFile();
     SaveDataFile();
-    // In live mode every strip's settings window is built here (the options
-    // and piano windows join once they exist).
+    // In live mode the options and piano windows and every strip's settings
+    // window are built here.
     trackPanel->PreloadSettingsWindows(trackStore->liveMode);
 
     // From here on the engine takes signals; everything before was dropped.
@@ -246,6 +252,9 @@ void MainPanel::BuildSizer() {
     if (menuPanel) sizer->Add(menuPanel, 0, wxEXPAND);
     TrackPanelHooks hooks;
     hooks.updateScrollBar = [this] { UpdateScrollBar(); };
+    // Live mode builds the options and piano windows ahead, with the
+    // tracks' settings windows.
+    hooks.preloadMainWindows = [this] { BuildWindowsAhead(); };
     // "Delete Selected Track" is offered while a strip has the focus.
     hooks.enableMainMenuDelete = [this](bool enabled) {
         if (auto* menus = dynamic_cast<MenuPanel*>(menuPanel)) menus->EnableDeleteTrack(enabled);
@@ -282,6 +291,14 @@ void MainPanel::BuildSizer() {
     scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
     sizer->Add(scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
+}
+
+void MainPanel::BuildWindowsAhead() {
+    if (!optionsDialog && builders.optionsDialog && trackStore)
+        optionsDialog = builders.optionsDialog(this, *trackStore);
+    // The piano is built hidden, with its selector, until it is asked for.
+    if (!pianoDialog && builders.pianoDialog && midiDevices)
+        pianoDialog = builders.pianoDialog(this, *midiDevices);
 }
 
 void MainPanel::CreateDeviceLayers() {
@@ -361,6 +378,7 @@ void MainPanel::FreeParts() {
     ShutdownStep("system report");
     trayIcon.reset();  // its icon leaves the tray
     ShutdownStep("tray icon");
+    sampleLibrary.reset();
     ShutdownStep("sample library");
     // The media player and editor keep their share until they go below.
     kvmDocument.reset();
@@ -499,15 +517,13 @@ wxWindow* BuildOptionsDialog(wxWindow* parent, TrackStore& tracks) {
         panel.trackPanel->PreloadSettingsWindows(liveMode);
     };
     owners.audio = panel.audioDevices;
-    // Until the sample library is built, the folder is the one the data file
-    // keeps; a chosen folder also goes to the library once it exists.
+    // The samples folder is the sample library's; a chosen one is used from
+    // the next scan on and written to the data file.
     owners.samplesFolder = [&panel]() {
-        return panel.dataRecord ? wxString::FromUTF8(panel.dataRecord->samplesFolder) : wxString();
+        return panel.sampleLibrary ? panel.sampleLibrary->folder : wxString();
     };
     owners.setSamplesFolder = [&panel](const wxString& folder) {
-        const std::string text = folder.utf8_string();
-        if (panel.dataRecord) panel.dataRecord->samplesFolder = text;
-        if (ShellHooks().setSamplesFolder) ShellHooks().setSamplesFolder(panel, text);
+        if (panel.sampleLibrary) panel.sampleLibrary->folder = folder;
     };
     owners.joystick = dynamic_cast<Joystick*>(panel.joystick);
     owners.programFolder = wxString::FromUTF8(ExecutableFolder());
@@ -574,13 +590,16 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.statusDialog = BuildStatusLog;
     builders.midiMonitor = BuildMidiMonitor;
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
-        return new PianoDialog(parent, midi);
+        return new PianoDialog(parent, midi, false);
     };
     builders.midiCCDialog = [](MidiCC& strip) -> wxWindow* { return new MidiCCDialog(&strip); };
     builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {
         return new TriggerDialog(strip, hooks);
     };
     builders.velocityDialog = RunVelocityDialog;
+    builders.openInBrowser = [](const wxString& url) {
+        return wxLaunchDefaultBrowser(url, wxBROWSER_NEW_WINDOW);
+    };
     builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
         return new VelToPosAvgDlg(strip, std::move(track), clock);
     };
@@ -588,6 +607,7 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     // through their seams.
     AddGameDeviceSeams(ShellHooks());
     AddStatusLogSeams(ShellHooks());
+    AddSampleLibrarySeams(ShellHooks());
     return builders;
 }
 

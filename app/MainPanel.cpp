@@ -87,7 +87,8 @@ void MainPanel::OpenManual() {
     wxFileName manual(wxString::FromUTF8(ExecutableFolder()), "manual.html");
     manual.AppendDir("Manual");
     // A URL of the file itself: a folder name with spaces or '#' stays one path.
-    wxLaunchDefaultBrowser(wxFileName::FileNameToURL(manual), wxBROWSER_NEW_WINDOW);
+    // A missing manual is the browser's to report.
+    if (builders.openInBrowser) builders.openInBrowser(wxFileName::FileNameToURL(manual));
 }
 
 void MainPanel::UpdateScrollBar() {
@@ -156,10 +157,16 @@ void MainPanel::ShowOptionsDialog() {
     });
 }
 void MainPanel::ShowWizardDialog() {
-    ShowDialog(wizardDialog, [this]() {
-        return builders.wizardDialog && trackStore ? builders.wizardDialog(this, *trackStore)
-                                                   : nullptr;
-    });
+    // Later openings show the wizard again, without a modal run, on the page
+    // where it was left.
+    if (wizardDialog) {
+        ShowDialog(wizardDialog, nullptr);
+        return;
+    }
+    if (!builders.wizardDialog || !trackStore) return;
+    // The first opening walks the user through it modally; it is then kept.
+    wizardDialog = builders.wizardDialog(this, *trackStore);
+    if (auto* wizard = dynamic_cast<wxDialog*>(wizardDialog)) ModalService::ShowModal(*wizard);
 }
 void MainPanel::ShowAboutDialog() {
     ShowDialog(aboutDialog, [this]() {

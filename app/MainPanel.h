@@ -26,6 +26,7 @@ class SystemReport;
 struct MainDataRecord;
 class PanelMenuActions;
 class KvmDocument;
+class SampleLibrary;
 class TrayIcon;
 
 // The one panel that fills the main frame. It owns every long-lived object
@@ -123,6 +124,8 @@ public:
     // The media document, built after the sample bank; the media player and
     // editor share it, so it stays readable for them until they go too.
     std::shared_ptr<KvmDocument> kvmDocument;
+    // The samples folder and the sample sets in it, on the sample bank.
+    std::unique_ptr<SampleLibrary> sampleLibrary;
     wxWindow* joystick = nullptr;
     wxString kitFolder;
     wxString kitFileName;
@@ -157,6 +160,8 @@ private:
     void BuildParts();
     void FreeParts();
     void BuildSizer();
+    // Live mode: the options and piano windows, built hidden.
+    void BuildWindowsAhead();
     void CreateDeviceLayers();
     void StopInputSources();
     void FreeDeviceLayers();

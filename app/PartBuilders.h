@@ -68,7 +68,8 @@ struct PartBuilders {
     std::function<wxWindow*(wxWindow* parent, AudioMixer& bank)> debugDialog;
     // The step sequencer, given the MIDI outputs it plays to.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
-    // The piano sends straight to the MIDI layer's opened outputs.
+    // The piano sends straight to the MIDI layer's opened outputs; built
+    // hidden, with its selector.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
 
     // The settings window of a MidiCC (controller) track, hidden, with its
@@ -85,6 +86,10 @@ struct PartBuilders {
     // The velocity and position average view, its parent the track's strip;
     // built once per settings window, then only shown and hidden.
     std::function<wxWindow*(wxWindow* strip, TrackLookup track)> velToPosAvgDlg;
+
+    // Opens a page (the manual) in a new window of the system's web browser;
+    // false when no browser could be asked. Empty: nothing is opened.
+    std::function<bool(const wxString& url)> openInBrowser;
 };
 
 // Called with the name of every step of the start-up and of the shutdown as

@@ -106,7 +106,7 @@ void TranparentWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
 
 // ---- The piano window ----
 
-PianoDialog::PianoDialog(wxWindow* parent, MidiOutput& midiOutputs)
+PianoDialog::PianoDialog(wxWindow* parent, MidiOutput& midiOutputs, bool shown)
     : wxDialog(parent, wxID_ANY, "Piano", wxDefaultPosition, wxSize(600, 300),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
       outputs(midiOutputs) {
@@ -122,7 +122,9 @@ PianoDialog::PianoDialog(wxWindow* parent, MidiOutput& midiOutputs)
     Bind(wxEVT_CLOSE_WINDOW, &PianoDialog::OnClose, this);
     Centre();
     Arrange();
-    Show();
+    // Shown and hidden again at once, a window could still come up once the
+    // window system maps it: one built ahead is never shown.
+    if (shown) Show();
 }
 
 PianoDialog::~PianoDialog() {

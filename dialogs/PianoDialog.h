@@ -52,8 +52,9 @@ public:
     static constexpr int NOTE_CHANNEL_10 = 0x98;
     static constexpr int NOTE_VELOCITY = 64;
 
-    // Shown, with its selector.
-    PianoDialog(wxWindow* parent, MidiOutput& outputs);
+    // Shown, with its selector; built ahead (shown false) both stay hidden
+    // until the window is asked for.
+    PianoDialog(wxWindow* parent, MidiOutput& outputs, bool shown = true);
     ~PianoDialog() override;
 
     bool Show(bool show = true) override;

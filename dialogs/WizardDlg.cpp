@@ -22,19 +22,14 @@ const wxColour INK(220, 220, 220);
 const wxColour METAL(200, 170, 60);
 const wxSize ILLUSTRATION(200, 200);
 
-// The interfaces the first page offers: the name the audio layer lists and
-// the button's text.
-struct ApiChoice {
-    const char* apiName;
-    const char* label;
-    int y;
-};
-const ApiChoice API_CHOICES[] = {{"MME", "Windows MME", 50},
-                                 {"Windows DirectSound", "Windows Direct Sound", 75},
-                                 {"ASIO", "Asio (recommended)", 100}};
+// Page 1's choices: one radio button per host interface, below each other
+// beside a narrower picture, so that "JACK Audio Connection Kit" shows whole.
+const wxSize FIRST_ILLUSTRATION(170, 200);
+const wxPoint FIRST_API_CHOICE(190, 50);
+const int API_CHOICE_STEP = 25;
 
-wxBitmap Illustration(const std::function<void(wxDC&)>& draw) {
-    wxBitmap picture(ILLUSTRATION.x, ILLUSTRATION.y);
+wxBitmap Illustration(const std::function<void(wxDC&)>& draw, const wxSize& size) {
+    wxBitmap picture(size.x, size.y);
     wxMemoryDC dc(picture);
     dc.SetBackground(wxBrush(PAGE_BACKGROUND));
     dc.Clear();
@@ -113,31 +108,29 @@ void WizardDlg::CreatePages() {
     for (int i = 0; i < PAGE_COUNT; ++i) {
         pages[i] = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(400, 500), wxNO_BORDER);
         pages[i]->SetBackgroundColour(PAGE_BACKGROUND);
-        new wxStaticBitmap(pages[i], wxID_ANY, Illustration(drawings[i]), wxPoint(10, 10));
+        new wxStaticBitmap(pages[i], wxID_ANY,
+                           Illustration(drawings[i], i == 0 ? FIRST_ILLUSTRATION : ILLUSTRATION),
+                           wxPoint(10, 10));
     }
     const wxSize next(60, 22);
 
-    // Page 1: the interfaces the audio layer offers are enabled; the last of
-    // them in the layer's order ends selected.
-    const int ids[] = {ID_MME, ID_DIRECT_SOUND, ID_ASIO};
-    for (int i = 0; i < 3; ++i) {
-        apiButtons[i] = new wxRadioButton(pages[0], ids[i], API_CHOICES[i].label,
-                                          wxPoint(250, API_CHOICES[i].y), wxDefaultSize,
-                                          i == 0 ? wxRB_GROUP : 0);
-        // Small enough that the longest label fits beside the picture.
-        apiButtons[i]->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)));
-        apiButtons[i]->SetValue(false);
-        apiButtons[i]->Disable();
-    }
+    // Page 1: every host interface the audio layer offers, named as the
+    // audio library names it; the last of them in the layer's order ends
+    // selected.
     AudioDevices* audio = trackStore.audioDevices;
-    for (const auto& name : audio ? audio->GetInputApiNames() : std::vector<std::string>{}) {
-        for (int i = 0; i < 3; ++i) {
-            if (name != API_CHOICES[i].apiName) continue;
-            apiButtons[i]->Enable();
-            apiButtons[i]->SetForegroundColour(INK);
-            apiButtons[i]->SetValue(true);
-        }
+    apiNames = audio ? audio->GetInputApiNames() : std::vector<std::string>{};
+    for (size_t i = 0; i < apiNames.size(); ++i) {
+        const int id = ID_FIRST_API + static_cast<int>(i);
+        auto* choice = new wxRadioButton(
+            pages[0], id <= ID_LAST_API ? id : wxID_ANY, wxString::FromUTF8(apiNames[i]),
+            FIRST_API_CHOICE + wxPoint(0, API_CHOICE_STEP * static_cast<int>(i)), wxDefaultSize,
+            i == 0 ? wxRB_GROUP : 0);
+        choice->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)));
+        choice->SetSize(choice->GetBestSize());
+        choice->SetForegroundColour(INK);
+        apiButtons.push_back(choice);
     }
+    if (!apiButtons.empty()) apiButtons.back()->SetValue(true);
     AddButton(pages[0], ID_API_NEXT, "Next", wxPoint(320, 240), next);
 
     // Page 2: the input devices.
@@ -160,9 +153,8 @@ void WizardDlg::ShowPage(int number) {
 void WizardDlg::OnApiNextButton(GButtonEvent&) {
     AudioDevices* audio = trackStore.audioDevices;
     if (!audio) return;
-    for (int i = 0; i < 3; ++i)
-        if (apiButtons[i]->IsEnabled() && apiButtons[i]->GetValue())
-            audio->LoadInputApi(API_CHOICES[i].apiName);
+    for (size_t i = 0; i < apiButtons.size(); ++i)
+        if (apiButtons[i]->GetValue()) audio->LoadInputApi(apiNames[i]);
     DeviceDialogLook::Fill(*deviceList, audio->GetInputDeviceNames(audio->inputApi));
     ShowPage(2);
 }

@@ -2,11 +2,14 @@
 // "Drum Setup Wizard": the first audio set-up in four pages, forward only:
 // the audio host interface, the input devices (opened at once), a first
 // Trigger track, done. Built once; a later opening shows the page where it
-// was left. Whoever opens it runs it modally (ShowModal) the first time.
+// was left. Whoever opens it runs it modally the first time (through the
+// modal service, so that tests can work it without a modal loop).
 
 #include <wx/dialog.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 class GButtonEvent;
 class TrackStore;
@@ -18,9 +21,8 @@ class WizardDlg : public wxDialog {
 public:
     enum {
         ID_API_NEXT = 208,
-        ID_MME = 209,
-        ID_DIRECT_SOUND = 210,
-        ID_ASIO = 211,
+        ID_FIRST_API = 209,  // to 211: the first three host interfaces
+        ID_LAST_API = 211,
         ID_DEVICES_NEXT = 212,
         ID_ADD_TRACK = 213,
         ID_CLOSE = 214,
@@ -33,7 +35,9 @@ public:
 
     // The page shown, 1 to 4.
     int CurrentPage() const { return page; }
-    wxRadioButton* ApiButton(int index) const { return apiButtons[index]; }
+    // Page 1's choices, one per host interface of the audio layer, in its order.
+    int ApiButtonCount() const { return static_cast<int>(apiButtons.size()); }
+    wxRadioButton* ApiButton(int index) const { return apiButtons.at(static_cast<size_t>(index)); }
     wxListBox* DeviceList() const { return deviceList; }
 
 private:
@@ -47,7 +51,8 @@ private:
 
     TrackStore& trackStore;
     std::array<wxPanel*, PAGE_COUNT> pages{};
-    std::array<wxRadioButton*, 3> apiButtons{};
+    std::vector<wxRadioButton*> apiButtons;
+    std::vector<std::string> apiNames;  // the interface of each button
     wxListBox* deviceList = nullptr;
     int page = 1;
 };

@@ -1,6 +1,7 @@
 #include "net/DeviceFacts.h"
 
 #include "devices/AudioDevices.h"
+#include "devices/JoystickDevices.h"
 #include "devices/MidiDevices.h"
 #include "engine/TrackStore.h"
 
@@ -47,5 +48,16 @@ void GatherDeviceFacts(AudioDevices* audio, MidiDevices* midi, const TrackStore*
         facts.midiThru = store->midiThru;
         facts.retriggerSafty = store->retriggerSafty;
         facts.retriggerThreshold = store->retriggerThreshold;
+    }
+}
+
+void GatherGameDeviceFacts(JoystickDevices* devices, SystemFacts& facts) {
+    if (!devices) return;
+    facts.gameDevices = devices->GetDeviceNames();
+    facts.selectedGameDevices = devices->GetOpenNames();
+    facts.joystickPollSpeed = devices->joystickPollSpeed;
+    for (int axis = AXIS_X; axis < GAME_AXIS_COUNT; ++axis) {
+        facts.joyMin[axis] = devices->GetJoyMin(axis);
+        facts.joyMax[axis] = devices->GetJoyMax(axis);
     }
 }

@@ -29,7 +29,11 @@ void AppendOption(std::string& text, const std::string& key, const std::string& 
 SystemReport::SystemReport(Gatherer g) : gather(std::move(g)) {}
 
 std::string SystemReport::Build() const {
-    return Format(gather ? gather() : SystemFacts());
+    return Format(Gather());
+}
+
+SystemFacts SystemReport::Gather() const {
+    return gather ? gather() : SystemFacts();
 }
 
 std::string SystemReport::Format(const SystemFacts& facts) {

@@ -40,6 +40,8 @@ public:
 
     // The report text, made afresh.
     std::string Build() const;
+    // The facts a report made now would tell.
+    SystemFacts Gather() const;
 
     // The text for the given facts.
     static std::string Format(const SystemFacts& facts);

@@ -80,13 +80,15 @@ void TrackPanel::DeleteTrackLater(int track) {
 
 void TrackPanel::PreloadSettingsWindows(bool liveMode) {
     if (!trackStore) return;
-    if (liveMode && hooks.makeSettingsDialog) {
+    if (liveMode && (hooks.makeSettingsDialog || hooks.preloadMainWindows)) {
         auto* waiting = new wxDialog(nullptr, wxID_ANY, "Pre-Loading Windows . . .",
                                      wxDefaultPosition, PRELOAD_WINDOW_SIZE, wxCAPTION);
         waiting->Centre(wxBOTH);
         waiting->Show();
         waiting->Update();
-        for (int track = 1; track <= trackStore->trackCount; ++track) {
+        if (hooks.preloadMainWindows) hooks.preloadMainWindows();
+        for (int track = 1; track <= trackStore->trackCount && hooks.makeSettingsDialog;
+             ++track) {
             TrackStrip* strip = TrackPanelView::StripOf(trackStore->tracks[track]);
             if (strip && !strip->settingsDialog)
                 strip->settingsDialog = hooks.makeSettingsDialog(*strip);

@@ -19,6 +19,11 @@ struct TrackPanelHooks {
     // The main menu's "Delete Selected Track" follows the strips' focus.
     std::function<void(bool enabled)> enableMainMenuDelete;
 
+    // Live mode: builds the main panel's windows that live mode builds
+    // ahead (the options and piano windows), hidden, before the tracks'
+    // settings windows; called while the waiting window shows.
+    std::function<void()> preloadMainWindows;
+
     // Fits the main panel's scroll bar to the number of tracks and copies its
     // offset back into the track panel.
     std::function<void()> updateScrollBar;

@@ -1,6 +1,7 @@
 #include "widgets/ModalService.h"
 
 #include <utility>
+#include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -109,6 +110,17 @@ ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& messag
     answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
     if (answer.Confirmed()) answer.directory = dialog.GetPath();
     return answer;
+}
+
+int ModalService::ShowModal(wxDialog& dialog) {
+    ModalRequest request;
+    request.kind = ModalRequest::Kind::Window;
+    request.parent = dialog.GetParent();
+    request.message = dialog.GetTitle();
+    request.name = dialog.GetName();
+    request.window = &dialog;
+    if (HasAnswerer()) return CurrentAnswerer()(request).code;
+    return dialog.ShowModal();
 }
 
 ScopedModalAnswerer::ScopedModalAnswerer(ModalService::Answerer answerer)

@@ -1,6 +1,6 @@
 #pragma once
-// Every modal message box, question, file dialog and folder chooser of the
-// program goes through here, so that tests can answer them without a window
+// Every modal message box, question, file dialog, folder chooser and modal
+// run of one of the program's own dialogs goes through here, so that tests can answer them without a window
 // ever blocking. With no answerer installed the real dialog is shown.
 //
 // Tests install an answerer (ScopedModalAnswerer) that records each request
@@ -12,10 +12,11 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxWindow;
 
 struct ModalRequest {
-    enum class Kind { Message, File, Dir };
+    enum class Kind { Message, File, Dir, Window };
 
     Kind kind = Kind::Message;
     wxWindow* parent = nullptr;
@@ -26,6 +27,7 @@ struct ModalRequest {
     wxString defaultFile;  // file dialog default file name
     wxString wildcard;     // file dialog type list
     wxString name;         // window name of the dialog
+    wxWindow* window = nullptr;  // Window: the dialog to run modally
 };
 
 struct ModalAnswer {
@@ -60,6 +62,12 @@ public:
     static ModalAnswer ShowDirDialog(wxWindow* parent, const wxString& message,
                                      const wxString& defaultPath, long style = -1,
                                      const wxString& name = "wxDirCtrl");
+
+    // Runs one of the program's own dialogs modally and returns the code
+    // that ended the run. With an answerer installed the answerer stands in
+    // for the run (it may work the dialog's controls) and its code is
+    // returned; the dialog is then never shown modally.
+    static int ShowModal(wxDialog& dialog);
 
     // Installs the answerer; an empty function restores the real dialogs.
     static void SetAnswerer(Answerer answerer);

@@ -4,6 +4,7 @@
 // start and written at shutdown with its messages.
 
 #include "GuiTestApp.h"
+#include "OwnStart.h"
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
@@ -47,46 +48,6 @@ std::string Image(const MainDataRecord& record, const std::string& version) {
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A main window of its own, started on the data file the test wrote; on
-// leaving it goes (writing the data file) and the program's own panel takes
-// the engine back.
-struct OwnStart {
-    explicit OwnStart(const MainDataRecord* record, const std::string& fileVersion = "0.521") {
-        std::remove("KOV.dat");
-        if (record) {
-            std::string error;
-            EXPECT_TRUE(WriteMainDataFile("KOV.dat", *record, fileVersion, &error)) << error;
-        }
-        requestsBefore = GuiTest::ModalRequests().size();
-        frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
-        GuiTest::Pump(200);
-    }
-    ~OwnStart() { Close(); }
-    void Close() {
-        if (!frame) return;
-        frame->Destroy();
-        frame = nullptr;
-        GuiTest::Pump(300);
-        GuiTest::GiveEngineBackToProgram();
-    }
-    std::vector<ModalRequest> NewRequests() const {
-        const auto& all = GuiTest::ModalRequests();
-        return {all.begin() + static_cast<long>(requestsBefore), all.end()};
-    }
-    MainPanel& panel() { return *frame->mainPanel; }
-
-    MainFrame* frame = nullptr;
-    size_t requestsBefore = 0;
-};
-
-MainDataRecord NotesOff() {
-    MainDataRecord record;
-    record.splashScreen = 0;
-    record.showVersionNotes = 0;
-    record.frameX = 30, record.frameY = 40;
-    return record;
 }
 
 TEST(MenusAndDataFile, MenuBarIsTheProgramsAndTheFirstStartShowsTheNotesAndWritesTheFile) {
@@ -246,7 +207,7 @@ TEST(MenusAndDataFile, StartAppliesTheFileAndShutdownWritesItBackUnchanged) {
     record.retriggerThreshold = 99;
     record.midiInputChannels[3] = 0;
     record.joyMax = {1000, 2000, 3000, 4000, 5000, 6000};  // no game device: kept as read
-    record.samplesFolder = "/drums/Samples";               // no sample library: kept as read
+    record.samplesFolder = "/drums/Samples";               // the library's, though missing
     record.startupFolder = "/drums/Kits";                  // folder without file: no kit
     OwnStart start(&record);
     TrackStore& store = *start.panel().trackStore;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/splash.h>
 
 namespace {
@@ -246,6 +247,9 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
         // Makes the panel build its dialog with `build`.
         std::function<void(PartBuilders&, Build)> install;
         wxWindow* MainPanel::*field;
+        // The set-up wizard's first opening is a modal run (through the modal
+        // service, which the tests answer), not a show.
+        bool modalFirst = false;
     };
     // The dialogs' builders take what each dialog needs; here only the parent counts.
     const Opener openers[] = {
@@ -271,7 +275,7 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
          [](PartBuilders& b, Build build) {
              b.wizardDialog = [build](wxWindow* p, TrackStore&) { return build(p); };
          },
-         &MainPanel::wizardDialog},
+         &MainPanel::wizardDialog, true},
         {"about", &MainPanel::ShowAboutDialog,
          [](PartBuilders& b, Build build) {
              b.aboutDialog = [build](wxWindow* p, const wxString&, Client*, const SystemReport*) {
@@ -300,16 +304,25 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
     for (const Opener& o : openers) {
         SCOPED_TRACE(o.name);
         int built = 0;
-        o.install(panel.builders, [&built](wxWindow* parent) {
+        o.install(panel.builders, [&built, &o](wxWindow* parent) -> wxWindow* {
             ++built;
+            if (o.modalFirst) return new wxDialog(parent, wxID_ANY, o.name);
             auto* dialog = new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(20, 20));
             dialog->Hide();
             return dialog;
         });
+        const size_t asked = GuiTest::ModalRequests().size();
         (panel.*o.open)();
         wxWindow* first = panel.*o.field;
         ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(first->IsShown());
+        if (o.modalFirst) {
+            ASSERT_EQ(GuiTest::ModalRequests().size(), asked + 1);
+            EXPECT_EQ(GuiTest::ModalRequests().back().kind, ModalRequest::Kind::Window);
+            EXPECT_EQ(GuiTest::ModalRequests().back().window, first);
+        } else {
+            EXPECT_EQ(GuiTest::ModalRequests().size(), asked);
+            EXPECT_TRUE(first->IsShown());
+        }
         first->Hide();  // the user closes it: hidden, never destroyed
         (panel.*o.open)();
         EXPECT_EQ(panel.*o.field, first);

@@ -1,5 +1,5 @@
 // The set-up wizard, opened directly (its menu item stays disabled): the
-// interfaces it offers, the device page's check, the devices it opens and
+// host interfaces it offers, the device page's check, the devices it opens and
 // the track it adds, page by page.
 
 #include "DeviceDialogGuiRig.h"
@@ -9,6 +9,7 @@
 #include "engine/TrackStore.h"
 #include "widgets/ModalService.h"
 
+#include <algorithm>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 
@@ -40,25 +41,49 @@ protected:
     WizardDlg* wizard = nullptr;
 };
 
-TEST_F(WizardTest, OffersOnlyTheInterfacesTheAudioLayerHas) {
+// Page 1 offers every host interface of the audio layer by the name the
+// audio library gives it, JACK among them while a JACK server runs; the last
+// ends selected, and Next takes the one chosen.
+TEST_F(WizardTest, OffersTheInterfacesTheAudioLayerHas) {
     EXPECT_EQ(wizard->GetTitle(), "Drum Setup Wizard");
     EXPECT_EQ(wizard->GetClientSize(), wxSize(400, 300));
     EXPECT_EQ(wizard->GetParent(), frame);
     EXPECT_EQ(wizard->CurrentPage(), 1);
-    // None of the three is an interface of this machine's audio library, so
-    // Next keeps the interface in force.
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(wizard->ApiButton(i)->IsEnabled());
+    const Names apis = audio->GetInputApiNames();
+    ASSERT_NE(std::find(apis.begin(), apis.end(), JACK), apis.end());
+    ASSERT_EQ(wizard->ApiButtonCount(), static_cast<int>(apis.size()));
+    for (int i = 0; i < wizard->ApiButtonCount(); ++i) {
+        SCOPED_TRACE(apis[static_cast<size_t>(i)]);
+        wxRadioButton* choice = wizard->ApiButton(i);
+        EXPECT_EQ(choice->GetLabel().utf8_string(), apis[static_cast<size_t>(i)]);
+        EXPECT_TRUE(choice->IsEnabled());
+        EXPECT_EQ(choice->GetValue(), i + 1 == wizard->ApiButtonCount());
+        // The whole name shows beside the picture, inside the window.
+        EXPECT_GE(choice->GetSize().GetWidth(), choice->GetBestSize().GetWidth());
+        EXPECT_LE(choice->GetRect().GetRight(), wizard->GetClientSize().GetWidth());
     }
-    EXPECT_EQ(wizard->ApiButton(0)->GetLabel(), "Windows MME");
+    DialogRig::ShowAndWait(*wizard);
     DialogRig::Screenshot(*wizard, "wizard_page1");
+
+    // Next takes the interface chosen, here one that is not in force.
+    const auto other = std::find_if(apis.begin(), apis.end(),
+                                    [](const std::string& api) { return api != JACK; });
+    if (other == apis.end()) return;
+    wizard->ApiButton(static_cast<int>(other - apis.begin()))->SetValue(true);
+    DialogRig::Push(*wizard, WizardDlg::ID_API_NEXT);
+    EXPECT_EQ(audio->inputApi, *other);
+    EXPECT_EQ(wizard->CurrentPage(), 2);
 }
 
 TEST_F(WizardTest, WalksThePagesOpeningTheDevicesAndAddingATrack) {
     DialogRig::ShowAndWait(*wizard);
+    const Names apis = audio->GetInputApiNames();
+    const auto jack = std::find(apis.begin(), apis.end(), JACK);
+    ASSERT_NE(jack, apis.end());
+    wizard->ApiButton(static_cast<int>(jack - apis.begin()))->SetValue(true);
     DialogRig::Push(*wizard, WizardDlg::ID_API_NEXT);
     ASSERT_EQ(wizard->CurrentPage(), 2);
+    EXPECT_EQ(audio->inputApi, JACK);
     // The devices of the interface in force.
     const int pads = wizard->DeviceList()->FindString(generator->Name(), true);
     ASSERT_NE(pads, wxNOT_FOUND);

@@ -1,6 +1,7 @@
 #include "widgets/ModalService.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -52,6 +53,37 @@ TEST(ModalService, FileAndFolderRequestsCarryTheirSettings) {
     EXPECT_TRUE(f.style & wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(answerer.Requests()[1].kind, ModalRequest::Kind::Dir);
     EXPECT_EQ(answerer.Requests()[1].defaultDir, "/tmp");
+}
+
+// The program's own dialogs that run modally (the set-up wizard) go through
+// the service too: an answerer stands in for the run, which is never shown;
+// without one the dialog's own modal run ends when the dialog ends it.
+TEST(ModalService, OwnDialogsRunModallyOrAreAnsweredWithoutARun) {
+    wxDialog dialog(nullptr, wxID_ANY, "Drum Setup Wizard");
+    {
+        ModalAnswer finished;
+        finished.code = wxID_OK;
+        ScopedModalAnswerer answerer(finished);
+        EXPECT_EQ(ModalService::ShowModal(dialog), wxID_OK);
+        ASSERT_EQ(answerer.Requests().size(), 1u);
+        const ModalRequest& r = answerer.Requests()[0];
+        EXPECT_EQ(r.kind, ModalRequest::Kind::Window);
+        EXPECT_EQ(r.window, &dialog);
+        EXPECT_EQ(r.message, "Drum Setup Wizard");
+        EXPECT_FALSE(dialog.IsShown());
+    }
+    const ModalService::Answerer previous = ModalService::GetAnswerer();
+    ModalService::SetAnswerer(nullptr);
+    bool ranModally = false;
+    dialog.CallAfter([&dialog, &ranModally] {
+        ranModally = dialog.IsModal();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    const int code = ModalService::ShowModal(dialog);
+    ModalService::SetAnswerer(previous);
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_TRUE(ranModally);
+    EXPECT_FALSE(dialog.IsShown());
 }
 
 TEST(ModalService, ScopedAnswererRestoresThePreviousOne) {
