@@ -1,5 +1,6 @@
 #include "net/Client.h"
 
+#include "net/DownloadProgressDialog.h"
 #include "net/SocketStream.h"
 #include "net/UpdateArchive.h"
 #include "net/UpdateDownload.h"
@@ -253,7 +254,10 @@ void Client::DownloadUpdate() {
     DownloadHooks hooks;
     hooks.total = [this](int32_t total) {
         Log(wxString::Format("Downloading file ... %d bytes\n", total));
+        downloadTotal = total;
+        downloadReceived = 0;
     };
+    hooks.received = [this](int32_t received) { downloadReceived = received; };
     hooks.progress = [this](int percent) { PostProgress(percent); };
     const DownloadOutcome outcome = ReceiveUpdateArchive(stream, UpdateArchive::FILE_NAME, hooks);
     CloseProgressWindow();
@@ -321,13 +325,14 @@ void Client::OnDownloadProgress(wxCommandEvent&) {
     wxASSERT(wxIsMainThread());
     if (progress == 0) {
         if (progressDialog) return;
-        progressDialog = new wxGenericProgressDialog(
+        progressDialog = new DownloadProgressDialog(
             "Downloading Update...", UpdateArchive::FILE_NAME, 100, this,
             wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME | wxPD_SMOOTH |
                 wxPD_AUTO_HIDE | wxSTAY_ON_TOP);
         return;
     }
-    if (progressDialog && progressDialog->Update(progress) && progress > 99) {
+    if (progressDialog && progressDialog->Update(progress, downloadReceived, downloadTotal) &&
+        progress > 99) {
         CloseProgressWindow();
         progress = 0;
     }

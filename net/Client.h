@@ -5,6 +5,7 @@
 // the updater, and carries error and detail reports. Everything runs on the
 // GUI thread, driven by the socket's events.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,7 +15,7 @@
 
 class wxButton;
 class wxCommandEvent;
-class wxGenericProgressDialog;
+class DownloadProgressDialog;
 class wxSocketClient;
 class wxSocketEvent;
 class wxTextCtrl;
@@ -54,8 +55,12 @@ public:
 
     wxSocketClient* socket = nullptr;
     wxTextCtrl* log = nullptr;
-    wxGenericProgressDialog* progressDialog = nullptr;
+    DownloadProgressDialog* progressDialog = nullptr;
     int progress = 0;
+    // The download's size and the bytes received so far, for the times the
+    // progress window shows.
+    int32_t downloadTotal = 0;
+    int32_t downloadReceived = 0;
     std::string server;
     int port = NetSettings::DEFAULT_PORT;
     std::string newestVersion;
