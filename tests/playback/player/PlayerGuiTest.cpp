@@ -158,6 +158,9 @@ protected:
         return lastFrame;
     }
     void ReadBack() {
+        // A paint that reaches the canvas after the test let the player go
+        // (it is destroyed at the next idle time) has no frame to keep.
+        if (!player) return;
         const wxSize size = player->canvas->GetClientSize();
         lastFrame.width = size.x;
         lastFrame.height = size.y;
