@@ -6,6 +6,7 @@
 
 #include <wx/combobox.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 const char* const AudioDialog::RATES[] = {"8000",  "9600",  "11025", "12000", "16000", "22050",
@@ -24,6 +25,11 @@ wxComboBox* AddCombo(wxWindow* parent, int id, const wxPoint& position, const wx
     DeviceDialogLook::Colour(combo);
     return combo;
 }
+
+// Space between a caption and the box under it.
+constexpr int CAPTION_GAP = 5;
+// Wide enough for "JACK Audio Connection Kit" in the boxes' font.
+constexpr int INTERFACE_BOX_WIDTH = 210;
 
 std::vector<std::string> RateItems() {
     return std::vector<std::string>(std::begin(AudioDialog::RATES), std::end(AudioDialog::RATES));
@@ -45,6 +51,23 @@ std::string Text(const wxComboBox& combo) {
 
 }  // namespace
 
+void AudioDialog::FitInterfaceRow() {
+    // GTK's combo boxes are taller and wider in their padding than the
+    // window's places allow: in the window's own font the interface names
+    // ("JACK Audio Connection Kit") would be cut and the boxes would touch
+    // the captions above them. The combos take a smaller font, the interface
+    // boxes a little more width, and the interface row starts under the
+    // captions.
+    for (wxComboBox* combo : {inputApi, outputApi, inputRate, outputRate})
+        combo->SetFont(combo->GetFont().Smaller());
+    const int captionBottom = 5 + GetTextExtent("Audio Input").y;
+    for (wxComboBox* api : {inputApi, outputApi}) {
+        const wxPoint at = api->GetPosition();
+        api->SetSize(at.x, std::max(at.y, captionBottom + CAPTION_GAP), INTERFACE_BOX_WIDTH,
+                     api->GetSize().y);
+    }
+}
+
 AudioDialog::AudioDialog(AudioDevices& audio) : layer(audio) {
     using namespace DeviceDialogLook;
     CreateWindow(*this, "Audio Devices", wxSize(460, 290));
@@ -56,6 +79,7 @@ AudioDialog::AudioDialog(AudioDevices& audio) : layer(audio) {
         AddCombo(this, ID_OUTPUT_API, wxPoint(240, 20), wxSize(200, 20), layer.GetOutputApiNames());
     inputRate = AddCombo(this, ID_INPUT_RATE, wxPoint(10, 60), wxSize(100, 20), RateItems());
     outputRate = AddCombo(this, ID_OUTPUT_RATE, wxPoint(240, 60), wxSize(100, 20), RateItems());
+    FitInterfaceRow();
     asioInput = AddButton(this, ID_ASIO_INPUT, "ASIO", wxPoint(140, 60));
     asioOutput = AddButton(this, ID_ASIO_OUTPUT, "ASIO", wxPoint(370, 60));
     asioInput->Hide();

@@ -48,6 +48,8 @@ public:
     GButton* AsioInputButton() const { return asioInput; }
 
 private:
+    // Fits the interface and rate boxes into their places (see there).
+    void FitInterfaceRow();
     // firstItem: the item each rate combo shows when the layer's rate is not listed.
     void SelectControls(int firstItem);
     void UpdateAsioInputButton();

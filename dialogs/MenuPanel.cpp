@@ -1,6 +1,7 @@
 #include "dialogs/MenuPanel.h"
 
 #include "dialogs/MenuActions.h"
+#include "widgets/PopupMenuScope.h"
 
 #include <wx/dcbuffer.h>
 
@@ -129,7 +130,11 @@ wxMenu* MenuPanel::MenuOfButton(int buttonId) const {
 
 void MenuPanel::OnButton(GButtonEvent& event) {
     wxMenu* menu = MenuOfButton(event.GetId());
-    if (menu) PopupMenu(menu, wxPoint(PlaceOf(event.GetId()).x, HEIGHT));
+    if (!menu) return;
+    // The selected track strip stays selected while the menu is open, so
+    // that "Delete Selected Track" can be chosen.
+    PopupMenuScope open;
+    PopupMenu(menu, wxPoint(PlaceOf(event.GetId()).x, HEIGHT));
 }
 
 void MenuPanel::OnMenu(wxCommandEvent& event) {

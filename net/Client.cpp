@@ -1,5 +1,6 @@
 #include "net/Client.h"
 
+#include "net/DownloadProgressDialog.h"
 #include "net/ServerConnection.h"
 #include "net/UpdateArchive.h"
 #include "net/UpdateDownload.h"
@@ -257,7 +258,12 @@ void Client::DownloadUpdate() {
         hooks.total = [this, &stream](int32_t total) {
             stream.Post([this, total] {
                 Log(wxString::Format("Downloading file ... %d bytes\n", total));
+                downloadTotal = total;
+                downloadReceived = 0;
             });
+        };
+        hooks.received = [this, &stream](int32_t received) {
+            stream.Post([this, received] { downloadReceived = received; });
         };
         hooks.progress = [this, &stream](int percent) {
             stream.Post([this, percent] { PostProgress(percent); });
@@ -335,13 +341,14 @@ void Client::OnDownloadProgress(wxCommandEvent&) {
     wxASSERT(wxIsMainThread());
     if (progress == 0) {
         if (progressDialog) return;
-        progressDialog = new wxGenericProgressDialog(
+        progressDialog = new DownloadProgressDialog(
             "Downloading Update...", UpdateArchive::FILE_NAME, 100, this,
             wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME | wxPD_SMOOTH |
                 wxPD_AUTO_HIDE | wxSTAY_ON_TOP);
         return;
     }
-    if (progressDialog && progressDialog->Update(progress) && progress > 99) {
+    if (progressDialog && progressDialog->Update(progress, downloadReceived, downloadTotal) &&
+        progress > 99) {
         CloseProgressWindow();
         progress = 0;
     }

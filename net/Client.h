@@ -8,6 +8,7 @@
 // log, the questions and the progress window live. Closing the client
 // cancels whatever transfer runs and waits for it to end.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@
 class ServerConnection;
 class wxButton;
 class wxCommandEvent;
-class wxGenericProgressDialog;
+class DownloadProgressDialog;
 class wxTextCtrl;
 struct DownloadOutcome;
 namespace WireProtocol {
@@ -67,8 +68,12 @@ public:
     static std::string OsDescription();
 
     wxTextCtrl* log = nullptr;
-    wxGenericProgressDialog* progressDialog = nullptr;
+    DownloadProgressDialog* progressDialog = nullptr;
     int progress = 0;
+    // The download's size and the bytes received so far, for the times the
+    // progress window shows.
+    int32_t downloadTotal = 0;
+    int32_t downloadReceived = 0;
     std::string server;
     int port = NetSettings::DEFAULT_PORT;
     std::string newestVersion;

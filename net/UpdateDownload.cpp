@@ -65,6 +65,7 @@ DownloadOutcome ReceiveUpdateArchive(ByteStream& stream, const std::string& arch
             left -= int32_t(size);
         }
         received += length;
+        if (hooks.received) hooks.received(received);
         const int percent = int(int64_t(received) * 100 / outcome.total);
         if (percent > posted) {
             ++posted;

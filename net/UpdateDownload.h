@@ -23,6 +23,8 @@ struct DownloadOutcome {
 struct DownloadHooks {
     // The total size, as soon as it is read.
     std::function<void(int32_t total)> total;
+    // The bytes received so far, after every chunk (before its progress event).
+    std::function<void(int32_t received)> received;
     // Posts one progress event; `percent` 0 opens the progress window.
     std::function<void(int percent)> progress;
 };

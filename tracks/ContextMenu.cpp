@@ -1,5 +1,7 @@
 #include "tracks/ContextMenu.h"
 
+#include "widgets/PopupMenuScope.h"
+
 #include <wx/menu.h>
 #include <wx/window.h>
 
@@ -14,7 +16,11 @@ Chooser& CurrentChooser() {
 
 void PopUp(wxWindow& owner, wxMenu& menu) {
     const Chooser& chooser = CurrentChooser();
-    const int chosen = chooser ? chooser(owner, menu) : owner.GetPopupMenuSelectionFromUser(menu);
+    int chosen = wxID_NONE;
+    {
+        PopupMenuScope open;
+        chosen = chooser ? chooser(owner, menu) : owner.GetPopupMenuSelectionFromUser(menu);
+    }
     if (chosen == wxID_NONE) return;
     // A disabled item cannot be chosen in the real menu: nor here.
     const wxMenuItem* item = menu.FindItem(chosen);

@@ -9,6 +9,7 @@
 #include "widgets/GButton.h"
 #include "widgets/GImageSelector.h"
 #include "widgets/GMeter.h"
+#include "widgets/PopupMenuScope.h"
 #include "widgets/TextEdit.h"
 
 #include <wx/dcbuffer.h>
@@ -150,9 +151,12 @@ void TrackStrip::OnSetFocus(wxFocusEvent& event) {
 }
 
 void TrackStrip::OnKillFocus(wxFocusEvent& event) {
+    event.Skip();
+    // A pop-up menu takes the focus only while it is open: the strip stays
+    // selected, so the menu can still delete it.
+    if (PopupMenuScope::MenuOpen()) return;
     SetFocused(false);
     trackPanel->EnableDeleteItems(false);
-    event.Skip();
 }
 
 void TrackStrip::OnSettingsButton(GButtonEvent&) {

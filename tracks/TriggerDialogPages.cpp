@@ -5,6 +5,7 @@
 #include "tracks/DrumTypes.h"
 #include "tracks/SlotEditor.h"
 #include "tracks/TriggerPictures.h"
+#include "widgets/EnabledInk.h"
 #include "widgets/GButton.h"
 #include "widgets/GCurve.h"
 #include "widgets/GKnob.h"
@@ -31,13 +32,15 @@ const wxSize SMALL_BUTTON_SIZE(60, 20);
 const wxSize NUMBER_SIZE(30, 15);
 const wxSize VALUE_LABEL_SIZE(28, 15);
 const wxSize DYNAMICS_TRACK(32, 207);
-const wxSize DYNAMICS_THUMB(28, 9);
+// Narrow enough to leave the track's caption beside it readable.
+const wxSize DYNAMICS_THUMB(12, 9);
 const wxSize PERCENT_TRACK(30, 94);
 const wxPoint OUTPUT_PANEL_AT(200, 0);
 const wxSize OUTPUT_PANEL_SIZE(140, 388);
 const wxColour KNOB_LABEL_TEXT(40, 40, 40);
 const wxColour FIELD_BACKGROUND(30, 30, 30);
 const wxColour FIELD_TEXT(200, 200, 200);
+constexpr int LABEL_GAP = 6;  // between a label and the control it names
 }  // namespace
 
 void TriggerDialog::BuildFrame() {
@@ -118,11 +121,11 @@ wxStaticText* TriggerDialog::AddValueLabel(wxWindow* parent, const wxPoint& at) 
 GSlider* TriggerDialog::AddDynamicsSlider(wxWindow* parent, int id, const wxPoint& at,
                                           const wxSize& track, const wxString& caption,
                                           bool reddish) {
-    const wxSize thumb(track.x - 4, DYNAMICS_THUMB.y);
     return new GSlider(parent, id, at, wxNO_BORDER, wxEmptyString,
                        SliderTrackPicture(track, caption, false),
-                       SliderTrackPicture(track, caption, true), SliderThumb(thumb, reddish, false),
-                       wxNullBitmap, wxNullBitmap, SliderThumb(thumb, reddish, true));
+                       SliderTrackPicture(track, caption, true),
+                       SliderThumb(DYNAMICS_THUMB, reddish, false), wxNullBitmap, wxNullBitmap,
+                       SliderThumb(DYNAMICS_THUMB, reddish, true));
 }
 
 void TriggerDialog::BuildInputPage(wxWindow* page) {
@@ -139,11 +142,17 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
     const long centred = wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE;
     deviceLabel = new wxStaticText(page, wxID_ANY, "", wxPoint(50, 195), wxSize(200, 20), centred);
     channelLabel = new wxStaticText(page, wxID_ANY, "", wxPoint(50, 210), wxSize(200, 20), centred);
-    (new wxStaticText(page, wxID_ANY, "Drum Type", wxPoint(63, 242)))
-        ->SetForegroundColour(*wxWHITE);
     wxArrayString drumTypes;
     for (const std::string& name : DrumTypes::Names()) drumTypes.Add(wxString::FromUTF8(name));
     drumChoice = new wxChoice(page, ID_DRUM_TYPE, wxPoint(133, 235), wxSize(110, -1), drumTypes);
+    // The label ends a little before the choice, however wide the theme's
+    // font draws it, and stands level with the choice's text.
+    auto* drumLabel = new wxStaticText(page, wxID_ANY, "Drum Type");
+    drumLabel->SetForegroundColour(*wxWHITE);
+    const wxSize labelSize = drumLabel->GetBestSize();
+    drumLabel->SetPosition(wxPoint(drumChoice->GetPosition().x - LABEL_GAP - labelSize.x,
+                                   drumChoice->GetRect().GetTop() +
+                                       (drumChoice->GetSize().y - labelSize.y) / 2));
     gainKnob = new GKnob(page, ID_PRE_GAIN, wxPoint(140, 275), wxNO_BORDER, wxEmptyString,
                          KnobBackground(), Knob());
     gainKnob->SetRange(0, 1000);
@@ -220,9 +229,9 @@ void TriggerDialog::BuildOutputPage(wxWindow* page) {
                        ID_CC_CONTROLLED_OUTPUT,   ID_VELOCITY_CONTROLLED_OUTPUT,
                        ID_ZONE_CONTROLLED_OUTPUT, ID_SEQUENCE_OUTPUT};
     for (int k = 0; k < 6; ++k) {
-        outputRadios[k] = new wxRadioButton(page, ids[k], labels[k], wxPoint(10, 20 + 20 * k),
-                                            wxDefaultSize, k == 0 ? wxRB_GROUP : 0);
-        outputRadios[k]->SetForegroundColour(*wxWHITE);
+        outputRadios[k] = new InkedControl<wxRadioButton>(
+            *wxWHITE, page, ids[k], labels[k], wxPoint(10, 20 + 20 * k), wxDefaultSize,
+            k == 0 ? wxRB_GROUP : 0);
         // The longest labels must end before the sub-panels start.
         outputRadios[k]->SetFont(outputRadios[k]->GetFont().Smaller());
     }

@@ -145,11 +145,12 @@ wxBitmap SliderTrackPicture(const wxSize& size, const wxString& caption, bool fo
     const int middle = size.x / 2;
     c.Box(wxRect(middle - 2, 4, 5, size.y - 8), focused ? wxColour(60, 60, 70) : EDGE_DARK,
           EDGE_DARK);
-    // The caption runs down the track, one letter under the other.
+    // The caption runs down the left edge, one letter under the other, in
+    // light letters beside the thumbs, which run down the middle.
     c.dc.SetFont(wxFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold()));
-    c.dc.SetTextForeground(wxColour(40, 40, 40));
+    c.dc.SetTextForeground(TEXT_LIGHT);
     const int step = caption.length() > 0 ? std::min(12, (size.y - 16) / int(caption.length())) : 0;
-    const int side = size.x >= 24 ? 2 : -100;  // narrow tracks carry no caption
+    const int side = size.x >= 24 ? 0 : -100;  // narrow tracks carry no caption
     for (size_t k = 0; k < caption.length(); ++k)
         if (side >= 0) c.dc.DrawText(caption.Mid(k, 1), side, 8 + int(k) * step);
     return c.Done();

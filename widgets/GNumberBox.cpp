@@ -4,8 +4,13 @@
 #include <wx/clipbrd.h>
 #include <wx/valtext.h>
 
+#include "widgets/EnabledInk.h"
 #include "widgets/GControl.h"
 #include "widgets/NumberText.h"
+
+namespace {
+const wxColour INK(255, 255, 255);
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl) EVT_MOUSE_EVENTS(GNumberBox::OnMouse)
     EVT_TEXT(wxID_ANY, GNumberBox::OnText) EVT_KEY_DOWN(GNumberBox::OnKeyDown)
@@ -17,8 +22,13 @@ wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl) EVT_MOUSE_EVENTS(GNumberBox::OnMouse
     : wxTextCtrl(parent, id, text, pos, size, wxBORDER_NONE | wxTE_CENTRE,
                  wxTextValidator(wxFILTER_NUMERIC), wxEmptyString) {
     SetBackgroundColour(wxColour(30, 30, 30));
-    SetForegroundColour(wxColour(255, 255, 255));
+    ShowEnabledInk(*this, INK, true);
     GReceiveWheel(this);
+}
+
+void GNumberBox::DoEnable(bool enable) {
+    wxTextCtrl::DoEnable(enable);
+    ShowEnabledInk(*this, INK, enable);
 }
 
 void GNumberBox::SetRange(int min, int max) {

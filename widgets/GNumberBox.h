@@ -31,6 +31,10 @@ public:
     int maxValue = 100;
     int defaultValue = 0;
 
+protected:
+    // White digits while enabled; disabled, the theme greys them.
+    void DoEnable(bool enable) override;
+
 private:
     // Characters that typing and pasting may enter; 0: no limit. The limit
     // holds for the user's input only, so that the wheel and the keys still

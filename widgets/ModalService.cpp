@@ -12,6 +12,18 @@ wxString ModalAnswer::GetPath() const {
     return wxFileName(directory, fileName).GetFullPath();
 }
 
+ModalAnswer ModalAnswer::ChosenFiles(const wxArrayString& fullPaths) {
+    ModalAnswer answer;
+    answer.code = wxID_OK;
+    for (const wxString& path : fullPaths) answer.fileNames.Add(wxFileName(path).GetFullName());
+    if (!fullPaths.empty()) {
+        const wxFileName first(fullPaths[0]);
+        answer.directory = first.GetPath();
+        answer.fileName = first.GetFullName();
+    }
+    return answer;
+}
+
 ModalService::Answerer& ModalService::CurrentAnswerer() {
     static Answerer answerer;
     return answerer;
@@ -79,17 +91,16 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
 
     wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition,
                         wxDefaultSize, name);
-    ModalAnswer answer;
-    answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
-    if (answer.Confirmed()) {
-        answer.directory = dialog.GetDirectory();
-        answer.fileName = dialog.GetFilename();
-        if (style & wxFD_MULTIPLE)
-            dialog.GetFilenames(answer.fileNames);
-        else
-            answer.fileNames.Add(answer.fileName);
-    }
-    return answer;
+    if (dialog.ShowModal() != wxID_OK) return ModalAnswer{};
+    // The dialog's folder is the one it showed, not necessarily the chosen
+    // file's: GTK keeps it when a path is typed into the name field. Only
+    // the full paths tell where the file is.
+    wxArrayString paths;
+    if (style & wxFD_MULTIPLE)
+        dialog.GetPaths(paths);
+    else
+        paths.Add(dialog.GetPath());
+    return ModalAnswer::ChosenFiles(paths);
 }
 
 ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& message,

@@ -34,13 +34,19 @@ struct ModalAnswer {
     // Message box: wxOK, wxYES, wxNO or wxCANCEL (as wxMessageBox returns).
     // File dialog and folder chooser: wxID_OK or wxID_CANCEL.
     int code = wxID_CANCEL;
-    wxString directory;       // file dialog: the chosen folder; folder chooser: the chosen folder
-    wxString fileName;        // file dialog: the chosen name without its folder
+    // File dialog: the folder and the name of the chosen file, both taken
+    // from its full path, so that a path typed into the name field counts
+    // as a whole (the folder the dialog showed may be another one).
+    // Folder chooser: the chosen folder.
+    wxString directory;
+    wxString fileName;
     wxArrayString fileNames;  // file dialog with wxFD_MULTIPLE: every chosen name
 
     bool Confirmed() const { return code == wxID_OK; }
     // The chosen file with its folder, built with the platform separator.
     wxString GetPath() const;
+    // The answer of a file dialog whose user chose these full paths.
+    static ModalAnswer ChosenFiles(const wxArrayString& fullPaths);
 };
 
 class ModalService {

@@ -183,15 +183,16 @@ void GLCanvas::DrawColumns(const PlayerFrame& shown) {
 
 void GLCanvas::DrawNotes(const PlayerFrame& shown) {
     for (const PlayerHit& hit : shown.hits) {
-        const float y = NoteY(speed, latency, hit.time, shown.now);
+        float bottom = 0, top = 0;
+        if (!BarOnRoad(NoteY(speed, latency, hit.time, shown.now), bottom, top)) continue;
         if (hit.note == KVM_KICK_DRUM) {
             SetDrumColour(KVM_KICK_DRUM);
-            Quad(ROAD_LEFT, ROAD_RIGHT, y - BAR_HALF, y + BAR_HALF);
+            Quad(ROAD_LEFT, ROAD_RIGHT, bottom, top);
         } else if (hit.note >= 0 && hit.note < KVM_COLUMN_TYPES &&
                    shown.columnOfNote[hit.note] > 0) {
             const Span span = ColumnSpan(shown.columnOfNote[hit.note], columnWidth);
             SetDrumColour(hit.note);
-            Quad(span.left, span.right, y - BAR_HALF, y + BAR_HALF);
+            Quad(span.left, span.right, bottom, top);
         }
     }
 }

@@ -9,6 +9,12 @@ float NoteY(float speed, float latency, int64_t time, int64_t now) {
     return speed * (static_cast<float>(time) - latency) - speed * static_cast<float>(now);
 }
 
+bool BarOnRoad(float y, float& bottom, float& top) {
+    bottom = std::max(y - BAR_HALF, 0.0f);
+    top = std::min(y + BAR_HALF, ROAD_LENGTH);
+    return bottom < top;
+}
+
 int ColumnCount(const ColumnMap& columnOfNote) {
     return std::max(0, *std::max_element(columnOfNote.begin(), columnOfNote.end()));
 }

@@ -40,6 +40,12 @@ struct Camera {
 // reaches the hit line when the clock shows time - latency.
 float NoteY(float speed, float latency, int64_t time, int64_t now);
 
+// The part of a note's bar centred at y that lies on the road, between the
+// hit line and the road's far end; false when none of it does. A hit that
+// has passed the hit line would otherwise be drawn under the road, where the
+// camera puts it at the bottom edge beside the buttons.
+bool BarOnRoad(float y, float& bottom, float& top);
+
 // The number of columns: the highest column number in the map.
 int ColumnCount(const ColumnMap& columnOfNote);
 

@@ -10,6 +10,7 @@
 #include "engine/TrackStore.h"
 
 #include <wx/combobox.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -58,6 +59,26 @@ TEST_F(AudioDialogTest, ListsTheServersClientsAndTheCurrentRates) {
     Choose(*dialog->OutputApi(), JACK);
     EXPECT_NE(Item(*dialog->InputList(), generator->Name()), wxNOT_FOUND);
     DialogRig::Screenshot(*dialog, "audio_devices_dialog");
+}
+
+// Each interface box holds the longest interface name whole, and stands
+// clear of the caption above it.
+TEST_F(AudioDialogTest, InterfaceNamesFitTheirBoxesUnderTheCaptions) {
+    Open();
+    dialog->Show();
+    wxTheApp->ProcessPendingEvents();
+    for (wxComboBox* api : {dialog->InputApi(), dialog->OutputApi()}) {
+        SCOPED_TRACE(api == dialog->InputApi() ? "input" : "output");
+        ASSERT_NE(api->FindString(JACK, true), wxNOT_FOUND);
+        EXPECT_LE(api->GetBestSize().x, api->GetSize().x) << "a name would be cut";
+        const wxRect box = api->GetRect();
+        for (wxWindow* child : dialog->GetChildren()) {
+            auto* caption = dynamic_cast<wxStaticText*>(child);
+            if (!caption || !caption->GetRect().Intersects(wxRect(box.x, 0, box.width, box.y + 1)))
+                continue;
+            EXPECT_LT(caption->GetRect().GetBottom() + 2, box.GetTop()) << caption->GetLabel();
+        }
+    }
 }
 
 TEST_F(AudioDialogTest, NoRateYetShows44100) {

@@ -2,6 +2,7 @@
 #include "NetGuiTest.h"
 #include "TestUpdateServer.h"
 #include "net/Client.h"
+#include "net/DownloadProgressDialog.h"
 #include "net/NetTimer.h"
 #include "net/UpdateArchive.h"
 #include "net/WireProtocol.h"
@@ -431,9 +432,18 @@ TEST_F(ClientTest, ProgressWindowFollowsThePostedPercentages) {
     client->GetEventHandler()->ProcessEvent(post);
     ASSERT_NE(client->progressDialog, nullptr);
     EXPECT_EQ(client->progressDialog->GetTitle(), "Downloading Update...");
+    // 40 % of a 2 MB archive in well under a second: the rest takes a
+    // moment more, not no time at all.
+    Pump(150);
+    client->downloadTotal = 2000000;
+    client->downloadReceived = 800000;
     client->progress = 40;
     client->GetEventHandler()->ProcessEvent(post);
     EXPECT_EQ(client->progressDialog->GetValue(), 40);
+    EXPECT_EQ(client->progressDialog->ElapsedText(), "0:00:00");
+    EXPECT_NE(client->progressDialog->EstimatedText(), "0:00:00");
+    EXPECT_NE(client->progressDialog->RemainingText(), "0:00:00");
+    EXPECT_NE(client->progressDialog->RemainingText(), "unknown");
     const std::string shot =
         NetGuiTest::Screenshot(*client->progressDialog, "korvadin-download-progress.png");
     EXPECT_FALSE(shot.empty());

@@ -1,5 +1,6 @@
 #include "ArchiveMaker.h"
 #include "MemoryStream.h"
+#include "net/DownloadTimes.h"
 #include "net/UpdateDownload.h"
 #include "net/WireProtocol.h"
 
@@ -37,6 +38,7 @@ protected:
         DownloadHooks hooks;
         hooks.total = [this](int32_t total) { announced = total; };
         hooks.progress = [this](int percent) { posts.push_back(percent); };
+        hooks.received = [this](int32_t bytes) { received.push_back(bytes); };
         const DownloadOutcome outcome = ReceiveUpdateArchive(stream, archive, hooks);
         EXPECT_EQ(stream.output, std::vector<unsigned char>{WireProtocol::CMD_DOWNLOAD});
         return outcome;
@@ -46,6 +48,7 @@ protected:
     const std::string archive = folder / "Korvadin-Update.zip";
     std::vector<unsigned char> sent;
     std::vector<int> posts;
+    std::vector<int32_t> received;
     int32_t announced = -99;
 };
 
@@ -55,9 +58,36 @@ TEST_F(DownloadTest, ChunksUpToTheTotalMakeTheArchive) {
     EXPECT_TRUE(outcome.complete);
     EXPECT_EQ(announced, 1000);
     EXPECT_EQ(posts, (std::vector<int>{0, 30, 60, 100}));
+    EXPECT_EQ(received, (std::vector<int32_t>{300, 600, 1000}));
     const std::string written = ReadFile(archive);
     EXPECT_EQ(std::vector<unsigned char>(written.begin(), written.end()), sent);
     EXPECT_FALSE(FileExists(archive + ".part"));
+}
+
+// The progress window's times from the bytes and their rate: a transfer
+// still under way never shows 0:00:00 to go.
+TEST(DownloadTimes, FollowTheBytesAndTheirRate) {
+    struct Case {
+        const char* what;
+        int64_t elapsedMs, received, total;
+        const char *elapsed, *estimated, *remaining;
+    };
+    const Case cases[] = {
+        {"before the first byte", 800, 0, 2000000, "0:00:00", "unknown", "unknown"},
+        {"a fifth in 300 ms", 300, 400000, 2000000, "0:00:00", "0:00:02", "0:00:02"},
+        {"40 % in 1.5 s", 1500, 800000, 2000000, "0:00:01", "0:00:04", "0:00:03"},
+        {"half in 20 min", 1200000, 1000, 2000, "0:20:00", "0:40:00", "0:20:00"},
+        {"a tenth in 25 min", 1500000, 100, 1000, "0:25:00", "4:10:00", "3:45:00"},
+        {"the last byte", 2600, 2000000, 2000000, "0:00:02", "0:00:03", "0:00:00"},
+        {"all at once", 0, 2000000, 2000000, "0:00:00", "0:00:00", "0:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DownloadTimes times = DownloadTimes::Of(c.elapsedMs, c.received, c.total);
+        EXPECT_EQ(FormatDownloadTime(times.elapsed), c.elapsed);
+        EXPECT_EQ(FormatDownloadTime(times.estimated), c.estimated);
+        EXPECT_EQ(FormatDownloadTime(times.remaining), c.remaining);
+    }
 }
 
 TEST_F(DownloadTest, EmptyTotalGivesAnEmptyArchive) {

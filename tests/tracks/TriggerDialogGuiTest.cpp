@@ -7,11 +7,16 @@
 #include "engine/InputLearning.h"
 #include "storage/KitFile.h"
 #include "storage/TrackFields.h"
+#include "tracks/TriggerPictures.h"
 #include "widgets/GCurve.h"
 #include "widgets/GKnob.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+#include <wx/dcscreen.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -590,6 +595,119 @@ TEST_F(TriggerDialogTest, LearnEndsWithItsWindow) {
         Pump(2000, [] { return LearnThread::Running() == 0; });
         EXPECT_EQ(LearnThread::Running(), 0);
     }
+}
+
+// ---- How the controls look ----
+
+// What a shown window looks like on the X server, once it has painted.
+void ShowOnTop(wxWindow& dialog) {
+    dialog.Raise();
+    dialog.Refresh();
+    dialog.Update();
+    TracksTest::Pump(400);
+}
+
+// What a shown control looks like on the X server.
+wxImage Grab(const wxWindow& control) {
+    const wxRect area = control.GetScreenRect();
+    wxBitmap shot(area.width, area.height);
+    {
+        wxMemoryDC dc(shot);
+        wxScreenDC screen;
+        dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    return shot.ConvertToImage();
+}
+
+// The brightest channel value found in the columns from x0 up to x1.
+int Brightest(const wxImage& image, int x0, int x1) {
+    int brightest = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.GetWidth()); ++x)
+            brightest = std::max({brightest, int(image.GetRed(x, y)), int(image.GetGreen(x, y)),
+                                  int(image.GetBlue(x, y))});
+    return brightest;
+}
+
+// Light pixels (every channel at least `floor`) in those columns.
+int LightPixels(const wxImage& image, int x0, int x1, int floor) {
+    int lit = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.GetWidth()); ++x)
+            lit += image.GetRed(x, y) >= floor && image.GetGreen(x, y) >= floor &&
+                   image.GetBlue(x, y) >= floor;
+    return lit;
+}
+
+// A disabled output mode and a disabled slot row are drawn greyed, as GTK
+// greys a disabled control, not in the white of an enabled one.
+TEST_F(TriggerDialogTest, DisabledOutputModeAndSlotRowsLookDisabled) {
+    TriggerDialog& dialog = AddTrackAndOpen();  // one zone: no zone-controlled output
+    dialog.SetPosition(wxPoint(0, 0));
+    dialog.ShowPage("output");
+    Choose(dialog, D::ID_ALTERNATING_OUTPUT);
+    SlotEditor& alternating = *dialog.AlternatingEditor();
+    Tick(alternating.CheckBox(0), false);  // slots 3 to 10 off
+    ShowOnTop(dialog);
+
+    struct Case {
+        const char* what;
+        wxWindow* control;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Basic Output", Control<wxRadioButton>(dialog, D::ID_BASIC_OUTPUT), true},
+        {"Zone Controlled Output", Control<wxRadioButton>(dialog, D::ID_ZONE_CONTROLLED_OUTPUT),
+         false},
+        {"slot 1", alternating.NoteBox(0), true},
+        {"slot 3", alternating.NoteBox(2), false},
+    };
+    const int grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT).GetRGB() & 0xFF;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.control->IsEnabled(), c.enabled);
+        const wxImage look = Grab(*c.control);
+        // The radio's text stands right of its button; the box's digits in its middle.
+        const int from = dynamic_cast<wxRadioButton*>(c.control) ? 20 : 0;
+        if (c.enabled) {
+            EXPECT_GE(Brightest(look, from, look.GetWidth()), 240) << "white text";
+        } else {
+            EXPECT_LT(Brightest(look, from, look.GetWidth()), 225) << "text as white as enabled";
+            EXPECT_GE(Brightest(look, from, look.GetWidth()), grey - 40) << "no text at all";
+        }
+    }
+}
+
+// The Dynamics sliders' captions are light letters beside the thumbs, which
+// never cover them; "Drum Type" ends before its choice.
+TEST_F(TriggerDialogTest, CaptionsStandClearOfTheirControls) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    const std::pair<const char*, GSlider*> sliders[] = {
+        {"COMPRESSOR", Control<GSlider>(dialog, D::ID_COMPRESSOR)},
+        {"CUT - OFF", Control<GSlider>(dialog, D::ID_CUT_OFF)},
+        {"Low %", Control<GSlider>(dialog, D::ID_LOW_PERCENT)},
+        {"High %", Control<GSlider>(dialog, D::ID_HIGH_PERCENT)}};
+    for (const auto& [caption, slider] : sliders) {
+        SCOPED_TRACE(caption);
+        // The slider's track, as the window draws it, and where its thumbs run.
+        const wxImage track =
+            TriggerPictures::SliderTrackPicture(slider->GetSize(), caption, false).ConvertToImage();
+        const int thumbLeft = slider->Thumb(0).x;
+        EXPECT_GT(LightPixels(track, 0, thumbLeft, 170), 15) << "no light caption beside the thumbs";
+        EXPECT_EQ(LightPixels(track, thumbLeft, track.GetWidth(), 170), 0)
+            << "caption under the thumbs";
+    }
+
+    dialog.ShowPage("input");
+    Pump(100);
+    auto* choice = Control<wxChoice>(dialog, D::ID_DRUM_TYPE);
+    const wxStaticText* label = nullptr;
+    for (wxWindow* child : choice->GetParent()->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == "Drum Type")
+            label = text;
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << "the label is cut";
+    EXPECT_LT(label->GetRect().GetRight() + 2, choice->GetRect().GetLeft());
 }
 
 // ---- Screenshots ----

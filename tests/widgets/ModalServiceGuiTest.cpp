@@ -1,7 +1,12 @@
 #include "widgets/ModalService.h"
 
+#include "tests/widgets/FileDialogTypist.h"
+
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/dialog.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -102,6 +107,40 @@ TEST(ModalService, ScopedAnswererRestoresThePreviousOne) {
         EXPECT_EQ(outer.Requests().size(), 1u);
     }
     EXPECT_EQ(ModalService::HasAnswerer(), before);
+}
+
+// The answer of the real dialog is the path typed into it, not the folder
+// the dialog showed plus the typed name.
+TEST(ModalService, ARealFileDialogAnswersThePathTypedIntoIt) {
+    char pattern[] = "/tmp/kv-typed-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const wxString root = pattern;
+    const wxString shown = root + "/Kits";
+    const wxString elsewhere = root + "/elsewhere";
+    ASSERT_TRUE(wxFileName::Mkdir(shown) && wxFileName::Mkdir(elsewhere));
+    const wxString typed = elsewhere + "/groove.kvd";
+    wxFFile(typed, "w").Write("kit");
+
+    struct Case {
+        const char* name;
+        long style;
+    };
+    const Case cases[] = {{"save", wxFD_SAVE}, {"open", wxFD_OPEN | wxFD_FILE_MUST_EXIST}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogTypist typist(typed);
+        const ModalAnswer answer = ModalService::ShowFileDialog(
+            nullptr, "Tracks", shown, "", "Korvadin Data (*.kvd)|*.kvd", c.style);
+        EXPECT_EQ(typist.DialogTitle(), "Tracks");
+        ASSERT_TRUE(answer.Confirmed());
+        EXPECT_EQ(answer.GetPath(), typed);
+        EXPECT_EQ(answer.directory, elsewhere);
+        EXPECT_EQ(answer.fileName, "groove.kvd");
+    }
+    wxRemoveFile(typed);
+    wxFileName::Rmdir(shown);
+    wxFileName::Rmdir(elsewhere);
+    wxFileName::Rmdir(root);
 }
 
 }  // namespace

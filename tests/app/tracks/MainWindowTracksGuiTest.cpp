@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "dialogs/MenuPanel.h"
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
 #include "tracks/MidiCC.h"
@@ -16,9 +17,14 @@
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 #include "widgets/TextEdit.h"
+#include "tests/widgets/FileDialogTypist.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/filename.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -148,6 +154,85 @@ TEST_F(MainWindowTracks, SetupOfATriggerStripOpensItsSettingsWindow) {
     dialog->Close();
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(strip.settingsDialog, dialog) << "closing only hides the window";
+}
+
+// File -> Save As and File -> Open with a path typed into the real file
+// dialog: the kit goes where the path says and comes back from there.
+TEST_F(MainWindowTracks, SaveAsAndOpenFollowAPathTypedIntoTheFileDialog) {
+    auto* menus = dynamic_cast<MenuPanel*>(Panel().menuPanel);
+    ASSERT_NE(menus, nullptr);
+    char pattern[] = "/tmp/kv-kits-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const wxString elsewhere = pattern;
+    const wxString saved = elsewhere + "/groove.kvd";
+    {
+        FileDialogTypist typist(elsewhere + "/groove");
+        menus->RunCommand(MenuPanel::ID_SAVE_AS);
+        EXPECT_EQ(typist.DialogTitle(), "Save Tracks");
+    }
+    EXPECT_TRUE(wxFileExists(saved)) << "the kit went elsewhere";
+    EXPECT_EQ(Panel().kitFolder, elsewhere);
+    EXPECT_EQ(Panel().kitFileName, "groove.kvd");
+    EXPECT_FALSE(Panel().IsKitModified());
+
+    menus->RunCommand(MenuPanel::ID_NEW);
+    ASSERT_EQ(store.trackCount, 0);
+    {
+        FileDialogTypist typist(saved);
+        menus->RunCommand(MenuPanel::ID_OPEN);
+        EXPECT_EQ(typist.DialogTitle(), "Load Tracks");
+    }
+    GuiTest::Pump(100);
+    ASSERT_EQ(store.trackCount, 5);
+    EXPECT_EQ(store.tracks[4].name, "Floor Tom");
+    EXPECT_EQ(Panel().kitFolder, elsewhere);
+    wxRemoveFile(saved);
+    wxFileName::Rmdir(elsewhere);
+}
+
+// A strip chosen with the mouse stays selected while the Tracks menu is
+// open, so "Delete Selected Track" can be chosen from it: the menu is opened
+// by a click on its button and worked with the keys, through the X server.
+TEST_F(MainWindowTracks, DeleteSelectedTrackFromTheTracksMenuDeletesTheClickedStrip) {
+    auto* menus = dynamic_cast<MenuPanel*>(Panel().menuPanel);
+    ASSERT_NE(menus, nullptr);
+    GuiTest::Frame().Raise();
+    GuiTest::Pump(200);
+    wxUIActionSimulator mouse;
+    TrackStrip* snare = StripOf(store.tracks[2]);
+    // A click on the strip's own face, below its controls.
+    mouse.MouseMove(snare->GetScreenRect().GetLeftBottom() + wxPoint(40, -6));
+    mouse.MouseClick();
+    GuiTest::Pump(1000, [&] { return store.selectedTrack == 2; });
+    ASSERT_EQ(store.selectedTrack, 2);
+
+    ModalAnswer yes;
+    yes.code = wxYES;
+    ScopedModalAnswerer answerer(yes);
+    bool offered = false;
+    bool picked = false;
+    wxTimer picker;
+    picker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        offered = menus->tracksMenu->IsEnabled(MenuPanel::ID_DELETE_TRACK);
+        // "Delete Selected Track" is the third item; GTK skips greyed items.
+        wxUIActionSimulator keys;
+        for (int item = 0; item < 3; ++item) keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+        picked = true;
+    });
+    picker.StartOnce(700);
+    mouse.MouseMove(menus->tracksButton->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    mouse.MouseClick();
+    GuiTest::Pump(3000, [&] { return picked && store.trackCount != 5; });
+    GuiTest::Pump(200);
+
+    EXPECT_TRUE(offered) << "the menu greyed the item of the selected strip";
+    ASSERT_EQ(store.trackCount, 4);
+    ASSERT_EQ(answerer.Requests().size(), 1u);
+    EXPECT_EQ(answerer.Requests()[0].message, "Are you sure you want to delete this track ?");
+    const char* left[] = {"Kick", "Hi-Hat Pedal", "Floor Tom", "Ride Bell"};
+    for (int track = 1; track <= 4; ++track)
+        EXPECT_EQ(store.tracks[track].name, left[track - 1]) << track;
 }
 
 }  // namespace

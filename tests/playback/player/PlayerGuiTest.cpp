@@ -158,6 +158,9 @@ protected:
         return lastFrame;
     }
     void ReadBack() {
+        // A paint that reaches the canvas after the test let the player go
+        // (it is destroyed at the next idle time) has no frame to keep.
+        if (!player) return;
         const wxSize size = player->canvas->GetClientSize();
         lastFrame.width = size.x;
         lastFrame.height = size.y;
@@ -449,6 +452,24 @@ TEST_F(PlayerWindow, FontThatCannotBeUsedIsReportedOnceAndTheCountersGoWithoutTe
     EXPECT_EQ(frame.Lit(frame.width - 120, 0, frame.width, 50), 0);
 }
 
+// Kicks already played stay off the screen: they are past the hit line,
+// where the camera would show them at the bottom edge beside the buttons.
+TEST_F(PlayerWindow, PlayedKicksAreNotDrawnBelowTheHitLine) {
+    Record({{200, KICK}, {500, KICK}, {900, KICK}, {3000, KICK}});
+    OpenPlayer();
+    documentNow = 1000;
+    document->Seek(1000);
+    const Frame frame = Draw();
+    const wxColour yellow(255, 255, 0);
+    const int hitLine = static_cast<int>(Screen(0, 0).y);
+    int below = 0;
+    for (int y = hitLine + 3; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) below += frame.At(x, y) == yellow;
+    EXPECT_EQ(below, 0) << "yellow pixels under the hit line";
+    const wxRealPoint ahead = Screen(0, 16);
+    EXPECT_TRUE(frame.Near(ahead.x, ahead.y, yellow)) << "the kick to come";
+}
+
 TEST_F(PlayerWindow, ScreenshotWhilePlaying) {
     std::vector<std::pair<int, int>> hits;
     for (int t = 500; t < 9500; t += 250) {
@@ -466,6 +487,13 @@ TEST_F(PlayerWindow, ScreenshotWhilePlaying) {
     SnareHitAt(1210);
     RunEvents(200);
     ASSERT_TRUE(SaveShot(player, KV_PLAYER_PNG));
+    // The kick of 1000 ms has passed the hit line: it is not drawn.
+    const Frame frame = Draw();
+    const int hitLine = static_cast<int>(Screen(0, 0).y);
+    int yellowBelow = 0;
+    for (int y = hitLine + 3; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) yellowBelow += frame.At(x, y) == wxColour(255, 255, 0);
+    EXPECT_EQ(yellowBelow, 0);
 }
 
 }  // namespace

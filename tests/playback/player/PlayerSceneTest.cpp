@@ -20,6 +20,30 @@ TEST(PlayerScene, NotesTravelTheRoadInTwelveAndAHalfSecondsAtTheStartSpeed) {
     EXPECT_FLOAT_EQ(NoteY(0.015f, 0, 2000, 1000), 15.0f);
 }
 
+TEST(PlayerScene, OnlyThePartOfABarOnTheRoadIsDrawn) {
+    struct Case {
+        float y;
+        bool shown;
+        float bottom, top;
+    };
+    const Case cases[] = {{8.0f, true, 7.9f, 8.1f},     {0.05f, true, 0.0f, 0.15f},
+                          {-0.05f, true, 0.0f, 0.05f},   {-0.1f, false, 0, 0},
+                          {-8.0f, false, 0, 0},           {99.95f, true, 99.85f, 100.0f},
+                          {100.1f, false, 0, 0},          {250.0f, false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        float bottom = -1, top = -1;
+        ASSERT_EQ(BarOnRoad(c.y, bottom, top), c.shown);
+        if (!c.shown) continue;
+        EXPECT_FLOAT_EQ(bottom, c.bottom);
+        EXPECT_FLOAT_EQ(top, c.top);
+    }
+    // A kick played a second ago would stand under the buttons.
+    double x = 0, y = 0;
+    ASSERT_TRUE(ProjectToScreen(Camera{}, 0, NoteY(START_SPEED, 0, 0, 1000), 0, 700, 600, x, y));
+    EXPECT_GT(y, 600 - 23);
+}
+
 TEST(PlayerScene, ColumnsShareTheRoadInDrumTypeOrder) {
     ColumnMap map{};
     EXPECT_EQ(ColumnCount(map), 0);

@@ -1,0 +1,59 @@
+#include "net/DownloadProgressDialog.h"
+
+#include "net/DownloadTimes.h"
+
+#include <wx/stattext.h>
+
+namespace {
+// The captions the window system's progress dialog puts before its times.
+const char* const ELAPSED = "Elapsed time:";
+const char* const ESTIMATED = "Estimated time:";
+const char* const REMAINING = "Remaining time:";
+}  // namespace
+
+DownloadProgressDialog::DownloadProgressDialog(const wxString& title, const wxString& message,
+                                               int maximum, wxWindow* parent, int style)
+    : wxGenericProgressDialog(title, message, maximum, parent, style),
+      opened(std::chrono::steady_clock::now()) {}
+
+wxStaticText* DownloadProgressDialog::ValueAfter(const wxString& caption) const {
+    // Each time is a pair of texts: its caption, then its value.
+    const wxWindowList& children = GetChildren();
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        auto* label = dynamic_cast<wxStaticText*>(*it);
+        if (!label || label->GetLabel() != wxGetTranslation(caption)) continue;
+        auto next = it;
+        ++next;
+        return next == children.end() ? nullptr : dynamic_cast<wxStaticText*>(*next);
+    }
+    return nullptr;
+}
+
+bool DownloadProgressDialog::Update(int value, int64_t received, int64_t total) {
+    const bool going = wxGenericProgressDialog::Update(value);
+    const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - opened)
+                                  .count();
+    const DownloadTimes times = DownloadTimes::Of(elapsedMs, received, total);
+    const std::pair<const char*, int64_t> shown[] = {
+        {ELAPSED, times.elapsed}, {ESTIMATED, times.estimated}, {REMAINING, times.remaining}};
+    for (const auto& [caption, seconds] : shown)
+        if (wxStaticText* text = ValueAfter(caption))
+            text->SetLabel(wxString::FromUTF8(FormatDownloadTime(seconds)));
+    return going;
+}
+
+wxString DownloadProgressDialog::ElapsedText() const {
+    const wxStaticText* text = ValueAfter(ELAPSED);
+    return text ? text->GetLabel() : wxString();
+}
+
+wxString DownloadProgressDialog::EstimatedText() const {
+    const wxStaticText* text = ValueAfter(ESTIMATED);
+    return text ? text->GetLabel() : wxString();
+}
+
+wxString DownloadProgressDialog::RemainingText() const {
+    const wxStaticText* text = ValueAfter(REMAINING);
+    return text ? text->GetLabel() : wxString();
+}
