@@ -33,13 +33,19 @@ public:
     static constexpr float MASK_MARGIN = 2.0f;
     // A mask below this is no mask: no denormal sums through hours of silence.
     static constexpr float MASK_END = 1e-6f;
+    // The mask falls at least this fast per sample (a tail of 200 ms at
+    // 48 kHz, four times the longest pad), however slowly the tail seemed to
+    // fall: a burst that hardly decays (a hum, not a drum) must not keep its
+    // pad deaf, and a factor that rounds to 1 would never let go.
+    static constexpr float MASK_SLOWEST_DECAY = 0.999896f;
     // Crosstalk: a burst that starts or peaks within CROSSTALK_SAMPLES (about
     // 5 ms at 48 kHz) of a louder peak on another channel of the device, and
     // whose rise over its own pad's remaining tail stays below
     // CROSSTALK_SHARE of that peak, is the other pad's vibration picked up by
-    // its neighbour, not a hit. The window is that wide because the copy can
-    // ride on the pad's own ringing tail and cross its mask a crest or two
-    // later.
+    // its neighbour, not a hit, unless the two channels are zones of one
+    // track (the outlet knows the kit). The window is that wide because the
+    // copy can ride on the pad's own ringing tail and cross its mask a crest
+    // or two later.
     static constexpr int32_t CROSSTALK_SAMPLES = 256;
     static constexpr float CROSSTALK_SHARE = 0.25f;
 
@@ -48,7 +54,8 @@ public:
         float peak = 0.0f;        // 0.0 while no burst is in progress
         int32_t samplesSincePeak = 0;
         float tailLevel = 0.0f;      // highest sample of the scan's last TAIL_WINDOW samples
-        float mask = 0.0f;           // a new burst must rise above this; 0 when re-armed
+        int32_t tailDistance = 0;    // samples from the peak to that sample
+        float mask = 0.0f;           // a new burst must rise this far above the floor; 0 when re-armed
         float maskDecay = 0.0f;      // per-sample factor of the mask
         float lastPeak = 0.0f;       // latest peak of this channel, kept after its burst
         int64_t lastPeakFrame = -1;  // frame of lastPeak
@@ -76,6 +83,7 @@ public:
     int ChannelCount() const { return static_cast<int>(channels.size()); }
     const Channel& GetChannel(int ch) const { return channels[ch]; }
     int DeviceIndex() const { return deviceIndex; }
+    int InputId(int ch) const;
     const std::string& DeviceName() const { return deviceName; }
 
     // Scratch values of the hit being examined, kept per stream.
@@ -85,12 +93,15 @@ public:
 private:
     void ReportHit(int ch);
     void ArmMask(Channel& c) const;
-    bool IsCrosstalk(int ch) const;
+    // Fills `louder` with the inputs whose louder peaks make the burst of
+    // `ch` look like their crosstalk.
+    void FindLouderNeighbours(int ch);
 
     int deviceIndex;
     std::string deviceName;
     HitOutlet* outlet;
     std::vector<Channel> channels;
     std::vector<unsigned char> message;
+    std::vector<int> louder;  // room for every channel, so filling it never allocates
     int64_t frame = 0;  // frames run since the detector was made
 };
