@@ -44,6 +44,7 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
             if (c.mask > 0.0f) {
                 c.mask *= c.maskDecay;
                 if (c.mask < MASK_END) c.mask = 0.0f;
+                if (c.peak == 0.0f) FollowUnderMask(c, x, frame + static_cast<int64_t>(i));
             }
             if (x > c.noiseFloor) {
                 if (detecting) c.noiseFloor += FLOOR_STEP;
@@ -52,6 +53,7 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
                 if (x >= c.peak && (c.peak > 0.0f || x - c.noiseFloor > c.mask)) {
                     if (c.peak == 0.0f) {
                         c.burstStartFrame = frame + static_cast<int64_t>(i);
+                        c.humpFrame = c.approachFrame >= 0 ? c.approachFrame : c.burstStartFrame;
                         c.tailAtStart = c.mask / MASK_MARGIN;
                         c.earlierPeak = c.lastPeak;
                         c.earlierPeakFrame = c.lastPeakFrame;
@@ -83,7 +85,23 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
     frame += static_cast<int64_t>(frames);
 }
 
+// Under the mask a pad's own tail keeps its distance from it, as both fall
+// at the tail's rate. A neighbour's copy arriving on top of the tail closes
+// the distance at once and then falls with the tail too, so it may cross the
+// mask only much later, by a crest or a little noise. The follower (the
+// level above the floor, held and falling at the mask's rate) shows when the
+// signal came close to the mask, and that is when such a burst really began.
+void HitDetector::FollowUnderMask(Channel& c, float x, int64_t at) {
+    c.follow = std::max(x - static_cast<float>(c.noiseFloor), c.follow * c.maskDecay);
+    if (!(c.follow > MASK_APPROACH * c.mask))
+        c.approachFrame = -1;
+    else if (c.approachFrame < 0)
+        c.approachFrame = at;
+}
+
 void HitDetector::ArmMask(Channel& c) const {
+    c.follow = 0.0f;
+    c.approachFrame = -1;
     // While the floors are learned a floor can climb past a tail heard a
     // moment before (or past the burst's peak itself): what is under the
     // floor now is silence, and leaves no mask.
@@ -115,7 +133,9 @@ void HitDetector::FindLouderNeighbours(int ch) {
         return a - b <= CROSSTALK_SAMPLES && b - a <= CROSSTALK_SAMPLES;
     };
     auto louderNear = [&](float peak, int64_t at) {
-        return at >= 0 && (near(at, c.lastPeakFrame) || near(at, c.burstStartFrame)) &&
+        return at >= 0 &&
+               (near(at, c.lastPeakFrame) || near(at, c.burstStartFrame) ||
+                near(at, c.humpFrame)) &&
                rise < CROSSTALK_SHARE * peak;
     };
     for (int other = 0; other < ChannelCount(); ++other) {

@@ -121,7 +121,6 @@ TEST_F(AudioEngineHit, ZoneLookupWaitsWhileTheKitIsBeingChanged) {
     EXPECT_FLOAT_EQ(level, 1.0f);
 }
 
-
 // Where the engine puts a head-and-rim stroke of a two-zone pad (rim layout):
 // the rim's share of the head, 0 at the head's end to 127 from equal on.
 int RimPosition(int head, int rim) {

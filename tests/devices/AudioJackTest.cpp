@@ -269,7 +269,8 @@ TEST_F(AudioOnJack, TwoZonePadPlaysEveryStrokeWithItsRimPosition) {
             at += static_cast<int64_t>(12 * decay) + 1500;
         }
     }
-    EXPECT_EQ(PlayAndCollect(bursts, want.size(), false), want) << "position and note of every stroke, in order";
+    EXPECT_EQ(PlayAndCollect(bursts, want.size(), false), want)
+        << "position and note of every stroke, in order";
 }
 
 TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {

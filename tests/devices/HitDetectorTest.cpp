@@ -295,6 +295,7 @@ struct Score {
         int channel;
         long start;
         float peak;
+        bool rings = true;  // with ringCycleFrames set: whether this hit's tail rings
     };
     double decayFrames;
     double ringCycleFrames = 0.0;
@@ -305,8 +306,9 @@ struct Score {
     Signal Render(int channels, long frames) const {
         Signal s(channels, frames);
         for (const Hit& h : hits) {
-            TriggerShape shape{h.peak, decayFrames, ringCycleFrames};
-            TriggerShape copy{h.peak * crossShare, decayFrames, ringCycleFrames};
+            const double ring = h.rings ? ringCycleFrames : 0.0;
+            TriggerShape shape{h.peak, decayFrames, ring};
+            TriggerShape copy{h.peak * crossShare, decayFrames, ring};
             for (long i = 0; i < shape.Length() && h.start + i < frames; ++i) {
                 s.data[h.channel][h.start + i] += shape.At(i);
                 const long j = h.start + crossDelay + i;
@@ -425,6 +427,30 @@ TEST(HitDetectorTails, CrosstalkIsDroppedButTwoRealHitsTogetherAreBothNotes) {
     }
 }
 
+TEST(HitDetectorTails, CopyRidingUnderTheMaskIsCrosstalkWhenItCrossesLate) {
+    // Pad 0 rings down from a loud hit, pad 1 is struck and still decays
+    // (20 ms tails) when pad 0 is struck again, harder than pad 1 was, and
+    // pad 1 hears a copy of it on top of its own tail. Tail and copy fall at
+    // the same rate, and so does the mask: a copy that came close to the
+    // mask crosses it only later, by a hair. It is still pad 0's copy.
+    int extra = 0, cases = 0;
+    for (float loud : {0.6f, 0.75f, 0.9f})
+        for (long delay = 1200; delay < 3000; delay += 37) {
+            const Score score{
+                960,
+                48000.0 / 230,
+                0.15f,
+                12,
+                {{0, 1000, 0.888f, true}, {1, 3137, 0.51f, false}, {0, 3137 + delay, loud, false}}};
+            AudioHitRecorder rec;
+            HitDetector det(0, "pads", 2, &rec);
+            Feed(det, rec, score.Render(2, 20000), 256);
+            extra += int(rec.hits.size()) - 3;
+            ++cases;
+        }
+    EXPECT_EQ(extra, 0) << "notes from copies in " << cases << " cases";
+}
+
 TEST(HitDetectorTails, DenseTwoPadPlayingWithRingingAndCrosstalkIsOneNotePerHit) {
     // The pads take turns while the other still rings; each hears the other's
     // copy on top of its own tail. Every hit is one note on its own pad.
@@ -446,7 +472,6 @@ TEST(HitDetectorTails, DenseTwoPadPlayingWithRingingAndCrosstalkIsOneNotePerHit)
         }
     }
 }
-
 
 // ---- a noisy stage -----------------------------------------------------------
 
@@ -494,7 +519,8 @@ TEST(HitDetectorNoise, HissHeardBeforeAndDuringLearningNeverDeafensThePads) {
         const float peaks[] = {0.9f, 0.2f, 0.6f, 0.1f, 1.0f, 0.35f, 0.5f, 0.15f};
         const long first = NoisyPads::LEARN_FRAMES + 4800;
         Score score{decay, c.ringHz > 0 ? kRate / c.ringHz : 0.0, 0.0f, 12, {}};
-        for (int k = 0; k < 24; ++k) score.hits.push_back({k % 2, first + k * spacing, peaks[k % 8]});
+        for (int k = 0; k < 24; ++k)
+            score.hits.push_back({k % 2, first + k * spacing, peaks[k % 8]});
         NoisyPads pads(first + 24 * spacing + 4000, c.noise);
         const Signal hits = score.Render(2, pads.signal.Frames());
         for (int ch = 0; ch < 2; ++ch)
@@ -520,7 +546,6 @@ TEST(HitDetectorNoise, HissHeardBeforeAndDuringLearningNeverDeafensThePads) {
     }
 }
 
-
 // What a run of one pad gave: each hit owns the reports of its pad from its
 // peak to the next hit's peak; none is a lost note, more than one extra ones.
 struct NoteCount {
@@ -533,7 +558,8 @@ NoteCount CountNotes(const Score& score, const std::vector<RecordedHit>& reports
         long best = -1;
         for (size_t k = 0; k < score.hits.size(); ++k) {
             const long peak = score.hits[k].start + TriggerShape::RISE_FRAMES - 1;
-            if (score.hits[k].channel == r.channel && peak + kScan - block < r.frame) best = long(k);
+            if (score.hits[k].channel == r.channel && peak + kScan - block < r.frame)
+                best = long(k);
         }
         if (best < 0)
             ++count.extra;
@@ -571,8 +597,8 @@ TEST(HitDetectorTails, SoftSixteenthsAfterAccentsPlayOnLongTails) {
         Score score{50 * kRate / 1000, c.ringHz > 0 ? kRate / c.ringHz : 0.0, 0.0f, 12, {}};
         for (int k = 0; k < 384; ++k) {
             const bool accent = k % 4 == 0;
-            const float peak = accent ? 0.8f + 0.05f * float(k / 4 % 5)
-                                      : c.soft + 0.03f * float((k * 7) % 7);
+            const float peak =
+                accent ? 0.8f + 0.05f * float(k / 4 % 5) : c.soft + 0.03f * float((k * 7) % 7);
             // a drummer's hand: a little early or late
             score.hits.push_back({0, 1000 + k * sixteenth + (k * 53) % 161 - 80, peak});
         }
@@ -591,7 +617,6 @@ TEST(HitDetectorTails, SoftSixteenthsAfterAccentsPlayOnLongTails) {
         }
     }
 }
-
 
 // ---- pads with more than one zone -------------------------------------------
 
