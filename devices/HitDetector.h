@@ -33,13 +33,22 @@ public:
     static constexpr float MASK_MARGIN = 2.0f;
     // A mask below this is no mask: no denormal sums through hours of silence.
     static constexpr float MASK_END = 1e-6f;
+    // The mask falls at least this fast per sample (a tail of 200 ms at
+    // 48 kHz, four times the longest pad), however slowly the tail seemed to
+    // fall: a burst that hardly decays (a hum, not a drum) must not keep its
+    // pad deaf, and a factor that rounds to 1 would never let go.
+    static constexpr float MASK_SLOWEST_DECAY = 0.999896f;
+    // A signal held above this share of the mask is close to it: a pad's own
+    // tail of up to 50 ms stays under two thirds of it (see FollowUnderMask).
+    static constexpr float MASK_APPROACH = 0.8f;
     // Crosstalk: a burst that starts or peaks within CROSSTALK_SAMPLES (about
     // 5 ms at 48 kHz) of a louder peak on another channel of the device, and
     // whose rise over its own pad's remaining tail stays below
     // CROSSTALK_SHARE of that peak, is the other pad's vibration picked up by
-    // its neighbour, not a hit. The window is that wide because the copy can
-    // ride on the pad's own ringing tail and cross its mask a crest or two
-    // later.
+    // its neighbour, not a hit, unless the two channels are zones of one
+    // track (the outlet knows the kit). The window is that wide because the
+    // copy can ride on the pad's own ringing tail and cross its mask a crest
+    // or two later.
     static constexpr int32_t CROSSTALK_SAMPLES = 256;
     static constexpr float CROSSTALK_SHARE = 0.25f;
 
@@ -47,10 +56,11 @@ public:
         double noiseFloor = 0.0;  // full scale 1.0; at or below is silence
         float peak = 0.0f;        // 0.0 while no burst is in progress
         int32_t samplesSincePeak = 0;
-        float tailLevel = 0.0f;      // highest sample of the scan's last TAIL_WINDOW samples
-        float mask = 0.0f;           // a new burst must rise above this; 0 when re-armed
-        float maskDecay = 0.0f;      // per-sample factor of the mask
-        float lastPeak = 0.0f;       // latest peak of this channel, kept after its burst
+        float tailLevel = 0.0f;    // highest sample of the scan's last TAIL_WINDOW samples
+        int32_t tailDistance = 0;  // samples from the peak to that sample
+        float mask = 0.0f;       // a new burst must rise this far above the floor; 0 when re-armed
+        float maskDecay = 0.0f;  // per-sample factor of the mask
+        float lastPeak = 0.0f;   // latest peak of this channel, kept after its burst
         int64_t lastPeakFrame = -1;  // frame of lastPeak
         // The burst before: a channel runs through a whole block before the
         // next channel does, so its neighbours may look back at it after it
@@ -59,6 +69,9 @@ public:
         int64_t earlierPeakFrame = -1;
         int64_t burstStartFrame = -1;  // frame of the burst's first sample
         float tailAtStart = 0.0f;      // what the mask allowed for the pad's own tail then
+        int64_t humpFrame = -1;        // when the signal came close to the mask before it
+        float follow = 0.0f;           // level held under the mask, falling at its rate
+        int64_t approachFrame = -1;    // since when `follow` is close to the mask; -1: it is not
     };
 
     // Sizes every per-channel table and the outgoing message up front, so that
@@ -76,6 +89,7 @@ public:
     int ChannelCount() const { return static_cast<int>(channels.size()); }
     const Channel& GetChannel(int ch) const { return channels[ch]; }
     int DeviceIndex() const { return deviceIndex; }
+    int InputId(int ch) const;
     const std::string& DeviceName() const { return deviceName; }
 
     // Scratch values of the hit being examined, kept per stream.
@@ -85,12 +99,16 @@ public:
 private:
     void ReportHit(int ch);
     void ArmMask(Channel& c) const;
-    bool IsCrosstalk(int ch) const;
+    static void FollowUnderMask(Channel& c, float x, int64_t at);
+    // Fills `louder` with the inputs whose louder peaks make the burst of
+    // `ch` look like their crosstalk.
+    void FindLouderNeighbours(int ch);
 
     int deviceIndex;
     std::string deviceName;
     HitOutlet* outlet;
     std::vector<Channel> channels;
     std::vector<unsigned char> message;
-    int64_t frame = 0;  // frames run since the detector was made
+    std::vector<int> louder;  // room for every channel, so filling it never allocates
+    int64_t frame = 0;        // frames run since the detector was made
 };

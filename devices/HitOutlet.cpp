@@ -4,7 +4,9 @@
 
 float HitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
                            const std::string& deviceName, int deviceIndex,
-                           std::vector<unsigned char>& message) {
+                           std::vector<unsigned char>& message, const std::vector<int>& louder) {
+    if (IsCrosstalk(inputId, louder, [this](int a, int b) { return ZonesOfOneTrack(a, b); }))
+        return peak;
     const float level = ZoneHitLevel(inputId, peak);
     const int velocity = HitDetector::Velocity(level, noiseFloor);
     if (velocity > 0) {

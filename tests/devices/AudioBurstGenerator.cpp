@@ -21,6 +21,7 @@ AudioBurstGenerator::AudioBurstGenerator(const std::string& clientName, int chan
         ports.push_back(
             jack_port_register(client, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
     }
+    for (int ch = 0; ch < channels; ++ch) noiseState.push_back(101u + 7919u * uint32_t(ch));
     jack_set_process_callback(client, &AudioBurstGenerator::OnProcess, this);
     if (jack_activate(client) != 0) {
         jack_client_close(client);
@@ -109,10 +110,16 @@ int AudioBurstGenerator::OnProcess(jack_nframes_t frames, void* arg) {
         self->startFrame.store(jack_last_frame_time(self->client));
     const int64_t cycleStart =
         playing ? jack_last_frame_time(self->client) - self->startFrame.load() : 0;
+    const float hissAmplitude = self->noise.load();
     for (size_t ch = 0; ch < self->ports.size(); ++ch) {
         auto* out = static_cast<float*>(jack_port_get_buffer(self->ports[ch], frames));
         for (jack_nframes_t i = 0; i < frames; ++i)
             out[i] = playing ? self->SampleAt(int(ch), cycleStart + i) : 0.0f;
+        if (hissAmplitude > 0.0f) {
+            InputNoise hiss{hissAmplitude, self->noiseState[ch]};
+            for (jack_nframes_t i = 0; i < frames; ++i) out[i] += hiss.Next();
+            self->noiseState[ch] = hiss.state;
+        }
     }
     // Bursts that ended before this cycle are skipped from now on.
     while (playing && self->firstLive < self->series.size() &&

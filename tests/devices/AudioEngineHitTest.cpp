@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "TriggerShape.h"
 #include "devices/EngineHitOutlet.h"
 #include "devices/HitDetector.h"
 #include "tests/engine/EngineFixture.h"
@@ -117,6 +119,60 @@ TEST_F(AudioEngineHit, ZoneLookupWaitsWhileTheKitIsBeingChanged) {
     audio.join();
     EXPECT_TRUE(done.load());
     EXPECT_FLOAT_EQ(level, 1.0f);
+}
+
+// Where the engine puts a head-and-rim stroke of a two-zone pad (rim layout):
+// the rim's share of the head, 0 at the head's end to 127 from equal on.
+int RimPosition(int head, int rim) {
+    return head > rim ? (rim * 100 / head) * 127 / 100 : 127;
+}
+
+TEST_F(AudioEngineHit, TwoZonePadResolvesEveryStrokeInsideTheHitWithItsPosition) {
+    // Track 1 is a pad with its head on channel 0 and its rim on channel 1 of
+    // device 4 and sends its position as a control change; track 2 is a
+    // second pad on channel 2, which hears a weak copy of every head stroke.
+    // The idle resolver never runs here, so a group that waited for its wait
+    // time would never play: every note below was resolved inside the hit.
+    Kit(2, {{1, 0, 204000, 500}, {1, 1, 204001, 500}, {2, 0, 204002, 500}});
+    TrackRecord& pad = store->tracks[1];
+    pad.zoneCount = 2;
+    pad.ccOutput = true;
+    for (float share : {0.2f, 0.25f, 0.35f, 0.5f, 0.75f, 1.0f}) {
+        SCOPED_TRACE(share);
+        output.sent.clear();
+        const float peaks[] = {0.9f, 0.45f, 0.7f};
+        const long spacing = 10000;
+        std::vector<std::vector<float>> signal(3, std::vector<float>(spacing * 4, 0.0f));
+        for (int k = 0; k < 3; ++k) {
+            const TriggerShape head{peaks[k], 480.0, 0.0}, rim{peaks[k] * share, 480.0, 0.0},
+                copy{peaks[k] * 0.15f, 480.0, 0.0};
+            for (long i = 0; i < head.Length(); ++i) {
+                signal[0][1000 + k * spacing + i] = head.At(i);
+                signal[1][1003 + k * spacing + i] = rim.At(i);
+                signal[2][1012 + k * spacing + i] = copy.At(i);
+            }
+        }
+        HitDetector det(4, "card", 3, hitOutlet.get());
+        for (size_t pos = 0; pos < signal[0].size(); pos += 256) {
+            const float* block[] = {&signal[0][pos], &signal[1][pos], &signal[2][pos]};
+            det.Run(block, 256, false);
+            Advance(5);  // about a block of 256 frames at 48 kHz
+        }
+        std::vector<Bytes> want;
+        for (int k = 0; k < 3; ++k) {
+            // What the detector measures: the zone's loudest sample at 500 %.
+            const float rimPeak = *std::max_element(signal[1].begin() + k * spacing,
+                                                    signal[1].begin() + (k + 1) * spacing);
+            const int head = HitDetector::Velocity(5.0f * peaks[k], 0.0);
+            const int rim = HitDetector::Velocity(float(5.0 * rimPeak), 0.0);
+            const int position = RimPosition(head, rim);
+            want.push_back({0xB9, 1, static_cast<unsigned char>(position)});
+            want.push_back({0x99, 36, static_cast<unsigned char>(head)});
+            EXPECT_EQ(pad.positionHistory[head][Process::positionRingIndex - 3 + k], position) << k;
+        }
+        EXPECT_EQ(output.sent, want) << "position and head note of each stroke, nothing from pad 2";
+        EXPECT_FALSE(pad.waiting);
+    }
 }
 
 }  // namespace

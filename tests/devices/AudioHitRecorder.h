@@ -26,7 +26,12 @@ public:
     void SendHit(const std::string& name, int index, std::vector<unsigned char>& m) override {
         hits.push_back({name, index, m.at(0), m.at(1), m.at(2), framesFed});
     }
+    bool ZonesOfOneTrack(int a, int b) override {
+        auto ta = trackOf.find(a), tb = trackOf.find(b);
+        return ta != trackOf.end() && tb != trackOf.end() && ta->second == tb->second;
+    }
     std::map<int, double> gains;  // input id -> factor applied to the peak
+    std::map<int, int> trackOf;   // input id -> the track it is a zone of
     std::vector<int> askedIds;
     std::vector<RecordedHit> hits;
     long framesFed = 0;

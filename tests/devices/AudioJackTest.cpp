@@ -92,6 +92,26 @@ protected:
             store.tracks[ch + 1].inputId[0] = 200000 + device * 1000 + ch;
         }
     }
+    // Starts the streams, lets the floors be learned and waits until the
+    // notes' receiver is connected.
+    void StartLearned() {
+        audio->StartStreams();
+        ASSERT_TRUE(WaitUntil([&] { return ui.ended.load() == 1; }, 6000ms));
+        ASSERT_TRUE(probe->WaitConnected(false, 0, 1000ms));
+    }
+    // Plays the series and returns what arrived once `expected` messages
+    // are in, and a little longer for a doubled one to show. Only note-ons
+    // when `notesOnly`.
+    std::vector<std::vector<unsigned char>> PlayAndCollect(const std::vector<Burst>& bursts,
+                                                           size_t expected, bool notesOnly) {
+        generator->Play(bursts);
+        EXPECT_TRUE(WaitUntil([&] { return generator->Done(); }, 8000ms));
+        probe->WaitFor(0, expected, 3000ms);
+        std::vector<std::vector<unsigned char>> messages;
+        for (const auto& m : probe->CollectFor(0, 300ms))
+            if (!notesOnly || m.bytes[2] != 0) messages.push_back(m.bytes);
+        return messages;
+    }
 
     TrackStore store;
     AudioUiRecorder ui;
@@ -148,9 +168,7 @@ TEST_F(AudioOnJack, BurstsOnTheInputsArriveAsNotesWithTheirVelocities) {
 // the other pad hears a weaker copy. Each hit is one note with its velocity.
 TEST_F(AudioOnJack, RealTriggerTailsGiveOneNotePerHit) {
     OpenPads();
-    audio->StartStreams();
-    ASSERT_TRUE(WaitUntil([&] { return ui.ended.load() == 1; }, 6000ms));
-    ASSERT_TRUE(probe->WaitConnected(false, 0, 1000ms));
+    StartLearned();
 
     const double rate = generator->SampleRate();
     std::vector<Burst> bursts;
@@ -172,15 +190,87 @@ TEST_F(AudioOnJack, RealTriggerTailsGiveOneNotePerHit) {
             at += static_cast<int64_t>(7 * decay) + 1500;
         }
     }
-    generator->Play(bursts);
-    ASSERT_TRUE(WaitUntil([&] { return generator->Done(); }, 8000ms));
-    probe->WaitFor(0, 2 * want.size(), 3000ms);
-    const auto got = probe->CollectFor(0, 300ms);
+    const auto got = PlayAndCollect(bursts, 2 * want.size(), false);
     std::vector<std::vector<unsigned char>> notes;
     for (const auto& m : got)
-        if (m.bytes[2] != 0) notes.push_back(m.bytes);
+        if (m[2] != 0) notes.push_back(m);
     EXPECT_EQ(notes, want) << "one note per hit, none lost, none doubled";
     EXPECT_EQ(got.size(), 2 * want.size()) << "each note-on with its note-off";
+}
+
+// A stage is noisy: both pads carry a real input's hiss from before the
+// floors are learned and on through the playing. Every hit after the
+// learning is one note, its velocity measured over the learned floor.
+TEST_F(AudioOnJack, NoisyPadsPlayEveryHitAfterLearningTheirHiss) {
+    const float hiss = 0.01f;
+    generator->SetNoise(hiss);
+    OpenPads();
+    StartLearned();
+
+    const double rate = generator->SampleRate();
+    std::vector<Burst> bursts;
+    int64_t at = 0;
+    const int velocities[] = {100, 25, 120, 12, 70, 40};
+    for (double decayMs : {10.0, 50.0}) {
+        const double decay = decayMs * rate / 1000.0;
+        for (int k = 0; k < 6; ++k) {
+            Burst b{k % 2, (velocities[k] + 0.5f) / 127.0f, at, decay};
+            b.ringCycleFrames = k == 2 ? rate / 220.0 : 0.0;
+            bursts.push_back(b);
+            at += static_cast<int64_t>(7 * decay) + 1500;
+        }
+    }
+    const auto notes = PlayAndCollect(bursts, 2 * bursts.size(), true);
+    ASSERT_EQ(notes.size(), bursts.size()) << "one note per hit, none lost, none doubled";
+    const HitDetector& detector = *audio->inputStreams[0].detector;
+    for (size_t k = 0; k < bursts.size(); ++k) {
+        const int ch = bursts[k].channel;
+        const double floor = detector.GetChannel(ch).noiseFloor;
+        EXPECT_GT(floor, 0.0) << "the floor learned the hiss";
+        EXPECT_EQ(notes[k][1], 36 + ch) << k;
+        EXPECT_NEAR(notes[k][2], HitDetector::Velocity(5.0f * bursts[k].peak, floor),
+                    1 + 127 * hiss / (1 - floor))
+            << k;
+    }
+}
+
+// A pad with its head on the first input and its rim on the second, one
+// track of two zones that sends its hit position: the rim sensor hears each
+// head stroke at a share of its size. Every stroke is one note on the head
+// with the position of the rim's share, resolved inside the hit (nothing
+// here runs the engine's idle resolver, so a group left waiting never plays).
+TEST_F(AudioOnJack, TwoZonePadPlaysEveryStrokeWithItsRimPosition) {
+    audio->LoadInputApi(AudioBurstGenerator::HOST_API);
+    audio->SetInputs({generator->Name()});
+    ASSERT_EQ(audio->inputStreams.size(), 1u);
+    const int device = audio->inputStreams[0].parameters.device;
+    store.AddTriggerTrack();
+    TrackRecord& pad = store.tracks[1];
+    pad.zoneCount = 2;
+    for (int ch = 0; ch < 2; ++ch) pad.inputId[ch] = 200000 + device * 1000 + ch;
+    pad.ccOutput = true;
+    StartLearned();
+
+    const double decay = 10 * generator->SampleRate() / 1000.0;
+    std::vector<Burst> bursts;
+    std::vector<std::vector<unsigned char>> want;
+    int64_t at = 0;
+    const int velocities[] = {110, 60, 127, 85};
+    for (float share : {0.2f, 0.35f, 0.5f, 0.75f, 1.0f}) {
+        for (int v : velocities) {
+            Burst b{0, v == 127 ? 1.0f : (v + 0.5f) / 127.0f, at, decay};
+            b.crossShare = share;
+            bursts.push_back(b);
+            const int head = HitDetector::Velocity(5.0f * b.peak, 0.0);
+            const int rim = HitDetector::Velocity(float(5.0 * double(b.peak * share)), 0.0);
+            const int position = head > rim ? (rim * 100 / head) * 127 / 100 : 127;
+            want.push_back({0xB9, 1, static_cast<unsigned char>(position)});
+            want.push_back({0x99, 36, static_cast<unsigned char>(head)});
+            at += static_cast<int64_t>(12 * decay) + 1500;
+        }
+    }
+    EXPECT_EQ(PlayAndCollect(bursts, want.size(), false), want)
+        << "position and note of every stroke, in order";
 }
 
 TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {

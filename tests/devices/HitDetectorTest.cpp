@@ -295,6 +295,7 @@ struct Score {
         int channel;
         long start;
         float peak;
+        bool rings = true;  // with ringCycleFrames set: whether this hit's tail rings
     };
     double decayFrames;
     double ringCycleFrames = 0.0;
@@ -305,8 +306,9 @@ struct Score {
     Signal Render(int channels, long frames) const {
         Signal s(channels, frames);
         for (const Hit& h : hits) {
-            TriggerShape shape{h.peak, decayFrames, ringCycleFrames};
-            TriggerShape copy{h.peak * crossShare, decayFrames, ringCycleFrames};
+            const double ring = h.rings ? ringCycleFrames : 0.0;
+            TriggerShape shape{h.peak, decayFrames, ring};
+            TriggerShape copy{h.peak * crossShare, decayFrames, ring};
             for (long i = 0; i < shape.Length() && h.start + i < frames; ++i) {
                 s.data[h.channel][h.start + i] += shape.At(i);
                 const long j = h.start + crossDelay + i;
@@ -425,6 +427,30 @@ TEST(HitDetectorTails, CrosstalkIsDroppedButTwoRealHitsTogetherAreBothNotes) {
     }
 }
 
+TEST(HitDetectorTails, CopyRidingUnderTheMaskIsCrosstalkWhenItCrossesLate) {
+    // Pad 0 rings down from a loud hit, pad 1 is struck and still decays
+    // (20 ms tails) when pad 0 is struck again, harder than pad 1 was, and
+    // pad 1 hears a copy of it on top of its own tail. Tail and copy fall at
+    // the same rate, and so does the mask: a copy that came close to the
+    // mask crosses it only later, by a hair. It is still pad 0's copy.
+    int extra = 0, cases = 0;
+    for (float loud : {0.6f, 0.75f, 0.9f})
+        for (long delay = 1200; delay < 3000; delay += 37) {
+            const Score score{
+                960,
+                48000.0 / 230,
+                0.15f,
+                12,
+                {{0, 1000, 0.888f, true}, {1, 3137, 0.51f, false}, {0, 3137 + delay, loud, false}}};
+            AudioHitRecorder rec;
+            HitDetector det(0, "pads", 2, &rec);
+            Feed(det, rec, score.Render(2, 20000), 256);
+            extra += int(rec.hits.size()) - 3;
+            ++cases;
+        }
+    EXPECT_EQ(extra, 0) << "notes from copies in " << cases << " cases";
+}
+
 TEST(HitDetectorTails, DenseTwoPadPlayingWithRingingAndCrosstalkIsOneNotePerHit) {
     // The pads take turns while the other still rings; each hears the other's
     // copy on top of its own tail. Every hit is one note on its own pad.
@@ -444,6 +470,241 @@ TEST(HitDetectorTails, DenseTwoPadPlayingWithRingingAndCrosstalkIsOneNotePerHit)
             for (size_t k = 0; k < hits.size(); ++k)
                 EXPECT_EQ(rec.hits[k].channel, hits[k].channel) << k;
         }
+    }
+}
+
+// ---- a noisy stage -----------------------------------------------------------
+
+// The two pads of a card with the hiss of a real input on both, from before
+// the floors are learned and on through the playing.
+struct NoisyPads {
+    static constexpr long LEARN_FRAMES = 48000L * 35 / 10;  // the 3.5 s of learning
+    Signal signal;
+    explicit NoisyPads(long frames, float noise) : signal(2, frames) {
+        for (int ch = 0; ch < 2; ++ch) {
+            InputNoise hiss{noise, 17u + 31u * uint32_t(ch)};
+            for (float& x : signal.data[ch]) x = hiss.Next();
+        }
+    }
+    // Feeds the whole signal, learning the floors over its first LEARN_FRAMES.
+    void Feed(HitDetector& d, AudioHitRecorder& rec, long block) const {
+        std::vector<const float*> ptr(2);
+        for (long pos = 0; pos < signal.Frames(); pos += block) {
+            const long n = std::min(block, signal.Frames() - pos);
+            for (int ch = 0; ch < 2; ++ch) ptr[ch] = signal.data[ch].data() + pos;
+            rec.framesFed = pos;
+            d.Run(ptr.data(), static_cast<unsigned long>(n), pos < LEARN_FRAMES);
+        }
+    }
+};
+
+TEST(HitDetectorNoise, HissHeardBeforeAndDuringLearningNeverDeafensThePads) {
+    struct Case {
+        const char* name;
+        float noise;  // the hiss stays within +-noise
+        double decayMs;
+        double ringHz;
+    };
+    const Case cases[] = {
+        {"faint hiss, 10 ms tails", 0.003f, 10, 0},
+        {"hiss of 0.01, 10 ms tails", 0.01f, 10, 0},
+        {"hiss of 0.01, 50 ms ringing tails", 0.01f, 50, 300},
+        {"loud hiss of 0.03, 20 ms tails", 0.03f, 20, 0},
+    };
+    constexpr double kRate = 48000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double decay = c.decayMs * kRate / 1000.0;
+        const long spacing = long(decay * 8) + 2000;
+        const float peaks[] = {0.9f, 0.2f, 0.6f, 0.1f, 1.0f, 0.35f, 0.5f, 0.15f};
+        const long first = NoisyPads::LEARN_FRAMES + 4800;
+        Score score{decay, c.ringHz > 0 ? kRate / c.ringHz : 0.0, 0.0f, 12, {}};
+        for (int k = 0; k < 24; ++k)
+            score.hits.push_back({k % 2, first + k * spacing, peaks[k % 8]});
+        NoisyPads pads(first + 24 * spacing + 4000, c.noise);
+        const Signal hits = score.Render(2, pads.signal.Frames());
+        for (int ch = 0; ch < 2; ++ch)
+            for (long i = 0; i < hits.Frames(); ++i) pads.signal.data[ch][i] += hits.data[ch][i];
+        AudioHitRecorder rec;
+        rec.gains = {{200000, 5.0}, {200001, 5.0}};  // both pads at the default 500 %
+        HitDetector det(0, "pads", 2, &rec);
+        pads.Feed(det, rec, 256);
+        EXPECT_EQ(rec.hits.size(), score.hits.size()) << "one note per hit, none lost";
+        if (rec.hits.size() != score.hits.size()) continue;
+        for (size_t k = 0; k < score.hits.size(); ++k) {
+            const Score::Hit& h = score.hits[k];
+            EXPECT_EQ(rec.hits[k].channel, h.channel) << k;
+            const double floor = det.GetChannel(h.channel).noiseFloor;
+            EXPECT_NEAR(rec.hits[k].velocity, HitDetector::Velocity(5.0f * h.peak, floor),
+                        1 + 127 * c.noise / (1 - floor))
+                << k;
+        }
+        for (int ch = 0; ch < 2; ++ch) {
+            EXPECT_GT(det.GetChannel(ch).noiseFloor, 0.0) << "the floor learned the hiss";
+            EXPECT_LE(det.GetChannel(ch).mask, 1.0f) << "a mask never grows past full scale";
+        }
+    }
+}
+
+// What a run of one pad gave: each hit owns the reports of its pad from its
+// peak to the next hit's peak; none is a lost note, more than one extra ones.
+struct NoteCount {
+    int lost = 0, extra = 0;
+};
+NoteCount CountNotes(const Score& score, const std::vector<RecordedHit>& reports, long block) {
+    NoteCount count;
+    std::vector<int> owned(score.hits.size(), 0);
+    for (const RecordedHit& r : reports) {
+        long best = -1;
+        for (size_t k = 0; k < score.hits.size(); ++k) {
+            const long peak = score.hits[k].start + TriggerShape::RISE_FRAMES - 1;
+            if (score.hits[k].channel == r.channel && peak + kScan - block < r.frame)
+                best = long(k);
+        }
+        if (best < 0)
+            ++count.extra;
+        else
+            ++owned[size_t(best)];
+    }
+    for (int n : owned) {
+        if (n == 0) ++count.lost;
+        if (n > 1) count.extra += n - 1;
+    }
+    return count;
+}
+
+TEST(HitDetectorTails, SoftSixteenthsAfterAccentsPlayOnLongTails) {
+    // 16th notes at 180 bpm (4000 frames apart at 48 kHz), an accent on each
+    // beat and three soft notes after it, on a pad whose tail decays over
+    // 50 ms: each soft note rises over what is left of the accent's tail.
+    // Where the tail rings, a soft note must stand out of the ring's crests
+    // to be told from them.
+    struct Case {
+        const char* name;
+        double ringHz;
+        float hiss;
+        float soft;  // the softest note's peak; accents are 0.8 to 1.0
+    };
+    const Case cases[] = {
+        {"plain tail", 0, 0.0f, 0.12f},
+        {"ringing tail", 300, 0.0f, 0.35f},
+        {"with hiss", 0, 0.005f, 0.12f},
+    };
+    constexpr double kRate = 48000.0;
+    const long sixteenth = long(kRate * 60 / 180 / 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Score score{50 * kRate / 1000, c.ringHz > 0 ? kRate / c.ringHz : 0.0, 0.0f, 12, {}};
+        for (int k = 0; k < 384; ++k) {
+            const bool accent = k % 4 == 0;
+            const float peak =
+                accent ? 0.8f + 0.05f * float(k / 4 % 5) : c.soft + 0.03f * float((k * 7) % 7);
+            // a drummer's hand: a little early or late
+            score.hits.push_back({0, 1000 + k * sixteenth + (k * 53) % 161 - 80, peak});
+        }
+        Signal s = score.Render(1, score.hits.back().start + 4 * sixteenth);
+        InputNoise hiss{c.hiss, 7u};
+        if (c.hiss > 0.0f)
+            for (float& x : s.data[0]) x += hiss.Next();
+        for (long block : {64L, 256L}) {
+            SCOPED_TRACE(block);
+            AudioHitRecorder rec;
+            HitDetector det(0, "pad", 1, &rec);
+            Feed(det, rec, s, block);
+            const NoteCount count = CountNotes(score, rec.hits, block);
+            EXPECT_EQ(count.lost, 0) << "soft notes lost";
+            EXPECT_EQ(count.extra, 0) << "notes from the tails";
+        }
+    }
+}
+
+// ---- pads with more than one zone -------------------------------------------
+
+// A card with a two-zone pad on its first two inputs (head on 0, rim on 1:
+// zones of track 1) and a second pad on input 2 (track 2). A head stroke
+// reaches the rim sensor at `rimShare` of its size a few samples later; the
+// second pad hears `copyShare` of the head.
+struct TwoZonePad {
+    static constexpr int HEAD = 0, RIM = 1, OTHER = 2;
+    static constexpr long RIM_DELAY = 3, COPY_DELAY = 12;
+    double decayFrames = 480.0;  // 10 ms tails
+    Signal signal{3, 1};
+
+    void Strike(long start, float peak, float rimShare, float copyShare = 0.0f) {
+        Add(HEAD, start, peak);
+        Add(RIM, start + RIM_DELAY, peak * rimShare);
+        if (copyShare > 0.0f) Add(OTHER, start + COPY_DELAY, peak * copyShare);
+    }
+    void Add(int ch, long start, float peak) {
+        const TriggerShape shape{peak, decayFrames, 0.0};
+        for (long i = 0; i < shape.Length() && start + i < signal.Frames(); ++i)
+            signal.data[ch][start + i] += shape.At(i);
+    }
+    static void Kit(AudioHitRecorder& rec) {
+        rec.trackOf = {{200000 + HEAD, 1}, {200000 + RIM, 1}, {200000 + OTHER, 2}};
+        for (int ch = 0; ch < 3; ++ch) rec.gains[200000 + ch] = 5.0;
+    }
+};
+
+TEST(HitDetectorZones, EveryZoneOfAStruckPadReachesTheEngineWithinTheHit) {
+    // Head and rim of one pad report every stroke together, whatever share of
+    // the head the rim hears; their two reports leave in the same block (or
+    // the next), so the engine resolves the pad inside the hit.
+    for (float share : {0.2f, 0.25f, 0.35f, 0.5f, 0.75f, 1.0f}) {
+        SCOPED_TRACE(share);
+        TwoZonePad pad;
+        pad.signal = Signal(3, 60000);
+        const float peaks[] = {0.9f, 0.4f, 0.6f, 1.0f, 0.25f};
+        for (int k = 0; k < 5; ++k) pad.Strike(1000 + k * 10000, peaks[k], share);
+        for (long block : {64L, 256L}) {
+            SCOPED_TRACE(block);
+            AudioHitRecorder rec;
+            TwoZonePad::Kit(rec);
+            HitDetector det(0, "card", 3, &rec);
+            Feed(det, rec, pad.signal, block);
+            ASSERT_EQ(rec.hits.size(), 10u) << "head and rim of each stroke";
+            for (int k = 0; k < 5; ++k) {
+                const RecordedHit& head = rec.hits[2 * k];
+                const RecordedHit& rim = rec.hits[2 * k + 1];
+                EXPECT_EQ(head.channel, TwoZonePad::HEAD) << k;
+                EXPECT_EQ(rim.channel, TwoZonePad::RIM) << k;
+                EXPECT_EQ(head.velocity, HitDetector::Velocity(5.0f * peaks[k], 0.0)) << k;
+                EXPECT_EQ(rim.velocity, HitDetector::Velocity(5.0f * peaks[k] * share, 0.0)) << k;
+                EXPECT_LE(rim.frame - head.frame, block) << k;
+            }
+        }
+    }
+}
+
+TEST(HitDetectorZones, OtherPadsKeepCrosstalkOutButPlayTheirOwnHits) {
+    struct Case {
+        const char* name;
+        float copyShare;    // what pad 2 hears of the head stroke
+        float otherStroke;  // pad 2 struck at the same moment (0: not)
+        int otherNotes;
+    };
+    const Case cases[] = {
+        {"weak copy on the neighbouring pad", 0.2f, 0.0f, 0},
+        {"fainter copy", 0.1f, 0.0f, 0},
+        {"both pads struck together", 0.2f, 0.6f, 1},
+        {"both pads struck together, second softly", 0.0f, 0.3f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoZonePad pad;
+        pad.signal = Signal(3, 8000);
+        pad.Strike(1000, 1.0f, 0.2f, c.copyShare);
+        if (c.otherStroke > 0.0f) pad.Add(TwoZonePad::OTHER, 1005, c.otherStroke);
+        AudioHitRecorder rec;
+        TwoZonePad::Kit(rec);
+        HitDetector det(0, "card", 3, &rec);
+        Feed(det, rec, pad.signal, 256);
+        int head = 0, rim = 0, other = 0;
+        for (const RecordedHit& h : rec.hits)
+            ++(h.channel == TwoZonePad::HEAD ? head : h.channel == TwoZonePad::RIM ? rim : other);
+        EXPECT_EQ(head, 1);
+        EXPECT_EQ(rim, 1);
+        EXPECT_EQ(other, c.otherNotes);
     }
 }
 

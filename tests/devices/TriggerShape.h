@@ -26,3 +26,20 @@ struct TriggerShape {
         return static_cast<float>(peak * v);
     }
 };
+
+// Background noise of a real input: small random values that never stop, the
+// sum of a few uniform draws (close to the hiss of a preamp), within
+// ±`amplitude`. Deterministic from its seed, so a failing run repeats.
+struct InputNoise {
+    float amplitude = 0.005f;
+    uint32_t state = 1;
+
+    float Next() {
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            state = state * 1664525u + 1013904223u;
+            sum += float(state >> 8) / float(1u << 24) - 0.5f;  // -0.5 .. 0.5
+        }
+        return amplitude * sum / 2.0f;
+    }
+};
