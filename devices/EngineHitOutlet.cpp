@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devices/HitDetector.h"
+#include "devices/HitVelocity.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -12,7 +12,7 @@ float EngineHitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
     // The zone's level and the hit it makes are one step for the engine.
     return Process::Edit([&] {
         const float level = ZoneHitLevelLocked(inputId, peak);
-        const int velocity = HitDetector::Velocity(level, noiseFloor);
+        const int velocity = HitVelocity(level, noiseFloor);
         if (velocity > 0) {
             message[2] = static_cast<unsigned char>(velocity);
             Process::SendLocked(SIGNAL_AUDIO, deviceName, deviceIndex, message);
