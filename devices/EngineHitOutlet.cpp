@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devices/HitDetector.h"
+#include "devices/HitVelocity.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -17,7 +17,7 @@ float EngineHitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
                         [this](int a, int b) { return ZonesOfOneTrackLocked(a, b); }))
             return peak;
         const float level = ZoneHitLevelLocked(inputId, peak);
-        const int velocity = HitDetector::Velocity(level, noiseFloor);
+        const int velocity = HitVelocity(level, noiseFloor);
         if (velocity > 0) {
             message[2] = static_cast<unsigned char>(velocity);
             Process::SendLocked(SIGNAL_AUDIO, deviceName, deviceIndex, message);

@@ -150,20 +150,6 @@ int HitDetector::InputId(int ch) const {
     return INPUT_ID_AUDIO + deviceIndex * INPUT_ID_DEVICE_STEP + ch;
 }
 
-int HitDetector::Velocity(float level, double noiseFloor) {
-    // A floor at full scale or above (clipping noise heard while learning)
-    // leaves no range to map: no hit, and no division by zero or a negative.
-    if (!(noiseFloor < 1.0)) return 0;
-    const double ratio =
-        (level - HIT_LEVEL_SCALE * noiseFloor) / (HIT_LEVEL_SCALE - HIT_LEVEL_SCALE * noiseFloor);
-    const double v = ((ratio * 100) * 127) / 100;
-    // Limit before converting: a huge or non-finite level must not reach an
-    // out-of-range float-to-int conversion.
-    if (!(v >= 1.0)) return 0;
-    if (v >= 127.0) return 127;
-    return static_cast<int>(v);
-}
-
 void HitDetector::ReportHit(int ch) {
     Channel& c = channels[ch];
     hitLevel = c.peak;

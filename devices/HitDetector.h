@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/HitVelocity.h"
+
 class HitOutlet;
 
 // Peak detector for the drum triggers of one input device: every channel keeps
@@ -16,9 +18,6 @@ public:
     // out on the 1001st sample after the last rise): long enough to ride over
     // the ringing of a piezo pad, short enough (about 21 ms at 48 kHz) to play.
     static constexpr int32_t HIT_SCAN_SAMPLES = 1000;
-    // Hit level that maps to full velocity: the default pre-gain of 500 % turns
-    // a full-scale peak (1.0) into 5.0.
-    static constexpr double HIT_LEVEL_SCALE = 5.0;
     // How much a channel's floor creeps up per sample above it while the
     // threshold detection listens to the idle pads.
     static constexpr double FLOOR_STEP = 0.01;
@@ -84,7 +83,9 @@ public:
     void Run(const float* const* channels, unsigned long frames, bool detecting);
 
     // The velocity of a hit level over a floor: 1..127, or 0 for no hit.
-    static int Velocity(float hitLevel, double noiseFloor);
+    static int Velocity(float hitLevel, double noiseFloor) {
+        return HitVelocity(hitLevel, noiseFloor);
+    }
 
     int ChannelCount() const { return static_cast<int>(channels.size()); }
     const Channel& GetChannel(int ch) const { return channels[ch]; }

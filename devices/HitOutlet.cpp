@@ -1,6 +1,6 @@
 #include "devices/HitOutlet.h"
 
-#include "devices/HitDetector.h"
+#include "devices/HitVelocity.h"
 
 float HitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
                            const std::string& deviceName, int deviceIndex,
@@ -8,7 +8,7 @@ float HitOutlet::ReportHit(int inputId, float peak, double noiseFloor,
     if (IsCrosstalk(inputId, louder, [this](int a, int b) { return ZonesOfOneTrack(a, b); }))
         return peak;
     const float level = ZoneHitLevel(inputId, peak);
-    const int velocity = HitDetector::Velocity(level, noiseFloor);
+    const int velocity = HitVelocity(level, noiseFloor);
     if (velocity > 0) {
         message[2] = static_cast<unsigned char>(velocity);
         SendHit(deviceName, deviceIndex, message);

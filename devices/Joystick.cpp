@@ -11,7 +11,8 @@ std::unique_ptr<GameDeviceSystem> SystemOrLinux(std::unique_ptr<GameDeviceSystem
 
 Joystick::Joystick(wxWindow* parent, std::unique_ptr<GameDeviceSystem> system)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(0, 0), 0, "joystick"),
-      JoystickDevices(SystemOrLinux(std::move(system))) {
+      JoystickDevices(SystemOrLinux(std::move(system)),
+                      [this](std::function<void()> call) { CallAfter(std::move(call)); }) {
     Hide();
 }
 
@@ -19,8 +20,4 @@ Joystick::~Joystick() {
     // Stop the polling threads before the window's queue goes away; the
     // main panel closes them earlier still, before the engine's outputs go.
     CloseAll();
-}
-
-void Joystick::PostToGui(std::function<void()> call) {
-    CallAfter(std::move(call));
 }

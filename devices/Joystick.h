@@ -13,7 +13,4 @@ public:
     // system: where the devices come from (the Linux joystick devices when null).
     explicit Joystick(wxWindow* parent, std::unique_ptr<GameDeviceSystem> system = nullptr);
     ~Joystick() override;
-
-protected:
-    void PostToGui(std::function<void()> call) override;
 };

@@ -23,8 +23,11 @@ unsigned char LowByte(int value) {
 
 }  // namespace
 
-JoystickDevices::JoystickDevices(std::unique_ptr<GameDeviceSystem> deviceSystem)
-    : system(std::move(deviceSystem)) {
+JoystickDevices::JoystickDevices(std::unique_ptr<GameDeviceSystem> deviceSystem, GuiPost post,
+                                 SignalSend send)
+    : system(std::move(deviceSystem)),
+      postToGui(std::move(post)),
+      sendSignal(send ? std::move(send) : SignalSend(&JoystickDevices::SendToEngine)) {
     ResetCalibration();
     statusSink = [](const std::string& text) {
         if (Process::outlet->IsStatusLogShown())
@@ -155,7 +158,7 @@ void JoystickDevices::OnGameDeviceEvent(const GameDeviceEvent& event) {
 void JoystickDevices::OnGameDeviceGone(int joystick, const std::string& productName) {
     (void)joystick;
     const std::string text = "Game device \"" + productName + "\" was disconnected";
-    PostToGui([this, text] {
+    postToGui([this, text] {
         if (statusSink) statusSink(text);
     });
 }
@@ -216,7 +219,7 @@ void JoystickDevices::JoyProc(const GameDeviceEvent& event) {
             // a move of this axis.
             device.last[axis] = value;
             // The options dialog shows the extremes: that is the GUI's work.
-            if (calibrating) PostToGui([this, axis, value] { Calibrate(axis, value); });
+            if (calibrating) postToGui([this, axis, value] { Calibrate(axis, value); });
             const int low = device.joyMin[axis], high = device.joyMax[axis];
             if (value < low) value = low;
             if (value > high) value = high;
@@ -228,7 +231,7 @@ void JoystickDevices::JoyProc(const GameDeviceEvent& event) {
     }
     // The engine takes its own lock: the device list's is not held meanwhile.
     hold.unlock();
-    for (auto& message : messages) SendSignal(name, message);
+    for (auto& message : messages) sendSignal(name, message);
 }
 
 std::vector<std::vector<unsigned char>> JoystickDevices::AxisMessages(JoyDevice& device, int index,
@@ -263,7 +266,7 @@ std::vector<std::vector<unsigned char>> JoystickDevices::AxisMessages(JoyDevice&
     return messages;
 }
 
-void JoystickDevices::SendSignal(const std::string& deviceName,
-                                 std::vector<unsigned char>& message) {
+void JoystickDevices::SendToEngine(const std::string& deviceName,
+                                   std::vector<unsigned char>& message) {
     Process::Send(SIGNAL_GAME_DEVICE, deviceName, 0, message);
 }

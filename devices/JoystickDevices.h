@@ -9,8 +9,9 @@
 // Devices report on their own polling threads, and JoyProc turns each report
 // into signals and hands them to the engine right there, as the MIDI and
 // audio inputs do: a busy GUI never delays a hit. Only what the user sees
-// goes to the GUI thread (PostToGui): the extremes found while calibrating
-// and the line about a device that went away. SetDevices, Reopen and the
+// goes to the GUI thread, through the GuiPost it was given: the extremes
+// found while calibrating and the line about a device that went away. The
+// devices know the layer only as their sink. SetDevices, Reopen and the
 // limit setters run on the GUI thread; the device list and the limits are
 // shared with the polling threads under a lock of their own, which is never
 // held while a signal goes to the engine or while a device is closed.
@@ -27,13 +28,18 @@
 #include <string>
 #include <vector>
 
-class JoystickDevices : public GameDeviceSink {
+class JoystickDevices : private GameDeviceSink {
 public:
     // The options dialog's minimum (maximum false) or maximum field of an
     // axis shows a new extreme found while calibrating.
     using CalibrationView = std::function<void(int axis, bool maximum, const std::string& text)>;
     // One line for the user (a device went away).
     using StatusSink = std::function<void(const std::string& text)>;
+    // Runs `call` on the GUI thread later; called on polling threads.
+    using GuiPost = std::function<void(std::function<void()> call)>;
+    // Hands one game-device signal on; called on polling threads.
+    using SignalSend =
+        std::function<void(const std::string& deviceName, std::vector<unsigned char>& message)>;
 
     static constexpr int CALIBRATION_START_MIN = 65000;
     static constexpr int DEFAULT_POLL_SPEED = 10;
@@ -41,7 +47,10 @@ public:
     static const char* const DRUM_NAME;
     static const char* const CONVERTER_NAME;
 
-    explicit JoystickDevices(std::unique_ptr<GameDeviceSystem> system);
+    // `post` is how work reaches the GUI thread; the signals go to the engine
+    // unless `send` takes them.
+    JoystickDevices(std::unique_ptr<GameDeviceSystem> system, GuiPost post,
+                    SignalSend send = nullptr);
     ~JoystickDevices() override;
     JoystickDevices(const JoystickDevices&) = delete;
     JoystickDevices& operator=(const JoystickDevices&) = delete;
@@ -112,11 +121,8 @@ public:
     // Releases and closes every open device (their polling threads end).
     void CloseAll();
 
-protected:
-    // Runs call on the GUI thread later; called on polling threads.
-    virtual void PostToGui(std::function<void()> call) = 0;
-    // Hands one game-device signal to the engine; called on polling threads.
-    virtual void SendSignal(const std::string& deviceName, std::vector<unsigned char>& message);
+    // What the layer sends when no other receiver is given: the engine.
+    static void SendToEngine(const std::string& deviceName, std::vector<unsigned char>& message);
 
 private:
     struct JoyDevice {
@@ -141,6 +147,8 @@ private:
                                                          unsigned char value, bool converter);
 
     std::unique_ptr<GameDeviceSystem> system;
+    const GuiPost postToGui;
+    const SignalSend sendSignal;
     std::atomic<bool> calibrating{false};
     int observedMin[GAME_AXIS_COUNT];  // GUI thread
     int observedMax[GAME_AXIS_COUNT];  // GUI thread

@@ -9,6 +9,7 @@ add_library(korvadin_devices_audio STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EngineHitOutlet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HitDetector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HitOutlet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HitVelocity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThresholdDetection.cpp)
 target_include_directories(korvadin_devices_audio PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvadin_devices_audio PUBLIC korvadin_engine PkgConfig::PORTAUDIO PkgConfig::AUDIO_JACK

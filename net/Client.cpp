@@ -2,8 +2,10 @@
 
 #include "net/DownloadProgressDialog.h"
 #include "net/ServerConnection.h"
+#include "net/SystemReport.h"
 #include "net/UpdateArchive.h"
 #include "net/UpdateDownload.h"
+#include "net/UpdaterStart.h"
 #include "net/VersionOrder.h"
 #include "net/WireProtocol.h"
 #include "widgets/ModalService.h"
@@ -18,7 +20,6 @@
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/thread.h>
-#include <wx/utils.h>
 
 namespace {
 
@@ -109,7 +110,7 @@ void Client::SetTransferTimeout(int seconds) {
 }
 
 std::string Client::OsDescription() {
-    return wxGetOsDescription().ToStdString(wxConvUTF8);
+    return OperatingSystemDescription();
 }
 
 std::string Client::ArchivePath() const {
@@ -297,6 +298,10 @@ void Client::OnDownloadEnd(const DownloadOutcome& outcome, bool broken) {
         if (answer == wxYES) InstallUpdate();
     }
     Log("done\n");
+}
+
+void Client::InstallUpdate() {
+    if (!StartCarriedUpdater(settings.folder, this)) Log("The updater could not be started.\n");
 }
 
 bool Client::CheckArchive() {

@@ -5,8 +5,6 @@
 #include "devices/MidiDevices.h"
 #include "engine/TrackStore.h"
 
-#include "net/Client.h"
-
 #include <wx/utils.h>
 
 namespace {
@@ -22,7 +20,7 @@ SystemFacts::InterfaceList Interfaces(ListApis apis, ListDevices devices) {
 
 void GatherDeviceFacts(AudioDevices* audio, MidiDevices* midi, const TrackStore* store,
                        SystemFacts& facts) {
-    facts.osDescription = Client::OsDescription();
+    facts.osDescription = OperatingSystemDescription();
     facts.is64Bit = wxIsPlatform64Bit();
     if (audio) {
         facts.audioInputs =

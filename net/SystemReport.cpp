@@ -1,5 +1,7 @@
 #include "net/SystemReport.h"
 
+#include <wx/utils.h>
+
 namespace {
 
 const char* const DEVICE_INDENT = "       ";
@@ -79,4 +81,8 @@ std::string SystemReport::Format(const SystemFacts& facts) {
     for (int axis = 0; axis < 6; ++axis)
         AppendOption(text, std::string("joyMax") + AXES[axis], std::to_string(facts.joyMax[axis]));
     return text;
+}
+
+std::string OperatingSystemDescription() {
+    return wxGetOsDescription().ToStdString(wxConvUTF8);
 }

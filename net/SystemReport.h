@@ -31,6 +31,9 @@ struct SystemFacts {
     int joyMin[6] = {}, joyMax[6] = {};
 };
 
+// The operating system as the report and the update server are told it.
+std::string OperatingSystemDescription();
+
 class SystemReport {
 public:
     using Gatherer = std::function<SystemFacts()>;

@@ -72,7 +72,8 @@ void MeasureIdle(GameDeviceFakeFolder& fake, int pollSpeed) {
 class BusyGuiLayer : public JoystickDevices {
 public:
     explicit BusyGuiLayer(const std::string& folder)
-        : JoystickDevices(std::make_unique<LinuxGameDeviceSystem>(folder)),
+        : JoystickDevices(std::make_unique<LinuxGameDeviceSystem>(folder),
+                          [this](std::function<void()> call) { PostToGui(std::move(call)); }),
           gui(&BusyGuiLayer::RunGui, this) {}
     ~BusyGuiLayer() override {
         CloseAll();
@@ -85,8 +86,8 @@ public:
     }
     std::atomic<bool> busy{false};
 
-protected:
-    void PostToGui(std::function<void()> call) override {
+private:
+    void PostToGui(std::function<void()> call) {
         {
             std::lock_guard<std::mutex> hold(lock);
             queue.push_back(std::move(call));
@@ -94,7 +95,6 @@ protected:
         arrived.notify_all();
     }
 
-private:
     void RunGui() {
         auto cycleStart = std::chrono::steady_clock::now();
         for (;;) {

@@ -69,7 +69,12 @@ using Bytes = std::vector<unsigned char>;
 class TestLayer : public JoystickDevices {
 public:
     explicit TestLayer(const std::string& folder)
-        : JoystickDevices(std::make_unique<LinuxGameDeviceSystem>(folder)) {}
+        : JoystickDevices(
+              std::make_unique<LinuxGameDeviceSystem>(folder),
+              [this](std::function<void()> call) { PostToGui(std::move(call)); },
+              [this](const std::string& deviceName, Bytes& message) {
+                  SendSignal(deviceName, message);
+              }) {}
     ~TestLayer() override { CloseAll(); }
 
     // Runs what is handed to the GUI until `count` signals were sent or 2 s
@@ -106,23 +111,22 @@ public:
     }
     bool toEngine = false;  // the signals go on to the engine as well
 
-protected:
-    void PostToGui(std::function<void()> call) override {
+private:
+    void PostToGui(std::function<void()> call) {
         std::lock_guard<std::mutex> hold(lock);
         queue.push_back(std::move(call));
         arrived.notify_all();
     }
-    void SendSignal(const std::string& deviceName, Bytes& message) override {
+    void SendSignal(const std::string& deviceName, Bytes& message) {
         {
             std::lock_guard<std::mutex> hold(lock);
             names.push_back(deviceName);
             sent.push_back(message);
             arrived.notify_all();
         }
-        if (toEngine) JoystickDevices::SendSignal(deviceName, message);
+        if (toEngine) SendToEngine(deviceName, message);
     }
 
-private:
     // Waits until the GUI has something to run, runs it and returns true;
     // false once `count` signals were sent or at `end`.
     bool RunOne(std::chrono::steady_clock::time_point end, std::size_t count) {

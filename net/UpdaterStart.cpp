@@ -1,4 +1,4 @@
-#include "net/Client.h"
+#include "net/UpdaterStart.h"
 
 #include "net/UpdaterImageData.h"
 #include "net/UpdaterLaunch.h"
@@ -11,13 +11,12 @@ namespace {
 constexpr int DELETE_WAIT_MS = 1000;
 }  // namespace
 
-void Client::InstallUpdate() {
-    // The updater goes beside the program, whatever folder it was started from.
+bool StartCarriedUpdater(const std::string& programFolder, wxWindow* parent) {
     const UpdaterLaunchResult launched =
-        LaunchUpdater(settings.folder, CarriedUpdater(), long(::getpid()), DELETE_WAIT_MS, [this] {
+        LaunchUpdater(programFolder, CarriedUpdater(), long(::getpid()), DELETE_WAIT_MS, [parent] {
             ModalService::ShowMessageBox(
                 "Error: Attempting to create updater.exe before deleting old one.", "Message",
-                wxOK | wxCENTRE, this);
+                wxOK | wxCENTRE, parent);
         });
-    if (launched.pid == 0) Log("The updater could not be started.\n");
+    return launched.pid != 0;
 }
