@@ -18,6 +18,7 @@
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -39,16 +40,6 @@ public:
     std::atomic<int> rate{0}, channelCount{0};
     std::vector<int> reloads;
 };
-
-template <class F>
-bool WaitUntil(F done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 // A generator with two pads, the audio layer on JACK and a kit of two
 // Trigger tracks (notes 36 and 37 on channel 10) listening to them.
@@ -328,6 +319,35 @@ TEST_F(AudioOnJack, ReopeningTheInputsBringsTheOutputsBackAndRelearnsTheFloors) 
     EXPECT_EQ(mixer.rate.load(), 48000);
     EXPECT_EQ(mixer.channelCount.load(), 2);
     EXPECT_EQ(mixer.reloads, std::vector<int>(4, 48000));
+}
+
+}  // namespace
+
+namespace {
+
+// At the program's end the streams are silenced before anything they reach
+// goes, without asking the server: from then on a hit plays no note and the
+// mixer is not called, although the streams still run.
+TEST_F(AudioOnJack, SilencedStreamsPassNothingOnWhileTheyStillRun) {
+    OpenPads();
+    audio->LoadOutputApi(AudioBurstGenerator::HOST_API);
+    audio->SetOutputs({"system"});
+    audio->StartStreams();
+    ASSERT_TRUE(WaitUntil([&] { return ui.ended.load() == 1; }, 6000ms));
+    ASSERT_TRUE(probe->WaitConnected(false, 0, 10000ms));
+    generator->Play({{0, 100.5f / 127.0f, 0}});
+    ASSERT_EQ(probe->WaitFor(0, 2, 3000ms).size(), 2u) << "a hit plays before";
+    ASSERT_TRUE(WaitUntil([&] { return mixer.calls.load() > 10; }, 2000ms));
+
+    audio->SilenceStreams();
+    probe->ClearReceived(0);
+    const int mixed = mixer.calls.load();
+    generator->Play({{1, 100.5f / 127.0f, 0}, {0, 60.5f / 127.0f, 4800}});
+    ASSERT_TRUE(WaitUntil([&] { return generator->Done(); }, 3000ms));
+    EXPECT_TRUE(probe->CollectFor(0, 300ms).empty()) << "a silenced input played a note";
+    EXPECT_EQ(mixer.calls.load(), mixed) << "a silenced output still mixed";
+    EXPECT_TRUE(Pa_IsStreamActive(audio->inputStreams[0].stream) == 1);
+    EXPECT_TRUE(Pa_IsStreamActive(audio->outputStreams[0].stream) == 1);
 }
 
 }  // namespace
