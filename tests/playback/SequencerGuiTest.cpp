@@ -181,10 +181,10 @@ TEST_F(SequencerWindow, SaveWritesIntoTheSequencerFolderAndReportsFailure) {
     EXPECT_TRUE(answerer.Requests()[1].message.StartsWith("The sequence could not be saved to "));
 }
 
-// While playing, the grid follows at the screen's rate, not on every tick
-// of the GUI clock: 160 ticks of 1 ms give a frame every screen frame (16 ms
+// Playback needs no tick of the GUI clock: the first note leaves while the
+// clock stands still. While playing, the grid follows at the screen's rate,
+// not on every tick: 160 ticks of 1 ms give a frame every screen frame (16 ms
 // where the display tells no rate), so at most one in eight ticks repaints.
-// The sequence plays on meanwhile, on its own clock.
 TEST_F(SequencerWindow, GridFollowsPlaybackAtTheScreensRate) {
     std::string error;
     ASSERT_TRUE(WriteSequenceFile(folder.Path("long.seq"),
@@ -195,6 +195,8 @@ TEST_F(SequencerWindow, GridFollowsPlaybackAtTheScreensRate) {
     clock.Stop();
     clock.SetTimeSource(time.Source());
     Press(dialog, SequencerDialog::ID_PLAY);
+    RunEvents(500, [&] { return !midi.Sent().empty(); });
+    EXPECT_EQ(midi.Sent().size(), 1u);
     const unsigned long before = dialog->FramesShown();
     for (int tick = 0; tick < 160; ++tick) {
         time.Advance(1);
@@ -204,8 +206,6 @@ TEST_F(SequencerWindow, GridFollowsPlaybackAtTheScreensRate) {
     EXPECT_GE(frames, 2u);
     EXPECT_LE(frames, 160u / 8);
     EXPECT_TRUE(dialog->TimerRunning());
-    RunEvents(500, [&] { return !midi.Sent().empty(); });
-    EXPECT_EQ(midi.Sent().size(), 1u);  // the first note left without any tick of the GUI clock
     Press(dialog, SequencerDialog::ID_STOP);
     clock.SetTimeSource({});
     clock.Start();
