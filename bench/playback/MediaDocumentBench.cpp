@@ -1,7 +1,8 @@
 // Costs of the media document under its lock, which the engine's hooks take
 // inside the engine lock, and of the editor's waveform band:
 // - a recorded hit added to a part that grows as it is recorded (the editor's
-//   hook), with the slowest single addition as well as the mean;
+//   hook), with the p99 and the slowest single addition as well as the mean
+//   (the slowest also counts the times the machine took the processor away);
 // - one scoring step of the player's hook (search and two comparisons);
 // - the player's frame taken from a playing document (what the drawing holds
 //   the lock for, once a frame);
@@ -42,14 +43,17 @@ void RecordIntoAGrowingPart(benchmark::State& state) {
     KvmDocument doc(nullptr, nullptr, "/nonexistent/");
     FillPart(doc, events);
     int64_t time = int64_t{events} * SPACING_MS;
-    double worst = 0;
+    std::vector<double> us;
+    us.reserve(GROWTH);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         doc.Hold().RecordHit(time, 4, 100);
-        worst = std::max(worst, Microseconds(std::chrono::steady_clock::now() - start));
+        us.push_back(Microseconds(std::chrono::steady_clock::now() - start));
         time += SPACING_MS;
     }
-    state.counters["worst_us"] = worst;
+    std::sort(us.begin(), us.end());
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+    state.counters["worst_us"] = us.back();
 }
 BENCHMARK(RecordIntoAGrowingPart)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(GROWTH);
 
