@@ -158,6 +158,8 @@ protected:
         return lastFrame;
     }
     void ReadBack() {
+        // A window the test has let go may still paint once on its way out.
+        if (player == nullptr) return;
         const wxSize size = player->canvas->GetClientSize();
         lastFrame.width = size.x;
         lastFrame.height = size.y;
