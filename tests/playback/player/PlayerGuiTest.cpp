@@ -158,9 +158,8 @@ protected:
         return lastFrame;
     }
     void ReadBack() {
-        // A paint that reaches the canvas after the test let the player go
-        // (it is destroyed at the next idle time) has no frame to keep.
-        if (!player) return;
+        // A window the test has let go may still paint once on its way out.
+        if (player == nullptr) return;
         const wxSize size = player->canvas->GetClientSize();
         lastFrame.width = size.x;
         lastFrame.height = size.y;
