@@ -13,7 +13,7 @@ struct SampleFileInfo;
 namespace SampleLimits {
 
 // Sample rates a file may state, in Hz.
-constexpr int MIN_RATE = 4000;
+constexpr int MIN_RATE = 1000;
 constexpr int MAX_RATE = 768000;
 // Channels a file may have (the mixer plays the first two).
 constexpr int MAX_CHANNELS = 32;

@@ -356,8 +356,8 @@ TEST_F(SampleBank, HostileHeadersAreRefusedBeforeAnythingIsConverted) {
         {"above the highest rate", 1000000, 2, 40000, 44 + 40000, "sample rate of 1000000 Hz", 0},
         {"1024 channels", RATE, 1024, 2048 * 100, 44 + 2048 * 100, "1024 channels", 0},
         {"33 channels", RATE, 33, 66 * 100, 44 + 66 * 100, "33 channels", 0},
-        // 23 M frames at 4000 Hz: 276 M values at 48000 Hz.
-        {"too long once converted", 4000, 1, 46000000, 44 + 46000000, "too long", 0},
+        // 6 M frames at 1000 Hz: 288 M values at 48000 Hz.
+        {"too long once converted", 1000, 1, 12000000, 44 + 12000000, "too long", 0},
         {"data chunk claims 2 GB", RATE, 2, 0x7FFFFFF0u, 44 + 4000, nullptr, 1000},
     };
     for (const Case& c : cases) {
@@ -418,14 +418,33 @@ uint64_t AddressSpaceInUse() {
     return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Loads `path` with this process's address space capped a few megabytes
+// above what it uses, and ends the process: 0 when the load was refused with
+// a message that starts with `message`, 1 when it loaded anyway, 2 when the
+// message was another.
+[[noreturn]] void LoadWithoutMemoryAndExit(SamplePlayer& player, MessageRecorder& messages,
+                                           const std::string& path, const std::string& message) {
+    ::malloc_trim(0);
+    rlimit cap{};
+    ::getrlimit(RLIMIT_AS, &cap);
+    cap.rlim_cur = AddressSpaceInUse() + (4u << 20);
+    ::setrlimit(RLIMIT_AS, &cap);
+    const int index = player.Load(path, -1);
+    if (index >= 0) std::_Exit(1);
+    const bool told = messages.texts.size() == 1 && messages.texts[0].rfind(message, 0) == 0;
+    std::_Exit(told ? 0 : 2);
+}
+
 // A machine without the memory a load needs: the allocation fails inside the
 // load (std::bad_alloc), the drummer is told, and the program goes on with
-// that sample not loaded. Simulated by a cap on this process's address space
-// a few megabytes above what it uses.
+// that sample not loaded. Simulated by a cap on the address space of a fresh
+// copy of this test process (free memory that earlier tests left in this
+// one's heap would let the load fit).
 TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer reserves far more address space than any cap leaves";
 #endif
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     const std::string wave = folder.Path("long.wav");
     WriteRawWave(wave, RATE, 2, 64000000, 44 + 64000000);  // 16 M frames: 128 MB as floats
     const std::string mp3 = folder.Path("long.mp3");
@@ -436,19 +455,9 @@ TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
     } cases[] = {{wave, "Cannot read sound file: " + wave + "\n"}, {mp3, "Trouble with mpg123: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        messages.texts.clear();
-        rlimit old{};
-        ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
-        rlimit cap = old;
-        ::malloc_trim(0);  // what the heap keeps free would let the load fit
-        cap.rlim_cur = AddressSpaceInUse() + (4u << 20);
-        ASSERT_EQ(::setrlimit(RLIMIT_AS, &cap), 0);
-        const int index = player.Load(c.path, -1);
-        ASSERT_EQ(::setrlimit(RLIMIT_AS, &old), 0);
-        EXPECT_EQ(index, -1);
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0].rfind(c.message, 0), 0u) << messages.texts[0];
-        // With the memory back, the same file loads.
+        EXPECT_EXIT(LoadWithoutMemoryAndExit(player, messages, c.path, c.message),
+                    ::testing::ExitedWithCode(0), "");
+        // With the memory there, the same file loads.
         messages.texts.clear();
         EXPECT_GE(player.Load(c.path, -1), 0) << (messages.texts.empty() ? "" : messages.texts[0]);
         player.Clear();
