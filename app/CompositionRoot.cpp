@@ -489,7 +489,7 @@ wxWindow* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& cl
     auto* log = new StatusDialog(parent, ClearPicture());
     outlet.SetStatusLog(
         [log](int kind, const std::string& text) { log->AddStatusLine(kind, text); });
-    log->SetShownListener([&outlet](bool shown) { outlet.SetStatusLogShown(shown); });
+    log->SetLinesWantedListener([&outlet](bool wanted) { outlet.SetStatusLogShown(wanted); });
     log->TakeInputLinesFrom(clock, LIBRARY_LINES_PERIOD_MS, LibraryMessages::TakePending);
     return log;
 }
@@ -497,7 +497,7 @@ wxWindow* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& cl
 wxWindow* BuildMidiMonitor(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock&) {
     auto* monitor = new MidiMonitor(parent, ClearPicture());
     outlet.SetMidiMonitor([monitor](const std::string& text) { monitor->AddMonitorLine(text); });
-    monitor->SetShownListener([&outlet](bool shown) { outlet.SetMidiMonitorShown(shown); });
+    monitor->SetLinesWantedListener([&outlet](bool wanted) { outlet.SetMidiMonitorShown(wanted); });
     return monitor;
 }
 

@@ -34,8 +34,9 @@ public:
 
     explicit GuiEngineOutlet(TrackStore* store);
 
-    // The status log and MIDI monitor windows report whether they are shown
-    // and take their lines here; until one exists, nothing is built for it.
+    // The status log and MIDI monitor windows report whether they take lines
+    // (shown, or the status log writing its file while hidden) and take them
+    // here; until one exists, nothing is built for it.
     void SetStatusLog(LineSink sink);
     void SetStatusLogShown(bool shown) { statusLogShown = shown; }
     void SetMidiMonitor(MonitorSink sink);

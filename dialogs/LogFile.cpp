@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,9 +35,15 @@ LogFile::Result LogFile::Append(const std::string& line) {
         ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     bool ok = fd >= 0;
     int error = ok ? 0 : errno;
+    // Where this line starts: a write that stops part way (a disk that
+    // fills up) is cut back to here, so the file never ends in half a line.
+    struct stat before {};
+    const bool regular = ok && ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
     if (ok && !WriteAll(fd, bytes)) {
         ok = false;
         error = errno;
+        // Should the cut fail too, nothing more can be done for the file.
+        if (regular && ::ftruncate(fd, before.st_size) != 0) ok = false;
     }
     if (fd >= 0 && ::close(fd) != 0 && ok) {
         ok = false;

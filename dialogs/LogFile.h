@@ -3,9 +3,10 @@
 // on. Each line opens the file for appending (created when missing), writes
 // the line and its line feed in one write, and closes it again, so an
 // existing file is never truncated and a line is on disk as soon as it is
-// shown. A file that cannot be opened or written switches logging off and
-// says why once; later lines are not tried until logging is switched on
-// again.
+// shown. A line is whole in the file or not there at all: one that cannot be
+// written to its end (a disk that fills up) is taken out again. A file that
+// cannot be opened or written switches logging off and says why once; later
+// lines are not tried until logging is switched on again.
 
 #include <string>
 

@@ -12,34 +12,44 @@ void IgnoreWheel(wxMouseEvent&) {}
 }  // namespace
 
 LogWindow::LogWindow(wxWindow* parent, const wxString& title, const wxSize& size,
-                     const char* fileName)
+                     const char* fileName, bool logsWhileHiddenToo)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size,
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER,
                "dialog"),
-      logFile(fileName) {
+      logFile(fileName),
+      logsWhileHidden(logsWhileHiddenToo) {
     Bind(wxEVT_CLOSE_WINDOW, &LogWindow::OnClose, this);
     Bind(wxEVT_MOUSEWHEEL, IgnoreWheel);
 }
 
 LogWindow::~LogWindow() {
     // Whoever listened may be gone by the time a window is deleted.
-    shownListener = nullptr;
+    linesWantedListener = nullptr;
 }
 
-void LogWindow::SetShownListener(ShownListener listener) {
-    shownListener = std::move(listener);
-    if (shownListener) shownListener(IsShown());
+void LogWindow::SetLinesWantedListener(LinesWantedListener listener) {
+    linesWantedListener = std::move(listener);
+    TellLinesWanted();
+}
+
+bool LogWindow::WantsLines() const {
+    return IsShown() || (logsWhileHidden && logFile.IsOn());
+}
+
+void LogWindow::TellLinesWanted() {
+    if (linesWantedListener) linesWantedListener(WantsLines());
 }
 
 bool LogWindow::Show(bool show) {
     const bool changed = wxDialog::Show(show);
-    if (shownListener) shownListener(show);
+    TellLinesWanted();
     return changed;
 }
 
 void LogWindow::SetLogToFile(bool on) {
     logFile.SetOn(on);
     if (logCheck) logCheck->SetValue(on);
+    TellLinesWanted();
 }
 
 wxListBox* LogWindow::MakeList(wxWindow* parent) {
@@ -71,6 +81,7 @@ void LogWindow::AddLine(wxListBox& list, const std::string& text) {
 void LogWindow::LogToFile(const std::string& text) {
     if (logFile.Append(text) != LogFile::Result::Failed) return;
     logCheck->SetValue(false);
+    TellLinesWanted();
     // Told once, from the event loop: the lines go on arriving meanwhile
     // and must not wait for the box.
     if (failureShowing) return;
@@ -88,6 +99,7 @@ void LogWindow::OnClear(GButtonEvent&) {
 
 void LogWindow::OnLogCheck(wxCommandEvent& event) {
     logFile.SetOn(event.IsChecked());
+    TellLinesWanted();
 }
 
 void LogWindow::OnClose(wxCloseEvent&) {

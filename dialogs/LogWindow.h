@@ -4,7 +4,9 @@
 // (id 101) with its file, a close box that only hides, and a wheel that
 // does not scroll the lists. Lines come only from the GUI thread (the
 // engine's lines are drained there); the lists keep their lines while the
-// window is hidden.
+// window is hidden. A window that logs while hidden (the status log) takes
+// lines whenever "Log To File" is on, so that the file misses none; the MIDI
+// monitor takes them only while it is shown.
 
 #include "dialogs/LogFile.h"
 
@@ -22,10 +24,13 @@ public:
     enum { ID_CLEAR = 100, ID_LOG_TO_FILE = 101 };
     static constexpr unsigned MAX_LINES = 100;
 
-    // Told every time the window is shown or hidden (the engine builds lines
-    // only for a shown window).
-    using ShownListener = std::function<void(bool shown)>;
-    void SetShownListener(ShownListener listener);
+    // Told whether the window takes lines, every time that may change (it is
+    // shown or hidden, logging is switched): the engine builds lines only
+    // while they are wanted.
+    using LinesWantedListener = std::function<void(bool wanted)>;
+    void SetLinesWantedListener(LinesWantedListener listener);
+    // Shown, or (for a window that logs while hidden) writing its file.
+    bool WantsLines() const;
 
     bool Show(bool show = true) override;
     ~LogWindow() override;
@@ -38,7 +43,8 @@ public:
     const std::string& LogFileName() const { return logFile.FileName(); }
 
 protected:
-    LogWindow(wxWindow* parent, const wxString& title, const wxSize& size, const char* fileName);
+    LogWindow(wxWindow* parent, const wxString& title, const wxSize& size, const char* fileName,
+              bool logsWhileHidden);
 
     // A list as both windows show it.
     wxListBox* MakeList(wxWindow* parent);
@@ -56,8 +62,11 @@ protected:
 
 private:
     LogFile logFile;
-    ShownListener shownListener;
+    const bool logsWhileHidden;
+    LinesWantedListener linesWantedListener;
     bool failureShowing = false;
+
+    void TellLinesWanted();
 
     void OnClear(GButtonEvent& event);
     void OnLogCheck(wxCommandEvent& event);

@@ -26,7 +26,8 @@ public:
     // made here and handed to the text-level calls below (tests, tools).
     virtual void PostLine(const EngineLine& line);
 
-    // Status log: is it shown (lines are built only then) / take one line.
+    // Status log: does it take lines (shown, or writing them to its file while
+    // hidden; lines are built only then) / take one line.
     virtual bool IsStatusLogShown() { return false; }
     virtual void PostStatusLine(int kind, const std::string& text) {
         (void)kind;

@@ -121,7 +121,8 @@ void Process::LearnCapture(int signalType, const std::string& deviceName, int de
     switch (signalType) {
         case SIGNAL_MIDI: {
             const int channel = (message[0] & 0x0F) + 1;
-            const int inputId = INPUT_ID_MIDI + deviceIndex * INPUT_ID_DEVICE_STEP + message[1];
+            int inputId = 0;
+            if (!MidiInputId(deviceIndex, message[1], inputId)) break;
             if ((message[0] & 0xF0) == 0x90)
                 Capture(inputId, deviceName,
                         TextFormat("Midi Hit:  Channel-%d, Note-%d", channel, message[1]));

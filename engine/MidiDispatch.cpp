@@ -4,6 +4,16 @@
 #include "engine/Dispatch.h"
 #include "engine/EngineOutlet.h"
 
+#include <limits>
+
+bool MidiInputId(int port, int number, int& inputId) {
+    // In 64 bits, so that no port index can overflow the sum.
+    const int64_t id = int64_t{INPUT_ID_MIDI} + int64_t{port} * INPUT_ID_DEVICE_STEP + number;
+    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) return false;
+    inputId = static_cast<int>(id);
+    return true;
+}
+
 namespace {
 
 void PostMonitorLine(const std::vector<unsigned char>& message) {
@@ -13,8 +23,10 @@ void PostMonitorLine(const std::vector<unsigned char>& message) {
 
 void NoteOn(int port, const std::vector<unsigned char>& message) {
     const int velocity = message[2];
+    int inputId = 0;
+    if (!MidiInputId(port, message[1], inputId)) return;
     dispatch::ForEachListener(
-        INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false,
+        inputId, false,
         [&](TrackRecord& record) {
             Process::matched = true;
             dispatch::TriggerHit(record, velocity, velocity, false, false);
@@ -23,8 +35,10 @@ void NoteOn(int port, const std::vector<unsigned char>& message) {
 }
 
 void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase) {
+    int inputId = 0;
+    if (!MidiInputId(port, message[1], inputId)) return;
     dispatch::ForEachListener(
-        INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false,
+        inputId, false,
         [&](TrackRecord& record) {
             Process::matched = true;
             dispatch::TriggerRelease(record, statusBase);
@@ -34,8 +48,10 @@ void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase
 
 void ControlChange(int port, const std::vector<unsigned char>& message) {
     const int value = message[2];
+    int inputId = 0;
+    if (!MidiInputId(port, message[1], inputId)) return;
     dispatch::ForEachListener(
-        INPUT_ID_MIDI + port * INPUT_ID_DEVICE_STEP + message[1], false, [](TrackRecord&) {},
+        inputId, false, [](TrackRecord&) {},
         [&](TrackRecord&) {
             Process::matched = true;
             Process::ControllerFromMidi(value);

@@ -40,6 +40,10 @@ enum InputIdBase {
     INPUT_ID_DEVICE_STEP = 1000
 };
 
+// The InputId of note or controller `number` on MIDI input `port`; false when
+// the port lies so far out that no InputId names it (the sum would overflow).
+bool MidiInputId(int port, int number, int& inputId);
+
 class Process {
 public:
     Process() = delete;

@@ -15,10 +15,6 @@ void InitMp3Library() {
     std::call_once(once, [] { mpg123_init(); });
 }
 
-std::string Trouble(const char* text) {
-    return std::string("Trouble with mpg123: ") + text + "\n";
-}
-
 class Mp3Source : public SampleSource {
 public:
     explicit Mp3Source(mpg123_handle* h) : handle(h) {}
@@ -30,7 +26,7 @@ public:
         long rate = 0;
         int channels = 0, encoding = 0;
         if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK) {
-            error = Trouble(mpg123_strerror(handle));
+            error = Mp3Trouble(mpg123_strerror(handle));
             return false;
         }
         if (encoding != MP3_ENCODING_SIGNED_16) {
@@ -40,7 +36,7 @@ public:
             return false;
         }
         if (channels <= 0 || rate <= 0) {
-            error = Trouble("no audio stream");
+            error = Mp3Trouble("no audio stream");
             return false;
         }
         // Hold the format for the whole stream, so every read has this layout.
@@ -94,13 +90,17 @@ private:
 
 }  // namespace
 
+std::string Mp3Trouble(const std::string& reason) {
+    return "Trouble with mpg123: " + reason + "\n";
+}
+
 std::unique_ptr<SampleSource> OpenMp3Source(const std::string& path, std::string& error,
                                             int forcedEncoding) {
     InitMp3Library();
     int code = MPG123_OK;
     mpg123_handle* handle = mpg123_new(nullptr, &code);
     if (handle == nullptr) {
-        error = Trouble(mpg123_plain_strerror(code));
+        error = Mp3Trouble(mpg123_plain_strerror(code));
         return nullptr;
     }
     auto source = std::make_unique<Mp3Source>(handle);
@@ -114,7 +114,7 @@ std::unique_ptr<SampleSource> OpenMp3Source(const std::string& path, std::string
             mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, forcedEncoding);
     }
     if (mpg123_open(handle, path.c_str()) != MPG123_OK) {
-        error = Trouble(mpg123_strerror(handle));
+        error = Mp3Trouble(mpg123_strerror(handle));
         return nullptr;
     }
     if (!source->Prepare(error)) return nullptr;

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 #include "playback/PlaybackMessages.h"
 #include "playback/SampleConverter.h"
+#include "playback/SampleLimits.h"
 #include "playback/SampleSource.h"
 #include "playback/StreamReader.h"
 #include "playback/VoiceStream.h"
@@ -20,6 +22,14 @@ bool FileExists(const std::string& path) {
 
 int32_t ClampFrames(int64_t frames) {
     return static_cast<int32_t>(std::min<int64_t>(frames, std::numeric_limits<int32_t>::max()));
+}
+
+bool IsWavePath(const std::string& path) {
+    return path.find(".wav") != std::string::npos;
+}
+
+std::string Trouble(const std::string& path, const std::string& reason) {
+    return IsWavePath(path) ? WaveTrouble(path, reason) : Mp3Trouble(reason);
 }
 
 }  // namespace
@@ -42,7 +52,15 @@ int SamplePlayer::Load(const std::string& path, int frames) {
         Message("Cannot locate file: " + path);
         return -1;
     }
-    std::shared_ptr<SampleRecord> record = LoadRecord(path, frames);
+    std::shared_ptr<SampleRecord> record;
+    try {
+        record = LoadRecord(path, frames);
+    } catch (const std::exception& error) {
+        // A library that fails inside a load (out of memory, a converter
+        // that cannot be made) costs the drummer this sample, not the program.
+        Message(Trouble(path, error.what()));
+        return -1;
+    }
     if (!record) return -1;
     std::lock_guard<std::mutex> hold(voiceLock);
     samples.push_back(std::move(record));
@@ -50,7 +68,7 @@ int SamplePlayer::Load(const std::string& path, int frames) {
 }
 
 std::shared_ptr<SampleRecord> SamplePlayer::LoadRecord(const std::string& path, int frames) {
-    const bool wave = path.find(".wav") != std::string::npos;
+    const bool wave = IsWavePath(path);
     if (!wave && path.find(".mp3") == std::string::npos) return nullptr;
     std::string error;
     std::unique_ptr<SampleSource> source =
@@ -60,6 +78,11 @@ std::shared_ptr<SampleRecord> SamplePlayer::LoadRecord(const std::string& path, 
         return nullptr;
     }
     const SampleFileInfo& info = source->Info();
+    const std::string refusal = SampleLimits::Refusal(info, outputRate);
+    if (!refusal.empty()) {
+        Message(Trouble(path, refusal));
+        return nullptr;
+    }
     auto record = std::make_shared<SampleRecord>();
     record->path = path;
     record->fileSampleRate = info.sampleRate;
@@ -109,8 +132,13 @@ void SamplePlayer::Play(const std::string& path, int startPosition, bool keepOth
     if (record->streamed) {
         // Read the first part of the tail before the voice starts, so that a
         // sample with little or nothing in memory starts without a gap.
-        stream = std::make_unique<VoiceStream>(*record, start);
-        stream->Fill();
+        try {
+            stream = std::make_unique<VoiceStream>(*record, start);
+            stream->Fill();
+        } catch (const std::exception& error) {
+            Message(Trouble(path, error.what()));
+            return;
+        }
     }
     int slot = -1;
     {

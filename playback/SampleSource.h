@@ -33,6 +33,11 @@ protected:
 // The MP3 decoder's output encoding that the bank reads (signed 16-bit).
 constexpr int MP3_ENCODING_SIGNED_16 = 0xD0;
 
+// The drummer's messages for a wave file and an MP3 file that cannot be
+// loaded for `reason`.
+std::string WaveTrouble(const std::string& path, const std::string& reason);
+std::string Mp3Trouble(const std::string& reason);
+
 // A wave file; null with `error` set when it cannot be read as sound.
 std::unique_ptr<SampleSource> OpenWaveSource(const std::string& path, std::string& error);
 // An MP3 file. `forcedEncoding` other than 0 asks the decoder for that output

@@ -1,6 +1,7 @@
 #include "playback/VoiceStream.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "playback/SampleConverter.h"
 #include "playback/SampleRecord.h"
@@ -37,9 +38,15 @@ void VoiceStream::Fill() {
     if (finished.load(std::memory_order_acquire)) return;
     if (!opened) {
         opened = true;
-        std::string error;
-        source = OpenWaveSource(path, error);
-        if (source && !source->Seek(seekFrame)) source.reset();
+        // Runs on the reader thread too, where nothing may escape: a file
+        // that cannot be opened for any reason plays as silence.
+        try {
+            std::string error;
+            source = OpenWaveSource(path, error);
+            if (source && !source->Seek(seekFrame)) source.reset();
+        } catch (const std::exception&) {
+            source.reset();
+        }
     }
     while (skipFrames > 0) {
         const int64_t step = std::min(skipFrames, CHUNK_FRAMES);

@@ -37,16 +37,20 @@ private:
 
 }  // namespace
 
+std::string WaveTrouble(const std::string& path, const std::string& reason) {
+    return "Cannot read sound file: " + path + (reason.empty() ? "" : "\n" + reason);
+}
+
 std::unique_ptr<SampleSource> OpenWaveSource(const std::string& path, std::string& error) {
     SF_INFO sf{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &sf);
     if (file == nullptr) {
-        error = "Cannot read sound file: " + path + "\n" + sf_strerror(nullptr);
+        error = WaveTrouble(path, sf_strerror(nullptr));
         return nullptr;
     }
     if (sf.channels <= 0 || sf.samplerate <= 0) {
         sf_close(file);
-        error = "Cannot read sound file: " + path;
+        error = WaveTrouble(path, "");
         return nullptr;
     }
     auto source = std::make_unique<WaveSource>(file, sf);

@@ -1,20 +1,39 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (unit, gui
 # and e2e) with the services they need.
+#   scripts/test.sh             the ordinary build, in build/
+#   scripts/test.sh --sanitize  the same tests built with AddressSanitizer and
+#                               UndefinedBehaviorSanitizer, in build-sanitize/;
+#                               any report fails the test that makes it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-sanitize
+  options+=(-DKORVADIN_ASAN_UBSAN=ON)
+  # Leaks that the desktop and sound libraries keep for the life of the
+  # process are listed in tests/lsan.supp; the program's own are reported.
+  export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+elif [ $# -gt 0 ]; then
+  echo "usage: scripts/test.sh [--sanitize]" >&2
+  exit 2
+fi
+
 bash scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
+cmake -S . -B "$build" "${options[@]}"
+cmake --build "$build" -j"$jobs"
 # The tests that stop or kill a JACK server run last, on services of their own:
 # a killed server can leave the shared JACK state so that clients of the next
 # tests on the same machine fail to activate.
 status=0
 scripts/with-test-services.sh \
-  ctest --test-dir build --output-on-failure --timeout 120 -j"$jobs" -E '^StoppedOrKilled/' ||
+  ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs" -E '^StoppedOrKilled/' ||
   status=$?
 scripts/with-test-services.sh \
-  ctest --test-dir build --output-on-failure --timeout 120 -R '^StoppedOrKilled/' || status=$?
+  ctest --test-dir "$build" --output-on-failure --timeout 120 -R '^StoppedOrKilled/' || status=$?
 exit $status

@@ -24,7 +24,9 @@ protected:
         std::remove(path.c_str());
     }
 
-    static void CrashWith(int signal, const std::string& reportPath) {
+    // A real fault, not one the undefined-behaviour sanitizer stops first.
+    __attribute__((no_sanitize("undefined"))) static void CrashWith(int signal,
+                                                                    const std::string& reportPath) {
         CrashReport::Install(reportPath);
         if (signal == SIGSEGV) {
             volatile int* nowhere = nullptr;

@@ -4,6 +4,7 @@
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "devices/GameDevice.h"
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/StatusDialog.h"
 #include "engine/EngineOutlet.h"
@@ -13,6 +14,7 @@
 #include "widgets/GEvents.h"
 #include "widgets/ModalService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -212,6 +214,54 @@ TEST_F(LogWindowsTest, AHiddenWindowKeepsItsLinesAndGetsNoNewOnes) {
     GuiTest::Pump(1000, [this] { return monitor->Lines().GetCount() >= 4; });
     EXPECT_EQ(ListLines(monitor->Lines()),
               (std::vector<std::string>{"153 38 1 ", "153 38 2 ", "153 38 3 ", "153 38 1 "}));
+}
+
+// With "Log To File" on, the status log's file gets every line also while the
+// window is hidden: the engine's Input and Output lines and a game device
+// that goes away. The MIDI monitor lists only what arrives while it is
+// shown, so a hidden monitor adds nothing to its file.
+TEST_F(LogWindowsTest, AHiddenStatusLogStillWritesEveryLineToItsFile) {
+    ASSERT_FALSE(status->IsShown());
+    status->SetLogToFile(true);
+    monitor->SetLogToFile(true);
+    constexpr int HITS = 3;
+    HitsFromDeviceThread(HITS);
+    auto* gameDevices = dynamic_cast<GameDeviceSink*>(GuiTest::Panel().joystick);
+    ASSERT_NE(gameDevices, nullptr);
+    std::thread polling([gameDevices] { gameDevices->OnGameDeviceGone(0, "Kit"); });
+    polling.join();
+    const std::string gone = "Game device \"Kit\" was disconnected";
+    GuiTest::Pump(2000, [&] {
+        const auto lines = FileLines("statusLog.txt");
+        return std::find(lines.begin(), lines.end(), gone) != lines.end() &&
+               status->InputList().GetCount() >= HITS + 1;
+    });
+    GuiTest::Pump(100);
+
+    // Every line of the lists, now gathered while hidden, is in the file.
+    std::vector<std::string> listed = ListLines(status->InputList());
+    const std::vector<std::string> output = ListLines(status->OutputList());
+    listed.insert(listed.end(), output.begin(), output.end());
+    std::vector<std::string> logged = FileLines("statusLog.txt");
+    int input = 0;
+    for (const std::string& line : logged) input += line.rfind("Midi Note-ON", 0) == 0;
+    EXPECT_EQ(input, HITS);
+    EXPECT_FALSE(output.empty());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), gone), logged.end());
+    EXPECT_EQ(logged.size(), listed.size());
+    std::sort(listed.begin(), listed.end());
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged, listed);
+    logged = FileLines("statusLog.txt");
+    EXPECT_FALSE(status->IsShown());
+    EXPECT_FALSE(wxFileExists("midiLog.txt")) << "the hidden monitor takes no lines";
+
+    // Logging switched off while hidden: nothing more is built or written.
+    status->SetLogToFile(false);
+    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsStatusLogShown());
+    HitsFromDeviceThread(2);
+    GuiTest::Pump(200);
+    EXPECT_EQ(FileLines("statusLog.txt"), logged);
 }
 
 TEST_F(LogWindowsTest, ANoteOffShowsItsThreeBytes) {

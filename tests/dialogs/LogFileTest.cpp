@@ -4,7 +4,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,47 @@ TEST_F(LogFileTest, AFileThatCannotBeWrittenSwitchesLoggingOffWithAMessage) {
         EXPECT_FALSE(log.IsOn());
         EXPECT_NE(log.FailureMessage().find(c.path), std::string::npos) << log.FailureMessage();
         EXPECT_EQ(log.Append("next line"), LogFile::Result::Off);
+    }
+}
+
+// A disk that fills up in the middle of a line: the kernel takes the part that
+// fits and refuses the rest. Simulated by a cap on the size of files this
+// process may write (with SIGXFSZ ignored, a write beyond it is cut short at
+// the cap and the next one fails with EFBIG, as a full disk does with
+// ENOSPC). The file keeps every whole line before and no part of the broken
+// one.
+TEST_F(LogFileTest, ALineThatDoesNotFitLeavesNoHalfLine) {
+    const std::string line = "Midi Note-ON: ch-10 note-38 vel-100";
+    struct Case {
+        const char* name;
+        size_t room;  // bytes the disk still takes after the lines before
+    } cases[] = {{"cut inside the text", 10}, {"cut before the line feed", line.size()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/statusLog.txt";
+        std::ofstream(path, std::ios::trunc) << "from an earlier run\n";
+        LogFile log(path);
+        log.SetOn(true);
+        ASSERT_EQ(log.Append("153 38 100 "), LogFile::Result::Written);
+
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit cap = old;
+        cap.rlim_cur = Contents(path).size() + c.room;
+        auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cap), 0);
+        const LogFile::Result result = log.Append(line);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_EQ(result, LogFile::Result::Failed);
+        EXPECT_FALSE(log.IsOn());
+        EXPECT_NE(log.FailureMessage().find(path), std::string::npos);
+        EXPECT_EQ(Contents(path), "from an earlier run\n153 38 100 \n");
+        // Switched on again with room on the disk, the next line follows on.
+        log.SetOn(true);
+        EXPECT_EQ(log.Append(line), LogFile::Result::Written);
+        EXPECT_EQ(Contents(path), "from an earlier run\n153 38 100 \n" + line + "\n");
     }
 }
 

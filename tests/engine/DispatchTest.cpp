@@ -54,6 +54,37 @@ TEST_F(DispatchTest, EachSourceReachesTheZoneWithItsInputId) {
     }
 }
 
+// A MIDI input slot so far out that port x 1000 leaves the int range names no
+// input: its hits, releases and controller moves reach no track and are not
+// learned (2^29 x 1000 wrapped around to port 0's InputIds), and are still
+// shown as what arrived.
+TEST_F(DispatchTest, PortsBeyondEveryInputIdReachNoTrack) {
+    const int ports[] = {1 << 29, -(1 << 29), INT32_MAX, INT32_MIN, INT32_MAX / 1000};
+    for (int port : ports) {
+        SCOPED_TRACE(port);
+        SetUp();
+        AddTrigger(MidiInput(0, 38));
+        AddMidiCC(MidiInput(0, 7), 7);
+        outlet.statusShown = outlet.monitorShown = true;
+        Midi({0x99, 38, 100}, port);
+        Midi({0x89, 38, 0}, port);
+        Midi({0xB9, 7, 64}, port);
+        EXPECT_TRUE(output.sent.empty());
+        EXPECT_EQ(outlet.Lines(STATUS_KIND_INPUT).size(), 3u);
+        EXPECT_EQ(outlet.monitorLines.size(), 3u);
+
+        Process::learnedInputId = -1;
+        Process::LearnCapture(SIGNAL_MIDI, "Pads", port, {0x99, 38, 100});
+        EXPECT_EQ(Process::learnedInputId, -1);
+    }
+    // The last port whose InputIds still fit is an ordinary input.
+    SetUp();
+    const int last = (INT32_MAX - INPUT_ID_MIDI - 127) / INPUT_ID_DEVICE_STEP;
+    AddTrigger(INPUT_ID_MIDI + last * INPUT_ID_DEVICE_STEP + 38).noteOff[0] = false;
+    Midi({0x99, 38, 100}, last);
+    EXPECT_EQ(output.sent.size(), 1u);
+}
+
 TEST_F(DispatchTest, OneInputOnTwoTracksPlaysBothLowestFirst) {
     AddTrigger(MidiInput(0, 36));
     AddTrigger(MidiInput(0, 36));

@@ -5,8 +5,14 @@
 #include <mpg123.h>
 #include <sndfile.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "SoundFiles.h"
@@ -296,6 +302,165 @@ TEST_F(SampleBank, FilesThatCannotBeLoadedGiveTheirMessages) {
         }
         player.Play(c.path, 0, false);  // plays nothing, never crashes
         EXPECT_EQ(player.ActiveVoices(), 0);
+    }
+}
+
+// ---- Hostile files ---------------------------------------------------
+
+// A 16-bit PCM wave file written byte by byte, so that its header can say
+// what libsndfile's writer would never write: `dataBytes` is what the data
+// chunk claims, `fileBytes` how long the file really is (the data beyond the
+// header is a hole of zeros, so a long file costs no disk).
+void WriteRawWave(const std::string& path, uint32_t rate, uint16_t channels, uint32_t dataBytes,
+                  uint64_t fileBytes) {
+    auto put32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [](std::string& out, uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    const uint16_t blockAlign = static_cast<uint16_t>(channels * 2);
+    std::string header = "RIFF";
+    put32(header, 36 + dataBytes);
+    header += "WAVEfmt ";
+    put32(header, 16);
+    put16(header, 1);  // PCM
+    put16(header, channels);
+    put32(header, rate);
+    put32(header, rate * blockAlign);
+    put16(header, blockAlign);
+    put16(header, 16);
+    header += "data";
+    put32(header, dataBytes);
+    std::ofstream(path, std::ios::binary) << header;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(fileBytes)), 0);
+}
+
+// Files whose header asks for more than any sample may cost: each is refused
+// with its message before anything is converted (a rate of 1 Hz once made a
+// 192 KB file ask for 17 GB; 1024 channels made the rate converter throw). A
+// header that lies about its length loads what the file really holds.
+TEST_F(SampleBank, HostileHeadersAreRefusedBeforeAnythingIsConverted) {
+    struct Case {
+        const char* name;
+        uint32_t rate;
+        uint16_t channels;
+        uint32_t dataBytes;
+        uint64_t fileBytes;
+        const char* reason;  // in the message; null: loads with `frames`
+        int frames;
+    } cases[] = {
+        {"1 Hz, 192 KB", 1, 1, 196608, 44 + 196608, "sample rate of 1 Hz", 0},
+        {"100 Hz, 209 KB", 100, 1, 214016, 44 + 214016, "sample rate of 100 Hz", 0},
+        {"above the highest rate", 1000000, 2, 40000, 44 + 40000, "sample rate of 1000000 Hz", 0},
+        {"1024 channels", RATE, 1024, 2048 * 100, 44 + 2048 * 100, "1024 channels", 0},
+        {"33 channels", RATE, 33, 66 * 100, 44 + 66 * 100, "33 channels", 0},
+        // 6 M frames at 1000 Hz: 288 M values at 48000 Hz.
+        {"too long once converted", 1000, 1, 12000000, 44 + 12000000, "too long", 0},
+        {"data chunk claims 2 GB", RATE, 2, 0x7FFFFFF0u, 44 + 4000, nullptr, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path("hostile.wav");
+        WriteRawWave(path, c.rate, c.channels, c.dataBytes, c.fileBytes);
+        messages.texts.clear();
+        const int index = player.Load(path, -1);
+        if (c.reason == nullptr) {
+            ASSERT_GE(index, 0) << (messages.texts.empty() ? "" : messages.texts.back());
+            EXPECT_EQ(player.Record(index)->totalFrames, c.frames);
+            continue;
+        }
+        EXPECT_EQ(index, -1);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0].rfind("Cannot read sound file: " + path + "\n", 0), 0u)
+            << messages.texts[0];
+        EXPECT_NE(messages.texts[0].find(c.reason), std::string::npos) << messages.texts[0];
+        EXPECT_EQ(messages.captions[0], "Message");
+        player.Play(path, 0, false);  // tries the load again: refused again, nothing plays
+        EXPECT_EQ(player.ActiveVoices(), 0);
+        EXPECT_EQ(player.SampleCount(), 0);
+    }
+}
+
+// The MP3 decoder is told the length by the LAME tag of the first frame; a
+// tag that claims two billion frames must not become the sample's length.
+TEST_F(SampleBank, Mp3WithALyingLengthTagLoadsWhatItHolds) {
+    const std::string path = folder.Path("liar.mp3");
+    ASSERT_TRUE(WriteMp3(path, RATE, 2, SineFrames(9600, 2, 96.0)));
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t tag = bytes.find("Info");
+    if (tag == std::string::npos) tag = bytes.find("Xing");
+    ASSERT_NE(tag, std::string::npos);
+    ASSERT_TRUE(bytes[tag + 7] & 1) << "the tag carries a frame count";
+    std::memcpy(&bytes[tag + 8], "\x7f\xff\xff\xff", 4);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const int index = player.Load(path, -1);
+    if (index < 0) {
+        // Refused is as good as loaded true: what matters is no huge sample.
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0].rfind("Trouble with mpg123: ", 0), 0u) << messages.texts[0];
+        return;
+    }
+    EXPECT_LE(player.Record(index)->totalFrames, 9600 + 2 * 1152);
+}
+
+// The process's address space, in bytes, as the kernel counts it now.
+uint64_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Loads `path` with this process's address space capped a few megabytes
+// above what it uses, and ends the process: 0 when the load was refused with
+// a message that starts with `message`, 1 when it loaded anyway, 2 when the
+// message was another.
+[[noreturn]] void LoadWithoutMemoryAndExit(SamplePlayer& player, MessageRecorder& messages,
+                                           const std::string& path, const std::string& message) {
+    ::malloc_trim(0);
+    rlimit cap{};
+    ::getrlimit(RLIMIT_AS, &cap);
+    cap.rlim_cur = AddressSpaceInUse() + (4u << 20);
+    ::setrlimit(RLIMIT_AS, &cap);
+    const int index = player.Load(path, -1);
+    if (index >= 0) std::_Exit(1);
+    const bool told = messages.texts.size() == 1 && messages.texts[0].rfind(message, 0) == 0;
+    std::_Exit(told ? 0 : 2);
+}
+
+// A machine without the memory a load needs: the allocation fails inside the
+// load (std::bad_alloc), the drummer is told, and the program goes on with
+// that sample not loaded. Simulated by a cap on the address space of a fresh
+// copy of this test process (free memory that earlier tests left in this
+// one's heap would let the load fit).
+TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves far more address space than any cap leaves";
+#endif
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const std::string wave = folder.Path("long.wav");
+    WriteRawWave(wave, RATE, 2, 64000000, 44 + 64000000);  // 16 M frames: 128 MB as floats
+    const std::string mp3 = folder.Path("long.mp3");
+    ASSERT_TRUE(WriteMp3(mp3, RATE, 2, SineFrames(RATE * 40, 2, 96.0)));  // 15 MB as floats
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {{wave, "Cannot read sound file: " + wave + "\n"}, {mp3, "Trouble with mpg123: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EXIT(LoadWithoutMemoryAndExit(player, messages, c.path, c.message),
+                    ::testing::ExitedWithCode(0), "");
+        // With the memory there, the same file loads.
+        messages.texts.clear();
+        EXPECT_GE(player.Load(c.path, -1), 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+        player.Clear();
     }
 }
 
