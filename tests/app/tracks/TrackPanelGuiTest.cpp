@@ -8,7 +8,10 @@
 #include "widgets/TextEdit.h"
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <wx/dialog.h>
 #include <wx/uiaction.h>
 
@@ -309,19 +312,35 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
     for (int i = 0; i < 3; ++i) trackPanel->AddTriggerTrack();
     for (int track = 1; track <= 3; ++track) store->tracks[track].inputId[0] = INPUT_ID_MIDI + 38;
 
-    int stripsFreed = 0;
-    bool recordStillHeldAStripBeingFreed = false;
-    bool engineLockHeldWhileFreeing = false;
-    auto watch = [&](TrackStrip* strip) {
-        strip->Bind(wxEVT_DESTROY, [&, strip](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == strip) {
-                ++stripsFreed;
+    // What the strips' destroy handlers see; the test's last strips are freed
+    // by the fixture after the test, when the handlers only pass the event on.
+    struct Watch {
+        bool active = true;
+        int stripsFreed = 0;
+        bool recordStillHeldAStripBeingFreed = false;
+        bool engineLockHeldWhileFreeing = false;
+        // The drummer below holds the engine lock for every hit: before asking
+        // whether the freeing holds it, the drummer is held outside it. A
+        // drummer that cannot get there in a second is stuck behind the freeing.
+        std::atomic<bool> pauseRequested{false}, drummerPaused{false};
+        bool EngineLockFree() {
+            pauseRequested = true;
+            for (int wait = 0; wait < 1000 && !drummerPaused; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const bool free = Process::engineLock.try_lock();
+            if (free) Process::engineLock.unlock();
+            pauseRequested = false;
+            return free;
+        }
+    };
+    const auto seen = std::make_shared<Watch>();
+    auto watch = [this, seen](TrackStrip* strip) {
+        strip->Bind(wxEVT_DESTROY, [this, seen, strip](wxWindowDestroyEvent& event) {
+            if (seen->active && event.GetEventObject() == strip) {
+                ++seen->stripsFreed;
                 for (int t = 1; t <= TrackStore::MAX_TRACKS; ++t)
-                    if (Strip(t) == strip) recordStillHeldAStripBeingFreed = true;
-                if (Process::engineLock.try_lock())
-                    Process::engineLock.unlock();
-                else
-                    engineLockHeldWhileFreeing = true;
+                    if (Strip(t) == strip) seen->recordStillHeldAStripBeingFreed = true;
+                if (!seen->EngineLockFree()) seen->engineLockHeldWhileFreeing = true;
             }
             event.Skip();
         });
@@ -332,6 +351,13 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
     std::thread drummer([&] {
         int64_t time = 1000;
         while (playing) {
+            if (seen->pauseRequested) {
+                seen->drummerPaused = true;
+                while (seen->pauseRequested && playing)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                seen->drummerPaused = false;
+                continue;
+            }
             std::vector<unsigned char> hit{0x99, 38, 100};
             {
                 // Each hit a little later than the last, past the retrigger mask.
@@ -355,9 +381,10 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
     drummer.join();
     Pump(100);
 
-    EXPECT_EQ(stripsFreed, 20);
-    EXPECT_FALSE(recordStillHeldAStripBeingFreed);
-    EXPECT_FALSE(engineLockHeldWhileFreeing);
+    seen->active = false;
+    EXPECT_EQ(seen->stripsFreed, 20);
+    EXPECT_FALSE(seen->recordStillHeldAStripBeingFreed);
+    EXPECT_FALSE(seen->engineLockHeldWhileFreeing);
     ASSERT_EQ(store->trackCount, 3);
     for (int track = 1; track <= 3; ++track) {
         SCOPED_TRACE(track);
