@@ -19,6 +19,9 @@ void SequencerState::RecordMessage(const std::vector<unsigned char>& message) {
     // "Record" leaves the clock paused at 0: the first message starts the take.
     if (!clock.Running() && clock.Time() == 0) clock.Start(0);
     const int status = message[0];
+    // The clock itself, not the playhead the window's frames last moved: a
+    // take keeps the millisecond each hit came at.
+    playhead = static_cast<int>(clock.Time());
     SeqEvent event;
     event.time = playhead;
     event.status = status;
@@ -111,15 +114,16 @@ bool SequencerState::Step(std::vector<SeqEvent>& due) {
     playhead = static_cast<int>(clock.Time());
     const int end = events.empty() ? 0 : events.back().time;
     const int count = static_cast<int>(events.size());
-    if (playhead < end + END_MARGIN_MS && nextEvent < count) {
-        // Everything due leaves in this step: a chord's notes go together.
-        for (; nextEvent < count; ++nextEvent) {
-            const SeqEvent& event = events[static_cast<size_t>(nextEvent)];
-            if (playhead < event.time) break;
-            if (IsPlayableEvent(event)) due.push_back(event);
-        }
-        return true;
+    // Everything due leaves in this step, a chord's notes together; a step
+    // that comes late, even past the end, still sends what fell due.
+    const int firstDue = nextEvent;
+    for (; nextEvent < count; ++nextEvent) {
+        const SeqEvent& event = events[static_cast<size_t>(nextEvent)];
+        if (playhead < event.time) break;
+        if (IsPlayableEvent(event)) due.push_back(event);
     }
+    if (nextEvent != firstDue) return true;  // the next step ends it
+    if (playhead < end + END_MARGIN_MS && nextEvent < count) return true;
     playing = false;
     clock.Pause();
     playhead = 0;

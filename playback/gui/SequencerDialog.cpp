@@ -82,11 +82,12 @@ std::string DefaultSequencerFolder() {
 }
 
 SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* midiOutputs,
-                                 SequenceTaps* sequenceTaps, const std::string& saveFolder)
+                                 SequenceTaps* sequenceTaps, const std::string& saveFolder,
+                                 Stopwatch::Source now)
     : wxDialog(parent, wxID_ANY, "Sequencer", wxDefaultPosition, wxSize(700, 500),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
       // On the monotonic clock the playback thread steps by, not the GUI's.
-      state(Stopwatch::SteadyMilliseconds),
+      state(std::move(now)),
       outputs(midiOutputs),
       taps(sequenceTaps),
       folder(saveFolder),

@@ -65,8 +65,11 @@ public:
     // `outputs` receives the played events; `taps` is where the engine's
     // recording reaches this window (may be null); `folder` is where sequences
     // are saved, with a trailing separator.
+    // `now` is the monotonic clock that recording and playback keep time by
+    // (tests step their own).
     SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* outputs, SequenceTaps* taps,
-                    const std::string& folder);
+                    const std::string& folder,
+                    Stopwatch::Source now = Stopwatch::SteadyMilliseconds);
     ~SequencerDialog() override;
 
     SequencerState& State() { return state; }

@@ -1,6 +1,7 @@
 // The sequencer window under X: recording through the engine's tap, the grid,
 // transport, saving through the modal dialog service; and the debug window.
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -56,7 +57,8 @@ protected:
         // exact however busy the machine is.
         clock.Stop();
         clock.SetTimeSource(time.Source());
-        dialog = new SequencerDialog(nullptr, clock, &midi, &taps, folder.Folder() + "/");
+        dialog = new SequencerDialog(nullptr, clock, &midi, &taps, folder.Folder() + "/",
+                                     [this] { return sequencerNow.load(); });
         dialog->Show();
         RunEvents(100);
     }
@@ -70,6 +72,7 @@ protected:
     void Step(int ms, const std::function<bool()>& done = nullptr) {
         for (int i = 0; i < ms && !(done && done()); ++i) {
             time.Advance(1);
+            sequencerNow = time.Now();
             clock.Tick();
             wxYield();
         }
@@ -86,6 +89,8 @@ protected:
     }
 
     SteppedTime time{1000};
+    // The same steps for the sequencer's own clock, read on its playback thread.
+    std::atomic<int64_t> sequencerNow{1000};
     GuiClock clock;
     TempFolder folder;
     SentRecorder midi;
@@ -131,7 +136,9 @@ TEST_F(SequencerWindow, RecordedTakeIsDrawnAndPlaysBackInOrder) {
     dialog->Refresh();
     Press(dialog, SequencerDialog::ID_TO_START);
     Press(dialog, SequencerDialog::ID_PLAY);
-    RunEvents(2000, [&] { return !dialog->TimerRunning(); });
+    const auto ended = [&] { return !dialog->TimerRunning(); };
+    Step(2000, ended);
+    RunEvents(2000, ended);  // the playback thread's last pass may still be on its way
     const std::vector<Bytes> sent = midi.Sent();
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0], (Bytes{0x99, 36, 100}));

@@ -107,6 +107,29 @@ TEST_F(Sequencer, PlaybackSendsEveryDueEventInOneStep) {
     EXPECT_EQ(state.Playhead(), 0);
 }
 
+// A take recorded without a window step between its hits keeps the
+// millisecond of each; a step that comes only after the end (a machine that
+// stalled) still sends what fell due before playback ends.
+TEST_F(Sequencer, TakeKeepsEachHitsTimeAndALateLastStepStillSendsIt) {
+    state.Record();
+    state.RecordMessage({0x90, 36, 100});
+    now += 120;
+    state.RecordMessage({0x90, 38, 100});
+    now += 120;
+    state.RecordMessage({0x90, 40, 100});
+    std::vector<int> times;
+    for (const auto& e : state.Events()) times.push_back(e.time);
+    EXPECT_EQ(times, (std::vector<int>{0, 120, 240}));
+
+    state.ToStart();
+    now = 5000;
+    state.Play();
+    EXPECT_EQ(StepAt(5000), (std::vector<Bytes>{{0x90, 36, 100}}));
+    EXPECT_EQ(StepAt(7000), (std::vector<Bytes>{{0x90, 38, 100}, {0x90, 40, 100}}));
+    EXPECT_TRUE(StepAt(7001).empty());
+    EXPECT_FALSE(running);
+}
+
 // Playback ends at the last event's time, also when the first event is late:
 // a sequence that starts at 5 s is played to its end.
 TEST_F(Sequencer, LateSequencePlaysToItsLastEvent) {
