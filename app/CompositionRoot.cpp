@@ -42,6 +42,7 @@
 #include "app/StatusLogSeams.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
+#include "devices/DeviceLayersClose.h"
 #include "devices/Joystick.h"
 #include "devices/MidiDevices.h"
 #include "dialogs/AudioDialog.h"
@@ -430,8 +431,10 @@ void MainPanel::OfferWaitingUpdate() {
 }
 
 void MainPanel::StopInputSources() {
+    // Neither asks the sound server, which may not answer (the streams stop
+    // when the audio layer closes).
     if (midiDevices) midiDevices->StopInputs();
-    if (audioDevices) audioDevices->StopStreams();
+    if (audioDevices) audioDevices->SilenceStreams();
     // The game devices' polling threads end; the selection was written to
     // the data file before.
     if (auto* devices = dynamic_cast<Joystick*>(joystick)) devices->CloseAll();
@@ -441,10 +444,19 @@ void MainPanel::StopInputSources() {
 void MainPanel::FreeDeviceLayers() {
     trackStore->SetMidiDevices(nullptr);
     trackStore->SetAudioDevices(nullptr);
-    delete midiDevices;
+    // The data file and the kit are written by now; a server that does not
+    // answer may keep the layers, never the program.
+    std::vector<std::string> errors;
+    const bool closed = DeviceLayersClose::CloseLayers(
+        std::unique_ptr<MidiDevices>(midiDevices), std::unique_ptr<AudioDevices>(audioDevices),
+        DeviceLayersClose::LIMIT, errors);
     midiDevices = nullptr;
-    delete audioDevices;
     audioDevices = nullptr;
+    for (const std::string& text : errors) audioLayerDialogs->ShowError(text);
+    if (!closed)
+        std::fprintf(stderr,
+                     "Korvadin: the sound server does not answer; closing without waiting "
+                     "for the MIDI and audio devices\n");
 }
 
 // ---- The program's builders ----

@@ -54,8 +54,22 @@ bool MyApp::OnInit() {
 }
 
 int MyApp::OnExit() {
+    // One shutdown whatever way out was taken: the main window's (the panel
+    // frees what it built, devices first) before the application's own
+    // parts, which the panel uses to its end. The event loop can end while
+    // the main window is still there, destroyed but not yet deleted or
+    // never closed at all.
+    DeleteMainFrame();
     FreeAppParts();
     return 0;
+}
+
+void MyApp::DeleteMainFrame() {
+    if (!mainFrame) return;
+    // A destroyed window waits among the objects deleted when idle; a live
+    // one joins them.
+    if (!IsScheduledForDestruction(mainFrame)) mainFrame->Destroy();
+    DeletePendingObjects();
 }
 
 Composition MyApp::MakeComposition() {

@@ -52,6 +52,8 @@ private:
     // What lives as long as the application (CompositionRoot.cpp).
     void BuildAppParts();
     void FreeAppParts();
+    // Runs the main window's shutdown now unless it has run.
+    void DeleteMainFrame();
     void OnMainFrameDestroyed(wxWindowDestroyEvent& event);
     static void OnTerminateSignal(int signal);
 

@@ -13,6 +13,8 @@
 #include "devices/EngineHitOutlet.h"
 
 int AudioDevices::outputSampleRate = 0;
+std::atomic<bool> AudioDevices::silenced{false};
+std::atomic<int> AudioDevices::callbacksInside{0};
 TrackStore* AudioDevices::trackStore = nullptr;
 ThresholdDetection AudioDevices::detection;
 
@@ -59,8 +61,9 @@ bool JackServerLost() {
 
 AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, HitOutlet* hitOutlet,
                            const std::string& jackClientName)
-    : ui(ui), outlet(hitOutlet) {
+    : ui(&ui), outlet(hitOutlet) {
     outputSampleRate = 0;
+    silenced = false;
     trackStore = store;
     if (outlet == nullptr) {
         ownOutlet = std::make_unique<EngineHitOutlet>(store);
@@ -85,7 +88,7 @@ void AudioDevices::ReportError(const char* format, int code) {
     error = code;
     char text[512];
     std::snprintf(text, sizeof text, format, code, Pa_GetErrorText(code));
-    ui.ShowError(text);
+    ui->ShowError(text);
 }
 
 bool AudioDevices::IsRunning(PaStream* stream) {
@@ -115,7 +118,7 @@ void AudioDevices::LoadApi(const std::string& name, std::string& current) {
         }
     }
     if (name == current)
-        ui.ShowError("Error: atempting to load an audio API that is not available");
+        ui->ShowError("Error: atempting to load an audio API that is not available");
 }
 
 void AudioDevices::LoadInputApi(const std::string& name) {
@@ -171,7 +174,7 @@ int AudioDevices::OpenInputStream(const std::string& name, unsigned slot) {
     record.parameters = InputStreamParameters(device, *record.deviceInfo);
     record.detector = std::make_unique<HitDetector>(device, record.deviceInfo->name,
                                                     record.parameters.channelCount, outlet);
-    record.ui = &ui;
+    record.ui = ui;
     PaError result = Pa_IsFormatSupported(&record.parameters, nullptr, inputSampleRate);
     if (result != paFormatIsSupported) {
         ReportError("The Audio Device does no support this format, Error: %d - %s", result);
@@ -265,6 +268,7 @@ void AudioDevices::CloseAll(std::vector<Record>& records, const char* stopFailur
 }
 
 void AudioDevices::StartStreams() {
+    silenced = false;
     for (auto& in : inputStreams) {
         if (in.stream == nullptr || IsRunning(in.stream)) continue;
         const PaError result = Pa_StartStream(in.stream);
@@ -281,6 +285,14 @@ void AudioDevices::StartStreams() {
                         result);
     }
     if (mixer != nullptr) mixer->ReloadSamples(outputSampleRate);
+}
+
+void AudioDevices::SilenceStreams() {
+    silenced = true;
+    // A callback that passed the flag may still be inside the engine or the
+    // mixer: whoever silences frees them next. Callbacks are short, so this
+    // waits a period at most, and it asks nothing of a server.
+    while (callbacksInside.load() > 0) std::this_thread::yield();
 }
 
 void AudioDevices::StopStreams() {
@@ -329,12 +341,12 @@ void AudioDevices::ShowAsioControlPanel(const std::string& deviceName) {
             error = paHostApiNotFound;
             char text[64];
             std::snprintf(text, sizeof text, "Error opening Asio Control Panel   Code:%d", error);
-            ui.ShowError(text);
+            ui->ShowError(text);
         });
     }
 }
 
 void AudioDevices::StartThresholdDetection() {
     detection.Start();
-    ui.ShowDetectionWindow(DETECTION_TITLE);
+    ui->ShowDetectionWindow(DETECTION_TITLE);
 }

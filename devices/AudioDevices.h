@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ public:
     void SetInputs(const std::vector<std::string>& names);
     void SetOutputs(const std::vector<std::string>& names);
     void StartStreams();
+    // From now on the streams' callbacks pass nothing on: no hit reaches the
+    // engine, nothing is mixed (outputs play silence). Asks nothing of the
+    // audio library, so it returns even while a sound server does not
+    // answer; the streams still run until they are stopped.
+    void SilenceStreams();
     void StopStreams();
     void CloseStreams();
     void SetAudioBuffer(int frames);
@@ -49,6 +55,10 @@ public:
     void ReopenInputs(const std::vector<std::string>& inputs);
     void ShowAsioControlPanel(const std::string& deviceName);
     void StartThresholdDetection();
+
+    // Where the layer's messages go from now on (the detection window of an
+    // input opened before stays where it was).
+    void SetUi(AudioLayerUi& messages) { ui = &messages; }
 
     // The sample mixer that the outputs play; set before the outputs open.
     void SetMixer(AudioMixer* m) { mixer = m; }
@@ -66,6 +76,10 @@ public:
     static int outputSampleRate;
     static TrackStore* trackStore;
     static ThresholdDetection detection;
+    // Set by SilenceStreams, cleared when streams start; and the callbacks
+    // between their check of it and their return.
+    static std::atomic<bool> silenced;
+    static std::atomic<int> callbacksInside;
 
     static constexpr const char* DETECTION_TITLE = "Detecting Threshold, do not play . . .";
 
@@ -89,7 +103,7 @@ private:
     int FindDevice(const std::string& name, const std::string& api, bool input) const;
     static bool IsRunning(PaStream* stream);
 
-    AudioLayerUi& ui;
+    AudioLayerUi* ui;
     std::unique_ptr<HitOutlet> ownOutlet;
     HitOutlet* outlet;
     AudioMixer* mixer = nullptr;

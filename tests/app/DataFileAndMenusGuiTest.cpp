@@ -67,6 +67,23 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     std::map<std::string, int> made;
     PartBuilders& builders = Panel().builders;
     const PartBuilders saved = builders;
+    // The stand-ins leave the program's panel with this case, however it
+    // ends: the cases after it open the program's own windows.
+    struct StandInsGo {
+        ~StandInsGo() {
+            MainPanel& panel = Panel();
+            for (wxWindow** dialog :
+                 {&panel.audioDialog, &panel.midiDialog, &panel.joystickDialog, &panel.pianoDialog,
+                  &panel.sequencerDialog, &panel.playerDialog, &panel.optionsDialog,
+                  &panel.debugDialog, &panel.aboutDialog, &panel.wizardDialog}) {
+                if (*dialog) (*dialog)->Destroy();
+                *dialog = nullptr;
+            }
+            GuiTest::Pump(50);
+        }
+    };
+    ASSERT_EQ(Panel().playerDialog, nullptr) << "a window of another case is still there";
+    const StandInsGo standInsGo;
     auto counted = [&made](const std::string& name) {
         return [&made, name](wxWindow* parent) -> wxWindow* {
             ++made[name];

@@ -56,4 +56,18 @@ struct MeterClockAtStart {
 };
 const MeterClockAtStart& MeterClockSeenAtStart();
 
+// The shutdown of the program's own main window as the application saw it:
+// how many of its steps ran, and how many of them found the application's
+// own parts (the meter clock, the playback timer) already freed.
+struct ProgramShutdownSeen {
+    int steps = 0;
+    int stepsAfterAppParts = 0;
+};
+const ProgramShutdownSeen& ProgramShutdown();
+
+// After a test ended the program (its main window and the application's
+// parts): starts it again as its start did, for the tests that follow in
+// the same run.
+void StartProgramAgain();
+
 }  // namespace GuiTest

@@ -24,6 +24,7 @@ int testResult = 1;
 std::vector<ModalRequest> modalRequests;
 std::string workingFolder;
 GuiTest::MeterClockAtStart meterClockAtStart;
+GuiTest::ProgramShutdownSeen programShutdown;
 
 class TestApp : public MyApp {
 public:
@@ -57,6 +58,11 @@ public:
         composition.steps.startUp = [](const char* step) {
             if (noteMeterClock && std::string(step) == "system report")
                 meterClockAtStart.whilePanelWasBuilt = meterTimer && meterTimer->IsRunning();
+        };
+        // The application's parts go with the meter clock.
+        composition.steps.shutdown = [](const char*) {
+            ++programShutdown.steps;
+            if (!meterTimer) ++programShutdown.stepsAfterAppParts;
         };
         return composition;
     }
@@ -136,6 +142,17 @@ const std::string& WorkingFolder() {
 
 const MeterClockAtStart& MeterClockSeenAtStart() {
     return meterClockAtStart;
+}
+
+const ProgramShutdownSeen& ProgramShutdown() {
+    return programShutdown;
+}
+
+void StartProgramAgain() {
+    // The program's own start, not the test run's.
+    if (!App().MyApp::OnInit()) throw std::runtime_error("the program did not start again");
+    RemoveSplash();
+    GiveEngineBackToProgram();
 }
 
 }  // namespace GuiTest

@@ -44,13 +44,23 @@ TEST(MeterClock, AnimatesAMeterOfTheMainWindowBackToRest) {
     EXPECT_EQ(meterTimer->meterCount, before);
 }
 
+// The event loop can end while the main window is still there (another
+// program ends the session): the window's shutdown then runs at the
+// program's end, before the application's parts that it uses go.
 TEST(MeterClock, ProgramEndStopsAndFreesIt) {
     ASSERT_NE(meterTimer, nullptr);
+    ASSERT_NE(GuiTest::App().mainFrame, nullptr);
+    const int stepsBefore = GuiTest::ProgramShutdown().steps;
     EXPECT_EQ(GuiTest::App().OnExit(), 0);
     EXPECT_EQ(meterTimer, nullptr);
+    EXPECT_EQ(GuiTest::App().mainFrame, nullptr) << "the main window outlived the program's end";
+    EXPECT_GT(GuiTest::ProgramShutdown().steps, stepsBefore) << "the main window's shutdown never ran";
+    EXPECT_EQ(GuiTest::ProgramShutdown().stepsAfterAppParts, 0)
+        << "the main window's shutdown ran after the application's parts were freed";
 
-    // The rest of this run keeps its clock.
-    GTimer::Create(GuiTest::App().Clock());
+    // The rest of this run has a program again.
+    GuiTest::StartProgramAgain();
+    EXPECT_NE(meterTimer, nullptr);
 }
 
 }  // namespace

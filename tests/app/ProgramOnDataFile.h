@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -73,7 +74,9 @@ protected:
     // Writes the kit and a "KOV.dat" that chooses the probe's first sender
     // as MIDI input and its first receiver as output; `dataFile` holds its
     // path and `written` its bytes.
-    void WriteKitAndDataFile(const JackMidiProbe& probe) {
+    // `more` changes the record before it is written.
+    void WriteKitAndDataFile(const JackMidiProbe& probe,
+                             const std::function<void(MainDataRecord&)>& more = nullptr) {
         // A kit of one Trigger track that plays note 36 for note 38 of the pads.
         ASSERT_EQ(::mkdir((folder + "/Kits").c_str(), 0755), 0);
         TrackStore kit;
@@ -98,6 +101,7 @@ protected:
         record.mouseSensitivity = 12;
         record.joyMax = {100, 200, 300, 400, 500, 600};
         record.samplesFolder = folder + "/Samples";
+        if (more) more(record);
         dataFile = folder + "/KOV.dat";
         ASSERT_TRUE(WriteMainDataFile(dataFile, record, "0.521", &error)) << error;
         written = FileBytes(dataFile);

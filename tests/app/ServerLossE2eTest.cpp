@@ -8,6 +8,9 @@
 #include "ProgramOnDataFile.h"
 
 #include <atomic>
+#include <chrono>
+#include <iostream>
+#include <sys/stat.h>
 #include <glob.h>
 #include <memory>
 
@@ -35,8 +38,9 @@ protected:
         ProgramOnDataFile::TearDown();
         if (!server) return;
         const std::string name = server->Name();
-        // A killed server's slot is freed by a server of its name.
-        if (GetParam() == SIGKILL) {
+        // A killed server's slot is freed by a server of its name (a frozen
+        // one is killed too).
+        if (GetParam() != SIGTERM) {
             server = std::make_unique<PrivateJackServer>(name);
             server->WaitReady();
         }
@@ -87,6 +91,78 @@ INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, ProgramOnLostServer, ::testing::Values
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == SIGTERM ? std::string("Stopped")
                                                           : std::string("Killed");
+                         });
+
+// The server stops answering (hung, or held in a debugger) and is never
+// let go while the program ends.
+class ProgramOnFrozenServer : public ProgramOnLostServer {
+protected:
+    void TearDown() override {
+        // Let go, a server takes many seconds over the clients that went
+        // while it was stopped: it is killed instead, and then its clients
+        // close at once.
+        if (server) server->Stop(SIGKILL);
+        probe.reset();
+        ProgramOnLostServer::TearDown();
+    }
+
+    // Whether the program's audio client has its ports on the server.
+    bool ProgramHasAudioPorts() {
+        jack_status_t status;
+        jack_client_t* client =
+            jack_client_open("kv-frozen-look", JackNoStartServer, &status);
+        if (client == nullptr) return false;
+        const char** ports = jack_get_ports(client, "^Korvadin:", JACK_DEFAULT_AUDIO_TYPE, 0);
+        const bool found = ports != nullptr && ports[0] != nullptr;
+        jack_free(ports);
+        jack_client_close(client);
+        return found;
+    }
+
+    std::unique_ptr<JackMidiProbe> probe;
+};
+
+TEST_P(ProgramOnFrozenServer, CloseRequestEndsItWithinSecondsAndItsDataFileIsWritten) {
+    probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-frozen"),
+                                            std::vector<std::string>{"pad"},
+                                            std::vector<std::string>{"drum"});
+    // Audio streams on the same server as the MIDI ports: stopping and
+    // closing them asks the server too.
+    ASSERT_NO_FATAL_FAILURE(WriteKitAndDataFile(*probe, [](MainDataRecord& record) {
+        record.inputApi = record.outputApi = "JACK Audio Connection Kit";
+        record.audioInputs = {"system"};
+        record.audioOutputs = {"system"};
+        record.inputSampleRate = record.outputSampleRate = 48000;
+    }));
+    Start({{"JACK_DEFAULT_SERVER", server->Name()}, {"JACK_NO_START_SERVER", "1"}});
+    ASSERT_FALSE(PlayUntilHeard(*probe).empty()) << "nothing came out of the program\n" << Log();
+    ASSERT_TRUE(ProgramHasAudioPorts()) << "the program opened no audio stream\n" << Log();
+
+    struct stat before {};
+    ASSERT_EQ(::stat(dataFile.c_str(), &before), 0);
+    std::this_thread::sleep_for(50ms);  // a write at the end has a later time
+    server->Freeze();
+    const auto asked = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    const bool ended = WaitForExit(15s);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(ended) << "the program waited for its frozen server\n" << Log();
+    std::cout << "closed in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+              << " ms with the server frozen\n";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
+
+    struct stat after {};
+    ASSERT_EQ(::stat(dataFile.c_str(), &after), 0);
+    EXPECT_GT(after.st_mtim.tv_sec * 1000000000LL + after.st_mtim.tv_nsec,
+              before.st_mtim.tv_sec * 1000000000LL + before.st_mtim.tv_nsec)
+        << "the data file was not written at the end";
+    EXPECT_EQ(FileBytes(dataFile), written) << "the data file lost what the program held";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, ProgramOnFrozenServer, ::testing::Values(SIGSTOP),
+                         [](const ::testing::TestParamInfo<int>&) {
+                             return std::string("Frozen");
                          });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -39,16 +40,6 @@ public:
     std::atomic<int> rate{0}, channelCount{0};
     std::vector<int> reloads;
 };
-
-template <class F>
-bool WaitUntil(F done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 // A generator with two pads, the audio layer on JACK and a kit of two
 // Trigger tracks (notes 36 and 37 on channel 10) listening to them.

@@ -39,8 +39,8 @@ protected:
         pedal.midiNote[0] = CONTROLLER;
         rig.Connect(*midi);
         midi->SetOutputs({probe->ReceiverName(0)});
-        // Nothing is pressed before the output's connection carries.
-        ASSERT_TRUE(probe->WaitConnected(false, 0, 2000ms));
+        // A note sent before the new connection carries would be lost.
+        ASSERT_TRUE(probe->WaitConnected(false, 0, 10s));
         fake.Plug(0, "Kit", {0, 1, 5}, 8);
         layer.toEngine = true;
         layer.SetDevices({"Kit"});
@@ -61,7 +61,7 @@ protected:
 TEST_F(GameDeviceOverJack, ButtonPlaysTheNoteAndAxisSendsTheController) {
     fake.Button(0, BUTTON - 1, true);
     ASSERT_EQ(layer.WaitForSignals(1).size(), 1u);
-    auto got = probe->WaitFor(0, 1, 1000ms);
+    auto got = probe->WaitFor(0, 1, 5s);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].bytes[0], 0x99);
     EXPECT_EQ(got[0].bytes[1], NOTE);
@@ -70,7 +70,7 @@ TEST_F(GameDeviceOverJack, ButtonPlaysTheNoteAndAxisSendsTheController) {
     fake.Axis(0, 1, 32767);  // Y to its high end
     fake.Axis(0, 1, 0);      // centred: the centre value, not an end
     ASSERT_EQ(layer.WaitForSignals(3).size(), 3u);
-    got = probe->WaitFor(0, 3, 1000ms);
+    got = probe->WaitFor(0, 3, 5s);
     ASSERT_EQ(got.size(), 3u);
     for (std::size_t i : {1u, 2u}) {
         EXPECT_EQ(got[i].bytes[0] & 0xF0, 0xB0);

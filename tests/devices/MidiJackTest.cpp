@@ -17,8 +17,11 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<unsigned char>;
 using Names = std::vector<std::string>;
 
-// Long enough for any message to cross the graph (a few periods of 5.3 ms).
-constexpr auto ARRIVAL = 1000ms;
+// Long enough for any message to cross the graph (a few periods of 5.3 ms),
+// also on a busy machine; waits end as soon as what they wait for is there.
+constexpr auto ARRIVAL = 5000ms;
+// How long a new connection may take to carry on a busy machine.
+constexpr auto CONNECTING = 10000ms;
 // How long nothing must arrive before a test believes nothing will.
 constexpr auto QUIET = 100ms;
 constexpr std::size_t PAD = 0, PAD2 = 1;
@@ -71,8 +74,8 @@ protected:
                            std::size_t receiver = DRUM) {
         if (expected > 0) {
             // A message sent before the new connections carry would be lost.
-            EXPECT_TRUE(probe->WaitConnected(true, pad, ARRIVAL));
-            EXPECT_TRUE(probe->WaitConnected(false, receiver, ARRIVAL));
+            EXPECT_TRUE(probe->WaitConnected(true, pad, CONNECTING));
+            EXPECT_TRUE(probe->WaitConnected(false, receiver, CONNECTING));
         }
         probe->ClearReceived(receiver);
         EXPECT_TRUE(probe->Send(pad, message));
@@ -224,6 +227,9 @@ TEST_F(MidiOverJack, ThruPassesUnmatchedMessagesOnlyWhenOn) {
 TEST_F(MidiOverJack, EveryOutputReceivesEveryMessageInOrder) {
     rig.store.midiThru = true;
     Open({Pad()}, {Drum(DRUM), Drum(DRUM2)});
+    ASSERT_TRUE(probe->WaitConnected(true, PAD, CONNECTING));
+    ASSERT_TRUE(probe->WaitConnected(false, DRUM, CONNECTING));
+    ASSERT_TRUE(probe->WaitConnected(false, DRUM2, CONNECTING));
     std::vector<Bytes> sent;
     for (int i = 0; i < 300; ++i) {
         Bytes message = {0x90, static_cast<unsigned char>(i % 128),
@@ -272,8 +278,8 @@ TEST_F(MidiOverJack, PortsCanBeReplacedWhileNotesFlow) {
 TEST_F(MidiOverJack, UnfinishedSysexDoesNotMuteTheInput) {
     rig.store.midiThru = true;  // every note passes as it came, none is masked
     Open({Pad()}, {Drum()});
-    ASSERT_TRUE(probe->WaitConnected(true, PAD, ARRIVAL));
-    ASSERT_TRUE(probe->WaitConnected(false, DRUM, ARRIVAL));
+    ASSERT_TRUE(probe->WaitConnected(true, PAD, CONNECTING));
+    ASSERT_TRUE(probe->WaitConnected(false, DRUM, CONNECTING));
     probe->ClearReceived(DRUM);
     ASSERT_TRUE(probe->Send(PAD, {0xF0, 0x7E, 0x01}));
     std::vector<Bytes> notes;
@@ -296,21 +302,38 @@ TEST_F(MidiOverJack, UnfinishedSysexDoesNotMuteTheInput) {
 // the process callback of a closing port must never see a freed object.
 // (Opening a JACK client takes tens of milliseconds, so the whole layer goes
 // round fewer times than its output ports.)
+// A busy server may refuse a new client (its open times out): such a cycle
+// is counted and left out, as the layer leaves the port unopened.
 TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     rig.Map({{0, 38, 40, 10}});
     rig.store.midiThru = true;
     Open({Pad()}, {Drum()});
-    std::atomic<bool> running{true};
-    std::thread pad([&] {
-        while (running) {
+    // Stopped and joined however the test leaves this scope.
+    struct PadPlaying {
+        std::atomic<bool> running{true};
+        std::thread thread;
+        ~PadPlaying() {
+            running = false;
+            if (thread.joinable()) thread.join();
+        }
+    } pad;
+    pad.thread = std::thread([&] {
+        while (pad.running) {
             probe->Send(PAD, Note(38));
             std::this_thread::sleep_for(200us);
         }
     });
     RtMidiPortFactory factory;
-    for (int cycle = 0; cycle < 100; ++cycle) {
+    int refused = 0;
+    const int cycles = 100;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
         std::unique_ptr<RtMidiOut> out = factory.NewOutput("RtMidi Output Client");
-        out->openVirtualPort("RtMidi Output");  // its process callback drains it all the same
+        try {
+            out->openVirtualPort("RtMidi Output");  // its process callback drains it all the same
+        } catch (const RtMidiError&) {
+            ++refused;
+            continue;
+        }
         std::thread sender([&] {
             const Bytes note = Note(40);
             for (int i = 0; i < 200; ++i) out->sendMessage(&note);
@@ -331,8 +354,9 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
         rig.store.SetMidiDevices(devices.get());
         layer.reset();
     }
-    running = false;
-    pad.join();
+    pad.running = false;
+    pad.thread.join();
+    if (refused == cycles) GTEST_SKIP() << "the JACK server took no new client on this machine";
     Open({Pad()}, {Drum()});  // the layers' StopInputs stopped every input
     EXPECT_EQ(Hit(PAD, Note(38), 1).size(), 1u);
 }

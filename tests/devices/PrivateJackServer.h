@@ -53,9 +53,18 @@ public:
         }
         return false;
     }
+    // A server that no longer answers (hung, or held in a debugger) while
+    // its clients keep running; Thaw lets it go on.
+    void Freeze() {
+        if (pid > 0) ::kill(pid, SIGSTOP);
+    }
+    void Thaw() {
+        if (pid > 0) ::kill(pid, SIGCONT);
+    }
     void Stop(int signal) {
         if (pid <= 0) return;
         ::kill(pid, signal);
+        ::kill(pid, SIGCONT);  // a frozen server takes its signal only once it runs
         ::waitpid(pid, nullptr, 0);
         pid = -1;
     }

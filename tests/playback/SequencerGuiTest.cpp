@@ -41,6 +41,10 @@ struct SentRecorder : MidiOutput {
 class SequencerWindow : public testing::Test {
 protected:
     void SetUp() override {
+        // The clock moves only when the test steps it: a take's times are
+        // exact however busy the machine is.
+        clock.Stop();
+        clock.SetTimeSource(time.Source());
         dialog = new SequencerDialog(nullptr, clock, &midi, &taps, folder.Folder() + "/");
         dialog->Show();
         RunEvents(100);
@@ -50,17 +54,27 @@ protected:
         dialog->Destroy();
         RunEvents(20);
     }
+    // One millisecond of the GUI clock at a time, `ms` of them, or until
+    // `done` holds; the window's other events run between them.
+    void Step(int ms, const std::function<bool()>& done = nullptr) {
+        for (int i = 0; i < ms && !(done && done()); ++i) {
+            time.Advance(1);
+            clock.Tick();
+            wxYield();
+        }
+    }
     // Records a take: a note every `gap` ms, as the engine's send-out would hand them.
     void RecordTake(const std::vector<Bytes>& messages, int gap) {
         Press(dialog, SequencerDialog::ID_RECORD);
         ASSERT_TRUE(taps.IsSequencerRecording());
         for (Bytes m : messages) {
             taps.SequencerRecord(m);
-            RunEvents(gap);
+            Step(gap);
         }
         Press(dialog, SequencerDialog::ID_STOP);
     }
 
+    SteppedTime time{1000};
     GuiClock clock;
     TempFolder folder;
     SentRecorder midi;
@@ -98,7 +112,7 @@ TEST_F(SequencerWindow, RecordedTakeIsDrawnAndPlaysBackInOrder) {
     const auto events = dialog->State().Events();
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].time, 0);
-    for (size_t i = 1; i < events.size(); ++i) EXPECT_NEAR(events[i].time, 120 * i, 30) << i;
+    for (size_t i = 1; i < events.size(); ++i) EXPECT_EQ(events[i].time, 120 * i) << i;
     EXPECT_FALSE(dialog->TimerRunning());
 
     ASSERT_TRUE(SaveShot(dialog, KV_SEQUENCER_PNG));
@@ -106,7 +120,7 @@ TEST_F(SequencerWindow, RecordedTakeIsDrawnAndPlaysBackInOrder) {
     dialog->Refresh();
     Press(dialog, SequencerDialog::ID_TO_START);
     Press(dialog, SequencerDialog::ID_PLAY);
-    RunEvents(2000, [&] { return !dialog->TimerRunning(); });
+    Step(2000, [&] { return !dialog->TimerRunning(); });
     ASSERT_EQ(midi.sent.size(), 5u);
     EXPECT_EQ(midi.sent[0], (Bytes{0x99, 36, 100}));
     EXPECT_EQ(midi.sent[3], (Bytes{0xB0, 4, 90}));

@@ -1,0 +1,109 @@
+// The MIDI and audio layers at the program's end when their JACK server
+// stops answering (hung, or held in a debugger): silencing them asks nothing
+// of it, the wait for their closing is bounded, and the closing, left to go
+// on alone, ends once the server runs again. The test runs its own server
+// under a fixed name (see PrivateJackServer.h).
+
+#include "AudioUiRecorder.h"
+#include "JackMidiProbe.h"
+#include "PrivateJackServer.h"
+#include "devices/AudioDevices.h"
+#include "devices/DeviceLayersClose.h"
+#include "devices/MidiDevices.h"
+#include "engine/TrackStore.h"
+#include "WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Names = std::vector<std::string>;
+
+const char* const SERVER = "kv-close-frozen";
+const char* const JACK_API = "JACK Audio Connection Kit";
+
+class DeviceLayersOnServer : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        setenv("JACK_DEFAULT_SERVER", SERVER, 1);
+        setenv("JACK_NO_START_SERVER", "1", 1);
+        setenv("KORVADIN_MIDI_API", "jack", 1);
+        server = std::make_unique<PrivateJackServer>(SERVER);
+        ASSERT_TRUE(server->WaitReady());
+    }
+    void TearDown() override {
+        // Clients go before their server, which must run for them to close.
+        if (server) server->Thaw();
+        midi.reset();
+        audio.reset();
+        probe.reset();
+        server.reset();
+    }
+
+    TrackStore store;
+    AudioUiRecorder ui;
+    std::unique_ptr<PrivateJackServer> server;
+    std::unique_ptr<JackMidiProbe> probe;
+    std::unique_ptr<MidiDevices> midi;
+    std::unique_ptr<AudioDevices> audio;
+};
+
+TEST_P(DeviceLayersOnServer, WaitForTheirClosingIsBoundedAndTheClosingEndsOnceTheServerRuns) {
+    probe = std::make_unique<JackMidiProbe>("kv-close-pads", Names{"pad"}, Names{"drum"});
+    midi = std::make_unique<MidiDevices>(&store);
+    midi->SetInputs({probe->SenderName(0)});
+    midi->SetOutputs({probe->ReceiverName(0), MidiDevices::PROGRAM_PORT_NAME});
+    midi->StartInputs();
+    ASSERT_EQ(midi->inputNames, Names{probe->SenderName(0)});
+    ASSERT_TRUE(midi->IsOutputOpen(0));
+    ASSERT_TRUE(midi->IsOutputOpen(1));
+
+    audio = std::make_unique<AudioDevices>(&store, ui, nullptr, "kv-close-audio");
+    audio->inputSampleRate = 48000;
+    AudioDevices::outputSampleRate = 48000;
+    audio->SetOutputStartWait(0);
+    audio->LoadInputApi(JACK_API);
+    audio->LoadOutputApi(JACK_API);
+    audio->SetInputs({"system"});
+    audio->SetOutputs({"system"});
+    audio->StartStreams();
+    ASSERT_EQ(audio->inputNames, Names{"system"}) << ::testing::PrintToString(ui.errors);
+    ASSERT_EQ(audio->outputNames, Names{"system"}) << ::testing::PrintToString(ui.errors);
+
+    server->Freeze();
+    auto silenced = std::async(std::launch::async, [this] {
+        midi->StopInputs();
+        audio->SilenceStreams();
+    });
+    const bool silencedInTime = silenced.wait_for(5s) == std::future_status::ready;
+    if (!silencedInTime) server->Thaw();
+    ASSERT_TRUE(silencedInTime) << "silencing the layers waited for the frozen server";
+
+    std::vector<std::string> errors;
+    auto closing = std::async(std::launch::async, [this, &errors] {
+        return DeviceLayersClose::CloseLayers(std::move(midi), std::move(audio), 500ms, errors);
+    });
+    const bool returned = closing.wait_for(5s) == std::future_status::ready;
+    const int stillClosing = DeviceLayersClose::StillClosing();
+    server->Thaw();  // also lets a closing that kept the caller waiting end
+    ASSERT_TRUE(returned) << "the wait for the closing outlasted its limit";
+    EXPECT_FALSE(closing.get()) << "the layers closed on a frozen server";
+    EXPECT_EQ(stillClosing, 1);
+    EXPECT_TRUE(errors.empty()) << "messages of a closing that did not end";
+
+    EXPECT_TRUE(WaitUntil([] { return DeviceLayersClose::StillClosing() == 0; }, 20s))
+        << "the closing never ended once the server ran again";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, DeviceLayersOnServer, ::testing::Values(SIGSTOP),
+                         [](const ::testing::TestParamInfo<int>&) {
+                             return std::string("Frozen");
+                         });
+
+}  // namespace
