@@ -75,7 +75,7 @@ std::string KvmDocument::AudioNameFor(const std::string& mediaName, const std::s
     return ReplaceAll(mediaName, ".kvm", "." + extension);
 }
 
-std::vector<int32_t> KvmDocument::RebuildNotes(const std::vector<KvmEvent>& list) {
+std::vector<int32_t> KvmDocument::RebuildNotes(const KvmEventList& list) {
     std::vector<int32_t> distinct;
     for (const KvmEvent& e : list)
         if (std::find(distinct.begin(), distinct.end(), e.note) == distinct.end())
@@ -96,6 +96,7 @@ void KvmDocument::RebuildLists() {
     Held held = Hold();
     notes = RebuildNotes(events);
     columnOfNote = BuildColumnMap(notes);
+    ++revision;
 }
 
 // ---- files ----
@@ -116,8 +117,15 @@ void KvmDocument::ReadFile() {
     std::string error;
     const KvmReadResult result = ReadKvmFile(MediaPath(), read, error);
     if (result == KvmReadResult::READ) {
+        // Built before the lock is taken: the hooks wait only for the swap.
+        KvmEventList list(read.begin(), read.end());
+        std::deque<int32_t> index;
+        int32_t latest = std::numeric_limits<int32_t>::min();
+        for (const KvmEvent& e : list) index.push_back(latest = std::max(latest, e.time));
         Held held = Hold();
-        events = std::move(read);
+        events.swap(list);
+        latestUpTo.swap(index);
+        ++revision;
     }
     RebuildLists();
     if (result == KvmReadResult::FAILED) FileError(error);
@@ -182,6 +190,8 @@ void KvmDocument::Clear() {
     {
         Held held = Hold();
         events.clear();
+        latestUpTo.clear();
+        ++revision;
     }
     UnloadAudio();
 }
@@ -327,15 +337,36 @@ void KvmDocument::Seek(int64_t ms) {
 
 // ---- events ----
 
+size_t KvmDocument::FirstAtOrAfter(int64_t time, size_t count) const {
+    const auto begin = latestUpTo.begin();
+    return static_cast<size_t>(
+        std::lower_bound(begin, begin + static_cast<std::ptrdiff_t>(count), time,
+                         [](int32_t latest, int64_t t) { return latest < t; }) -
+        begin);
+}
+
 void KvmDocument::Insert(int32_t type, int64_t time, int32_t note, int32_t value) {
     KvmEvent event;
     event.type = type;
     event.note = note;
     event.time = ClampToInt32(time);
     event.value = value;
-    const auto at = std::find_if(events.begin(), events.end(),
-                                 [&](const KvmEvent& e) { return e.time >= event.time; });
-    events.insert(at, event);
+    // Before the first event at or after the new time. Every event before it
+    // is earlier, and the latest up to each later one is at least as late as
+    // the new time: the index only gains the new time at the same place.
+    const size_t at = FirstAtOrAfter(event.time, events.size());
+    events.insert(events.begin() + static_cast<std::ptrdiff_t>(at), event);
+    latestUpTo.insert(latestUpTo.begin() + static_cast<std::ptrdiff_t>(at), event.time);
+    ++revision;
+}
+
+void KvmDocument::Reindex(size_t first) {
+    int32_t latest = first > 0 ? latestUpTo[first - 1] : std::numeric_limits<int32_t>::min();
+    for (size_t i = first; i < events.size(); ++i) {
+        latest = std::max(latest, events[i].time);
+        if (latestUpTo[i] == latest && i > first) break;
+        latestUpTo[i] = latest;
+    }
 }
 
 void KvmDocument::Held::RecordHit(int64_t time, int32_t note, int32_t velocity) {
@@ -347,25 +378,26 @@ void KvmDocument::Held::RecordControl(int64_t time, int32_t note, int32_t value)
 }
 
 int32_t KvmDocument::Held::FindEventIndexAt() const {
-    const std::vector<KvmEvent>& list = doc->events;
-    if (list.empty()) return 0;
-    const int64_t now = doc->clock.Time();
-    const size_t last = list.size() - 1;
-    for (size_t i = 0; i < last; ++i)
-        if (list[i].time >= now) return static_cast<int32_t>(i);
-    return static_cast<int32_t>(last);
+    if (doc->events.empty()) return 0;
+    // Among the events but the last; the last when none of them is.
+    return static_cast<int32_t>(doc->FirstAtOrAfter(doc->clock.Time(), doc->events.size() - 1));
 }
 
 bool KvmDocument::Held::MoveEvent(int index, int deltaMs) {
     if (index < 0 || static_cast<size_t>(index) >= doc->events.size()) return false;
     int32_t& time = doc->events[static_cast<size_t>(index)].time;
     time = ClampToInt32(int64_t{time} + deltaMs);
+    doc->Reindex(static_cast<size_t>(index));
+    ++doc->revision;
     return true;
 }
 
 bool KvmDocument::Held::DeleteEvent(int index) {
     if (index < 0 || static_cast<size_t>(index) >= doc->events.size()) return false;
     doc->events.erase(doc->events.begin() + index);
+    doc->latestUpTo.erase(doc->latestUpTo.begin() + index);
+    doc->Reindex(static_cast<size_t>(index));
+    ++doc->revision;
     return true;
 }
 
@@ -394,5 +426,6 @@ bool KvmDocument::IsRecording() {
 }
 
 std::vector<KvmEvent> KvmDocument::Events() {
-    return Hold().Events();
+    const Held held = Hold();
+    return std::vector<KvmEvent>(held.Events().begin(), held.Events().end());
 }

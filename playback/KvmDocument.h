@@ -13,6 +13,11 @@
 // flags and the counters; the hooks and the windows take it through Hold()
 // for each whole check-and-act step or walk over the events. It is never held
 // while a dialog shows, a file is read or written or the bank is called.
+//
+// The engine's hooks hold it inside the engine lock, so what they do under it
+// does not grow with the part: the events are indexed by time (the latest
+// time up to each event), so scoring and recording search instead of walking,
+// and a revision number lets the windows copy the part only when it changed.
 
 #include <array>
 #include <cstdint>
@@ -67,7 +72,10 @@ public:
     // return; const int32_t i = held.FindEventIndexAt(); ... held.CountHit(good);`
     class Held {
     public:
-        const std::vector<KvmEvent>& Events() const { return doc->events; }
+        const KvmEventList& Events() const { return doc->events; }
+        // Moves on with every change of the events, the note list or the
+        // column map: a window keeps its copy while it stays the same.
+        uint64_t Revision() const { return doc->revision; }
         const std::vector<int32_t>& Notes() const { return doc->notes; }
         const ColumnMap& ColumnOfNote() const { return doc->columnOfNote; }
         int64_t ClockTime() const { return doc->clock.Time(); }
@@ -139,7 +147,7 @@ public:
     static std::string AudioNameFor(const std::string& mediaName, const std::string& extension);
     // The distinct notes in order of first appearance / the columns of the
     // drum types 3 to 24 that occur in `notes`, numbered from 1 without gaps.
-    static std::vector<int32_t> RebuildNotes(const std::vector<KvmEvent>& events);
+    static std::vector<int32_t> RebuildNotes(const KvmEventList& events);
     static ColumnMap BuildColumnMap(const std::vector<int32_t>& notes);
     // Where the audio starts for a clock time, in interleaved values: the
     // frame at `timeMs` (rounded down) x channels, in 64 bits, so that long
@@ -150,6 +158,12 @@ private:
     enum class Start { PLAY, FROM_POSITION, RECORD };
     void StartAudio(Start how);
     void Insert(int32_t type, int64_t time, int32_t note, int32_t value);  // lock held
+    // The index entries from `first` on after an event there changed or went
+    // (lock held); stops where the entries stay as they were.
+    void Reindex(size_t first);
+    // Index of the first event at or after `time` among the first `count`
+    // events (lock held); `count` when none is.
+    size_t FirstAtOrAfter(int64_t time, size_t count) const;
     void StopAudio();
     void RebuildLists();  // takes the lock
     void Message(const std::string& text);
@@ -166,7 +180,12 @@ private:
     std::shared_ptr<const SampleRecord> audio;
 
     std::mutex lock;
-    std::vector<KvmEvent> events;
+    KvmEventList events;
+    // For each event, the latest time of it and of every event before it: a
+    // list the editor left out of order still has a sorted index, and the
+    // first of these at or after a time is the first such event.
+    std::deque<int32_t> latestUpTo;
+    uint64_t revision = 0;
     std::vector<int32_t> notes;
     ColumnMap columnOfNote{};
     Stopwatch clock;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 
 enum KvmEventType { KVM_EVENT_HIT = 0, KVM_EVENT_NOTE_OFF = 1, KVM_EVENT_CC = 2 };
 
@@ -33,3 +34,7 @@ struct KvmEvent {
     }
     bool operator!=(const KvmEvent& o) const { return !(*this == o); }
 };
+
+// The events of a document. Growing it never moves the events it holds, so a
+// recording that adds to a long part costs the same as to a short one.
+using KvmEventList = std::deque<KvmEvent>;

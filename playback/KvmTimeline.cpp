@@ -63,7 +63,7 @@ int FollowCursor(int64_t cursorMs, int scrollOffset, int w, double zoom) {
     return static_cast<int>(std::min<int64_t>(offset, INT32_MAX));
 }
 
-int EventAt(const std::vector<KvmEvent>& events, int x, int y, double zoom, int scrollOffset,
+int EventAt(const KvmEventList& events, int x, int y, double zoom, int scrollOffset,
             int h) {
     const double rh = RowHeight(h);
     int found = -1;
@@ -76,7 +76,7 @@ int EventAt(const std::vector<KvmEvent>& events, int x, int y, double zoom, int 
     return found;
 }
 
-size_t EventsInView(const std::vector<KvmEvent>& events, double zoom, int scrollOffset, int w) {
+size_t EventsInView(const KvmEventList& events, double zoom, int scrollOffset, int w) {
     const int64_t viewEnd = Truncate((static_cast<double>(scrollOffset) + w) / zoom);
     size_t i = 0;
     while (i < events.size() && events[i].time <= viewEnd) ++i;

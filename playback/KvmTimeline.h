@@ -45,12 +45,12 @@ int FollowCursor(int64_t cursorMs, int scrollOffset, int w, double zoom);
 // The index of the event under the pointer (the last match in list order),
 // or -1: x within a mark's 5 pixels (one more on each side), y within its
 // drum type's row.
-int EventAt(const std::vector<KvmEvent>& events, int x, int y, double zoom, int scrollOffset,
+int EventAt(const KvmEventList& events, int x, int y, double zoom, int scrollOffset,
             int h);
 
 // The last event index worth drawing: events are walked from the first, and
 // the walk stops at the first one right of the view.
-size_t EventsInView(const std::vector<KvmEvent>& events, double zoom, int scrollOffset, int w);
+size_t EventsInView(const KvmEventList& events, double zoom, int scrollOffset, int w);
 
 // The waveform band of the view as one line strip. Every interleaved value in
 // view (from scrollOffset / zoom to (scrollOffset + w) / zoom, within the

@@ -24,10 +24,20 @@ PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, PlaybackMessages* messageBoxe
       messages(messageBoxes),
       now(std::move(clockSource)),
       queue(std::make_unique<Request[]>(QUEUE)) {
-    due.reserve(SLOTS);
+    due.reserve(SLOTS * 4);
 }
 
-PlaybackTimer::~PlaybackTimer() = default;
+PlaybackTimer::~PlaybackTimer() {
+    if (thread) thread->Stop();
+}
+
+void PlaybackTimer::Start() {
+    if (!thread) thread = std::make_unique<PlaybackThread>([this] { return Notify(); });
+}
+
+void PlaybackTimer::Wake() {
+    if (thread) thread->Wake();
+}
 
 bool PlaybackTimer::RequestStart(const std::string& path, MidiOutput* outputs, int meterTrack,
                                  bool overlap) {
@@ -40,6 +50,7 @@ bool PlaybackTimer::RequestStart(const std::string& path, MidiOutput* outputs, i
     request.meterTrack = meterTrack;
     request.overlap = overlap;
     queueTail.store(tail + 1, std::memory_order_release);
+    Wake();
     return true;
 }
 
@@ -47,13 +58,8 @@ void PlaybackTimer::StartSequence(const std::string& path, MidiOutput* outputs, 
                                   bool overlap) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        char text[4200];
-        std::snprintf(text, sizeof text, "Sequencer file %s does not exist.", path.c_str());
-        if (messages != nullptr) {
-            showingMessage = true;  // a nested step must not start a second box
-            messages->ShowMessage("Message", text);
-            showingMessage = false;
-        }
+        std::lock_guard<std::mutex> hold(messageLock);
+        missingFiles.push_back(path);
         return;
     }
     std::vector<SeqEvent> events;
@@ -73,6 +79,7 @@ bool PlaybackTimer::AddPlayer(std::unique_ptr<SeqPlayer> player) {
         if (!slot) {
             player->clock.Start(0);
             slot = std::move(player);
+            Wake();
             return true;
         }
     }
@@ -80,7 +87,7 @@ bool PlaybackTimer::AddPlayer(std::unique_ptr<SeqPlayer> player) {
 }
 
 void PlaybackTimer::TakeRequests() {
-    while (!showingMessage) {
+    for (;;) {
         const unsigned head = queueHead.load(std::memory_order_relaxed);
         if (head == queueTail.load(std::memory_order_acquire)) return;
         const Request request = queue[head % QUEUE];
@@ -89,9 +96,10 @@ void PlaybackTimer::TakeRequests() {
     }
 }
 
-void PlaybackTimer::Notify() {
+bool PlaybackTimer::Notify() {
     TakeRequests();
     due.clear();
+    bool left = false;
     {
         std::lock_guard<std::mutex> hold(lock);
         for (auto& slot : players) {
@@ -101,10 +109,15 @@ void PlaybackTimer::Notify() {
                 slot.reset();  // finished
                 continue;
             }
-            const SeqEvent& event = player.events[static_cast<size_t>(player.nextEvent)];
-            if (player.clock.Time() < event.time) continue;
-            due.push_back({player.outputs, player.meterTrack, event});
-            ++player.nextEvent;
+            left = true;
+            // Everything due goes in this step: a chord's notes leave together.
+            const int64_t now = player.clock.Time();
+            const int count = static_cast<int>(player.events.size());
+            for (; player.nextEvent < count; ++player.nextEvent) {
+                const SeqEvent& event = player.events[static_cast<size_t>(player.nextEvent)];
+                if (now < event.time) break;
+                due.push_back({player.outputs, player.meterTrack, event});
+            }
         }
     }
     // Sent and shown outside the lock, in slot order.
@@ -112,9 +125,29 @@ void PlaybackTimer::Notify() {
         if (!IsPlayableEvent(d.event)) continue;
         std::vector<unsigned char> message = EventMessage(d.event);
         if (d.outputs != nullptr) d.outputs->Send(message);
-        if (display == nullptr) continue;
-        if (d.meterTrack > 0) display->PostMeterLevel(d.meterTrack, d.event.data2 * 100 / 127);
-        display->PostStatusLine(STATUS_KIND_OUTPUT, SeqStatusLine(d.event));
+        EngineOutlet* outlet = display.load();
+        if (outlet == nullptr) continue;
+        if (d.meterTrack > 0) outlet->PostMeterLevel(d.meterTrack, d.event.data2 * 100 / 127);
+        outlet->PostStatusLine(STATUS_KIND_OUTPUT, SeqStatusLine(d.event));
+    }
+    return left;
+}
+
+void PlaybackTimer::ShowMessages() {
+    while (!showingMessage) {
+        std::string path;
+        {
+            std::lock_guard<std::mutex> hold(messageLock);
+            if (missingFiles.empty()) return;
+            path = std::move(missingFiles.front());
+            missingFiles.erase(missingFiles.begin());
+        }
+        if (messages == nullptr) continue;
+        char text[4200];
+        std::snprintf(text, sizeof text, "Sequencer file %s does not exist.", path.c_str());
+        showingMessage = true;  // a nested clock tick must not start a second box
+        messages->ShowMessage("Message", text);
+        showingMessage = false;
     }
 }
 
@@ -126,6 +159,8 @@ int PlaybackTimer::ActivePlayers() {
 }
 
 void PlaybackTimer::Clear() {
+    // A step under way finishes its sends before the thread ends.
+    if (thread) thread->Stop();
     std::array<std::unique_ptr<SeqPlayer>, SLOTS> dropped;
     {
         std::lock_guard<std::mutex> hold(lock);

@@ -1,8 +1,11 @@
 #pragma once
 // The sequence output of tracks: up to 100 sequence players at once, stepped
-// every millisecond on the GUI thread. Sequence starts come from the engine's
-// hit path as requests: they are only queued there (no allocation, no file),
-// and the next step reads the file and adds the player.
+// on the playback thread, every millisecond of the monotonic clock while
+// anything plays; each step sends every event that has fallen due. Sequence
+// starts come from the engine's hit path as requests: they are only queued
+// there (no allocation, no file) and wake the thread, whose next step reads
+// the file and adds the player. A missing file's message waits for the GUI
+// thread (ShowMessages).
 //
 // `lock` guards the slots. No MIDI is sent, no window touched and no message
 // shown while it is held.
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "playback/PlaybackThread.h"
 #include "playback/SeqPlayer.h"
 
 class EngineOutlet;
@@ -33,17 +37,24 @@ public:
     // the path is too long or the queue is full (the start is dropped).
     bool RequestStart(const std::string& path, MidiOutput* outputs, int meterTrack, bool overlap);
 
-    // GUI thread: reads the file and adds a player (the missing-file message
-    // when there is none). Also used for the queued requests.
+    // Reads the file and adds a player; when there is no file, queues the
+    // missing-file message instead. Also used for the queued requests.
     void StartSequence(const std::string& path, MidiOutput* outputs, int meterTrack, bool overlap);
     // Takes a player into a slot, replacing a running player of the same file
     // unless it allows overlap; false (and the player is gone) when all are busy.
     bool AddPlayer(std::unique_ptr<SeqPlayer> player);
-    // The timer step: queued starts, then one due event per player.
-    void Notify();
+    // The timer step: queued starts, then every event of every player that
+    // has fallen due, in one pass. True while a player is left.
+    bool Notify();
+    // GUI thread: shows the queued missing-file messages, one at a time.
+    void ShowMessages();
 
+    // Steps the timer on its own playback thread from now on (the program;
+    // tests step it by hand instead).
+    void Start();
     int ActivePlayers();
-    // Drops every player and queued start: before the MIDI layer they send to goes.
+    // Ends the playback thread and drops every player and queued start: no
+    // event is sent once it returns. Before the MIDI layer they send to goes.
     void Clear();
     void SetDisplay(EngineOutlet* outlet) { display = outlet; }
 
@@ -62,15 +73,19 @@ private:
     static constexpr int QUEUE = 64;
 
     void TakeRequests();
+    void Wake();
 
-    EngineOutlet* display;
+    std::atomic<EngineOutlet*> display;  // read by the playback thread
     PlaybackMessages* messages;
     Stopwatch::Source now;
     std::mutex lock;
     std::array<std::unique_ptr<SeqPlayer>, SLOTS> players;
-    std::vector<Due> due;  // reserved for every slot: the step allocates nothing
+    std::vector<Due> due;  // the events of one step, sent once the lock is let go
     std::unique_ptr<Request[]> queue;
     std::atomic<unsigned> queueHead{0};  // next request to take (GUI thread)
     std::atomic<unsigned> queueTail{0};  // next free entry (engine thread)
-    bool showingMessage = false;
+    std::mutex messageLock;             // guards missingFiles
+    std::vector<std::string> missingFiles;  // paths whose message is owed
+    bool showingMessage = false;        // GUI thread
+    std::unique_ptr<PlaybackThread> thread;
 };

@@ -100,8 +100,8 @@ void SequencerState::Clear() {
     events.clear();
 }
 
-bool SequencerState::Step(std::vector<unsigned char>& message) {
-    message.clear();
+bool SequencerState::Step(std::vector<SeqEvent>& due) {
+    due.clear();
     std::lock_guard<std::mutex> hold(sequenceLock);
     if (recording) {
         playhead = static_cast<int>(clock.Time());
@@ -110,11 +110,13 @@ bool SequencerState::Step(std::vector<unsigned char>& message) {
     if (!playing) return false;
     playhead = static_cast<int>(clock.Time());
     const int end = events.empty() ? 0 : events.back().time;
-    if (playhead < end + END_MARGIN_MS && nextEvent < static_cast<int>(events.size())) {
-        const SeqEvent& event = events[static_cast<size_t>(nextEvent)];
-        if (playhead >= event.time) {
-            if (IsPlayableEvent(event)) message = EventMessage(event);
-            ++nextEvent;
+    const int count = static_cast<int>(events.size());
+    if (playhead < end + END_MARGIN_MS && nextEvent < count) {
+        // Everything due leaves in this step: a chord's notes go together.
+        for (; nextEvent < count; ++nextEvent) {
+            const SeqEvent& event = events[static_cast<size_t>(nextEvent)];
+            if (playhead < event.time) break;
+            if (IsPlayableEvent(event)) due.push_back(event);
         }
         return true;
     }

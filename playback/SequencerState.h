@@ -1,9 +1,10 @@
 #pragma once
 // What the sequencer window records and plays, apart from the window: the
 // sequence, the playhead, the clock, the transport flags. The recording hook
-// runs on the engine's thread under the engine lock; everything else on the
-// GUI thread. sequenceLock guards the sequence, the playhead and the clock;
-// nothing holding it sends MIDI, touches a window or reads a file.
+// runs on the engine's thread under the engine lock, the timer step on the
+// window's playback thread, everything else on the GUI thread. sequenceLock
+// guards the sequence, the playhead and the clock; nothing holding it sends
+// MIDI, touches a window or reads a file.
 
 #include <atomic>
 #include <mutex>
@@ -31,9 +32,11 @@ public:
     void Locate(int ms);
     void Clear();
 
-    // One timer step. `message` gets the event that fell due, if any (at most
-    // one per step); false when playback has ended and the timer should stop.
-    bool Step(std::vector<unsigned char>& message);
+    // One timer step: the playhead follows the clock, and `due` gets every
+    // event that has fallen due since the last step (emptied first). False
+    // when neither playing nor recording, also when playback has just ended.
+    bool Step(std::vector<SeqEvent>& due);
+    bool IsRunning() const { return playing.load() || recording.load(); }
 
     int Playhead() const;
     int NextEvent() const;

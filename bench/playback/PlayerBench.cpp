@@ -23,6 +23,7 @@
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "playback/KvmDocument.h"
+#include "EngineWithPlayback.h"
 #include "playback/PlaybackTimer.h"
 #include "playback/SamplePlayer.h"
 #include "playback/SequenceTaps.h"
@@ -86,12 +87,8 @@ int main(int argc, char** argv) {
         store.AddTriggerTrack();
         store.tracks[store.trackCount].inputId[0] = INPUT_ID_MIDI + SNARE_NOTE;
         store.tracks[store.trackCount].drumType = SNARE_1;
-        PlaybackTimer timer(nullptr, nullptr);
-        SequenceTaps taps(timer);
-        Process::SetTrackStore(&store);
-        Process::SetPlaybackTaps(&taps);
-        Process::StartClock();
-        Process::ready = true;
+        EngineWithPlayback engine(store);
+        SequenceTaps& taps = engine.taps;
 
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);

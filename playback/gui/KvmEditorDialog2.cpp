@@ -272,7 +272,7 @@ void GLCanvas2::DrawEvents() {
     const float bottom = static_cast<float>(BandsHeight(areaHeight));
     const int64_t viewStart = XToTime(0, zoom, scrollOffset);
     KvmDocument::Held held = document.Hold();
-    const std::vector<KvmEvent>& events = held.Events();
+    const KvmEventList& events = held.Events();
     const size_t end = EventsInView(events, zoom, scrollOffset, areaWidth);
     for (size_t i = 0; i < end; ++i) {
         const KvmEvent& e = events[i];

@@ -2,8 +2,10 @@
 
 #include "engine/Process.h"
 
+// The players keep time by the monotonic clock that their thread steps on,
+// not by the GUI clock.
 PlaybackParts::PlaybackParts(GuiClock& clock)
-    : timer(nullptr, &messages, [&clock] { return clock.Now(); }),
+    : timer(nullptr, &messages),
       taps(timer),
       driver(timer, clock) {
     Process::SetPlaybackTaps(&taps);

@@ -1,6 +1,6 @@
 #pragma once
 // The playback objects that live as long as the program: the global playback
-// timer, stepped by the GUI clock from start-up on, and the taps through
+// timer, stepped on its own thread from start-up on, and the taps through
 // which the engine records into the sequencer and starts sequences. Built by
 // the application once its GUI clock exists.
 

@@ -3,4 +3,6 @@
 #include "playback/PlaybackTimer.h"
 
 PlaybackTimerDriver::PlaybackTimerDriver(PlaybackTimer& timer, GuiClock& clock)
-    : subscription(clock, [&timer](ClockMillis) { timer.Notify(); }) {}
+    : subscription(clock, [&timer](ClockMillis) { timer.ShowMessages(); }) {
+    timer.Start();
+}

@@ -1,6 +1,8 @@
 #pragma once
-// Steps the global playback timer on every tick of the GUI clock (1 ms), for
-// as long as the driver lives: the application builds it at start-up.
+// The GUI thread's part of the global playback timer, for as long as the
+// driver lives: the timer steps on its own playback thread from start-up on,
+// and every tick of the GUI clock (1 ms) shows the missing-file messages it
+// owes. The application builds it at start-up.
 
 #include "widgets/GuiClock.h"
 

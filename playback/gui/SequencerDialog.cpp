@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/scrolbar.h>
@@ -30,16 +31,47 @@ const TransportButton BUTTONS[] = {
 
 // How far the view moves during playback before the thumb follows.
 constexpr int THUMB_STEP_MS = 20;
+// A screen frame where the display does not tell its refresh rate.
+constexpr int DEFAULT_FRAME_MS = 16;
+
+int ScreenFrameMs(const wxWindow& window) {
+    const int display = wxDisplay::GetFromWindow(&window);
+    const int hz = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                       .GetCurrentMode()
+                       .GetRefresh();
+    return hz > 0 ? std::max(1, 1000 / hz) : DEFAULT_FRAME_MS;
+}
 
 }  // namespace
 
+PTimer::PTimer(SequencerDialog& owner, GuiClock& clock)
+    : owner(owner),
+      clock(clock),
+      frameMs(DEFAULT_FRAME_MS),
+      playback([&owner] { return owner.PlaybackStep(); }) {}
+
 void PTimer::Start() {
-    if (!subscription)
-        subscription =
-            std::make_unique<ClockSubscription>(clock, [this](ClockMillis) { Notify(); });
+    playback.Wake();
+    if (subscription) return;
+    frameMs = ScreenFrameMs(owner);
+    lastFrame = clock.Now();
+    subscription =
+        std::make_unique<ClockSubscription>(clock, [this](ClockMillis now) { Notify(now); });
 }
 
-void PTimer::Notify() {
+void PTimer::Stop() {
+    subscription.reset();
+}
+
+void PTimer::Notify(ClockMillis now) {
+    // Playback has ended (or was stopped): the last picture, then rest.
+    if (!owner.State().IsRunning()) {
+        Stop();
+        owner.TimerStep();
+        return;
+    }
+    if (now - lastFrame < frameMs) return;
+    lastFrame = now;
     owner.TimerStep();
 }
 
@@ -53,7 +85,8 @@ SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* 
                                  SequenceTaps* sequenceTaps, const std::string& saveFolder)
     : wxDialog(parent, wxID_ANY, "Sequencer", wxDefaultPosition, wxSize(700, 500),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
-      state([&clock] { return clock.Now(); }),
+      // On the monotonic clock the playback thread steps by, not the GUI's.
+      state(Stopwatch::SteadyMilliseconds),
       outputs(midiOutputs),
       taps(sequenceTaps),
       folder(saveFolder),
@@ -84,6 +117,7 @@ SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* 
 
 SequencerDialog::~SequencerDialog() {
     timer.Stop();
+    state.Stop();
     if (taps != nullptr) {
         // Once the engine has taken the hook back no send-out is inside it,
         // so none can reach this window's state once it is gone.
@@ -182,16 +216,21 @@ void SequencerDialog::LocateAt(int x) {
     UpdateView();
 }
 
-void SequencerDialog::TimerStep() {
-    std::vector<unsigned char> message;
-    const bool going = state.Step(message);
+bool SequencerDialog::PlaybackStep() {
+    const bool going = state.Step(due);
     // Sent after the sequence lock is released, so the recording hook never
     // waits on a send.
-    if (!message.empty() && outputs != nullptr) outputs->Send(message);
-    if (!going) {
-        timer.Stop();
-    } else if (state.IsPlaying()) {
-        // The view follows every step; the scroll bar's thumb, whose every
+    if (outputs != nullptr)
+        for (const SeqEvent& event : due) {
+            std::vector<unsigned char> message = EventMessage(event);
+            outputs->Send(message);
+        }
+    return going;
+}
+
+void SequencerDialog::TimerStep() {
+    if (state.IsPlaying()) {
+        // The view follows every frame; the scroll bar's thumb, whose every
         // move costs the window system a layout, only every few steps.
         const int offset = FollowPlayhead(state.Playhead(), scrollOffset, grid->GetSize().x);
         if (offset != scrollOffset) {
@@ -201,6 +240,7 @@ void SequencerDialog::TimerStep() {
         }
     }
     grid->Refresh();
+    ++framesShown;
 }
 
 void SequencerDialog::SaveSequence() {

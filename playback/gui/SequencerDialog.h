@@ -1,14 +1,19 @@
 #pragma once
 // The step sequencer window: records every MIDI message the engine sends
 // while "Record" is on, shows the take on its time grid, plays it back to the
-// MIDI outputs on a 1 ms timer and saves it as a sequence file. Closing it
-// hides it; the main panel deletes it.
+// MIDI outputs and saves it as a sequence file. Closing it hides it; the main
+// panel deletes it.
+//
+// Playback keeps time on the window's own playback thread (every millisecond
+// of the monotonic clock while playing or recording), which sends every event
+// as it falls due; the grid follows on the GUI clock at the screen's rate.
 
 #include <wx/dialog.h>
 
 #include <memory>
 #include <string>
 
+#include "playback/PlaybackThread.h"
 #include "playback/SequencerState.h"
 #include "widgets/GuiClock.h"
 
@@ -19,20 +24,26 @@ class SequencerDialog;
 class wxScrollBar;
 class wxScrollEvent;
 
-// The sequencer's timer: steps the window on every tick of the GUI clock
-// (1 ms) while it runs.
+// The sequencer's timer while playing or recording: the window's playback
+// thread steps the sequence (and sends what falls due); on the GUI clock the
+// window repaints once a screen frame.
 class PTimer {
 public:
-    PTimer(SequencerDialog& owner, GuiClock& clock) : owner(owner), clock(clock) {}
+    PTimer(SequencerDialog& owner, GuiClock& clock);
     void Start();
-    void Stop() { subscription.reset(); }
+    void Stop();
     bool IsRunning() const { return subscription != nullptr; }
-    void Notify();
+    // The GUI step, every tick of the GUI clock while running.
+    void Notify(ClockMillis now);
 
 private:
     SequencerDialog& owner;
     GuiClock& clock;
     std::unique_ptr<ClockSubscription> subscription;
+    ClockMillis lastFrame = 0;
+    int frameMs;  // the screen's frame period
+    // Last member: the thread ends before what its steps use.
+    PlaybackThread playback;
 };
 
 class SequencerDialog : public wxDialog {
@@ -64,8 +75,14 @@ public:
     const std::string& Folder() const { return folder; }
     const std::string& FileName() const { return fileName; }
     bool TimerRunning() const { return timer.IsRunning(); }
+    // Pictures of the grid asked for by the timer so far (tests).
+    unsigned long FramesShown() const { return framesShown; }
 
-    // The timer step: plays or follows the recording, repaints.
+    // The playback thread's step: the playhead follows the clock and every
+    // event due is sent. False once neither playing nor recording.
+    bool PlaybackStep();
+    // The GUI's step once a screen frame: the view follows the playhead, the
+    // grid repaints; the timer stops once playback has ended.
     void TimerStep();
     // Stops the transport and moves the playhead to a grid position (a click).
     void LocateAt(int x);
@@ -83,11 +100,13 @@ private:
     void ScrollTo(int offset);
 
     SequencerState state;
+    std::vector<SeqEvent> due;  // playback thread: the events of one step
     MidiOutput* outputs;
     SequenceTaps* taps;
     std::string folder;
     std::string fileName;
     int scrollOffset = 0;
+    unsigned long framesShown = 0;
     Grid* grid = nullptr;
     wxScrollBar* scrollBar = nullptr;
     PTimer timer;

@@ -17,19 +17,6 @@ namespace {
 // The document is stopped this long after its audio has ended.
 constexpr int64_t END_OF_SONG_MS = 1000;
 
-// The hits of the document and what else a frame shows, copied under its lock.
-void CopyFrame(KvmDocument& document, PlayerFrame& frame) {
-    const KvmDocument::Held held = document.Hold();
-    frame.hits.clear();
-    for (const KvmEvent& event : held.Events())
-        if (event.type == KVM_EVENT_HIT) frame.hits.push_back({event.note, event.time});
-    frame.notes = held.Notes();
-    frame.columnOfNote = held.ColumnOfNote();
-    frame.now = held.ClockTime();
-    frame.goodHits = held.GoodHits();
-    frame.badHits = held.BadHits();
-}
-
 }  // namespace
 
 KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocument> playerDocument,
@@ -43,7 +30,7 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
         if (!IsShown()) return false;
         // After the audio has ended the document stops one second later.
         if (document->GetAudioLength() + END_OF_SONG_MS < document->ClockTime()) document->Stop();
-        CopyFrame(*document, frame);
+        TakePlayerFrame(*document, frame);
         return true;
     };
     hooks.pressed = [this](PlayerScene::Button button) {

@@ -4,7 +4,7 @@ bool IsScoredMessage(const std::vector<unsigned char>& message) {
     return message.size() >= 3 && (message[0] & 0xf0) == 0x90 && message[2] > 0;
 }
 
-bool IsGoodHit(const std::vector<KvmEvent>& events, int32_t index, int64_t now, int drumType) {
+bool IsGoodHit(const KvmEventList& events, int32_t index, int64_t now, int drumType) {
     if (events.empty() || index < 0 || static_cast<size_t>(index) >= events.size()) return false;
     const KvmEvent& at = events[static_cast<size_t>(index)];
     if (index > 0) {

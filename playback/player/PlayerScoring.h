@@ -21,4 +21,4 @@ bool IsScoredMessage(const std::vector<unsigned char>& message);
 // (KvmDocument's FindEventIndexAt). Only that event and the one before it are
 // compared, whatever their type; a document without events scores bad. After
 // the last event a hit of its drum type is good however late it comes.
-bool IsGoodHit(const std::vector<KvmEvent>& events, int32_t index, int64_t now, int drumType);
+bool IsGoodHit(const KvmEventList& events, int32_t index, int64_t now, int drumType);

@@ -36,6 +36,9 @@ public:
 
     jack_nframes_t SampleRate() const { return jack_get_sample_rate(client); }
     jack_nframes_t Period() const { return jack_get_buffer_size(client); }
+    // The server's frame time now, on the clock the arrivals are stamped in:
+    // when something is started, so that its events' due frames are known.
+    int64_t FrameNow() const { return jack_frame_time(client); }
 
     // Full JACK name ("client:port") of a sender or receiver.
     std::string SenderName(std::size_t sender) const;

@@ -3,6 +3,8 @@
 // the editor's recording hook.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sndfile.h>
 
 #include <atomic>
@@ -432,7 +434,7 @@ TEST(KvmColumnMap, OnlyHiHatToRideGetColumnsInDrumTypeOrder) {
 }
 
 TEST(KvmNotes, DistinctNotesOfEveryTypeInOrderOfFirstAppearance) {
-    const std::vector<KvmEvent> events = {{KVM_EVENT_HIT, 4, 0, 0, 0, 1, 0},
+    const KvmEventList events = {{KVM_EVENT_HIT, 4, 0, 0, 0, 1, 0},
                                           {KVM_EVENT_CC, 9, 1, 0, 0, 1, 0},
                                           {KVM_EVENT_HIT, 4, 2, 0, 0, 1, 0},
                                           {KVM_EVENT_NOTE_OFF, 2, 3, 0, 0, 0, 0}};
@@ -471,6 +473,50 @@ TEST_F(MediaDocument, FindEventIndexAtSearchesUpToTheSecondToLast) {
         SCOPED_TRACE(c.clock);
         doc.Seek(c.clock);
         EXPECT_EQ(doc.FindEventIndexAt(), c.index);
+    }
+}
+
+// The searches of the hooks agree with the walk from the first event that
+// defines them, also once the editor's moves and deletions have left the
+// part out of time order: many recorded, moved and deleted events, checked
+// after each step against a plain copy of the part.
+TEST_F(MediaDocument, SearchesAgreeWithAWalkFromTheFirstEventAlsoOutOfOrder) {
+    std::vector<KvmEvent> copy;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    auto walkFind = [&copy](int64_t now) {
+        if (copy.empty()) return int32_t{0};
+        for (size_t i = 0; i + 1 < copy.size(); ++i)
+            if (copy[i].time >= now) return static_cast<int32_t>(i);
+        return static_cast<int32_t>(copy.size() - 1);
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        const uint32_t what = next(10);
+        if (what < 6 || copy.empty()) {
+            const int32_t t = static_cast<int32_t>(next(3000));
+            doc.RecordHit(t, 4, step);
+            auto at = std::find_if(copy.begin(), copy.end(),
+                                   [t](const KvmEvent& e) { return e.time >= t; });
+            copy.insert(at, KvmEvent{KVM_EVENT_HIT, 4, t, 0, 0, step, 0});
+        } else if (what < 8) {
+            const int index = static_cast<int>(next(static_cast<uint32_t>(copy.size())));
+            const int delta = static_cast<int>(next(1201)) - 600;
+            ASSERT_TRUE(doc.Hold().MoveEvent(index, delta));
+            copy[static_cast<size_t>(index)].time += delta;
+        } else {
+            const int index = static_cast<int>(next(static_cast<uint32_t>(copy.size())));
+            ASSERT_TRUE(doc.Hold().DeleteEvent(index));
+            copy.erase(copy.begin() + index);
+        }
+        ASSERT_EQ(doc.Events(), copy);
+        for (int64_t now : {int64_t{0}, int64_t{next(3600)}, int64_t{5000}}) {
+            doc.Seek(now);
+            ASSERT_EQ(doc.FindEventIndexAt(), walkFind(now)) << "at " << now;
+        }
     }
 }
 
@@ -583,7 +629,7 @@ TEST_F(MediaDocument, RecordingOnTheEnginesThreadWhileTheWindowEditsAndSaves) {
     do {
         {
             KvmDocument::Held held = doc.Hold();
-            const std::vector<KvmEvent>& events = held.Events();
+            const KvmEventList& events = held.Events();
             for (size_t i = 1; i < events.size(); ++i)
                 ASSERT_LE(events[i - 1].time, events[i].time);
             held.MoveEvent(static_cast<int>(events.size()) + 5, 1);  // names no event

@@ -68,7 +68,7 @@ TEST(KvmTimelineRows, RowsFillThreeQuartersAboveTheControlsAndVanishWhenTooSmall
 
 TEST(KvmTimelinePick, TheLastMatchingEventInListOrderWins) {
     // h = 450: rows of 7.5 pixels; zoom 0.1.
-    const std::vector<KvmEvent> events = {{KVM_EVENT_HIT, 4, 1000, 0, 0, 90, 0},
+    const KvmEventList events = {{KVM_EVENT_HIT, 4, 1000, 0, 0, 90, 0},
                                           {KVM_EVENT_CC, 4, 1000, 0, 0, 64, 0},
                                           {KVM_EVENT_HIT, 5, 1000, 0, 0, 90, 0},
                                           {KVM_EVENT_HIT, 0, 1000, 0, 0, 90, 0}};
@@ -94,7 +94,7 @@ TEST(KvmTimelinePick, TheLastMatchingEventInListOrderWins) {
 }
 
 TEST(KvmTimelineView, DrawingStopsAtTheFirstEventRightOfTheView) {
-    const std::vector<KvmEvent> events = {{0, 4, 100, 0, 0, 1, 0},
+    const KvmEventList events = {{0, 4, 100, 0, 0, 1, 0},
                                           {0, 4, 7000, 0, 0, 1, 0},
                                           {0, 4, 7001, 0, 0, 1, 0},
                                           {0, 4, 50, 0, 0, 1, 0}};  // moved out of order

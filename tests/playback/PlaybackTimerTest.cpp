@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "SoundFiles.h"
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
@@ -35,10 +40,12 @@ protected:
         EXPECT_TRUE(WriteSequenceFile(folder.Path(name), events, error));
         return folder.Path(name);
     }
+    // The playback thread's steps, and the GUI's turn to show messages.
     void StepTo(int64_t ms) {
         while (now < ms) {
             ++now;
             timer.Notify();
+            timer.ShowMessages();
         }
     }
 
@@ -55,11 +62,11 @@ const std::vector<SeqEvent> ROLL = {{0, 0, 0, 0x99, 38, 127, 0},
                                     {1, 0, 0, 0x99, 38, 0, 0},
                                     {2, 0, 100, 0xB0, 4, 90, 0}};
 
-TEST_F(SequenceOutput, EventsLeaveOnePerStepWithMeterAndStatusLine) {
+TEST_F(SequenceOutput, DueEventsLeaveInOneStepWithMeterAndStatusLine) {
     ASSERT_TRUE(timer.RequestStart(Sequence("roll.seq", ROLL), &midi, 7, false));
     EXPECT_TRUE(midi.sent.empty());  // the request only queues
-    StepTo(3);
-    ASSERT_EQ(midi.sent.size(), 3u);  // three events at 0 on three steps
+    StepTo(1);
+    ASSERT_EQ(midi.sent.size(), 3u);  // the three events at 0 in the first step
     EXPECT_EQ(midi.sent[0], (Bytes{0x99, 38, 127}));
     StepTo(99);
     EXPECT_EQ(midi.sent.size(), 3u);
@@ -143,6 +150,55 @@ TEST_F(SequenceOutput, FullQueueDropsTheStart) {
     EXPECT_FALSE(timer.RequestStart(std::string(5000, 'x'), &midi, 0, true));
     StepTo(3);
     EXPECT_EQ(timer.ActivePlayers() + static_cast<int>(midi.sent.size()), 64);
+}
+
+// What arrives from the playback thread, and on which thread it was sent.
+struct ThreadRecorder : MidiOutput {
+    void Send(std::vector<unsigned char>& message) override {
+        std::lock_guard<std::mutex> hold(lock);
+        sent.push_back(message);
+        senders.push_back(std::this_thread::get_id());
+        arrived.notify_all();
+    }
+    bool WaitFor(size_t count, std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> hold(lock);
+        return arrived.wait_for(hold, timeout, [&] { return sent.size() >= count; });
+    }
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<Bytes> sent;
+    std::vector<std::thread::id> senders;
+};
+
+// Started, the timer steps on a thread of its own: a requested sequence
+// plays with nobody stepping it, a missing file's message waits for the GUI
+// thread, and once cleared nothing plays any more.
+TEST(PlaybackTimerThread, PlaysOnItsOwnThreadUntilCleared) {
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(WriteSequenceFile(folder.Path("roll.seq"), ROLL, error));
+    ThreadRecorder midi;
+    MessageRecorder messages;
+    PlaybackTimer timer(nullptr, &messages);
+    timer.Start();
+    ASSERT_TRUE(timer.RequestStart(folder.Path("roll.seq"), &midi, 0, false));
+    ASSERT_TRUE(timer.RequestStart(folder.Path("gone.seq"), &midi, 0, false));
+    ASSERT_TRUE(midi.WaitFor(ROLL.size(), std::chrono::seconds(5)));
+    {
+        std::lock_guard<std::mutex> hold(midi.lock);
+        EXPECT_EQ(midi.sent, (std::vector<Bytes>{{0x99, 38, 127}, {0x99, 40, 64}, {0x99, 38, 0},
+                                                 {0xB0, 4, 90}}));
+        for (const std::thread::id& sender : midi.senders)
+            EXPECT_NE(sender, std::this_thread::get_id());
+    }
+    EXPECT_TRUE(messages.texts.empty());  // shown only on the GUI thread's turn
+    timer.ShowMessages();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Sequencer file " + folder.Path("gone.seq") + " does not exist.");
+
+    timer.Clear();
+    timer.RequestStart(folder.Path("roll.seq"), &midi, 0, false);
+    EXPECT_FALSE(midi.WaitFor(ROLL.size() + 1, std::chrono::milliseconds(200)));
 }
 
 }  // namespace

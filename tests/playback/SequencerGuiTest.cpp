@@ -2,6 +2,8 @@
 // transport, saving through the modal dialog service; and the debug window.
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <wx/button.h>
@@ -33,8 +35,17 @@ ModalAnswer OkAnswer() {
     return answer;
 }
 
+// Sends come from the window's playback thread.
 struct SentRecorder : MidiOutput {
-    void Send(std::vector<unsigned char>& message) override { sent.push_back(message); }
+    void Send(std::vector<unsigned char>& message) override {
+        std::lock_guard<std::mutex> hold(lock);
+        sent.push_back(message);
+    }
+    std::vector<Bytes> Sent() {
+        std::lock_guard<std::mutex> hold(lock);
+        return sent;
+    }
+    std::mutex lock;
     std::vector<Bytes> sent;
 };
 
@@ -120,10 +131,11 @@ TEST_F(SequencerWindow, RecordedTakeIsDrawnAndPlaysBackInOrder) {
     dialog->Refresh();
     Press(dialog, SequencerDialog::ID_TO_START);
     Press(dialog, SequencerDialog::ID_PLAY);
-    Step(2000, [&] { return !dialog->TimerRunning(); });
-    ASSERT_EQ(midi.sent.size(), 5u);
-    EXPECT_EQ(midi.sent[0], (Bytes{0x99, 36, 100}));
-    EXPECT_EQ(midi.sent[3], (Bytes{0xB0, 4, 90}));
+    RunEvents(2000, [&] { return !dialog->TimerRunning(); });
+    const std::vector<Bytes> sent = midi.Sent();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0], (Bytes{0x99, 36, 100}));
+    EXPECT_EQ(sent[3], (Bytes{0xB0, 4, 90}));
     EXPECT_EQ(dialog->State().Playhead(), 0);  // the end rewinds the playhead
 }
 
@@ -181,6 +193,36 @@ TEST_F(SequencerWindow, SaveWritesIntoTheSequencerFolderAndReportsFailure) {
     ASSERT_EQ(answerer.Requests().size(), 2u);
     EXPECT_EQ(answerer.Requests()[1].caption, "Error");
     EXPECT_TRUE(answerer.Requests()[1].message.StartsWith("The sequence could not be saved to "));
+}
+
+// Playback needs no tick of the GUI clock: the first note leaves while the
+// clock stands still. While playing, the grid follows at the screen's rate,
+// not on every tick: 160 ticks of 1 ms give a frame every screen frame (16 ms
+// where the display tells no rate), so at most one in eight ticks repaints.
+TEST_F(SequencerWindow, GridFollowsPlaybackAtTheScreensRate) {
+    std::string error;
+    ASSERT_TRUE(WriteSequenceFile(folder.Path("long.seq"),
+                                  {{0, 0, 0, 0x99, 36, 100, 0}, {0, 0, 60000, 0x99, 38, 100, 0}},
+                                  error));
+    ASSERT_TRUE(dialog->State().Load(folder.Path("long.seq")));
+    SteppedTime time(1000);
+    clock.Stop();
+    clock.SetTimeSource(time.Source());
+    Press(dialog, SequencerDialog::ID_PLAY);
+    RunEvents(500, [&] { return !midi.Sent().empty(); });
+    EXPECT_EQ(midi.Sent().size(), 1u);
+    const unsigned long before = dialog->FramesShown();
+    for (int tick = 0; tick < 160; ++tick) {
+        time.Advance(1);
+        clock.Tick();
+    }
+    const unsigned long frames = dialog->FramesShown() - before;
+    EXPECT_GE(frames, 2u);
+    EXPECT_LE(frames, 160u / 8);
+    EXPECT_TRUE(dialog->TimerRunning());
+    Press(dialog, SequencerDialog::ID_STOP);
+    clock.SetTimeSource({});
+    clock.Start();
 }
 
 // ---- debug window ---------------------------------------------------

@@ -1,7 +1,9 @@
 // The sequencer and the sequence output of a pad on a real JACK server, with
 // the engine in between: notes the engine produces are recorded and played
 // back to a JACK receiver in order and on time, and a pad in sequence mode
-// starts a saved sequence whose notes arrive.
+// starts a saved sequence whose notes arrive. Both keep time on their own
+// playback thread: they play while the GUI thread runs nothing, and a
+// chord's notes reach the receiver in one JACK cycle.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,6 +76,7 @@ protected:
     void TearDown() override {
         Process::ready = false;
         Process::SetPlaybackTaps(nullptr);
+        timer.Clear();  // no player sends once the MIDI layer goes
         Process::SetTrackStore(nullptr);
         store.SetMidiDevices(nullptr);
         midi.reset();
@@ -88,6 +91,49 @@ protected:
         std::vector<unsigned char> down{static_cast<unsigned char>(key), 1,
                                         static_cast<unsigned char>(velocity)};
         Process::Send(SIGNAL_KEYBOARD, "", 0, down);
+    }
+    // Saves `events` as `name` and puts the last pad (key SEQUENCE_KEY) in
+    // sequence mode with that file.
+    bool SequencePad(const std::string& name, const std::vector<SeqEvent>& events) {
+        std::string error;
+        if (!WriteSequenceFile(folder.Path(name), events, error)) return false;
+        TrackRecord& pad = store.tracks[store.trackCount];
+        pad.sequenceOutput[0] = true;
+        pad.sequenceFile[0] = folder.Path(name);
+        return true;
+    }
+    // Chords of four notes on channel 10, `gap` ms apart, each note with its
+    // own number so that arrivals name their chord.
+    static std::vector<SeqEvent> Chords(int count, int gap) {
+        std::vector<SeqEvent> events;
+        for (int c = 0; c < count; ++c)
+            for (int n = 0; n < 4; ++n)
+                events.push_back({0, 0, c * gap, 0x99, 30 + 4 * c + n, 100, 0});
+        return events;
+    }
+    // The chords whose notes did not all arrive in one JACK cycle. A step
+    // whose few sends straddle the start of a cycle splits its chord; that
+    // is rare (a few microseconds in a 5 ms period), so one such chord in a
+    // run is allowed, never more.
+    static int SplitChords(const std::vector<ProbeMessage>& got) {
+        int split = 0;
+        for (size_t c = 0; c + 3 < got.size(); c += 4)
+            split += got[c].frame != got[c + 3].frame ? 1 : 0;
+        return split;
+    }
+    static void ExpectChordsInOrder(const std::vector<ProbeMessage>& got,
+                                    const std::vector<SeqEvent>& chords) {
+        ASSERT_EQ(got.size(), chords.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].bytes, EventMessage(chords[i])) << i;
+        std::vector<double> firstOfChord;
+        std::vector<int> times;
+        const std::vector<double> offsets = Offsets(got);
+        for (size_t i = 0; i < got.size(); i += 4) {
+            firstOfChord.push_back(offsets[i]);
+            times.push_back(chords[i].time);
+        }
+        ExpectOnTime(firstOfChord, times);
+        EXPECT_LE(SplitChords(got), 1);
     }
     // Milliseconds of each arrival after the first.
     static std::vector<double> Offsets(const std::vector<ProbeMessage>& got) {
@@ -142,17 +188,12 @@ TEST_F(PlaybackOnJack, RecordedNotesPlayBackInOrderAndOnTime) {
 }
 
 TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
-    const std::string path = folder.Path("Groove.seq");
     const std::vector<SeqEvent> groove = {{0, 0, 0, 0x99, 36, 100, 0},
                                           {0, 0, 0, 0x99, 42, 80, 0},
                                           {0, 0, 250, 0x99, 38, 110, 0},
                                           {1, 0, 300, 0x99, 38, 0, 0},
                                           {0, 0, 500, 0x99, 36, 90, 0}};
-    std::string error;
-    ASSERT_TRUE(WriteSequenceFile(path, groove, error));
-    TrackRecord& pad = store.tracks[store.trackCount];
-    pad.sequenceOutput[0] = true;
-    pad.sequenceFile[0] = path;
+    ASSERT_TRUE(SequencePad("Groove.seq", groove));
     PlaybackTimerDriver driver(timer, clock);
 
     Hit(SEQUENCE_KEY, 100);
@@ -168,6 +209,39 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
     ExpectOnTime(Offsets(got), times);
     RunEvents(500, [&] { return timer.ActivePlayers() == 0; });
     EXPECT_EQ(timer.ActivePlayers(), 0);  // gone after its last event
+}
+
+// A pad's sequence of chords while the GUI thread runs nothing at all (it
+// waits for the arrivals): every chord arrives, its notes in one cycle.
+TEST_F(PlaybackOnJack, PadSequencePlaysChordsTogetherWhileTheGuiRunsNothing) {
+    const std::vector<SeqEvent> chords = Chords(8, 120);
+    ASSERT_TRUE(SequencePad("Chords.seq", chords));
+    PlaybackTimerDriver driver(timer, clock);
+
+    Hit(SEQUENCE_KEY, 100);
+    const auto got = probe->WaitFor(0, chords.size(), 3000ms);
+    ExpectChordsInOrder(got, chords);
+}
+
+// The sequencer window's playback the same way: "Play", then the GUI thread
+// runs nothing until the chords have arrived.
+TEST_F(PlaybackOnJack, SequencerWindowPlaysChordsTogetherWhileTheGuiRunsNothing) {
+    const std::string path = folder.Path("Take.seq");
+    const std::vector<SeqEvent> chords = Chords(8, 120);
+    std::string error;
+    ASSERT_TRUE(WriteSequenceFile(path, chords, error));
+    auto* dialog = new SequencerDialog(nullptr, clock, midi.get(), &taps, folder.Folder() + "/");
+    dialog->Show();
+    RunEvents(100);
+    ASSERT_TRUE(dialog->State().Load(path));
+    Press(dialog, SequencerDialog::ID_PLAY);
+    const auto got = probe->WaitFor(0, chords.size(), 3000ms);
+    ExpectChordsInOrder(got, chords);
+    RunEvents(1000, [&] { return !dialog->TimerRunning(); });
+    EXPECT_FALSE(dialog->TimerRunning());  // the end of playback reaches the window
+    EXPECT_EQ(dialog->State().Playhead(), 0);
+    dialog->Destroy();
+    RunEvents(50);
 }
 
 }  // namespace

@@ -13,12 +13,14 @@ using Bytes = std::vector<unsigned char>;
 
 class Sequencer : public testing::Test {
 protected:
-    // Steps the timer once at time `ms`; the message sent then, if any.
-    Bytes StepAt(int64_t ms) {
+    // Steps the timer once at time `ms`; the messages sent then.
+    std::vector<Bytes> StepAt(int64_t ms) {
         now = ms;
-        Bytes message;
-        running = state.Step(message);
-        return message;
+        std::vector<SeqEvent> due;
+        running = state.Step(due);
+        std::vector<Bytes> sent;
+        for (const SeqEvent& e : due) sent.push_back(EventMessage(e));
+        return sent;
     }
 
     int64_t now = 1000;
@@ -79,28 +81,28 @@ TEST_F(Sequencer, NewTakeMergesIntoTheOldOneInTimeOrder) {
     EXPECT_EQ(times, (std::vector<int>{0, 0, 150, 300}));
 }
 
-// A take recorded from 0 then played: each event leaves at its time, one per
-// step; playback ends after the last event.
-TEST_F(Sequencer, PlaybackSendsEachEventWhenDueOnePerStep) {
+// A take recorded from 0 then played: each event leaves at its time, and
+// everything due at one step leaves in that step (a chord together, also
+// after a step that came late); playback ends after the last event.
+TEST_F(Sequencer, PlaybackSendsEveryDueEventInOneStep) {
     state.Record();
     state.RecordMessage({0x90, 36, 100});
     state.RecordMessage({0x90, 37, 100});
     state.RecordMessage({0x90, 38, 100});
     StepAt(1500);
     state.RecordMessage({0xB0, 4, 90});
+    StepAt(1520);
+    state.RecordMessage({0x90, 39, 100});
     state.ToStart();
     now = 2000;
     state.Play();
-    std::vector<Bytes> sent;
-    for (int64_t t = 2000; t < 3000 && running; ++t) {
-        Bytes m = StepAt(t);
-        if (!m.empty()) sent.push_back(m);
-        if (t == 2002 || t == 2498) {
-            EXPECT_EQ(sent.size(), 3u) << t;  // three events at 0 on three steps
-        }
-    }
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[3], (Bytes{0xB0, 4, 90}));
+    // The three notes at 0 in the first step; the controller at 500 and the
+    // note at 520 in the one step that came at 531.
+    EXPECT_EQ(StepAt(2000), (std::vector<Bytes>{{0x90, 38, 100}, {0x90, 37, 100}, {0x90, 36, 100}}));
+    EXPECT_TRUE(StepAt(2499).empty());
+    EXPECT_EQ(StepAt(2531), (std::vector<Bytes>{{0xB0, 4, 90}, {0x90, 39, 100}}));
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(StepAt(2532).empty());
     EXPECT_FALSE(running);
     EXPECT_EQ(state.Playhead(), 0);
 }

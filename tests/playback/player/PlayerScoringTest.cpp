@@ -72,7 +72,7 @@ TEST_F(PlayerScoring, AfterTheLastEventItsDrumTypeIsGoodHoweverLate) {
 
 TEST_F(PlayerScoring, DocumentWithoutEventsOrABadIndexScoresBad) {
     EXPECT_FALSE(GoodAt(0, SNARE_1));
-    const std::vector<KvmEvent> one = {KvmEvent{KVM_EVENT_HIT, SNARE_1, 100, 0, 0, 90, 0}};
+    const KvmEventList one = {KvmEvent{KVM_EVENT_HIT, SNARE_1, 100, 0, 0, 90, 0}};
     EXPECT_TRUE(IsGoodHit(one, 0, 100, SNARE_1));
     EXPECT_FALSE(IsGoodHit(one, 1, 100, SNARE_1));
     EXPECT_FALSE(IsGoodHit(one, -1, 100, SNARE_1));
