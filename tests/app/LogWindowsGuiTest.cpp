@@ -4,6 +4,7 @@
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/StatusDialog.h"
 #include "engine/EngineOutlet.h"
@@ -44,12 +45,12 @@ std::vector<std::string> ListLines(const wxListBox& list) {
 class LogWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainPanel& panel = GuiTest::Panel();
-        status = dynamic_cast<StatusDialog*>(panel.statusDialog);
-        monitor = dynamic_cast<MidiMonitor*>(panel.midiMonitor);
+        Program& program = GuiTest::TheProgram();
+        status = dynamic_cast<StatusDialog*>(program.statusDialog);
+        monitor = dynamic_cast<MidiMonitor*>(program.midiMonitor);
         ASSERT_NE(status, nullptr);
         ASSERT_NE(monitor, nullptr);
-        store = panel.trackStore;
+        store = program.trackStore;
         store->AddTriggerTrack();
         store->tracks[1].inputId[0] = INPUT_ID_MIDI + PAD_NOTE;
         store->tracks[1].noteOff[0] = false;
@@ -118,8 +119,8 @@ TEST_F(LogWindowsTest, BuiltHiddenWithTheirTitlesAndControls) {
         EXPECT_EQ(check->GetLabel(), "Log To File");
         EXPECT_NE(dynamic_cast<GButton*>(window->FindWindow(LogWindow::ID_CLEAR)), nullptr);
     }
-    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsStatusLogShown());
-    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsMidiMonitorShown());
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsMidiMonitorShown());
 }
 
 // Hits from a device thread reach both windows as lines, and the log files
@@ -200,7 +201,7 @@ TEST_F(LogWindowsTest, AHiddenWindowKeepsItsLinesAndGetsNoNewOnes) {
     monitor->Hide();
     EXPECT_FALSE(status->IsShown()) << "the close box only hides";
     EXPECT_FALSE(status->RememberedShown());
-    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsStatusLogShown());
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
     HitsFromDeviceThread(5);
     GuiTest::Pump(200);
     EXPECT_EQ(monitor->Lines().GetCount(), 3u);

@@ -3,6 +3,8 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
+#include "devices/Joystick.h"
 #include "devices/AudioMixer.h"
 #include "devices/JoystickDevices.h"
 #include "devices/MidiDevices.h"
@@ -34,19 +36,19 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
                << s.gameDevicesOpen << "}";
 }
 
-Snapshot Take(const MainPanel& panel) {
-    const auto* games = dynamic_cast<const JoystickDevices*>(panel.joystick);
-    return {panel.midiDevices != nullptr, panel.audioDevices != nullptr,
-            MidiDevices::inputEnabled.load(), panel.trackStore != nullptr,
+Snapshot Take(const Program& program) {
+    const auto* games = dynamic_cast<const JoystickDevices*>(program.joystick);
+    return {program.midiDevices != nullptr, program.audioDevices != nullptr,
+            MidiDevices::inputEnabled.load(), program.trackStore != nullptr,
             games != nullptr && !games->GetOpenNames().empty()};
 }
 
 TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
     std::vector<std::pair<std::string, Snapshot>> steps;
-    MainPanel* panel = nullptr;
+    Program* program = nullptr;
     Composition parts = GuiTest::ProgramParts();
-    parts.steps.shutdown = [&](const char* step) {
-        if (std::string(step) == "other inputs stopped") steps.push_back({step, Take(*panel)});
+    parts.steps.shutdown = [&](const Program& going, const char* step) {
+        if (std::string(step) == "other inputs stopped") steps.push_back({step, Take(going)});
     };
     // A sample bank that notes what was left when it went.
     struct SampleBank : AudioMixer {
@@ -57,7 +59,7 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
     };
     parts.builders.samplePlayer = [&](AudioDevices&) {
         auto bank = std::make_unique<SampleBank>();
-        bank->freed = [&] { steps.push_back({"sample bank freed", Take(*panel)}); };
+        bank->freed = [&] { steps.push_back({"sample bank freed", Take(*program)}); };
         return bank;
     };
 
@@ -65,10 +67,10 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
     gameDevices.Plug(0, "Pad", {0, 1, 2}, 4);
     ::setenv("KORVADIN_JOYSTICK_DIR", gameDevices.Folder().c_str(), 1);
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
-    panel = frame->mainPanel;
-    frame->mainPanel->midiDevices->StartInputs();
+    program = frame->program.get();
+    program->midiDevices->StartInputs();
     ASSERT_TRUE(MidiDevices::inputEnabled);
-    auto* games = dynamic_cast<JoystickDevices*>(panel->joystick);
+    auto* games = dynamic_cast<JoystickDevices*>(program->joystick);
     ASSERT_NE(games, nullptr);
     games->SetDevices({"Pad"});
     ASSERT_EQ(games->GetOpenNames(), std::vector<std::string>{"Pad"});

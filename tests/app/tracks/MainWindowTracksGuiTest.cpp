@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
 #include "tracks/MidiCC.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using GuiTest::Panel;
+using GuiTest::TheProgram;
 
 TrackStrip* StripOf(const TrackRecord& record) {
     if (record.triggerStrip) return record.triggerStrip;
@@ -51,10 +53,10 @@ protected:
 
     void TearDown() override {
         store.DeleteAllTracks();
-        Panel().TakeKitSnapshot();
+        TheProgram().kitCommands->TakeKitSnapshot();
     }
 
-    TrackStore& store = *Panel().trackStore;
+    TrackStore& store = *TheProgram().trackStore;
 };
 
 TEST_F(MainWindowTracks, ShowsTheStripsSideBySideAndLeavesAScreenshot) {
@@ -107,7 +109,7 @@ TEST_F(MainWindowTracks, TheSetupButtonOfAMidiCCStripOpensItsSettingsWindow) {
 }
 
 TEST_F(MainWindowTracks, ClosingWithUnsavedChangesAsksAndStaysOpenUnlessTheAnswerLetsItGo) {
-    ASSERT_TRUE(Panel().IsKitModified());
+    ASSERT_TRUE(TheProgram().kitCommands->IsKitModified());
     std::vector<ModalRequest> asked;
     std::vector<ModalAnswer> answers(3);
     answers[0].code = wxCANCEL;     // the question: Cancel
