@@ -22,8 +22,10 @@ class MenuPanel;
 class MidiCC;
 class MidiDevices;
 class MidiMonitor;
+class NotesDialog;
 class PlaybackSet;
 class Program;
+class SamplePlayer;
 class StatusDialog;
 class TrackStore;
 class TrackStrip;
@@ -44,7 +46,7 @@ struct Builders {
         menuPanel;  // window name "manuPanel", 25 pixels high
 
     // The sample bank: the mixer that the audio layer's outputs play.
-    std::function<std::unique_ptr<AudioMixer>(AudioDevices& audio)> samplePlayer;
+    std::function<std::unique_ptr<SamplePlayer>(AudioDevices& audio)> samplePlayer;
     // The game-device window (hidden).
     std::function<Joystick*(wxWindow* parent)> joystick;
     // The status log and the MIDI monitor (hidden), fed by the engine's
@@ -65,7 +67,8 @@ struct Builders {
     // store, the audio layer and the game devices in place (`owners`).
     std::function<wxWindow*(wxWindow* parent, TrackStore& liveTracks, const OptionsOwners& owners)>
         optionsDialog;
-    std::function<wxWindow*(wxWindow* parent, TrackStore& liveTracks)> wizardDialog;
+    // The set-up wizard, run modally on its first opening.
+    std::function<wxDialog*(wxWindow* parent, TrackStore& liveTracks)> wizardDialog;
     // The About window sends the system report through the network client
     // (either may be null: the report then cannot go).
     std::function<wxWindow*(wxWindow* parent, const wxString& version, Client* client,
@@ -77,13 +80,13 @@ struct Builders {
                             std::function<void()> showEditor)>
         playerDialog;
     // The media document, given the sample bank (null: no document).
-    std::function<std::shared_ptr<KvmDocument>(AudioMixer* bank)> kvmDocument;
+    std::function<std::shared_ptr<KvmDocument>(SamplePlayer* bank)> kvmDocument;
     // The media editor on the media document (Program::ShowKvmEditorDialog
     // builds it once; the media player's EDITOR button calls that).
     std::function<wxWindow*(wxWindow* parent, std::shared_ptr<KvmDocument> document)>
         kvmEditorDialog;
     // The sample bank's test bench, given the bank.
-    std::function<wxWindow*(wxWindow* parent, AudioMixer& bank)> debugDialog;
+    std::function<wxWindow*(wxWindow* parent, SamplePlayer& bank)> debugDialog;
     // The step sequencer, given the MIDI outputs it plays to.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
     // The piano sends straight to the MIDI layer's opened outputs; built

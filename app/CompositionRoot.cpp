@@ -52,6 +52,7 @@
 #include "dialogs/MenuPanel.h"
 #include "dialogs/TrayIcon.h"
 #include "dialogs/MidiMonitor.h"
+#include "dialogs/NotesDialog.h"
 #include "dialogs/PianoDialog.h"
 #include "dialogs/StatusDialog.h"
 #include "dialogs/VelToPosAvgDlg.h"
@@ -179,7 +180,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     StartUpStep("media document");
     // The sample library starts on the "Samples" folder beside the program;
     // the data file's folder replaces it when the file is read.
-    sampleLibrary = std::make_unique<SampleLibrary>(dynamic_cast<SamplePlayer*>(samplePlayer.get()));
+    sampleLibrary = std::make_unique<SampleLibrary>(samplePlayer.get());
     StartUpStep("sample library");
     if (builders.joystick) joystick = builders.joystick(&panel);
     StartUpStep("game-device window");
@@ -507,7 +508,7 @@ void AddDeviceWindows(Builders& builders) {
         return new AudioDialog(audio);
     };
     // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
-    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxWindow* {
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxDialog* {
         return new WizardDlg(parent, tracks);
     };
 }
@@ -541,7 +542,7 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
     };
     if (playback) {
         PlaybackMessages* messages = &playback->messages;
-        builders.samplePlayer = [messages](AudioDevices& audio) -> std::unique_ptr<AudioMixer> {
+        builders.samplePlayer = [messages](AudioDevices& audio) {
             // Until the outputs start, samples are converted to the usual rate.
             const int rate = audio.GetOutputSampleRate() > 0 ? audio.GetOutputSampleRate() : 44100;
             return std::make_unique<SamplePlayer>(messages, rate);
@@ -561,14 +562,12 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
             return new KvmEditorDialog2(parent, std::move(document), clock, &playback->taps);
         };
     }
-    builders.kvmDocument = [](AudioMixer* bank) {
+    builders.kvmDocument = [](SamplePlayer* bank) {
         static ModalKvmDocumentUi dialogs;
-        return std::make_shared<KvmDocument>(dynamic_cast<SamplePlayer*>(bank), &dialogs);
+        return std::make_shared<KvmDocument>(bank, &dialogs);
     };
-    builders.debugDialog = [](wxWindow*, AudioMixer& bank) -> wxWindow* {
-        auto* samples = dynamic_cast<SamplePlayer*>(&bank);
-        return samples ? new DebugDialog(*samples, wxStandardPaths::Get().GetExecutablePath())
-                       : nullptr;
+    builders.debugDialog = [](wxWindow*, SamplePlayer& bank) -> wxWindow* {
+        return new DebugDialog(bank, wxStandardPaths::Get().GetExecutablePath());
     };
     AddDeviceWindows(builders);
     builders.optionsDialog = [](wxWindow*, TrackStore& tracks,

@@ -70,13 +70,14 @@ void Program::ShowWizardDialog() {
     // Later openings show the wizard again, without a modal run, on the page
     // where it was left.
     if (wizardDialog) {
-        ShowDialog(wizardDialog, nullptr);
+        wizardDialog->Show();
+        wizardDialog->SetFocus();
         return;
     }
     if (!builders.wizardDialog || !trackStore) return;
     // The first opening walks the user through it modally; it is then kept.
     wizardDialog = builders.wizardDialog(&panel, *trackStore);
-    if (auto* wizard = dynamic_cast<wxDialog*>(wizardDialog)) ModalService::ShowModal(*wizard);
+    if (wizardDialog) ModalService::ShowModal(*wizardDialog);
 }
 void Program::ShowAboutDialog() {
     ShowDialog(aboutDialog, [this]() {

@@ -15,6 +15,7 @@ class MainFrame;
 class MainPanel;
 class NetTimer;
 class SampleLibrary;
+class SamplePlayer;
 class TrayIcon;
 struct MainDataRecord;
 
@@ -79,7 +80,7 @@ public:
     MidiDevices* midiDevices = nullptr;
     std::unique_ptr<AudioLayerDialogs> audioLayerDialogs;
     AudioDevices* audioDevices = nullptr;
-    std::unique_ptr<AudioMixer> samplePlayer;
+    std::unique_ptr<SamplePlayer> samplePlayer;
     // The media document, built after the sample bank; the media player and
     // editor share it, so it stays readable for them until they go too.
     std::shared_ptr<KvmDocument> kvmDocument;
@@ -100,7 +101,7 @@ public:
     unsigned char showVersionNotes = 0;
     wxString startupFolder;
     wxString startupFile;
-    wxWindow* notesDialog = nullptr;
+    NotesDialog* notesDialog = nullptr;
     Client* client = nullptr;
     std::unique_ptr<NetTimer> netTimer;
     std::unique_ptr<TrayIcon> trayIcon;
@@ -109,7 +110,7 @@ public:
     wxWindow* midiDialog = nullptr;
     wxWindow* joystickDialog = nullptr;
     wxWindow* optionsDialog = nullptr;
-    wxWindow* wizardDialog = nullptr;
+    wxDialog* wizardDialog = nullptr;
     wxWindow* aboutDialog = nullptr;
     wxWindow* debugDialog = nullptr;
     wxWindow* pianoDialog = nullptr;

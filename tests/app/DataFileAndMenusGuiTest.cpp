@@ -78,10 +78,12 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
             for (wxWindow** dialog :
                  {&program.audioDialog, &program.midiDialog, &program.joystickDialog, &program.pianoDialog,
                   &program.sequencerDialog, &program.playerDialog, &program.optionsDialog,
-                  &program.debugDialog, &program.aboutDialog, &program.wizardDialog}) {
+                  &program.debugDialog, &program.aboutDialog}) {
                 if (*dialog) (*dialog)->Destroy();
                 *dialog = nullptr;
             }
+            if (program.wizardDialog) program.wizardDialog->Destroy();
+            program.wizardDialog = nullptr;
             GuiTest::Pump(50);
         }
     };
@@ -102,8 +104,9 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     builders.optionsDialog = [counted](wxWindow* parent, TrackStore&, const OptionsOwners&) {
         return counted("options")(parent);
     };
-    builders.wizardDialog = [counted](wxWindow* parent, TrackStore&) {
-        return counted("wizard")(parent);
+    builders.wizardDialog = [&made](wxWindow* parent, TrackStore&) {
+        ++made["wizard"];
+        return new wxDialog(parent, wxID_ANY, "wizard");
     };
     builders.joystickDialog = [counted](wxWindow* parent, Joystick&) {
         return counted("game")(parent);
@@ -116,7 +119,7 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     };
     builders.playerDialog = [counted](wxWindow* parent, std::shared_ptr<KvmDocument>,
                                       std::function<void()>) { return counted("player")(parent); };
-    builders.debugDialog = [counted](wxWindow* parent, AudioMixer&) {
+    builders.debugDialog = [counted](wxWindow* parent, SamplePlayer&) {
         return counted("debug")(parent);
     };
     builders.aboutDialog = [counted](wxWindow* parent, const wxString&, Client*,

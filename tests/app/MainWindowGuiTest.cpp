@@ -240,6 +240,18 @@ TEST(MainWindow, FullScreenAndWindowModeEachTakeEffectOnce) {
     }
 }
 
+// A dialog as the program keeps it: read it, or forget it once destroyed.
+struct DialogField {
+    std::function<wxWindow*(Program&)> get;
+    std::function<void(Program&)> clear;
+};
+
+template <class Window>
+DialogField FieldOf(Window* Program::*member) {
+    return {[member](Program& program) -> wxWindow* { return program.*member; },
+            [member](Program& program) { program.*member = nullptr; }};
+}
+
 // Each dialog is built on first use only; later uses show the same one.
 TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
     Program& program = TheProgram();
@@ -250,7 +262,8 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
         void (Program::*open)();
         // Makes the panel build its dialog with `build`.
         std::function<void(Builders&, Build)> install;
-        wxWindow* Program::*field;
+        // Where the program keeps the dialog.
+        DialogField field;
         // The set-up wizard's first opening is a modal run (through the modal
         // service, which the tests answer), not a show.
         bool modalFirst = false;
@@ -261,57 +274,60 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
          [](Builders& b, Build build) {
              b.audioDialog = [build](wxWindow* p, AudioDevices&) { return build(p); };
          },
-         &Program::audioDialog},
+         FieldOf(&Program::audioDialog)},
         {"MIDI", &Program::ShowMidiDialog,
          [](Builders& b, Build build) {
              b.midiDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
          },
-         &Program::midiDialog},
+         FieldOf(&Program::midiDialog)},
         {"game devices", &Program::ShowJoystickDialog,
          [](Builders& b, Build build) {
              b.joystickDialog = [build](wxWindow* p, Joystick&) { return build(p); };
          },
-         &Program::joystickDialog},
+         FieldOf(&Program::joystickDialog)},
         {"options", &Program::ShowOptionsDialog,
          [](Builders& b, Build build) {
              b.optionsDialog = [build](wxWindow* p, TrackStore&, const OptionsOwners&) {
                  return build(p);
              };
          },
-         &Program::optionsDialog},
+         FieldOf(&Program::optionsDialog)},
         {"wizard", &Program::ShowWizardDialog,
          [](Builders& b, Build build) {
-             b.wizardDialog = [build](wxWindow* p, TrackStore&) { return build(p); };
+             // Its stand-in is a dialog (modalFirst).
+             b.wizardDialog = [build](wxWindow* p, TrackStore&) {
+                 return static_cast<wxDialog*>(build(p));
+             };
          },
-         &Program::wizardDialog, true},
+         FieldOf(&Program::wizardDialog), true},
         {"about", &Program::ShowAboutDialog,
          [](Builders& b, Build build) {
              b.aboutDialog = [build](wxWindow* p, const wxString&, Client*, const SystemReport*) {
                  return build(p);
              };
          },
-         &Program::aboutDialog},
+         FieldOf(&Program::aboutDialog)},
         {"debug", &Program::ShowDebugDialog,
          [](Builders& b, Build build) {
-             b.debugDialog = [build](wxWindow* p, AudioMixer&) { return build(p); };
+             b.debugDialog = [build](wxWindow* p, SamplePlayer&) { return build(p); };
          },
-         &Program::debugDialog},
+         FieldOf(&Program::debugDialog)},
         {"piano", &Program::ShowPianoDialog,
          [](Builders& b, Build build) {
              b.pianoDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
          },
-         &Program::pianoDialog},
+         FieldOf(&Program::pianoDialog)},
         {"sequencer", &Program::ShowSequencerDialog,
          [](Builders& b, Build build) {
              b.sequencerDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
          },
-         &Program::sequencerDialog},
+         FieldOf(&Program::sequencerDialog)},
         {"media player", &Program::ShowPlayerDialog,
          [](Builders& b, Build build) {
              b.playerDialog = [build](wxWindow* p, std::shared_ptr<KvmDocument>,
                                       std::function<void()>) { return build(p); };
          },
-         &Program::playerDialog},
+         FieldOf(&Program::playerDialog)},
     };
     for (const Opener& o : openers) {
         SCOPED_TRACE(o.name);
@@ -325,7 +341,7 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
         });
         const size_t asked = GuiTest::ModalRequests().size();
         (program.*o.open)();
-        wxWindow* first = program.*o.field;
+        wxWindow* first = o.field.get(program);
         ASSERT_NE(first, nullptr);
         if (o.modalFirst) {
             ASSERT_EQ(GuiTest::ModalRequests().size(), asked + 1);
@@ -337,11 +353,11 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
         }
         first->Hide();  // the user closes it: hidden, never destroyed
         (program.*o.open)();
-        EXPECT_EQ(program.*o.field, first);
+        EXPECT_EQ(o.field.get(program), first);
         EXPECT_TRUE(first->IsShown());
         EXPECT_EQ(built, 1);
         first->Destroy();
-        program.*o.field = nullptr;
+        o.field.clear(program);
     }
     program.builders = saved;
 }

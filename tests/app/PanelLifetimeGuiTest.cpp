@@ -8,7 +8,7 @@
 #include "app/Builders.h"
 #include "dialogs/MenuPanel.h"
 #include "net/Client.h"
-#include "devices/AudioMixer.h"
+#include "playback/SamplePlayer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "playback/KvmDocument.h"
@@ -22,11 +22,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-struct SilentMixer : AudioMixer {
-    void Mix(float*, unsigned long, int, int) override {}
-    void ReloadSamples(int) override {}
-};
 
 // What the main panel held when one of its objects was built or freed.
 struct Held {
@@ -86,8 +81,8 @@ protected:
             return row;
         };
         // A bank that plays nothing, so that the debug window (given the bank) is built.
-        builders.samplePlayer = [](AudioDevices&) -> std::unique_ptr<AudioMixer> {
-            return std::make_unique<SilentMixer>();
+        builders.samplePlayer = [](AudioDevices&) {
+            return std::make_unique<SamplePlayer>(nullptr, 44100);
         };
         // The program's own network client, watched.
         builders.client = [this, client = builders.client](wxWindow* parent,
@@ -103,12 +98,15 @@ protected:
             return Owned(parent);
         };
         builders.wizardDialog = [this](wxWindow* parent, TrackStore&) {
-            return WithPanel(parent, "wizard", "wizard");
+            auto* wizard = new wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxSize(10, 10),
+                                        wxDEFAULT_DIALOG_STYLE, "wizard");
+            WatchWithPanel(wizard, "wizard");
+            return wizard;
         };
         builders.aboutDialog = [](wxWindow* parent, const wxString&, Client*, const SystemReport*) {
             return Owned(parent);
         };
-        builders.debugDialog = [](wxWindow* parent, AudioMixer&) { return Owned(parent); };
+        builders.debugDialog = [](wxWindow* parent, SamplePlayer&) { return Owned(parent); };
         builders.pianoDialog = [this](wxWindow* parent, MidiDevices&) {
             return WithPanel(parent, "piano", "piano");
         };

@@ -5,7 +5,7 @@
 #include "app/MainPanel.h"
 #include "app/Program.h"
 #include "devices/Joystick.h"
-#include "devices/AudioMixer.h"
+#include "playback/SamplePlayer.h"
 #include "devices/JoystickDevices.h"
 #include "devices/MidiDevices.h"
 #include "engine/TrackStore.h"
@@ -51,13 +51,12 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
         if (std::string(step) == "other inputs stopped") steps.push_back({step, Take(going)});
     };
     // A sample bank that notes what was left when it went.
-    struct SampleBank : AudioMixer {
+    struct SampleBank : SamplePlayer {
+        SampleBank() : SamplePlayer(nullptr, 44100) {}
         std::function<void()> freed;
         ~SampleBank() override { freed(); }
-        void Mix(float*, unsigned long, int, int) override {}
-        void ReloadSamples(int) override {}
     };
-    parts.builders.samplePlayer = [&](AudioDevices&) {
+    parts.builders.samplePlayer = [&](AudioDevices&) -> std::unique_ptr<SamplePlayer> {
         auto bank = std::make_unique<SampleBank>();
         bank->freed = [&] { steps.push_back({"sample bank freed", Take(*program)}); };
         return bank;
