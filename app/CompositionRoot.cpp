@@ -1,29 +1,28 @@
-// The composition root: the one place that builds every long-lived object of
-// the program and frees it again, in the order of the start-up and shutdown
-// sequences. Nothing outside app/ includes an app/ header; each object gets
-// the narrow, typed things it needs (the live track store, the MIDI or audio
-// layer, the GUI clock, its parent window) through its constructor.
+// The composition root: the program (app/Program.h) builds every long-lived
+// object in its constructor and frees it in its destructor, in the order of
+// the start-up and shutdown sequences. Nothing outside app/ includes an app/
+// header; each object gets the narrow, typed things it needs (the live track
+// store, the MIDI or audio layer, the GUI clock, its parent window) through
+// its constructor.
 //
-// Plugging in a new subsystem:
-//  1. Its folder offers a class whose constructor takes what it needs, typed
-//     (e.g. `SamplePlayer(AudioDevices&)`, `MenuPanel(wxWindow*, ...)`); it
-//     includes headers of its own folder and of lower ones (engine/, devices/,
-//     storage/, widgets/), never app/.
-//  2. Give it a typed field in MainPanel (the names of the main panel's
-//     fields), and build it at its step in MainPanel::BuildParts below: either
-//     directly, or through its entry in PartBuilders when tests replace it or
-//     it is a window built on first use; the program's builder then goes into
-//     ProgramBuilders() at the end of this file.
-//  3. Free it at its step in MainPanel::FreeParts: inputs stop first, the
-//     stores go only after every device, the engine window last.
-//  4. Anything that steps in time subscribes to the GUI clock (a
-//     ClockSubscription, from widgets/GuiClock.h) instead of running a timer.
-//  5. Where a lower folder reaches it through an interface of its own
-//     (engine/EngineOutlet.h, engine/TrackStoreView.h, devices/AudioMixer.h),
-//     hand it over here: Process::SetOutlet, TrackStore::SetView,
-//     AudioDevices::SetMixer.
-//  6. Link its library into korvadin_app (app/CMakeLists.txt).
-// Every step reports its name (PartSteps: the lifetime tests check the order,
+// Adding a window (or any object) to the program:
+//  - one typed member in Program, where it comes in the start-up, and
+//  - one line at that step of Program::Program below that builds it, e.g.
+//    `fooWindow = new FooWindow(&panel, *midiDevices);`.
+// A window whose parent is the main panel then goes with the panel, after
+// the program's shutdown. Only where more is asked for is there more:
+//  - a window that tests replace, or one built on first use, is built
+//    through its entry in Builders (app/Builders.h); the program's own
+//    builder goes into ProgramBuilders() at the end of this file;
+//  - an object that uses a device layer or the live store while it goes is
+//    freed at its step of Program::~Program (inputs stop first, the stores
+//    go only after every device, the engine window last);
+//  - a part with values of its own in "KOV.dat" adds a DataFilePart
+//    (app/DataFilePart.h) to dataFileParts.
+// Its folder includes headers of its own and of lower folders only; anything
+// that steps in time subscribes to the GUI clock (widgets/GuiClock.h); a new
+// folder's library is linked into korvadin_app (app/CMakeLists.txt). Every
+// step reports its name (StepTrace: the lifetime tests check the order,
 // KORVADIN_DEBUG=1 prints it); keep the names when a step gets its object.
 
 #include "app/AppPictures.h"

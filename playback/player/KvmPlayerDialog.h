@@ -40,7 +40,7 @@ struct KvmPlayerSetup {
 
 class KvmPlayerDialog : public wxDialog, public MediaScoring {
 public:
-    // The player keeps its share of the main panel's document while it exists.
+    // The player keeps its share of the program's document while it exists.
     KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocument> document,
                     KvmPlayerSetup parts);
     ~KvmPlayerDialog() override;

@@ -52,7 +52,7 @@ public:
         return true;
     }
 
-    // The panel builds its objects inside the start-up; one of its steps
+    // The program builds its objects inside the start-up; one of its steps
     // notes whether the meter clock runs by then.
     Composition MakeComposition() override {
         Composition composition = MyApp::MakeComposition();
