@@ -11,6 +11,7 @@ class TrackPanel;
 struct TrackPanelHooks;
 class GScrollBar;
 class GScrollBarEvent;
+class wxDialog;
 
 // The one panel that fills the main frame: the menu row over the track
 // panel and its scroll bar. The program (app/Program.h) is built on it and
@@ -53,7 +54,7 @@ public:
     TrackPanel* trackPanel = nullptr;
     GScrollBar* scrollBar = nullptr;
     // The small window shown while the program closes.
-    wxWindow* closingDialog = nullptr;
+    wxDialog* closingDialog = nullptr;
 
 private:
     void CopyScrollOffset();

@@ -275,7 +275,7 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
     panel.Exit();
 
     ASSERT_NE(panel.closingDialog, nullptr);
-    auto* closing = dynamic_cast<wxDialog*>(panel.closingDialog);
+    wxDialog* closing = panel.closingDialog;
     ASSERT_NE(closing, nullptr);
     EXPECT_TRUE(closing->IsShown());
     EXPECT_EQ(closing->GetParent(), &panel);
