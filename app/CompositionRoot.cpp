@@ -1,45 +1,43 @@
-// The composition root: the one place that builds every long-lived object of
-// the program and frees it again, in the order of the start-up and shutdown
-// sequences. Nothing outside app/ includes an app/ header; each object gets
-// the narrow, typed things it needs (the live track store, the MIDI or audio
-// layer, the GUI clock, its parent window) through its constructor.
+// The composition root: the program (app/Program.h) builds every long-lived
+// object in its constructor and frees it in its destructor, in the order of
+// the start-up and shutdown sequences. Nothing outside app/ includes an app/
+// header; each object gets the narrow, typed things it needs (the live track
+// store, the MIDI or audio layer, the GUI clock, its parent window) through
+// its constructor.
 //
-// Plugging in a new subsystem:
-//  1. Its folder offers a class whose constructor takes what it needs, typed
-//     (e.g. `SamplePlayer(AudioDevices&)`, `MenuPanel(wxWindow*, ...)`); it
-//     includes headers of its own folder and of lower ones (engine/, devices/,
-//     storage/, widgets/), never app/.
-//  2. Give it a typed field in MainPanel (the names of the main panel's
-//     fields), and build it at its step in MainPanel::BuildParts below: either
-//     directly, or through its entry in PartBuilders when tests replace it or
-//     it is a window built on first use; the program's builder then goes into
-//     ProgramBuilders() at the end of this file.
-//  3. Free it at its step in MainPanel::FreeParts: inputs stop first, the
-//     stores go only after every device, the engine window last.
-//  4. Anything that steps in time subscribes to the GUI clock (a
-//     ClockSubscription, from widgets/GuiClock.h) instead of running a timer.
-//  5. Where a lower folder reaches it through an interface of its own
-//     (engine/EngineOutlet.h, engine/TrackStoreView.h, devices/AudioMixer.h),
-//     hand it over here: Process::SetOutlet, TrackStore::SetView,
-//     AudioDevices::SetMixer.
-//  6. Link its library into korvadin_app (app/CMakeLists.txt).
-// Every step reports its name (PartSteps: the lifetime tests check the order,
+// Adding a window (or any object) to the program:
+//  - one typed member in Program, where it comes in the start-up, and
+//  - one line at that step of Program::Program below that builds it, e.g.
+//    `fooWindow = new FooWindow(&panel, *midiDevices);`.
+// A window whose parent is the main panel then goes with the panel, after
+// the program's shutdown. Only where more is asked for is there more:
+//  - a window that tests replace, or one built on first use, is built
+//    through its entry in Builders (app/Builders.h); the program's own
+//    builder goes into ProgramBuilders() at the end of this file;
+//  - an object that uses a device layer or the live store while it goes is
+//    freed at its step of Program::~Program (inputs stop first, the stores
+//    go only after every device, the engine window last);
+//  - a part with values of its own in "KOV.dat" adds a DataFilePart
+//    (app/DataFilePart.h) to dataFileParts.
+// Its folder includes headers of its own and of lower folders only; anything
+// that steps in time subscribes to the GUI clock (widgets/GuiClock.h); a new
+// folder's library is linked into korvadin_app (app/CMakeLists.txt). Every
+// step reports its name (StepTrace: the lifetime tests check the order,
 // KORVADIN_DEBUG=1 prints it); keep the names when a step gets its object.
 
 #include "app/AppPictures.h"
 #include "app/AudioLayerDialogs.h"
 #include "app/CrashReport.h"
 #include "app/EngineWindow.h"
-#include "app/GameDeviceSeams.h"
+#include "app/GameDeviceEntries.h"
 #include "app/GuiEngineOutlet.h"
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
-#include "app/PanelMenuActions.h"
-#include "app/SampleLibrarySeams.h"
-#include "app/ShellSeams.h"
-#include "app/StatusLogSeams.h"
+#include "app/Program.h"
+#include "app/SamplesFolderEntry.h"
+#include "app/StatusLogEntries.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/DeviceLayersClose.h"
@@ -53,6 +51,7 @@
 #include "dialogs/MenuPanel.h"
 #include "dialogs/TrayIcon.h"
 #include "dialogs/MidiMonitor.h"
+#include "dialogs/NotesDialog.h"
 #include "dialogs/PianoDialog.h"
 #include "dialogs/StatusDialog.h"
 #include "dialogs/VelToPosAvgDlg.h"
@@ -82,7 +81,7 @@
 #include "playback/gui/DebugDialog.h"
 #include "playback/gui/KvmEditorDialog2.h"
 #include "playback/gui/ModalKvmDocumentUi.h"
-#include "playback/gui/PlaybackParts.h"
+#include "playback/gui/PlaybackSet.h"
 #include "playback/gui/SequencerDialog.h"
 #include "playback/player/KvmPlayerDialog.h"
 #include "widgets/GScrollBar.h"
@@ -115,13 +114,13 @@ void MyApp::BuildAppParts() {
     GTimer::Create(*clock);
     // A crash of the last run is offered for sending once the main window is
     // up; the report goes through the panel's client with its system report.
-    CrashReport::SetHandler([](const std::string& report, MainPanel* panel) {
-        if (panel)
-            ShowErrorDialog(report, panel->NetClient(), panel->systemReport.get(),
+    CrashReport::SetHandler([](const std::string& report, Program* program) {
+        if (program)
+            ShowErrorDialog(report, program->client, program->systemReport.get(),
                             NetDialogPictures());
     });
     // The global playback timer runs from start-up, on the GUI clock.
-    playback = std::make_unique<PlaybackParts>(*clock);
+    playback = std::make_unique<PlaybackSet>(*clock);
 }
 
 void MyApp::FreeAppParts() {
@@ -137,53 +136,29 @@ void MyApp::FreeAppParts() {
     GTimer::Destroy();
 }
 
-// ---- The main panel's objects: start-up ----
+// ---- The program: start-up ----
 
-MainPanel::MainPanel(MainFrame* frame, const wxString& panelVersion, const Composition& composition,
-                     wxWindowID id, const wxPoint& position, const wxSize& size, long style,
-                     const wxString& name)
-    : wxPanel(frame, id, position, size, style, name),
+Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& programVersion,
+                 const Composition& composition)
+    : mainFrame(frame),
+      panel(mainPanel),
+      version(programVersion),
       builders(composition.builders),
+      menuCommands(*this),
       clock(composition.clock),
       steps(composition.steps),
       playback(composition.playback) {
-    mainFrame = frame;
-    version = panelVersion;
-    BuildParts();
-}
-
-MainPanel::~MainPanel() {
-    FreeParts();
-}
-
-void MainPanel::StartUpStep(const char* step) {
-    if (steps.startUp) steps.startUp(step);
-}
-
-void MainPanel::ShutdownStep(const char* step) {
-    if (steps.shutdown) steps.shutdown(step);
-}
-
-void MainPanel::BuildParts() {
-    // Bound from the start: the window geometry of the data file already
-    // fits the scroll bar to the window.
-    Bind(wxEVT_CLOSE_WINDOW, &MainPanel::OnClose, this);
-    Bind(wxEVT_SIZE, &MainPanel::OnSize, this);
-    Bind(wxEVT_GSCROLLBAR, &MainPanel::OnScrollBar, this, SCROLL_BAR_ID);
-    mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
-
-    // What the menu bar and the tray icon run.
-    menuActions = std::make_unique<PanelMenuActions>(*this);
-    BuildSizer();
+    BuildPanelRows();
 
     // The live tracks, shown by the track panel; the kit commands keep the
     // snapshot that tells whether the kit changed.
-    trackStore = new TrackStore(trackPanel);
-    trackPanel->SetTrackStore(trackStore);
+    trackStore = new TrackStore(panel.trackPanel);
+    panel.trackPanel->SetTrackStore(trackStore);
     kitCommands = std::make_unique<KitCommands>(
-        *trackStore, kitFolder, kitFileName, this, version.ToStdString(),
-        [this](const wxString& title) { mainFrame->SetTitle(title); });
-    TakeKitSnapshot();
+        *trackStore, kitFolder, kitFileName, &panel, version.ToStdString(),
+        [this](const wxString& title) { mainFrame.SetTitle(title); });
+    kitCommands->TakeKitSnapshot();
+    panel.SetCloseCheck([this] { return !kitCommands || kitCommands->ConfirmExit(); });
 
     // The engine's outlet exists before any device can deliver a signal.
     engineOutlet = new GuiEngineOutlet(trackStore);
@@ -204,27 +179,27 @@ void MainPanel::BuildParts() {
     StartUpStep("media document");
     // The sample library starts on the "Samples" folder beside the program;
     // the data file's folder replaces it when the file is read.
-    sampleLibrary = std::make_unique<SampleLibrary>(dynamic_cast<SamplePlayer*>(samplePlayer.get()));
+    sampleLibrary = std::make_unique<SampleLibrary>(samplePlayer.get());
     StartUpStep("sample library");
-    if (builders.joystick) joystick = builders.joystick(this);
+    if (builders.joystick) joystick = builders.joystick(&panel);
     StartUpStep("game-device window");
-    if (builders.statusDialog) statusDialog = builders.statusDialog(this, *engineOutlet, *clock);
+    if (builders.statusDialog) statusDialog = builders.statusDialog(&panel, *engineOutlet, *clock);
     StartUpStep("status log");
-    if (builders.midiMonitor) midiMonitor = builders.midiMonitor(this, *engineOutlet, *clock);
+    if (builders.midiMonitor) midiMonitor = builders.midiMonitor(&panel, *engineOutlet, *clock);
     StartUpStep("MIDI monitor");
     // The system report lists what is there at the moment it is made.
     systemReport = std::make_unique<SystemReport>([this] {
         SystemFacts facts;
         facts.version = version.ToStdString(wxConvUTF8);
         GatherDeviceFacts(audioDevices, midiDevices, trackStore, facts);
-        GatherGameDeviceFacts(dynamic_cast<Joystick*>(joystick), facts);
+        GatherGameDeviceFacts(joystick, facts);
         facts.splashScreen = splashScreen == 1;
         facts.toolTips = toolTips == 1;
         facts.startupFile = startupFile.ToStdString(wxConvUTF8);
         return facts;
     });
     StartUpStep("system report");
-    process = new EngineWindow(this, engineOutlet, *clock);
+    process = new EngineWindow(&panel, engineOutlet, *clock);
 
     trackStore->SetMidiDevices(midiDevices);
     trackStore->SetAudioDevices(audioDevices);
@@ -232,38 +207,48 @@ void MainPanel::BuildParts() {
 
     kitFolder = NoKitFolder();
 
+    // The parts with values of their own in the data file.
+    if (statusDialog) dataFileParts.push_back(std::make_unique<StatusLogEntries>(*statusDialog));
+    if (joystick) dataFileParts.push_back(std::make_unique<GameDeviceEntries>(*joystick));
+    dataFileParts.push_back(std::make_unique<SamplesFolderEntry>(*sampleLibrary));
     LoadDataFile();
     SaveDataFile();
     // In live mode the options and piano windows and every strip's settings
     // window are built here.
-    trackPanel->PreloadSettingsWindows(trackStore->liveMode);
+    panel.trackPanel->PreloadSettingsWindows(trackStore->liveMode);
 
     // From here on the engine takes signals; everything before was dropped.
     Process::ready = true;
 
-    if (builders.client) client = builders.client(this, version);
+    if (builders.client) client = builders.client(&panel, version);
     StartUpStep("network client");
-    if (Client* net = NetClient()) netTimer = std::make_unique<NetTimer>(net);
+    if (client) netTimer = std::make_unique<NetTimer>(client);
     StartUpStep("reconnect timer");
     OfferWaitingUpdate();
     StartUpStep("update offer");
-    trayIcon = std::make_unique<TrayIcon>(*menuActions, AppPictures::AppIcon());
+    trayIcon = std::make_unique<TrayIcon>(menuCommands, AppPictures::AppIcon());
     StartUpStep("tray icon");
 }
 
-void MainPanel::BuildSizer() {
-    sizer = new wxBoxSizer(wxVERTICAL);
-    if (builders.menuPanel) menuPanel = builders.menuPanel(this);
+void Program::StartUpStep(const char* step) {
+    if (steps.startUp) steps.startUp(*this, step);
+}
+
+void Program::ShutdownStep(const char* step) {
+    if (steps.shutdown) steps.shutdown(*this, step);
+}
+
+void Program::BuildPanelRows() {
+    MenuPanel* menu = builders.menuPanel ? builders.menuPanel(&panel, menuCommands) : nullptr;
     StartUpStep("menu panel");
-    if (menuPanel) sizer->Add(menuPanel, 0, wxEXPAND);
     TrackPanelHooks hooks;
-    hooks.updateScrollBar = [this] { UpdateScrollBar(); };
+    hooks.updateScrollBar = [this] { panel.UpdateScrollBar(); };
     // Live mode builds the options and piano windows ahead, with the
     // tracks' settings windows.
     hooks.preloadMainWindows = [this] { BuildWindowsAhead(); };
     // "Delete Selected Track" is offered while a strip has the focus.
-    hooks.enableMainMenuDelete = [this](bool enabled) {
-        if (auto* menus = dynamic_cast<MenuPanel*>(menuPanel)) menus->EnableDeleteTrack(enabled);
+    hooks.enableMainMenuDelete = [menu](bool enabled) {
+        if (menu) menu->EnableDeleteTrack(enabled);
     };
     // Each kind of track has its own settings window.
     hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
@@ -288,33 +273,49 @@ void MainPanel::BuildSizer() {
         }
         return nullptr;
     };
-    trackPanel = new TrackPanel(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
-                                "trackPanel", hooks);
+    panel.BuildRows(menu, hooks);
     StartUpStep("track panel");
-    sizer->Add(trackPanel, 1, wxEXPAND);
-    scrollBar = new GScrollBar(this, trackPanel, SCROLL_BAR_ID);
-    // The sizer keeps the bar's row at the bar's height.
-    scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
-    sizer->Add(scrollBar, 0, wxEXPAND);
-    SetSizer(sizer);
 }
 
-void MainPanel::BuildWindowsAhead() {
+void Program::BuildWindowsAhead() {
     if (!optionsDialog && builders.optionsDialog && trackStore)
-        optionsDialog = builders.optionsDialog(this, *trackStore);
+        optionsDialog = builders.optionsDialog(&panel, *trackStore, OwnersForOptions());
     // The piano is built hidden, with its selector, until it is asked for.
     if (!pianoDialog && builders.pianoDialog && midiDevices)
-        pianoDialog = builders.pianoDialog(this, *midiDevices);
+        pianoDialog = builders.pianoDialog(&panel, *midiDevices);
 }
 
-void MainPanel::CreateDeviceLayers() {
+// The options window edits the start-up options, the live store, the audio
+// layer and the game devices in place.
+OptionsOwners Program::OwnersForOptions() {
+    OptionsOwners owners;
+    owners.splashScreen = &splashScreen;
+    owners.toolTips = &toolTips;
+    owners.startupFolder = &startupFolder;
+    owners.startupFile = &startupFile;
+    owners.preloadSettingsWindows = [this](bool liveMode) {
+        if (panel.trackPanel) panel.trackPanel->PreloadSettingsWindows(liveMode);
+    };
+    owners.audio = audioDevices;
+    // The samples folder is the sample library's; a chosen one is used from
+    // the next scan on and written to the data file.
+    owners.samplesFolder = [this]() { return sampleLibrary ? sampleLibrary->folder : wxString(); };
+    owners.setSamplesFolder = [this](const wxString& folder) {
+        if (sampleLibrary) sampleLibrary->folder = folder;
+    };
+    owners.joystick = joystick;
+    owners.programFolder = wxString::FromUTF8(ExecutableFolder());
+    return owners;
+}
+
+void Program::CreateDeviceLayers() {
     midiDevices = new MidiDevices(trackStore);
     midiDevices->SetMessageSink([this](const std::string& caption, const std::string& text) {
         // A device that fails is an error the user must not lose behind
         // another window; a failed listing is only a message.
         const long onTop = caption == "Error" ? wxSTAY_ON_TOP : 0;
         ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                     wxOK | wxCENTRE | onTop, this);
+                                     wxOK | wxCENTRE | onTop, &panel);
     });
     // An output that loses messages says so once, as a status line; the
     // notice comes on the sending thread, so it only posts. The outlet
@@ -322,21 +323,32 @@ void MainPanel::CreateDeviceLayers() {
     midiDevices->SetDropNotice([outlet = engineOutlet](const std::string& text) {
         outlet->PostNotice(STATUS_KIND_OUTPUT, text);
     });
-    audioLayerDialogs = std::make_unique<AudioLayerDialogs>(this);
+    audioLayerDialogs = std::make_unique<AudioLayerDialogs>(&panel);
     audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);
 }
 
-// ---- The main panel's objects: shutdown ----
+void Program::OfferWaitingUpdate() {
+    // Only an archive the maker signed for a newer version is offered; the
+    // client removes any other.
+    if (!client || !wxFileExists(wxString::FromUTF8(client->ArchivePath())) ||
+        !client->CheckArchive())
+        return;
+    const int answer = ModalService::ShowMessageBox(
+        "The newest version of Korvadin is ready to install. Install it now?", "Install Update?",
+        wxYES_NO | wxSTAY_ON_TOP, &panel);
+    if (answer == wxYES) client->InstallUpdate();
+}
 
-void MainPanel::FreeWindow(wxWindow*& window, const char* step) {
+// ---- The program: shutdown ----
+
+void Program::FreeWindow(wxWindow*& window, const char* step) {
     if (!window) return;
     window->Destroy();
     window = nullptr;
     ShutdownStep(step);
 }
 
-void MainPanel::FreeParts() {
-    mainFrame->Unbind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
+Program::~Program() {
     SaveDataFile();
 
     // No input may reach the engine while anything it uses is freed: stop
@@ -359,23 +371,21 @@ void MainPanel::FreeParts() {
     if (kvmDocument) kvmDocument->ForgetBank();
     samplePlayer.reset();
     ShutdownStep("sample bank");
+    dataFileParts.clear();
     FreeWindow(joystick, "game-device window");
 
     // The engine's idle pass reads the live store: stop it before the stores go.
     process->Stop();
     Process::SetTrackStore(nullptr);
+    panel.SetCloseCheck(nullptr);
     kitCommands.reset();
     // The strips stay until the track panel goes; they no longer reach the store.
-    trackPanel->SetTrackStore(nullptr);
+    panel.trackPanel->SetTrackStore(nullptr);
     delete trackStore;
     trackStore = nullptr;
 
-    // The scroll bar goes with the panel's other children; it must not move
-    // a track panel that is gone.
-    scrollBar->target = nullptr;
-    if (trackPanel) {
-        trackPanel->Destroy();
-        trackPanel = nullptr;
+    if (panel.trackPanel) {
+        panel.FreeTrackPanel();
         ShutdownStep("track panel");
     }
     netTimer.reset();
@@ -415,38 +425,22 @@ void MainPanel::FreeParts() {
     delete process;
     process = nullptr;
     audioLayerDialogs.reset();
-    // The menu panel, the network client, the piano, the sequencer, the
-    // wizard and the closing window go with the panel.
+    // The menu panel, the network client, the piano, the wizard and the
+    // closing window go with the main panel.
 }
 
-Client* MainPanel::NetClient() const {
-    return dynamic_cast<Client*>(client);
-}
-
-void MainPanel::OfferWaitingUpdate() {
-    Client* net = NetClient();
-    // Only an archive the maker signed for a newer version is offered; the
-    // client removes any other.
-    if (!net || !wxFileExists(wxString::FromUTF8(net->ArchivePath())) || !net->CheckArchive())
-        return;
-    const int answer = ModalService::ShowMessageBox(
-        "The newest version of Korvadin is ready to install. Install it now?", "Install Update?",
-        wxYES_NO | wxSTAY_ON_TOP, this);
-    if (answer == wxYES) net->InstallUpdate();
-}
-
-void MainPanel::StopInputSources() {
+void Program::StopInputSources() {
     // Neither asks the sound server, which may not answer (the streams stop
     // when the audio layer closes).
     if (midiDevices) midiDevices->StopInputs();
     if (audioDevices) audioDevices->SilenceStreams();
     // The game devices' polling threads end; the selection was written to
     // the data file before.
-    if (auto* devices = dynamic_cast<Joystick*>(joystick)) devices->CloseAll();
+    if (joystick) joystick->CloseAll();
     ShutdownStep("other inputs stopped");
 }
 
-void MainPanel::FreeDeviceLayers() {
+void Program::FreeDeviceLayers() {
     trackStore->SetMidiDevices(nullptr);
     trackStore->SetAudioDevices(nullptr);
     // The data file and the kit are written by now; a server that does not
@@ -468,10 +462,9 @@ void MainPanel::FreeDeviceLayers() {
 
 namespace {
 
-// The menu bar runs the commands of the main panel it sits on.
-wxWindow* ProgramMenuPanel(wxWindow* parent) {
-    auto& panel = static_cast<MainPanel&>(*parent);
-    return new MenuPanel(parent, panel.MenuCommands(), AppPictures::ButtonFace, wxID_ANY,
+// The menu bar runs the program's menu commands.
+MenuPanel* ProgramMenuPanel(wxWindow* parent, MenuActions& commands) {
+    return new MenuPanel(parent, commands, AppPictures::ButtonFace, wxID_ANY,
                          wxDefaultPosition, wxSize(-1, MainPanel::MENU_ROW_HEIGHT), wxNO_BORDER,
                          "manuPanel");
 }
@@ -485,7 +478,7 @@ wxBitmap ClearPicture() {
     return AppPictures::ButtonFace("Clear", 60, 22);
 }
 
-wxWindow* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock) {
+StatusDialog* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock) {
     auto* log = new StatusDialog(parent, ClearPicture());
     outlet.SetStatusLog(
         [log](int kind, const std::string& text) { log->AddStatusLine(kind, text); });
@@ -494,20 +487,18 @@ wxWindow* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& cl
     return log;
 }
 
-wxWindow* BuildMidiMonitor(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock&) {
+MidiMonitor* BuildMidiMonitor(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock&) {
     auto* monitor = new MidiMonitor(parent, ClearPicture());
     outlet.SetMidiMonitor([monitor](const std::string& text) { monitor->AddMonitorLine(text); });
     monitor->SetLinesWantedListener([&outlet](bool wanted) { outlet.SetMidiMonitorShown(wanted); });
     return monitor;
 }
 
-// The game-device window and the device selection windows. The game-device
-// window is the main panel's `joystick`; its dialog reaches it there.
-void AddDeviceWindows(PartBuilders& builders) {
-    builders.joystick = [](wxWindow* parent) -> wxWindow* { return new Joystick(parent); };
-    builders.joystickDialog = [](wxWindow* parent) -> wxWindow* {
-        auto* joystick = dynamic_cast<Joystick*>(static_cast<MainPanel*>(parent)->joystick);
-        return joystick ? new JoystickDialog(*joystick) : nullptr;
+// The game-device window and the device selection windows.
+void AddDeviceWindows(Builders& builders) {
+    builders.joystick = [](wxWindow* parent) { return new Joystick(parent); };
+    builders.joystickDialog = [](wxWindow*, Joystick& devices) -> wxWindow* {
+        return new JoystickDialog(devices);
     };
     builders.midiDialog = [](wxWindow*, MidiDevices& midi) -> wxWindow* {
         return new MidiDialog(midi);
@@ -516,57 +507,31 @@ void AddDeviceWindows(PartBuilders& builders) {
         return new AudioDialog(audio);
     };
     // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
-    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxWindow* {
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxDialog* {
         return new WizardDlg(parent, tracks);
     };
 }
 
-// The options window edits the main panel's start-up options, the live
-// store, the audio layer and the game devices in place.
-wxWindow* BuildOptionsDialog(wxWindow* parent, TrackStore& tracks) {
-    auto& panel = static_cast<MainPanel&>(*parent);
-    OptionsOwners owners;
-    owners.splashScreen = &panel.splashScreen;
-    owners.toolTips = &panel.toolTips;
-    owners.startupFolder = &panel.startupFolder;
-    owners.startupFile = &panel.startupFile;
-    owners.preloadSettingsWindows = [&panel](bool liveMode) {
-        panel.trackPanel->PreloadSettingsWindows(liveMode);
-    };
-    owners.audio = panel.audioDevices;
-    // The samples folder is the sample library's; a chosen one is used from
-    // the next scan on and written to the data file.
-    owners.samplesFolder = [&panel]() {
-        return panel.sampleLibrary ? panel.sampleLibrary->folder : wxString();
-    };
-    owners.setSamplesFolder = [&panel](const wxString& folder) {
-        if (panel.sampleLibrary) panel.sampleLibrary->folder = folder;
-    };
-    owners.joystick = dynamic_cast<Joystick*>(panel.joystick);
-    owners.programFolder = wxString::FromUTF8(ExecutableFolder());
-    return new OptionsDialog(tracks, owners);
-}
-
-// The media player on the main panel's media document; its EDITOR button
-// opens the media editor through the panel, its buttons wear the program's
+// The media player on the media document; its buttons wear the program's
 // button faces.
-wxWindow* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps) {
-    auto& panel = static_cast<MainPanel&>(*parent);
-    if (!panel.kvmDocument) return nullptr;
-    KvmPlayerParts parts;
-    parts.clock = &clock;
-    parts.taps = &taps;
-    parts.buttonPicture = [](const wxString& label, int width, int height) {
+wxWindow* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps,
+                            std::shared_ptr<KvmDocument> document,
+                            std::function<void()> showEditor) {
+    if (!document) return nullptr;
+    KvmPlayerSetup setup;
+    setup.clock = &clock;
+    setup.taps = &taps;
+    setup.buttonPicture = [](const wxString& label, int width, int height) {
         return AppPictures::ButtonFace(label, width, height).ConvertToImage();
     };
-    parts.showEditor = [&panel] { panel.ShowKvmEditorDialog(); };
-    return new KvmPlayerDialog(parent, panel.kvmDocument, std::move(parts));
+    setup.showEditor = std::move(showEditor);
+    return new KvmPlayerDialog(parent, std::move(document), std::move(setup));
 }
 
-PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
-    PartBuilders builders;
+Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
+    Builders builders;
     builders.menuPanel = ProgramMenuPanel;
-    builders.client = [](wxWindow* parent, const wxString& version) -> wxWindow* {
+    builders.client = [](wxWindow* parent, const wxString& version) {
         return new Client(parent, version.ToStdString(wxConvUTF8), NetSettings::Load());
     };
     builders.aboutDialog = [](wxWindow* parent, const wxString& version, Client* client,
@@ -576,7 +541,7 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     };
     if (playback) {
         PlaybackMessages* messages = &playback->messages;
-        builders.samplePlayer = [messages](AudioDevices& audio) -> std::unique_ptr<AudioMixer> {
+        builders.samplePlayer = [messages](AudioDevices& audio) {
             // Until the outputs start, samples are converted to the usual rate.
             const int rate = audio.GetOutputSampleRate() > 0 ? audio.GetOutputSampleRate() : 44100;
             return std::make_unique<SamplePlayer>(messages, rate);
@@ -585,25 +550,29 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
             return new SequencerDialog(parent, clock, &midi, &playback->taps,
                                        DefaultSequencerFolder());
         };
-        builders.playerDialog = [&clock, playback](wxWindow* parent) {
-            return BuildPlayerDialog(parent, clock, playback->taps);
+        builders.playerDialog = [&clock, playback](wxWindow* parent,
+                                                   std::shared_ptr<KvmDocument> document,
+                                                   std::function<void()> showEditor) {
+            return BuildPlayerDialog(parent, clock, playback->taps, std::move(document),
+                                     std::move(showEditor));
         };
         builders.kvmEditorDialog = [&clock, playback](wxWindow* parent,
                                                       std::shared_ptr<KvmDocument> document) {
             return new KvmEditorDialog2(parent, std::move(document), clock, &playback->taps);
         };
     }
-    builders.kvmDocument = [](AudioMixer* bank) {
+    builders.kvmDocument = [](SamplePlayer* bank) {
         static ModalKvmDocumentUi dialogs;
-        return std::make_shared<KvmDocument>(dynamic_cast<SamplePlayer*>(bank), &dialogs);
+        return std::make_shared<KvmDocument>(bank, &dialogs);
     };
-    builders.debugDialog = [](wxWindow*, AudioMixer& bank) -> wxWindow* {
-        auto* samples = dynamic_cast<SamplePlayer*>(&bank);
-        return samples ? new DebugDialog(*samples, wxStandardPaths::Get().GetExecutablePath())
-                       : nullptr;
+    builders.debugDialog = [](wxWindow*, SamplePlayer& bank) -> wxWindow* {
+        return new DebugDialog(bank, wxStandardPaths::Get().GetExecutablePath());
     };
     AddDeviceWindows(builders);
-    builders.optionsDialog = BuildOptionsDialog;
+    builders.optionsDialog = [](wxWindow*, TrackStore& tracks,
+                                const OptionsOwners& owners) -> wxWindow* {
+        return new OptionsDialog(tracks, owners);
+    };
     builders.statusDialog = BuildStatusLog;
     builders.midiMonitor = BuildMidiMonitor;
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
@@ -620,24 +589,23 @@ PartBuilders ProgramBuilders(GuiClock& clock, PlaybackParts* playback) {
     builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
         return new VelToPosAvgDlg(strip, std::move(track), clock);
     };
-    // The main data file reaches the game-device window and the status log
-    // through their seams.
-    AddGameDeviceSeams(ShellHooks());
-    AddStatusLogSeams(ShellHooks());
-    AddSampleLibrarySeams(ShellHooks());
     return builders;
 }
 
 // With KORVADIN_DEBUG=1 every step goes to stderr: where a start or an end
 // stops is then plain to see.
-PartSteps ProgramSteps() {
+StepTrace ProgramSteps() {
     if (!LibraryMessages::DebugOutputWanted()) return {};
-    return {[](const char* step) { std::fprintf(stderr, "Korvadin start-up: %s\n", step); },
-            [](const char* step) { std::fprintf(stderr, "Korvadin shutdown: %s\n", step); }};
+    return {[](const Program&, const char* step) {
+                std::fprintf(stderr, "Korvadin start-up: %s\n", step);
+            },
+            [](const Program&, const char* step) {
+                std::fprintf(stderr, "Korvadin shutdown: %s\n", step);
+            }};
 }
 
 }  // namespace
 
-Composition ProgramComposition(GuiClock& clock, PlaybackParts* playback) {
+Composition ProgramComposition(GuiClock& clock, PlaybackSet* playback) {
     return {&clock, ProgramBuilders(clock, playback), ProgramSteps(), playback};
 }

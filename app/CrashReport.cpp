@@ -137,10 +137,10 @@ void CrashReport::SetHandler(Handler h) {
     handler = std::move(h);
 }
 
-bool CrashReport::OfferPending(const std::string& path, MainPanel* panel) {
+bool CrashReport::OfferPending(const std::string& path, Program* program) {
     if (!handler) return false;
     const std::string report = TakePending(path);
     if (report.empty()) return false;
-    handler(report, panel);
+    handler(report, program);
     return true;
 }

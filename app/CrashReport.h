@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-class MainPanel;
+class Program;
 
 // What the program keeps of a crash. A fatal signal must not run window code
 // on the thread that crashed (it may hold the window system's locks, or be an
@@ -33,10 +33,10 @@ public:
 
     // Filled by the error-report window: shows the report of the last run and
     // offers to send it. Until it is set, a pending report stays on disk.
-    using Handler = std::function<void(const std::string& report, MainPanel* panel)>;
+    using Handler = std::function<void(const std::string& report, Program* program)>;
     static void SetHandler(Handler handler);
 
     // Called once the main window is up: offers a pending report to the
     // handler when one is set. Returns whether a report was handed over.
-    static bool OfferPending(const std::string& reportPath, MainPanel* panel);
+    static bool OfferPending(const std::string& reportPath, Program* program);
 };

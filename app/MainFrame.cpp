@@ -2,6 +2,7 @@
 
 #include "app/AppPictures.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 
 #include <wx/event.h>
 
@@ -18,14 +19,16 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& fr
     position = GetScreenPosition();
     SetMinSize(wxSize(100, 30));
     Bind(wxEVT_MOVE, &MainFrame::OnMove, this);
-    mainPanel = new MainPanel(this, version, composition, wxID_ANY, wxDefaultPosition,
-                              GetClientSize(), wxNO_BORDER, "mainPanel");
+    mainPanel = new MainPanel(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxNO_BORDER,
+                              "mainPanel");
+    program = std::make_unique<Program>(*this, *mainPanel, version, composition);
 }
 
 MainFrame::~MainFrame() {
     Hide();
-    // The panel's destructor runs the shutdown; it must run while the frame
-    // is still a whole frame.
+    // The program's shutdown runs while the frame and its panel are still
+    // whole; the panel goes after it.
+    program.reset();
     DestroyChildren();
     mainPanel = nullptr;
 }

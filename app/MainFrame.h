@@ -1,24 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <wx/frame.h>
 #include <wx/string.h>
 
 class MainPanel;
+class Program;
 struct Composition;
 
-// The program's only main window; the main panel fills it and builds
-// everything else.
+// The program's only main window; the main panel fills it, and the program
+// is built on the panel and goes before it.
 class MainFrame : public wxFrame {
 public:
     static constexpr int INITIAL_WIDTH = 800;
     static constexpr int INITIAL_HEIGHT = 570;
 
-    // `composition` is handed on to the main panel, which builds the program from it.
+    // The program is built from `composition`.
     MainFrame(wxWindow* parent, const wxString& title, const wxString& version,
               const Composition& composition);
     ~MainFrame() override;
 
     MainPanel* mainPanel = nullptr;
+    std::unique_ptr<Program> program;
     wxSize size;
     wxPoint position;
     unsigned char maximized = 0;

@@ -1,34 +1,64 @@
 #include "app/MainPanel.h"
 
 #include "app/MainFrame.h"
+#include "dialogs/MenuPanel.h"
 #include "dialogs/TrayIcon.h"
-#include "engine/ExecutableFolder.h"
 #include "engine/TrackStore.h"
-#include "tracks/KitCommands.h"
 #include "tracks/TrackPanel.h"
 #include "widgets/GScrollBar.h"
-#include "widgets/ModalService.h"
 
 #include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
-
-wxString MainPanel::NoKitFolder() {
-    return KitCommands::NoKitFolder();
-}
 
 namespace {
 const wxSize CLOSING_WINDOW_SIZE(125, 60);
 const wxPoint CLOSING_TEXT_POSITION(10, 20);
 }  // namespace
 
+MainPanel::MainPanel(MainFrame* frame, wxWindowID id, const wxPoint& position, const wxSize& size,
+                     long style, const wxString& name)
+    : wxPanel(frame, id, position, size, style, name), mainFrame(frame) {
+    // Bound from the start: the window geometry of the data file already
+    // fits the scroll bar to the window.
+    Bind(wxEVT_CLOSE_WINDOW, &MainPanel::OnClose, this);
+    Bind(wxEVT_SIZE, &MainPanel::OnSize, this);
+    Bind(wxEVT_GSCROLLBAR, &MainPanel::OnScrollBar, this, SCROLL_BAR_ID);
+    mainFrame->Bind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
+}
+
+MainPanel::~MainPanel() {
+    mainFrame->Unbind(wxEVT_MAXIMIZE, &MainPanel::OnMaximize, this);
+}
+
+void MainPanel::BuildRows(MenuPanel* menuRow, const TrackPanelHooks& hooks) {
+    sizer = new wxBoxSizer(wxVERTICAL);
+    menuPanel = menuRow;
+    if (menuPanel) sizer->Add(menuPanel, 0, wxEXPAND);
+    trackPanel = new TrackPanel(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
+                                "trackPanel", hooks);
+    sizer->Add(trackPanel, 1, wxEXPAND);
+    scrollBar = new GScrollBar(this, trackPanel, SCROLL_BAR_ID);
+    // The sizer keeps the bar's row at the bar's height.
+    scrollBar->SetMinSize(wxSize(-1, SCROLL_ROW_HEIGHT));
+    sizer->Add(scrollBar, 0, wxEXPAND);
+    SetSizer(sizer);
+}
+
+void MainPanel::FreeTrackPanel() {
+    if (!trackPanel) return;
+    // The scroll bar goes with the panel's other children; it must not move
+    // a track panel that is gone.
+    scrollBar->target = nullptr;
+    trackPanel->Destroy();
+    trackPanel = nullptr;
+}
+
 void MainPanel::Exit() {
     Close();
 }
 
 void MainPanel::OnClose(wxCloseEvent& event) {
-    if (kitCommands && !kitCommands->ConfirmExit()) {
+    if (closeCheck && !closeCheck()) {
         event.Veto();
         return;
     }
@@ -75,32 +105,17 @@ void MainPanel::CenterOnScreen() {
     mainFrame->Centre(wxBOTH);
 }
 
-void MainPanel::ShowStatusLog() {
-    if (statusDialog) statusDialog->Show();
-}
-
-void MainPanel::ShowMidiMonitor() {
-    if (midiMonitor) midiMonitor->Show();
-}
-
-void MainPanel::OpenManual() {
-    wxFileName manual(wxString::FromUTF8(ExecutableFolder()), "manual.html");
-    manual.AppendDir("Manual");
-    // A URL of the file itself: a folder name with spaces or '#' stays one path.
-    // A missing manual is the browser's to report.
-    if (builders.openInBrowser) builders.openInBrowser(wxFileName::FileNameToURL(manual));
-}
-
 void MainPanel::UpdateScrollBar() {
-    if (!trackStore) return;
+    TrackStore* tracks = trackPanel ? trackPanel->GetTrackStore() : nullptr;
+    if (!tracks) return;
     // The scroll bar's content is one strip per track.
     scrollBar->SetContentSize(mainFrame->GetClientSize().GetWidth(),
-                              trackStore->trackCount * TrackStore::STRIP_WIDTH);
+                              tracks->trackCount * TrackStore::STRIP_WIDTH);
     CopyScrollOffset();
 }
 
 void MainPanel::CopyScrollOffset() {
-    if (trackPanel) trackPanel->scrollOffset = scrollBar->scrollOffset;
+    if (trackPanel && scrollBar) trackPanel->scrollOffset = scrollBar->scrollOffset;
 }
 
 void MainPanel::OnScrollBar(GScrollBarEvent& event) {
@@ -115,91 +130,7 @@ void MainPanel::OnSize(wxSizeEvent& event) {
 }
 
 void MainPanel::OnMaximize(wxMaximizeEvent& event) {
-    scrollBar->ResetScroll();
+    if (scrollBar) scrollBar->ResetScroll();
     CopyScrollOffset();
     event.Skip();
-}
-
-void MainPanel::ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build) {
-    if (!dialog) dialog = build();
-    if (dialog) {
-        dialog->Show();
-        dialog->SetFocus();
-    }
-}
-
-namespace {
-// A builder that takes the parent only, for ShowDialog.
-std::function<wxWindow*()> WithParent(const PartBuilders::Window& build, wxWindow* parent) {
-    return [&build, parent]() { return build ? build(parent) : nullptr; };
-}
-}  // namespace
-
-void MainPanel::ShowAudioDialog() {
-    ShowDialog(audioDialog, [this]() {
-        return builders.audioDialog && audioDevices ? builders.audioDialog(this, *audioDevices)
-                                                    : nullptr;
-    });
-}
-void MainPanel::ShowMidiDialog() {
-    ShowDialog(midiDialog, [this]() {
-        return builders.midiDialog && midiDevices ? builders.midiDialog(this, *midiDevices)
-                                                  : nullptr;
-    });
-}
-void MainPanel::ShowJoystickDialog() {
-    ShowDialog(joystickDialog, WithParent(builders.joystickDialog, this));
-}
-void MainPanel::ShowOptionsDialog() {
-    ShowDialog(optionsDialog, [this]() {
-        return builders.optionsDialog && trackStore ? builders.optionsDialog(this, *trackStore)
-                                                    : nullptr;
-    });
-}
-void MainPanel::ShowWizardDialog() {
-    // Later openings show the wizard again, without a modal run, on the page
-    // where it was left.
-    if (wizardDialog) {
-        ShowDialog(wizardDialog, nullptr);
-        return;
-    }
-    if (!builders.wizardDialog || !trackStore) return;
-    // The first opening walks the user through it modally; it is then kept.
-    wizardDialog = builders.wizardDialog(this, *trackStore);
-    if (auto* wizard = dynamic_cast<wxDialog*>(wizardDialog)) ModalService::ShowModal(*wizard);
-}
-void MainPanel::ShowAboutDialog() {
-    ShowDialog(aboutDialog, [this]() {
-        return builders.aboutDialog
-                   ? builders.aboutDialog(this, version, NetClient(), systemReport.get())
-                   : nullptr;
-    });
-}
-void MainPanel::ShowDebugDialog() {
-    ShowDialog(debugDialog, [this]() {
-        return builders.debugDialog && samplePlayer ? builders.debugDialog(this, *samplePlayer)
-                                                    : nullptr;
-    });
-}
-void MainPanel::ShowPianoDialog() {
-    ShowDialog(pianoDialog, [this]() {
-        return builders.pianoDialog && midiDevices ? builders.pianoDialog(this, *midiDevices)
-                                                   : nullptr;
-    });
-}
-void MainPanel::ShowSequencerDialog() {
-    ShowDialog(sequencerDialog, [this]() {
-        return builders.sequencerDialog && midiDevices
-                   ? builders.sequencerDialog(this, *midiDevices)
-                   : nullptr;
-    });
-}
-void MainPanel::ShowPlayerDialog() {
-    ShowDialog(playerDialog, WithParent(builders.playerDialog, this));
-}
-void MainPanel::ShowKvmEditorDialog() {
-    ShowDialog(kvmEditorDialog2, [this]() {
-        return builders.kvmEditorDialog && kvmDocument ? builders.kvmEditorDialog(this, kvmDocument)
-                                                       : nullptr;
-    });
 }

@@ -49,7 +49,7 @@ bool MyApp::OnInit() {
                                           wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
     }
 
-    CrashReport::OfferPending(CrashReport::FILE_NAME, mainFrame->mainPanel);
+    CrashReport::OfferPending(CrashReport::FILE_NAME, mainFrame->program.get());
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/InputSignalFilter.h"
-#include "app/PartBuilders.h"
-#include "playback/gui/PlaybackParts.h"
+#include "app/Builders.h"
+#include "playback/gui/PlaybackSet.h"
 #include "widgets/GuiClock.h"
 
 #include <memory>
@@ -59,5 +59,5 @@ private:
 
     std::unique_ptr<GuiClock> clock;
     // The global playback timer and the engine's playback taps.
-    std::unique_ptr<PlaybackParts> playback;
+    std::unique_ptr<PlaybackSet> playback;
 };

@@ -1,80 +1,82 @@
 #include "app/PanelMenuActions.h"
 
 #include "app/MainPanel.h"
+#include "app/Program.h"
+#include "tracks/KitCommands.h"
 #include "engine/TrackStore.h"
 
 void PanelMenuActions::NewKit() {
-    panel.NewKit();
+    program.kitCommands->NewKit();
 }
 void PanelMenuActions::OpenKit() {
-    panel.OpenKit();
+    program.kitCommands->OpenKit();
 }
 void PanelMenuActions::SaveKit(bool saveAs) {
-    panel.SaveKit(saveAs);
+    program.kitCommands->SaveKit(saveAs);
 }
 void PanelMenuActions::Exit() {
-    panel.Exit();
+    program.panel.Exit();
 }
 void PanelMenuActions::MinimizeToTray() {
-    panel.MinimizeToTray();
+    program.panel.MinimizeToTray();
 }
 void PanelMenuActions::RestoreFromTray() {
-    panel.RestoreFromTray();
+    program.panel.RestoreFromTray();
 }
 void PanelMenuActions::CenterOnScreen() {
-    panel.CenterOnScreen();
+    program.panel.CenterOnScreen();
 }
 void PanelMenuActions::SetWindowMode() {
-    panel.SetWindowMode();
+    program.panel.SetWindowMode();
 }
 void PanelMenuActions::SetFullScreen() {
-    panel.SetFullScreen();
+    program.panel.SetFullScreen();
 }
 void PanelMenuActions::AddTriggerTrack() {
-    panel.trackStore->AddTriggerTrack();
+    program.trackStore->AddTriggerTrack();
 }
 void PanelMenuActions::AddMidiCCTrack() {
-    panel.trackStore->AddMidiCCTrack();
+    program.trackStore->AddMidiCCTrack();
 }
 void PanelMenuActions::DeleteSelectedTrack() {
-    panel.trackStore->DeleteTrack(panel.trackStore->selectedTrack, true);
+    program.trackStore->DeleteTrack(program.trackStore->selectedTrack, true);
 }
 void PanelMenuActions::ShowWizardDialog() {
-    panel.ShowWizardDialog();
+    program.ShowWizardDialog();
 }
 void PanelMenuActions::ShowAudioDialog() {
-    panel.ShowAudioDialog();
+    program.ShowAudioDialog();
 }
 void PanelMenuActions::ShowMidiDialog() {
-    panel.ShowMidiDialog();
+    program.ShowMidiDialog();
 }
 void PanelMenuActions::ShowJoystickDialog() {
-    panel.ShowJoystickDialog();
+    program.ShowJoystickDialog();
 }
 void PanelMenuActions::ShowStatusLog() {
-    panel.ShowStatusLog();
+    program.ShowStatusLog();
 }
 void PanelMenuActions::ShowMidiMonitor() {
-    panel.ShowMidiMonitor();
+    program.ShowMidiMonitor();
 }
 void PanelMenuActions::ShowPianoDialog() {
-    panel.ShowPianoDialog();
+    program.ShowPianoDialog();
 }
 void PanelMenuActions::ShowSequencerDialog() {
-    panel.ShowSequencerDialog();
+    program.ShowSequencerDialog();
 }
 void PanelMenuActions::ShowPlayerDialog() {
-    panel.ShowPlayerDialog();
+    program.ShowPlayerDialog();
 }
 void PanelMenuActions::ShowOptionsDialog() {
-    panel.ShowOptionsDialog();
+    program.ShowOptionsDialog();
 }
 void PanelMenuActions::ShowDebugDialog() {
-    panel.ShowDebugDialog();
+    program.ShowDebugDialog();
 }
 void PanelMenuActions::OpenManual() {
-    panel.OpenManual();
+    program.OpenManual();
 }
 void PanelMenuActions::ShowAboutDialog() {
-    panel.ShowAboutDialog();
+    program.ShowAboutDialog();
 }

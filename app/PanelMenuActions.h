@@ -2,13 +2,13 @@
 
 #include "dialogs/MenuActions.h"
 
-class MainPanel;
+class Program;
 
-// The menu bar's and the tray icon's commands, run by the main panel and
-// its live track store.
+// The menu bar's and the tray icon's commands: the window's own run by the
+// main panel, the rest by the program and its live track store.
 class PanelMenuActions : public MenuActions, public TrayActions {
 public:
-    explicit PanelMenuActions(MainPanel& mainPanel) : panel(mainPanel) {}
+    explicit PanelMenuActions(Program& owner) : program(owner) {}
 
     void NewKit() override;
     void OpenKit() override;
@@ -37,5 +37,5 @@ public:
     void ShowAboutDialog() override;
 
 private:
-    MainPanel& panel;
+    Program& program;
 };

@@ -28,7 +28,9 @@
 #include <string>
 #include <vector>
 
-class JoystickDevices : private GameDeviceSink {
+// The devices report to the layer as their sink (a test can stand in for a
+// device through it).
+class JoystickDevices : public GameDeviceSink {
 public:
     // The options dialog's minimum (maximum false) or maximum field of an
     // axis shows a new extreme found while calibrating.

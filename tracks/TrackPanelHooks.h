@@ -1,7 +1,7 @@
 #pragma once
 // What the track panel and its strips reach outside the tracks folder: the
 // settings windows of the tracks, the main menu's "Delete Selected Track"
-// item and the main panel's scroll bar. The main panel fills them when it
+// item and the main panel's scroll bar. The program fills them when it
 // builds the track panel; an empty hook means that part is not there, and
 // the strips go on without it.
 
@@ -19,7 +19,7 @@ struct TrackPanelHooks {
     // The main menu's "Delete Selected Track" follows the strips' focus.
     std::function<void(bool enabled)> enableMainMenuDelete;
 
-    // Live mode: builds the main panel's windows that live mode builds
+    // Live mode: builds the program's windows that live mode builds
     // ahead (the options and piano windows), hidden, before the tracks'
     // settings windows; called while the waiting window shows.
     std::function<void()> preloadMainWindows;

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
-        KvmPlayerParts parts;
+        KvmPlayerSetup parts;
         GuiClock clock;
         parts.clock = &clock;
         parts.taps = &taps;

@@ -95,7 +95,7 @@ private:
 
 class KvmEditorDialog2 : public wxDialog {
 public:
-    // `document` is the main panel's media document; `taps` is where the
+    // `document` is the program's media document; `taps` is where the
     // engine's recording reaches the editor (may be null); `clock` steps the
     // render timer.
     KvmEditorDialog2(wxWindow* parent, std::shared_ptr<KvmDocument> document, GuiClock& clock,

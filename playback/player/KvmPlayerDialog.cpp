@@ -20,7 +20,7 @@ constexpr int64_t END_OF_SONG_MS = 1000;
 }  // namespace
 
 KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocument> playerDocument,
-                                 KvmPlayerParts playerParts)
+                                 KvmPlayerSetup playerParts)
     : wxDialog(mainPanel, wxID_ANY, "Player", wxDefaultPosition, wxSize(700, 600),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
       document(std::move(playerDocument)),

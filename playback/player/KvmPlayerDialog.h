@@ -21,7 +21,7 @@ class RenderTimer;
 class SequenceTaps;
 
 // What the player gets from the program besides its document.
-struct KvmPlayerParts {
+struct KvmPlayerSetup {
     // The GUI clock whose ticks repaint the view (null: only resizes and
     // uncovering repaint it).
     GuiClock* clock = nullptr;
@@ -40,9 +40,9 @@ struct KvmPlayerParts {
 
 class KvmPlayerDialog : public wxDialog, public MediaScoring {
 public:
-    // The player keeps its share of the main panel's document while it exists.
+    // The player keeps its share of the program's document while it exists.
     KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocument> document,
-                    KvmPlayerParts parts);
+                    KvmPlayerSetup parts);
     ~KvmPlayerDialog() override;
 
     // The engine's scoring hook, on the engine's thread under its lock.
@@ -60,6 +60,6 @@ public:
 
 private:
     std::shared_ptr<KvmDocument> document;
-    KvmPlayerParts parts;
+    KvmPlayerSetup parts;
     std::unique_ptr<RenderTimer> renderTimer;
 };

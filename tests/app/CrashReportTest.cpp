@@ -72,7 +72,7 @@ TEST_F(CrashReportTest, APendingReportIsOfferedOnceAndOnlyWhenSomeoneShowsIt) {
 
     std::vector<std::string> offered;
     CrashReport::SetHandler(
-        [&](const std::string& report, MainPanel*) { offered.push_back(report); });
+        [&](const std::string& report, Program*) { offered.push_back(report); });
     EXPECT_TRUE(CrashReport::OfferPending(path, nullptr));
     EXPECT_FALSE(CrashReport::OfferPending(path, nullptr));
 

@@ -8,11 +8,13 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "dialogs/MenuPanel.h"
 #include "dialogs/NotesDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/StatusDialog.h"
 #include "dialogs/TrayIcon.h"
+#include "devices/Joystick.h"
 #include "devices/JoystickDevices.h"
 #include "engine/TrackStore.h"
 #include "storage/MainDataFile.h"
@@ -33,6 +35,7 @@
 namespace {
 
 using GuiTest::Panel;
+using GuiTest::TheProgram;
 
 MenuPanel& Menus() {
     auto* menus = dynamic_cast<MenuPanel*>(Panel().menuPanel);
@@ -52,7 +55,7 @@ std::string FileBytes(const std::string& path) {
 
 TEST(MenusAndDataFile, MenuBarIsTheProgramsAndTheFirstStartShowsTheNotesAndWritesTheFile) {
     EXPECT_EQ(Menus().GetName(), "manuPanel");
-    auto* notes = dynamic_cast<NotesDialog*>(Panel().notesDialog);
+    auto* notes = dynamic_cast<NotesDialog*>(TheProgram().notesDialog);
     ASSERT_NE(notes, nullptr) << "no data file: the notes are due";
     EXPECT_TRUE(notes->IsShown());
     EXPECT_TRUE(notes->showOnStartup->GetValue());
@@ -65,24 +68,26 @@ TEST(MenusAndDataFile, MenuBarIsTheProgramsAndTheFirstStartShowsTheNotesAndWrite
 
 TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     std::map<std::string, int> made;
-    PartBuilders& builders = Panel().builders;
-    const PartBuilders saved = builders;
+    Builders& builders = TheProgram().builders;
+    const Builders saved = builders;
     // The stand-ins leave the program's panel with this case, however it
     // ends: the cases after it open the program's own windows.
     struct StandInsGo {
         ~StandInsGo() {
-            MainPanel& panel = Panel();
+            Program& program = TheProgram();
             for (wxWindow** dialog :
-                 {&panel.audioDialog, &panel.midiDialog, &panel.joystickDialog, &panel.pianoDialog,
-                  &panel.sequencerDialog, &panel.playerDialog, &panel.optionsDialog,
-                  &panel.debugDialog, &panel.aboutDialog, &panel.wizardDialog}) {
+                 {&program.audioDialog, &program.midiDialog, &program.joystickDialog, &program.pianoDialog,
+                  &program.sequencerDialog, &program.playerDialog, &program.optionsDialog,
+                  &program.debugDialog, &program.aboutDialog}) {
                 if (*dialog) (*dialog)->Destroy();
                 *dialog = nullptr;
             }
+            if (program.wizardDialog) program.wizardDialog->Destroy();
+            program.wizardDialog = nullptr;
             GuiTest::Pump(50);
         }
     };
-    ASSERT_EQ(Panel().playerDialog, nullptr) << "a window of another case is still there";
+    ASSERT_EQ(TheProgram().playerDialog, nullptr) << "a window of another case is still there";
     const StandInsGo standInsGo;
     auto counted = [&made](const std::string& name) {
         return [&made, name](wxWindow* parent) -> wxWindow* {
@@ -96,21 +101,25 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     builders.midiDialog = [counted](wxWindow* parent, MidiDevices&) {
         return counted("midi")(parent);
     };
-    builders.optionsDialog = [counted](wxWindow* parent, TrackStore&) {
+    builders.optionsDialog = [counted](wxWindow* parent, TrackStore&, const OptionsOwners&) {
         return counted("options")(parent);
     };
-    builders.wizardDialog = [counted](wxWindow* parent, TrackStore&) {
-        return counted("wizard")(parent);
+    builders.wizardDialog = [&made](wxWindow* parent, TrackStore&) {
+        ++made["wizard"];
+        return new wxDialog(parent, wxID_ANY, "wizard");
     };
-    builders.joystickDialog = counted("game");
+    builders.joystickDialog = [counted](wxWindow* parent, Joystick&) {
+        return counted("game")(parent);
+    };
     builders.pianoDialog = [counted](wxWindow* parent, MidiDevices&) {
         return counted("piano")(parent);
     };
     builders.sequencerDialog = [counted](wxWindow* parent, MidiDevices&) {
         return counted("sequencer")(parent);
     };
-    builders.playerDialog = counted("player");
-    builders.debugDialog = [counted](wxWindow* parent, AudioMixer&) {
+    builders.playerDialog = [counted](wxWindow* parent, std::shared_ptr<KvmDocument>,
+                                      std::function<void()>) { return counted("player")(parent); };
+    builders.debugDialog = [counted](wxWindow* parent, SamplePlayer&) {
         return counted("debug")(parent);
     };
     builders.aboutDialog = [counted](wxWindow* parent, const wxString&, Client*,
@@ -129,12 +138,12 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
             EXPECT_EQ(made[name], 1);
         }
     builders = saved;
-    ASSERT_NE(Panel().audioDialog, nullptr);
-    EXPECT_TRUE(Panel().audioDialog->IsShown());
+    ASSERT_NE(TheProgram().audioDialog, nullptr);
+    EXPECT_TRUE(TheProgram().audioDialog->IsShown());
 }
 
 TEST(MenusAndDataFile, TrackCommandsReachTheLiveStore) {
-    TrackStore& store = *Panel().trackStore;
+    TrackStore& store = *TheProgram().trackStore;
     const int before = store.trackCount;
     Menus().RunCommand(MenuPanel::ID_ADD_TRIGGER);
     Menus().RunCommand(MenuPanel::ID_ADD_MIDI_CC);
@@ -187,13 +196,13 @@ TEST(MenusAndDataFile, NotesComeAfterAVersionChangeAndNotAgainOnceUnticked) {
     {
         SCOPED_TRACE("this version, notes off");
         OwnStart start(&off);
-        EXPECT_EQ(start.panel().notesDialog, nullptr);
+        EXPECT_EQ(start.program().notesDialog, nullptr);
         EXPECT_TRUE(start.NewRequests().empty());
     }
     {
         SCOPED_TRACE("an older version, notes off: shown once, then unticked");
         OwnStart start(&off, "0.520");
-        auto* notes = dynamic_cast<NotesDialog*>(start.panel().notesDialog);
+        auto* notes = dynamic_cast<NotesDialog*>(start.program().notesDialog);
         ASSERT_NE(notes, nullptr);
         EXPECT_TRUE(notes->IsShown());
         EXPECT_TRUE(notes->showOnStartup->GetValue());
@@ -209,7 +218,7 @@ TEST(MenusAndDataFile, NotesComeAfterAVersionChangeAndNotAgainOnceUnticked) {
     {
         SCOPED_TRACE("next start of the same version");
         MainFrame* frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
-        EXPECT_EQ(frame->mainPanel->notesDialog, nullptr);
+        EXPECT_EQ(frame->program->notesDialog, nullptr);
         frame->Destroy();
         GuiTest::Pump(300);
         GuiTest::GiveEngineBackToProgram();
@@ -227,7 +236,7 @@ TEST(MenusAndDataFile, StartAppliesTheFileAndShutdownWritesItBackUnchanged) {
     record.samplesFolder = "/drums/Samples";               // the library's, though missing
     record.startupFolder = "/drums/Kits";                  // folder without file: no kit
     OwnStart start(&record);
-    TrackStore& store = *start.panel().trackStore;
+    TrackStore& store = *start.program().trackStore;
     EXPECT_EQ(store.mouseSensitivity, 33);
     EXPECT_TRUE(store.midiThru);
     EXPECT_EQ(store.retriggerThreshold, 99);
@@ -250,7 +259,7 @@ TEST(MenusAndDataFile, TheFilesGameDeviceIsOpenedAtStartAndWrittenBackUnchanged)
     record.joyMax = {1000, 2000, 3000, 4000, 5000, 6000};
     {
         OwnStart start(&record);
-        auto* joystick = dynamic_cast<JoystickDevices*>(start.panel().joystick);
+        auto* joystick = dynamic_cast<JoystickDevices*>(start.program().joystick);
         ASSERT_NE(joystick, nullptr);
         EXPECT_EQ(joystick->GetOpenNames(), std::vector<std::string>{"Pad"});
         EXPECT_EQ(joystick->joystickPollSpeed, 20);
@@ -288,7 +297,7 @@ TEST(MenusAndDataFile, TheStatusLogTakesItsStateFromTheFileAndWritesItBack) {
         record.statusShown = c.shown;
         record.logToFile = c.logToFile;
         OwnStart start(&record);
-        auto* log = dynamic_cast<StatusDialog*>(start.panel().statusDialog);
+        auto* log = dynamic_cast<StatusDialog*>(start.program().statusDialog);
         ASSERT_NE(log, nullptr);
         EXPECT_EQ(log->IsShown(), c.shown);
         EXPECT_EQ(log->IsLoggingToFile(), c.logToFile);
@@ -307,7 +316,7 @@ TEST(MenusAndDataFile, TheStatusLogsPlaceAndLoggingChangedDuringTheRunAreWritten
     record.statusX = 50, record.statusY = 60;
     record.statusWidth = 420, record.statusHeight = 500;
     OwnStart start(&record);
-    auto* log = dynamic_cast<StatusDialog*>(start.panel().statusDialog);
+    auto* log = dynamic_cast<StatusDialog*>(start.program().statusDialog);
     ASSERT_NE(log, nullptr);
     log->Show();
     log->SetSize(wxRect(100, 120, 450, 520));
@@ -370,10 +379,10 @@ namespace {
 // The Tools menu of the running program, worked by the keyboard as a
 // person would, opens the program's own options window on its first page.
 TEST(MenusAndDataFile, TheToolsMenuOpensTheOptionsWindow) {
-    if (auto* notes = Panel().notesDialog) notes->Hide();
-    if (Panel().optionsDialog && !dynamic_cast<OptionsDialog*>(Panel().optionsDialog)) {
-        Panel().optionsDialog->Destroy();  // a stand-in left by another case
-        Panel().optionsDialog = nullptr;
+    if (auto* notes = TheProgram().notesDialog) notes->Hide();
+    if (TheProgram().optionsDialog && !dynamic_cast<OptionsDialog*>(TheProgram().optionsDialog)) {
+        TheProgram().optionsDialog->Destroy();  // a stand-in left by another case
+        TheProgram().optionsDialog = nullptr;
     }
     GuiTest::Pump(300);
     // "Options" is the sixth item of the Tools menu.
@@ -387,8 +396,8 @@ TEST(MenusAndDataFile, TheToolsMenuOpensTheOptionsWindow) {
     GButtonEvent click(wxEVT_GBUTTON, MenuPanel::TOOLS_BUTTON);
     click.SetEventObject(Menus().toolsButton);
     Menus().toolsButton->ProcessWindowEvent(click);  // returns once the menu is closed
-    GuiTest::Pump(2000, [] { return Panel().optionsDialog && Panel().optionsDialog->IsShown(); });
-    auto* options = dynamic_cast<OptionsDialog*>(Panel().optionsDialog);
+    GuiTest::Pump(2000, [] { return TheProgram().optionsDialog && TheProgram().optionsDialog->IsShown(); });
+    auto* options = dynamic_cast<OptionsDialog*>(TheProgram().optionsDialog);
     ASSERT_NE(options, nullptr) << "the menu did not reach the options window";
     EXPECT_TRUE(options->IsShown());
     EXPECT_EQ(options->GetTitle(), "Options");
@@ -401,7 +410,7 @@ TEST(MenusAndDataFile, TheToolsMenuOpensTheOptionsWindow) {
 // Leaves a picture of the main window with its Tools menu open for a person
 // to look at; Escape closes the menu again.
 TEST(MenusAndDataFile, ScreenshotWithAMenuOpenIsSaved) {
-    if (auto* notes = Panel().notesDialog) notes->Hide();
+    if (auto* notes = TheProgram().notesDialog) notes->Hide();
     GuiTest::Pump(MyApp::SPLASH_MS + 500);
     const std::string shot = std::string(KORVADIN_SCREENSHOT_DIR) + "/korvadin-menu-open.png";
     std::remove(shot.c_str());

@@ -3,6 +3,7 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -32,12 +33,12 @@ public:
 class EngineOutletTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = GuiTest::Panel().trackStore;
+        store = GuiTest::TheProgram().trackStore;
         panelView = store->view;
         store->SetView(&recorder);
         store->AddTriggerTrack();
         store->AddTriggerTrack();
-        outlet = GuiTest::Panel().engineOutlet;
+        outlet = GuiTest::TheProgram().engineOutlet;
     }
     void TearDown() override {
         store->DeleteAllTracks();
@@ -209,7 +210,7 @@ TEST_F(EngineOutletTest, AMidiOutputThatLosesMessagesIsToldOnceInTheStatusLog) {
     system->destinations = {"Drum Out"};
     system->failingSends = {"Drum Out"};
     FakePortFactory factory(system);
-    MidiDevices& midi = *GuiTest::Panel().midiDevices;
+    MidiDevices& midi = *GuiTest::TheProgram().midiDevices;
     auto lossy = std::make_unique<MidiOutSlot>();
     lossy->library = factory.NewOutput("Korvadin");
     lossy->library->openPort(0, "Drum Out");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MyApp.h"
-#include "app/PartBuilders.h"
+#include "app/Builders.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 class MainFrame;
 class MainPanel;
+class Program;
 struct ModalRequest;
 
 // The program's own application object, started by the gui tests' main in a
@@ -22,6 +23,8 @@ MyApp& App();
 // it fails with a message instead of crashing.
 MainFrame& Frame();
 MainPanel& Panel();
+// The program built on the main window.
+Program& TheProgram();
 
 // What the program builds its main window from: a test changes a copy and
 // builds a main window of its own with it.

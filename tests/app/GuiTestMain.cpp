@@ -3,7 +3,8 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/PartBuilders.h"
+#include "app/Program.h"
+#include "app/Builders.h"
 #include "engine/Process.h"
 #include "widgets/GTimer.h"
 #include "widgets/ModalService.h"
@@ -51,16 +52,16 @@ public:
         return true;
     }
 
-    // The panel builds its objects inside the start-up; one of its steps
+    // The program builds its objects inside the start-up; one of its steps
     // notes whether the meter clock runs by then.
     Composition MakeComposition() override {
         Composition composition = MyApp::MakeComposition();
-        composition.steps.startUp = [](const char* step) {
+        composition.steps.startUp = [](const Program&, const char* step) {
             if (noteMeterClock && std::string(step) == "system report")
                 meterClockAtStart.whilePanelWasBuilt = meterTimer && meterTimer->IsRunning();
         };
         // The application's parts go with the meter clock.
-        composition.steps.shutdown = [](const char*) {
+        composition.steps.shutdown = [](const Program&, const char*) {
             ++programShutdown.steps;
             if (!meterTimer) ++programShutdown.stepsAfterAppParts;
         };
@@ -93,15 +94,19 @@ MainPanel& Panel() {
     return *Frame().mainPanel;
 }
 
+Program& TheProgram() {
+    return *Frame().program;
+}
+
 Composition ProgramParts() {
     return App().MakeComposition();
 }
 
 void GiveEngineBackToProgram() {
-    MainPanel& panel = Panel();
+    Program& program = TheProgram();
     Process::Reset();
-    Process::SetTrackStore(panel.trackStore);
-    Process::SetOutlet(panel.engineOutlet);
+    Process::SetTrackStore(program.trackStore);
+    Process::SetOutlet(program.engineOutlet);
     Process::ready = true;
 }
 

@@ -7,6 +7,7 @@
 #include "GuiTestApp.h"
 
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "engine/InputLearning.h"
 #include "engine/LearnThread.h"
 #include "engine/Process.h"
@@ -45,7 +46,7 @@ struct Asked {
 class LearnQuestionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = GuiTest::Panel().trackStore;
+        store = GuiTest::TheProgram().trackStore;
         store->AddTriggerTrack();
         store->AddTriggerTrack();
         store->AddTriggerTrack();

@@ -11,6 +11,7 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "app/MyApp.h"
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/StatusDialog.h"
@@ -87,10 +88,10 @@ private:
     MidiOutput* realOutputs = nullptr;
 
     void Start() {
-        MainPanel& panel = *mainFrame->mainPanel;
-        auto* status = dynamic_cast<StatusDialog*>(panel.statusDialog);
-        auto* monitor = dynamic_cast<MidiMonitor*>(panel.midiMonitor);
-        TrackStore* store = panel.trackStore;
+        Program& program = *mainFrame->program;
+        auto* status = dynamic_cast<StatusDialog*>(program.statusDialog);
+        auto* monitor = dynamic_cast<MidiMonitor*>(program.midiMonitor);
+        TrackStore* store = program.trackStore;
         realOutputs = store->midiDevices;
         store->SetMidiDevices(&counted);
         store->AddTriggerTrack();
@@ -150,12 +151,12 @@ private:
     Clock::time_point settleAt{};
 
     void Report() {
-        MainPanel& panel = *mainFrame->mainPanel;
+        Program& program = *mainFrame->program;
         const size_t statusLines = CountLines("statusLog.txt");
         const size_t monitorLines = CountLines("midiLog.txt");
-        const auto dropped = static_cast<unsigned long long>(panel.engineOutlet->DroppedLines());
+        const auto dropped = static_cast<unsigned long long>(program.engineOutlet->DroppedLines());
         const size_t outputLines = counted.sent;
-        panel.trackStore->SetMidiDevices(realOutputs);
+        program.trackStore->SetMidiDevices(realOutputs);
         const size_t expectedStatus = static_cast<size_t>(hits) + outputLines;
         std::printf("hits sent:                   %d (%d per second for %d s)\n", hits,
                     hitsPerSecond, seconds);

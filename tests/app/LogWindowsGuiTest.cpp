@@ -4,7 +4,9 @@
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "devices/GameDevice.h"
+#include "devices/Joystick.h"
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/StatusDialog.h"
 #include "engine/EngineOutlet.h"
@@ -46,12 +48,12 @@ std::vector<std::string> ListLines(const wxListBox& list) {
 class LogWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainPanel& panel = GuiTest::Panel();
-        status = dynamic_cast<StatusDialog*>(panel.statusDialog);
-        monitor = dynamic_cast<MidiMonitor*>(panel.midiMonitor);
+        Program& program = GuiTest::TheProgram();
+        status = dynamic_cast<StatusDialog*>(program.statusDialog);
+        monitor = dynamic_cast<MidiMonitor*>(program.midiMonitor);
         ASSERT_NE(status, nullptr);
         ASSERT_NE(monitor, nullptr);
-        store = panel.trackStore;
+        store = program.trackStore;
         store->AddTriggerTrack();
         store->tracks[1].inputId[0] = INPUT_ID_MIDI + PAD_NOTE;
         store->tracks[1].noteOff[0] = false;
@@ -120,8 +122,8 @@ TEST_F(LogWindowsTest, BuiltHiddenWithTheirTitlesAndControls) {
         EXPECT_EQ(check->GetLabel(), "Log To File");
         EXPECT_NE(dynamic_cast<GButton*>(window->FindWindow(LogWindow::ID_CLEAR)), nullptr);
     }
-    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsStatusLogShown());
-    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsMidiMonitorShown());
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsMidiMonitorShown());
 }
 
 // Hits from a device thread reach both windows as lines, and the log files
@@ -202,7 +204,7 @@ TEST_F(LogWindowsTest, AHiddenWindowKeepsItsLinesAndGetsNoNewOnes) {
     monitor->Hide();
     EXPECT_FALSE(status->IsShown()) << "the close box only hides";
     EXPECT_FALSE(status->RememberedShown());
-    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsStatusLogShown());
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
     HitsFromDeviceThread(5);
     GuiTest::Pump(200);
     EXPECT_EQ(monitor->Lines().GetCount(), 3u);
@@ -226,7 +228,7 @@ TEST_F(LogWindowsTest, AHiddenStatusLogStillWritesEveryLineToItsFile) {
     monitor->SetLogToFile(true);
     constexpr int HITS = 3;
     HitsFromDeviceThread(HITS);
-    auto* gameDevices = dynamic_cast<GameDeviceSink*>(GuiTest::Panel().joystick);
+    GameDeviceSink* gameDevices = GuiTest::TheProgram().joystick;
     ASSERT_NE(gameDevices, nullptr);
     std::thread polling([gameDevices] { gameDevices->OnGameDeviceGone(0, "Kit"); });
     polling.join();
@@ -258,7 +260,7 @@ TEST_F(LogWindowsTest, AHiddenStatusLogStillWritesEveryLineToItsFile) {
 
     // Logging switched off while hidden: nothing more is built or written.
     status->SetLogToFile(false);
-    EXPECT_FALSE(GuiTest::Panel().engineOutlet->IsStatusLogShown());
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
     HitsFromDeviceThread(2);
     GuiTest::Pump(200);
     EXPECT_EQ(FileLines("statusLog.txt"), logged);

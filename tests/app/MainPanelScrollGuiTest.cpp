@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
 #include "engine/TrackStore.h"
@@ -36,14 +37,14 @@ protected:
         ASSERT_EQ(GuiTest::Frame().GetClientSize().x, WINDOW_WIDTH);
 
         bar = panel.scrollBar;
-        for (int i = 0; i < 11; ++i) panel.trackStore->AddTriggerTrack();
-        firstStrip = panel.trackStore->tracks[1].triggerStrip;
+        for (int i = 0; i < 11; ++i) program.trackStore->AddTriggerTrack();
+        firstStrip = program.trackStore->tracks[1].triggerStrip;
         ASSERT_NE(firstStrip, nullptr);
         GuiTest::Pump(200);
     }
 
     void TearDown() override {
-        panel.trackStore->DeleteAllTracks();
+        program.trackStore->DeleteAllTracks();
         bar->ResetScroll();
         if (display) XCloseDisplay(display);
     }
@@ -98,6 +99,7 @@ protected:
     }
 
     MainPanel& panel = GuiTest::Panel();
+    Program& program = GuiTest::TheProgram();
     GScrollBar* bar = nullptr;
     wxWindow* firstStrip = nullptr;
     Display* display = nullptr;
@@ -107,8 +109,9 @@ protected:
 // the first picture on, with nothing to scroll.
 TEST(MainPanelScroll, StartUpShowsTheBarFittedToTheWindowBeforeAnyTrack) {
     MainPanel& panel = GuiTest::Panel();
+    Program& program = GuiTest::TheProgram();
     GScrollBar* bar = panel.scrollBar;
-    ASSERT_EQ(panel.trackStore->trackCount, 0);
+    ASSERT_EQ(program.trackStore->trackCount, 0);
     const int width = GuiTest::Frame().GetClientSize().x;
     EXPECT_TRUE(bar->visible);
     EXPECT_TRUE(bar->IsShown());
@@ -145,7 +148,7 @@ TEST_F(MainPanelScrollTest, ContentWidthFollowsEveryAddAndDelete) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        step.change(*panel.trackStore);
+        step.change(*program.trackStore);
         EXPECT_EQ(bar->contentWidth, step.contentWidth);
         EXPECT_EQ(bar->thumbWidth, step.thumbWidth);
         EXPECT_EQ(bar->thumbX, 15);

@@ -5,9 +5,11 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "tracks/TrackPanel.h"
-#include "app/PartBuilders.h"
+#include "app/Builders.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/MenuPanel.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "widgets/GScrollBar.h"
@@ -23,6 +25,7 @@ namespace {
 
 using GuiTest::App;
 using GuiTest::Panel;
+using GuiTest::TheProgram;
 
 wxSplashScreen* FindSplash() {
     for (wxWindow* window : wxTopLevelWindows)
@@ -48,10 +51,11 @@ TEST(MainWindow, OpensWithTitleAndSizeOfAStartWithoutDataFile) {
 
 TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady) {
     MainPanel& panel = Panel();
+    Program& program = TheProgram();
     GuiTest::Pump(200);
 
     EXPECT_EQ(panel.GetName(), "mainPanel");
-    EXPECT_EQ(panel.version, "0.521");
+    EXPECT_EQ(program.version, "0.521");
     EXPECT_EQ(panel.GetSize(), GuiTest::Frame().GetClientSize());
 
     struct Row {
@@ -77,23 +81,23 @@ TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady) {
     EXPECT_EQ(y, panel.GetClientSize().y);
     EXPECT_EQ(panel.scrollBar->GetId(), MainPanel::SCROLL_BAR_ID);
 
-    ASSERT_NE(panel.process, nullptr);
-    EXPECT_EQ(panel.process->GetName(), "panel");
-    EXPECT_FALSE(panel.process->IsShown());
+    ASSERT_NE(program.process, nullptr);
+    EXPECT_EQ(program.process->GetName(), "panel");
+    EXPECT_FALSE(program.process->IsShown());
 
-    ASSERT_NE(panel.trackStore, nullptr);
-    EXPECT_EQ(Process::trackStore, panel.trackStore);
-    ASSERT_NE(panel.midiDevices, nullptr);
-    EXPECT_EQ(panel.trackStore->midiDevices, static_cast<MidiOutput*>(panel.midiDevices));
-    EXPECT_EQ(panel.trackStore->audioDevices, panel.audioDevices);
+    ASSERT_NE(program.trackStore, nullptr);
+    EXPECT_EQ(Process::trackStore, program.trackStore);
+    ASSERT_NE(program.midiDevices, nullptr);
+    EXPECT_EQ(program.trackStore->midiDevices, static_cast<MidiOutput*>(program.midiDevices));
+    EXPECT_EQ(program.trackStore->audioDevices, program.audioDevices);
     EXPECT_TRUE(Process::ready);
-    EXPECT_EQ(panel.kitFolder, "./Kits");
+    EXPECT_EQ(program.kitFolder, "./Kits");
 
     // The options a missing data file leaves: every MIDI channel listens.
-    EXPECT_TRUE(panel.trackStore->meters);
-    EXPECT_EQ(panel.trackStore->mouseSensitivity, 10);
+    EXPECT_TRUE(program.trackStore->meters);
+    EXPECT_EQ(program.trackStore->mouseSensitivity, 10);
     for (int channel = 1; channel <= 16; ++channel)
-        EXPECT_TRUE(panel.trackStore->midiInputChannels[channel]) << "channel " << channel;
+        EXPECT_TRUE(program.trackStore->midiInputChannels[channel]) << "channel " << channel;
 }
 
 TEST(MainWindow, FirstStartShowsTheSplashCentredAndItClosesItself) {
@@ -166,7 +170,7 @@ TEST(MainWindow, MidiLayerFailuresAreShownWithTheirCaptionAndErrorsStayOnTop) {
         }
         MainFrame* frame;
     } own;
-    MidiDevices& midi = *own.frame->mainPanel->midiDevices;
+    MidiDevices& midi = *own.frame->program->midiDevices;
 
     struct Case {
         const char* name;
@@ -236,75 +240,99 @@ TEST(MainWindow, FullScreenAndWindowModeEachTakeEffectOnce) {
     }
 }
 
+// A dialog as the program keeps it: read it, or forget it once destroyed.
+struct DialogField {
+    std::function<wxWindow*(Program&)> get;
+    std::function<void(Program&)> clear;
+};
+
+template <class Window>
+DialogField FieldOf(Window* Program::*member) {
+    return {[member](Program& program) -> wxWindow* { return program.*member; },
+            [member](Program& program) { program.*member = nullptr; }};
+}
+
 // Each dialog is built on first use only; later uses show the same one.
 TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
-    MainPanel& panel = Panel();
-    const PartBuilders saved = panel.builders;
+    Program& program = TheProgram();
+    const Builders saved = program.builders;
     using Build = std::function<wxWindow*(wxWindow*)>;
     struct Opener {
         const char* name;
-        void (MainPanel::*open)();
+        void (Program::*open)();
         // Makes the panel build its dialog with `build`.
-        std::function<void(PartBuilders&, Build)> install;
-        wxWindow* MainPanel::*field;
+        std::function<void(Builders&, Build)> install;
+        // Where the program keeps the dialog.
+        DialogField field;
         // The set-up wizard's first opening is a modal run (through the modal
         // service, which the tests answer), not a show.
         bool modalFirst = false;
     };
     // The dialogs' builders take what each dialog needs; here only the parent counts.
     const Opener openers[] = {
-        {"audio", &MainPanel::ShowAudioDialog,
-         [](PartBuilders& b, Build build) {
+        {"audio", &Program::ShowAudioDialog,
+         [](Builders& b, Build build) {
              b.audioDialog = [build](wxWindow* p, AudioDevices&) { return build(p); };
          },
-         &MainPanel::audioDialog},
-        {"MIDI", &MainPanel::ShowMidiDialog,
-         [](PartBuilders& b, Build build) {
+         FieldOf(&Program::audioDialog)},
+        {"MIDI", &Program::ShowMidiDialog,
+         [](Builders& b, Build build) {
              b.midiDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
          },
-         &MainPanel::midiDialog},
-        {"game devices", &MainPanel::ShowJoystickDialog,
-         [](PartBuilders& b, Build build) { b.joystickDialog = build; },
-         &MainPanel::joystickDialog},
-        {"options", &MainPanel::ShowOptionsDialog,
-         [](PartBuilders& b, Build build) {
-             b.optionsDialog = [build](wxWindow* p, TrackStore&) { return build(p); };
+         FieldOf(&Program::midiDialog)},
+        {"game devices", &Program::ShowJoystickDialog,
+         [](Builders& b, Build build) {
+             b.joystickDialog = [build](wxWindow* p, Joystick&) { return build(p); };
          },
-         &MainPanel::optionsDialog},
-        {"wizard", &MainPanel::ShowWizardDialog,
-         [](PartBuilders& b, Build build) {
-             b.wizardDialog = [build](wxWindow* p, TrackStore&) { return build(p); };
+         FieldOf(&Program::joystickDialog)},
+        {"options", &Program::ShowOptionsDialog,
+         [](Builders& b, Build build) {
+             b.optionsDialog = [build](wxWindow* p, TrackStore&, const OptionsOwners&) {
+                 return build(p);
+             };
          },
-         &MainPanel::wizardDialog, true},
-        {"about", &MainPanel::ShowAboutDialog,
-         [](PartBuilders& b, Build build) {
+         FieldOf(&Program::optionsDialog)},
+        {"wizard", &Program::ShowWizardDialog,
+         [](Builders& b, Build build) {
+             // Its stand-in is a dialog (modalFirst).
+             b.wizardDialog = [build](wxWindow* p, TrackStore&) {
+                 return static_cast<wxDialog*>(build(p));
+             };
+         },
+         FieldOf(&Program::wizardDialog), true},
+        {"about", &Program::ShowAboutDialog,
+         [](Builders& b, Build build) {
              b.aboutDialog = [build](wxWindow* p, const wxString&, Client*, const SystemReport*) {
                  return build(p);
              };
          },
-         &MainPanel::aboutDialog},
-        {"debug", &MainPanel::ShowDebugDialog,
-         [](PartBuilders& b, Build build) {
-             b.debugDialog = [build](wxWindow* p, AudioMixer&) { return build(p); };
+         FieldOf(&Program::aboutDialog)},
+        {"debug", &Program::ShowDebugDialog,
+         [](Builders& b, Build build) {
+             b.debugDialog = [build](wxWindow* p, SamplePlayer&) { return build(p); };
          },
-         &MainPanel::debugDialog},
-        {"piano", &MainPanel::ShowPianoDialog,
-         [](PartBuilders& b, Build build) {
+         FieldOf(&Program::debugDialog)},
+        {"piano", &Program::ShowPianoDialog,
+         [](Builders& b, Build build) {
              b.pianoDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
          },
-         &MainPanel::pianoDialog},
-        {"sequencer", &MainPanel::ShowSequencerDialog,
-         [](PartBuilders& b, Build build) {
+         FieldOf(&Program::pianoDialog)},
+        {"sequencer", &Program::ShowSequencerDialog,
+         [](Builders& b, Build build) {
              b.sequencerDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
          },
-         &MainPanel::sequencerDialog},
-        {"media player", &MainPanel::ShowPlayerDialog,
-         [](PartBuilders& b, Build build) { b.playerDialog = build; }, &MainPanel::playerDialog},
+         FieldOf(&Program::sequencerDialog)},
+        {"media player", &Program::ShowPlayerDialog,
+         [](Builders& b, Build build) {
+             b.playerDialog = [build](wxWindow* p, std::shared_ptr<KvmDocument>,
+                                      std::function<void()>) { return build(p); };
+         },
+         FieldOf(&Program::playerDialog)},
     };
     for (const Opener& o : openers) {
         SCOPED_TRACE(o.name);
         int built = 0;
-        o.install(panel.builders, [&built, &o](wxWindow* parent) -> wxWindow* {
+        o.install(program.builders, [&built, &o](wxWindow* parent) -> wxWindow* {
             ++built;
             if (o.modalFirst) return new wxDialog(parent, wxID_ANY, o.name);
             auto* dialog = new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(20, 20));
@@ -312,8 +340,8 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
             return dialog;
         });
         const size_t asked = GuiTest::ModalRequests().size();
-        (panel.*o.open)();
-        wxWindow* first = panel.*o.field;
+        (program.*o.open)();
+        wxWindow* first = o.field.get(program);
         ASSERT_NE(first, nullptr);
         if (o.modalFirst) {
             ASSERT_EQ(GuiTest::ModalRequests().size(), asked + 1);
@@ -324,14 +352,14 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
             EXPECT_TRUE(first->IsShown());
         }
         first->Hide();  // the user closes it: hidden, never destroyed
-        (panel.*o.open)();
-        EXPECT_EQ(panel.*o.field, first);
+        (program.*o.open)();
+        EXPECT_EQ(o.field.get(program), first);
         EXPECT_TRUE(first->IsShown());
         EXPECT_EQ(built, 1);
         first->Destroy();
-        panel.*o.field = nullptr;
+        o.field.clear(program);
     }
-    panel.builders = saved;
+    program.builders = saved;
 }
 
 }  // namespace

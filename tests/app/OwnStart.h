@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "storage/MainDataFile.h"
 #include "widgets/ModalService.h"
 
@@ -39,6 +40,7 @@ struct OwnStart {
         return {all.begin() + static_cast<long>(requestsBefore), all.end()};
     }
     MainPanel& panel() { return *frame->mainPanel; }
+    Program& program() { return *frame->program; }
 
     MainFrame* frame = nullptr;
     size_t requestsBefore = 0;

@@ -4,8 +4,11 @@
 #include "app/GuiEngineOutlet.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "app/PartBuilders.h"
-#include "devices/AudioMixer.h"
+#include "app/Program.h"
+#include "app/Builders.h"
+#include "dialogs/MenuPanel.h"
+#include "net/Client.h"
+#include "playback/SamplePlayer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "playback/KvmDocument.h"
@@ -19,11 +22,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-struct SilentMixer : AudioMixer {
-    void Mix(float*, unsigned long, int, int) override {}
-    void ReloadSamples(int) override {}
-};
 
 // What the main panel held when one of its objects was built or freed.
 struct Held {
@@ -45,10 +43,10 @@ std::ostream& operator<<(std::ostream& out, const Held& h) {
                << ", ready " << h.engineReady << "}";
 }
 
-Held Look(const MainPanel& panel) {
-    return {panel.trackStore != nullptr,
-            panel.midiDevices != nullptr && panel.audioDevices != nullptr, panel.process != nullptr,
-            panel.trackStore != nullptr && Process::trackStore == panel.trackStore,
+Held Look(const Program& program) {
+    return {program.trackStore != nullptr,
+            program.midiDevices != nullptr && program.audioDevices != nullptr, program.process != nullptr,
+            program.trackStore != nullptr && Process::trackStore == program.trackStore,
             Process::ready.load()};
 }
 
@@ -68,44 +66,55 @@ class PanelLifetimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         parts = GuiTest::ProgramParts();
-        parts.steps.startUp = [this](const char* step) { built.push_back({step, Look(*panel)}); };
-        parts.steps.shutdown = [this](const char* step) { freed.push_back({step, Look(*panel)}); };
-        PartBuilders& builders = parts.builders;
-        // The first thing the panel builds: from here on the steps can look at it.
-        builders.menuPanel = [this](wxWindow* parent) {
-            panel = static_cast<MainPanel*>(parent);
-            return WithPanel(parent, "manuPanel", "menu panel");
+        parts.steps.startUp = [this](const Program& program, const char* step) {
+            built.push_back({step, Look(program)});
+        };
+        parts.steps.shutdown = [this](const Program& program, const char* step) {
+            freed.push_back({step, Look(program)});
+        };
+        Builders& builders = parts.builders;
+        // The program's own menu row, watched.
+        builders.menuPanel = [this, menu = builders.menuPanel](wxWindow* parent,
+                                                                MenuActions& commands) {
+            MenuPanel* row = menu(parent, commands);
+            WatchWithPanel(row, "menu panel");
+            return row;
         };
         // A bank that plays nothing, so that the debug window (given the bank) is built.
-        builders.samplePlayer = [](AudioDevices&) -> std::unique_ptr<AudioMixer> {
-            return std::make_unique<SilentMixer>();
+        builders.samplePlayer = [](AudioDevices&) {
+            return std::make_unique<SamplePlayer>(nullptr, 44100);
         };
-        builders.joystick = Owned;
-        builders.statusDialog = [](wxWindow* parent, GuiEngineOutlet&, GuiClock&) {
-            return Owned(parent);
-        };
-        builders.midiMonitor = builders.statusDialog;
-        builders.client = [this](wxWindow* parent, const wxString&) {
-            return WithPanel(parent, "client", "network client");
+        // The program's own network client, watched.
+        builders.client = [this, client = builders.client](wxWindow* parent,
+                                                           const wxString& version) {
+            Client* made = client(parent, version);
+            WatchWithPanel(made, "network client");
+            return made;
         };
         builders.audioDialog = [](wxWindow* parent, AudioDevices&) { return Owned(parent); };
         builders.midiDialog = [](wxWindow* parent, MidiDevices&) { return Owned(parent); };
-        builders.joystickDialog = Owned;
-        builders.optionsDialog = [](wxWindow* parent, TrackStore&) { return Owned(parent); };
+        builders.joystickDialog = [](wxWindow* parent, Joystick&) { return Owned(parent); };
+        builders.optionsDialog = [](wxWindow* parent, TrackStore&, const OptionsOwners&) {
+            return Owned(parent);
+        };
         builders.wizardDialog = [this](wxWindow* parent, TrackStore&) {
-            return WithPanel(parent, "wizard", "wizard");
+            auto* wizard = new wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxSize(10, 10),
+                                        wxDEFAULT_DIALOG_STYLE, "wizard");
+            WatchWithPanel(wizard, "wizard");
+            return wizard;
         };
         builders.aboutDialog = [](wxWindow* parent, const wxString&, Client*, const SystemReport*) {
             return Owned(parent);
         };
-        builders.debugDialog = [](wxWindow* parent, AudioMixer&) { return Owned(parent); };
+        builders.debugDialog = [](wxWindow* parent, SamplePlayer&) { return Owned(parent); };
         builders.pianoDialog = [this](wxWindow* parent, MidiDevices&) {
             return WithPanel(parent, "piano", "piano");
         };
         builders.sequencerDialog = [this](wxWindow* parent, MidiDevices&) {
             return WithPanel(parent, "sequencer", "sequencer");
         };
-        builders.playerDialog = Owned;
+        builders.playerDialog = [](wxWindow* parent, std::shared_ptr<KvmDocument>,
+                                   std::function<void()>) { return Owned(parent); };
         // The editor keeps its share of the media document while it exists.
         builders.kvmEditorDialog = [this](wxWindow* parent, std::shared_ptr<KvmDocument> document) {
             editorDocument = std::move(document);
@@ -133,8 +142,8 @@ protected:
         return WatchWithPanel(window, name);
     }
 
-    wxWindow* Watch(wxWindow* window, const std::string& name, MainPanel& panel) {
-        MainPanel* p = &panel;
+    wxWindow* Watch(wxWindow* window, const std::string& name, Program& program) {
+        Program* p = &program;
         window->Bind(wxEVT_DESTROY, [this, window, name, p](wxWindowDestroyEvent& event) {
             if (event.GetEventObject() == window) freed.push_back({name, Look(*p)});
             event.Skip();
@@ -153,7 +162,6 @@ protected:
     }
 
     Composition parts;
-    MainPanel* panel = nullptr;
     std::vector<Step> built;
     std::vector<Step> freed;
     std::vector<std::string> withPanel;
@@ -163,7 +171,7 @@ protected:
 TEST_F(PanelLifetimeTest,
        StartUpBuildsEachObjectInOrderAndTheEngineIsReadyOnlyFromTheNetworkClientOn) {
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
-    MainPanel& panel = *frame->mainPanel;
+    Program& program = *frame->program;
     const Held nothingYet{false, false, false, false, false};
     const Held storesAndDevices{true, true, false, false, false};
     const Held ready{true, true, true, true, true};
@@ -184,26 +192,26 @@ TEST_F(PanelLifetimeTest,
         {"tray icon", ready},
     };
     EXPECT_EQ(built, expected);
-    EXPECT_EQ(panel.kitFolder, MainPanel::NoKitFolder());
+    EXPECT_EQ(program.kitFolder, Program::NoKitFolder());
     frame->Destroy();
     GuiTest::Pump(1000, [this] { return withPanel.size() >= 2; });
 }
 
 TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWindowLast) {
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
-    MainPanel& panel = *frame->mainPanel;
+    Program& program = *frame->program;
     // Every dialog the user can open, once each.
-    for (void (MainPanel::*open)() :
-         {&MainPanel::ShowAudioDialog, &MainPanel::ShowMidiDialog, &MainPanel::ShowJoystickDialog,
-          &MainPanel::ShowOptionsDialog, &MainPanel::ShowWizardDialog, &MainPanel::ShowAboutDialog,
-          &MainPanel::ShowDebugDialog, &MainPanel::ShowPianoDialog, &MainPanel::ShowSequencerDialog,
-          &MainPanel::ShowPlayerDialog, &MainPanel::ShowKvmEditorDialog})
-        (panel.*open)();
-    Watch(panel.process, "engine window", panel);
+    for (void (Program::*open)() :
+         {&Program::ShowAudioDialog, &Program::ShowMidiDialog, &Program::ShowJoystickDialog,
+          &Program::ShowOptionsDialog, &Program::ShowWizardDialog, &Program::ShowAboutDialog,
+          &Program::ShowDebugDialog, &Program::ShowPianoDialog, &Program::ShowSequencerDialog,
+          &Program::ShowPlayerDialog, &Program::ShowKvmEditorDialog})
+        (program.*open)();
+    Watch(program.process, "engine window", program);
     // The media document was built at start-up and the editor got it.
-    ASSERT_NE(panel.kvmDocument, nullptr);
-    EXPECT_EQ(editorDocument, panel.kvmDocument);
-    const std::weak_ptr<KvmDocument> document = panel.kvmDocument;
+    ASSERT_NE(program.kvmDocument, nullptr);
+    EXPECT_EQ(editorDocument, program.kvmDocument);
+    const std::weak_ptr<KvmDocument> document = program.kvmDocument;
     editorDocument.reset();
 
     frame->Destroy();
@@ -267,7 +275,7 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
     panel.Exit();
 
     ASSERT_NE(panel.closingDialog, nullptr);
-    auto* closing = dynamic_cast<wxDialog*>(panel.closingDialog);
+    wxDialog* closing = panel.closingDialog;
     ASSERT_NE(closing, nullptr);
     EXPECT_TRUE(closing->IsShown());
     EXPECT_EQ(closing->GetParent(), &panel);

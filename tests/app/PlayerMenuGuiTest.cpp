@@ -5,6 +5,7 @@
 #include "GuiTestApp.h"
 
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "app/PanelMenuActions.h"
 #include "playback/player/GLCanvas.h"
 #include "playback/player/KvmPlayerDialog.h"
@@ -15,12 +16,14 @@
 namespace {
 
 using GuiTest::Panel;
+using GuiTest::TheProgram;
 
 TEST(PlayerMenu, PlayerBetaOpensThePlayerOnceWhichDrawsAndOpensTheEditor) {
     MainPanel& panel = Panel();
+    Program& program = TheProgram();
     const size_t requestsBefore = GuiTest::ModalRequests().size();
-    panel.MenuCommands().ShowPlayerDialog();
-    auto* player = dynamic_cast<KvmPlayerDialog*>(panel.playerDialog);
+    program.menuCommands.ShowPlayerDialog();
+    auto* player = dynamic_cast<KvmPlayerDialog*>(program.playerDialog);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetTitle(), "Player");
     EXPECT_EQ(player->GetParent(), &panel);
@@ -32,16 +35,16 @@ TEST(PlayerMenu, PlayerBetaOpensThePlayerOnceWhichDrawsAndOpensTheEditor) {
     EXPECT_EQ(GuiTest::ModalRequests().size(), requestsBefore);
 
     player->ShowEditor();
-    ASSERT_NE(panel.kvmEditorDialog2, nullptr);
-    EXPECT_TRUE(panel.kvmEditorDialog2->IsShown());
-    panel.kvmEditorDialog2->Hide();
+    ASSERT_NE(program.kvmEditorDialog2, nullptr);
+    EXPECT_TRUE(program.kvmEditorDialog2->IsShown());
+    program.kvmEditorDialog2->Hide();
 
     // Closing hides the player; the menu shows the same window again.
     player->Close();
     GuiTest::Pump(50);
     EXPECT_FALSE(player->IsShown());
-    panel.MenuCommands().ShowPlayerDialog();
-    EXPECT_EQ(panel.playerDialog, player);
+    program.menuCommands.ShowPlayerDialog();
+    EXPECT_EQ(program.playerDialog, player);
     EXPECT_TRUE(player->IsShown());
     player->Hide();
 }

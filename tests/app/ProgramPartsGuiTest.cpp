@@ -8,6 +8,8 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
+#include "devices/Joystick.h"
 #include "devices/AudioDevices.h"
 #include "devices/JoystickDevices.h"
 #include "dialogs/MenuPanel.h"
@@ -88,7 +90,7 @@ TEST(ProgramParts, AFirstStartFindsTheSampleSetsBesideTheProgram) {
     std::system(("mkdir -p '" + set + "/Snare'").c_str());  // no description: no set
     {
         OwnStart start(nullptr);
-        SampleLibrary* library = start.panel().sampleLibrary.get();
+        SampleLibrary* library = start.program().sampleLibrary.get();
         ASSERT_NE(library, nullptr);
         EXPECT_EQ(library->folder, wxString::FromUTF8(samples));
         const std::vector<std::string> found = Texts(library->GetSampleFolders());
@@ -114,13 +116,13 @@ TEST(ProgramParts, AFolderChosenInOptionsIsKeptAndUsedAtTheNextStart) {
     record.samplesFolder = first;
     {
         OwnStart start(&record);
-        SampleLibrary& library = *start.panel().sampleLibrary;
+        SampleLibrary& library = *start.program().sampleLibrary;
         EXPECT_EQ(library.folder, wxString::FromUTF8(first));
         library.GetSampleFolders();
         EXPECT_EQ(Texts(library.GetSampleNames()), std::vector<std::string>{"Snare 1"});
 
         MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
-        auto* options = dynamic_cast<OptionsDialog*>(start.panel().optionsDialog);
+        auto* options = dynamic_cast<OptionsDialog*>(start.program().optionsDialog);
         ASSERT_NE(options, nullptr);
         auto* shown = static_cast<wxTextCtrl*>(options->FindWindow(OptionsDialog::ID_SAMPLES_FOLDER));
         EXPECT_EQ(shown->GetValue(), wxString::FromUTF8(first));
@@ -144,7 +146,7 @@ TEST(ProgramParts, AFolderChosenInOptionsIsKeptAndUsedAtTheNextStart) {
     const MainDataRecord written = ReadDataFile();
     EXPECT_EQ(written.samplesFolder, chosen);
     OwnStart next(&written);
-    SampleLibrary& library = *next.panel().sampleLibrary;
+    SampleLibrary& library = *next.program().sampleLibrary;
     EXPECT_EQ(library.folder, wxString::FromUTF8(chosen));
     EXPECT_EQ(library.GetSampleFolders().size(), 2u);
 }
@@ -153,7 +155,7 @@ TEST(ProgramParts, AFolderChosenInOptionsIsKeptAndUsedAtTheNextStart) {
 
 TEST(ProgramParts, HelpManualOpensTheManualBesideTheProgram) {
     std::vector<wxString> opened;
-    PartBuilders& builders = GuiTest::Panel().builders;
+    Builders& builders = GuiTest::TheProgram().builders;
     const auto browser = builders.openInBrowser;
     builders.openInBrowser = [&opened](const wxString& url) {
         opened.push_back(url);
@@ -186,9 +188,9 @@ TEST(ProgramParts, LiveModeBuildsTheOptionsAndPianoWindowsAheadHidden) {
         MainDataRecord record = NotesOff();
         record.liveMode = live;
         OwnStart start(&record);
-        MainPanel& panel = start.panel();
-        auto* options = dynamic_cast<OptionsDialog*>(panel.optionsDialog);
-        auto* piano = dynamic_cast<PianoDialog*>(panel.pianoDialog);
+        Program& program = start.program();
+        auto* options = dynamic_cast<OptionsDialog*>(program.optionsDialog);
+        auto* piano = dynamic_cast<PianoDialog*>(program.pianoDialog);
         if (!live) {
             EXPECT_EQ(options, nullptr);
             EXPECT_EQ(piano, nullptr);
@@ -202,8 +204,8 @@ TEST(ProgramParts, LiveModeBuildsTheOptionsAndPianoWindowsAheadHidden) {
         // The menu shows the windows built ahead.
         MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
         MenusOf(start).RunCommand(MenuPanel::ID_PIANO);
-        EXPECT_EQ(panel.optionsDialog, options);
-        EXPECT_EQ(panel.pianoDialog, piano);
+        EXPECT_EQ(program.optionsDialog, options);
+        EXPECT_EQ(program.pianoDialog, piano);
         EXPECT_TRUE(options->IsShown());
         EXPECT_TRUE(piano->IsShown());
         EXPECT_TRUE(piano->selector->IsShown());
@@ -214,20 +216,20 @@ TEST(ProgramParts, SwitchingLiveModeOnInOptionsBuildsThePianoAhead) {
     const MainDataRecord record = NotesOff();
     OwnStart start(&record);
     MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
-    auto* options = dynamic_cast<OptionsDialog*>(start.panel().optionsDialog);
+    auto* options = dynamic_cast<OptionsDialog*>(start.program().optionsDialog);
     ASSERT_NE(options, nullptr);
-    ASSERT_EQ(start.panel().pianoDialog, nullptr);
+    ASSERT_EQ(start.program().pianoDialog, nullptr);
     auto* box = static_cast<wxCheckBox*>(options->FindWindow(OptionsDialog::ID_LIVE_MODE));
     box->SetValue(true);
     wxCommandEvent click(wxEVT_CHECKBOX, OptionsDialog::ID_LIVE_MODE);
     click.SetEventObject(box);
     click.SetInt(1);
     box->GetEventHandler()->ProcessEvent(click);
-    EXPECT_TRUE(start.panel().trackStore->liveMode);
-    auto* piano = dynamic_cast<PianoDialog*>(start.panel().pianoDialog);
+    EXPECT_TRUE(start.program().trackStore->liveMode);
+    auto* piano = dynamic_cast<PianoDialog*>(start.program().pianoDialog);
     ASSERT_NE(piano, nullptr);
     EXPECT_FALSE(piano->IsShown());
-    EXPECT_EQ(start.panel().optionsDialog, options);
+    EXPECT_EQ(start.program().optionsDialog, options);
 }
 
 // ---- The set-up wizard ----
@@ -240,7 +242,7 @@ TEST(ProgramParts, TheWizardCommandRunsTheWizardModallyOnTheAudioLayersInterface
     OwnStart start(&record);
     MenuPanel& menus = MenusOf(start);
     EXPECT_FALSE(menus.tracksMenu->IsEnabled(MenuPanel::ID_SETUP_WIZARD));
-    AudioDevices& audio = *start.panel().audioDevices;
+    AudioDevices& audio = *start.program().audioDevices;
     const std::vector<std::string> apis = audio.GetInputApiNames();
 
     std::vector<std::string> offered;
@@ -276,7 +278,7 @@ TEST(ProgramParts, TheWizardCommandRunsTheWizardModallyOnTheAudioLayersInterface
 
     menus.RunCommand(MenuPanel::ID_SETUP_WIZARD);
     EXPECT_EQ(run.Requests().size(), 1u) << "the second opening is not modal";
-    auto* wizard = dynamic_cast<WizardDlg*>(start.panel().wizardDialog);
+    auto* wizard = dynamic_cast<WizardDlg*>(start.program().wizardDialog);
     ASSERT_NE(wizard, nullptr);
     EXPECT_TRUE(wizard->IsShown());
     EXPECT_EQ(wizard->CurrentPage(), 2);
@@ -291,10 +293,10 @@ TEST(ProgramParts, TheSystemReportTellsTheGameDevicesAndTheirSettings) {
     {
         SCOPED_TRACE("no data file, no device");
         OwnStart start(nullptr);
-        const SystemFacts facts = start.panel().systemReport->Gather();
+        const SystemFacts facts = start.program().systemReport->Gather();
         EXPECT_EQ(facts.joystickPollSpeed, 10);
         EXPECT_TRUE(facts.selectedGameDevices.empty());
-        EXPECT_NE(start.panel().systemReport->Build().find("\n   joystickPollSpeed = 10\n"),
+        EXPECT_NE(start.program().systemReport->Build().find("\n   joystickPollSpeed = 10\n"),
                   std::string::npos);
     }
     GameDeviceFakeFolder devices;
@@ -307,9 +309,9 @@ TEST(ProgramParts, TheSystemReportTellsTheGameDevicesAndTheirSettings) {
     record.joyMax = {1000, 2000, 3000, 4000, 5000, 6000};
     {
         OwnStart start(&record);
-        auto* layer = dynamic_cast<JoystickDevices*>(start.panel().joystick);
+        auto* layer = dynamic_cast<JoystickDevices*>(start.program().joystick);
         ASSERT_NE(layer, nullptr);
-        const SystemFacts facts = start.panel().systemReport->Gather();
+        const SystemFacts facts = start.program().systemReport->Gather();
         EXPECT_EQ(facts.gameDevices, (std::vector<std::string>{"Pad", "Drum Kit"}));
         EXPECT_EQ(facts.selectedGameDevices, std::vector<std::string>{"Drum Kit"});
         EXPECT_EQ(facts.joystickPollSpeed, 20);
@@ -318,7 +320,7 @@ TEST(ProgramParts, TheSystemReportTellsTheGameDevicesAndTheirSettings) {
             EXPECT_EQ(facts.joyMax[axis], record.joyMax[static_cast<size_t>(axis)]);
             EXPECT_EQ(facts.joyMin[axis], layer->GetJoyMin(axis));
         }
-        const std::string text = start.panel().systemReport->Build();
+        const std::string text = start.program().systemReport->Build();
         EXPECT_NE(text.find("\nGAME DEVICES: \nPad\nDrum Kit\n\nSELECTED GAME DEVICES: \nDrum Kit\n"),
                   std::string::npos)
             << text;

@@ -3,7 +3,9 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
-#include "devices/AudioMixer.h"
+#include "app/Program.h"
+#include "devices/Joystick.h"
+#include "playback/SamplePlayer.h"
 #include "devices/JoystickDevices.h"
 #include "devices/MidiDevices.h"
 #include "engine/TrackStore.h"
@@ -34,30 +36,29 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
                << s.gameDevicesOpen << "}";
 }
 
-Snapshot Take(const MainPanel& panel) {
-    const auto* games = dynamic_cast<const JoystickDevices*>(panel.joystick);
-    return {panel.midiDevices != nullptr, panel.audioDevices != nullptr,
-            MidiDevices::inputEnabled.load(), panel.trackStore != nullptr,
+Snapshot Take(const Program& program) {
+    const auto* games = dynamic_cast<const JoystickDevices*>(program.joystick);
+    return {program.midiDevices != nullptr, program.audioDevices != nullptr,
+            MidiDevices::inputEnabled.load(), program.trackStore != nullptr,
             games != nullptr && !games->GetOpenNames().empty()};
 }
 
 TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
     std::vector<std::pair<std::string, Snapshot>> steps;
-    MainPanel* panel = nullptr;
+    Program* program = nullptr;
     Composition parts = GuiTest::ProgramParts();
-    parts.steps.shutdown = [&](const char* step) {
-        if (std::string(step) == "other inputs stopped") steps.push_back({step, Take(*panel)});
+    parts.steps.shutdown = [&](const Program& going, const char* step) {
+        if (std::string(step) == "other inputs stopped") steps.push_back({step, Take(going)});
     };
     // A sample bank that notes what was left when it went.
-    struct SampleBank : AudioMixer {
+    struct SampleBank : SamplePlayer {
+        SampleBank() : SamplePlayer(nullptr, 44100) {}
         std::function<void()> freed;
         ~SampleBank() override { freed(); }
-        void Mix(float*, unsigned long, int, int) override {}
-        void ReloadSamples(int) override {}
     };
-    parts.builders.samplePlayer = [&](AudioDevices&) {
+    parts.builders.samplePlayer = [&](AudioDevices&) -> std::unique_ptr<SamplePlayer> {
         auto bank = std::make_unique<SampleBank>();
-        bank->freed = [&] { steps.push_back({"sample bank freed", Take(*panel)}); };
+        bank->freed = [&] { steps.push_back({"sample bank freed", Take(*program)}); };
         return bank;
     };
 
@@ -65,10 +66,10 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
     gameDevices.Plug(0, "Pad", {0, 1, 2}, 4);
     ::setenv("KORVADIN_JOYSTICK_DIR", gameDevices.Folder().c_str(), 1);
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", parts);
-    panel = frame->mainPanel;
-    frame->mainPanel->midiDevices->StartInputs();
+    program = frame->program.get();
+    program->midiDevices->StartInputs();
     ASSERT_TRUE(MidiDevices::inputEnabled);
-    auto* games = dynamic_cast<JoystickDevices*>(panel->joystick);
+    auto* games = dynamic_cast<JoystickDevices*>(program->joystick);
     ASSERT_NE(games, nullptr);
     games->SetDevices({"Pad"});
     ASSERT_EQ(games->GetOpenNames(), std::vector<std::string>{"Pad"});

@@ -25,7 +25,7 @@ echo '#include "engine/Process.h"' >"$tree/engine/Process.cpp"
 expect pass "app/, its tests and the build folder may include app/ headers"
 
 for spelling in '#include "app/MainPanel.h"' '#include <app/MyApp.h>' \
-  '  #  include "app/PartBuilders.h"' '#include "../../app/MainFrame.h"'; do
+  '  #  include "app/Builders.h"' '#include "../../app/MainFrame.h"'; do
   echo "$spelling" >"$tree/playback/gui/SamplePlayer.h"
   expect fail "a header outside app/ with: $spelling"
   rm "$tree/playback/gui/SamplePlayer.h"

@@ -12,6 +12,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "app/MyApp.h"
 #include "devices/MidiDevices.h"
 #include "tracks/KitCommands.h"
@@ -56,22 +57,22 @@ public:
 
 private:
     void RunSteps() {
-        MainPanel& panel = *mainFrame->mainPanel;
+        Program& program = *mainFrame->program;
         const wxString in = Environment("KORVADIN_HOOK_MIDI_IN");
         const wxString out = Environment("KORVADIN_HOOK_MIDI_OUT");
-        if (!out.empty()) panel.midiDevices->SetOutputs({out.ToStdString()});
+        if (!out.empty()) program.midiDevices->SetOutputs({out.ToStdString()});
         if (!in.empty()) {
-            panel.midiDevices->SetInputs({in.ToStdString()});
-            panel.midiDevices->StartInputs();
+            program.midiDevices->SetInputs({in.ToStdString()});
+            program.midiDevices->StartInputs();
         }
         wxStringTokenizer steps(Environment("KORVADIN_HOOK_STEPS"), ";");
         while (steps.HasMoreTokens()) {
             const wxString step = steps.GetNextToken();
             fileAnswer = step.AfterFirst(':');
             if (step.StartsWith("open:"))
-                panel.OpenKit();
+                program.kitCommands->OpenKit();
             else if (step.StartsWith("saveas:"))
-                panel.SaveKit(true);
+                program.kitCommands->SaveKit(true);
             fileAnswer.clear();
         }
         std::printf("ready: %s\n", mainFrame->GetTitle().utf8_str().data());

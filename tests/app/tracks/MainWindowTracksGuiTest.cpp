@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "dialogs/MenuPanel.h"
 #include "engine/TrackStore.h"
 #include "tracks/KitCommands.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using GuiTest::Panel;
+using GuiTest::TheProgram;
 
 TrackStrip* StripOf(const TrackRecord& record) {
     if (record.triggerStrip) return record.triggerStrip;
@@ -57,10 +59,10 @@ protected:
 
     void TearDown() override {
         store.DeleteAllTracks();
-        Panel().TakeKitSnapshot();
+        TheProgram().kitCommands->TakeKitSnapshot();
     }
 
-    TrackStore& store = *Panel().trackStore;
+    TrackStore& store = *TheProgram().trackStore;
 };
 
 TEST_F(MainWindowTracks, ShowsTheStripsSideBySideAndLeavesAScreenshot) {
@@ -113,7 +115,7 @@ TEST_F(MainWindowTracks, TheSetupButtonOfAMidiCCStripOpensItsSettingsWindow) {
 }
 
 TEST_F(MainWindowTracks, ClosingWithUnsavedChangesAsksAndStaysOpenUnlessTheAnswerLetsItGo) {
-    ASSERT_TRUE(Panel().IsKitModified());
+    ASSERT_TRUE(TheProgram().kitCommands->IsKitModified());
     std::vector<ModalRequest> asked;
     std::vector<ModalAnswer> answers(3);
     answers[0].code = wxCANCEL;     // the question: Cancel
@@ -171,9 +173,9 @@ TEST_F(MainWindowTracks, SaveAsAndOpenFollowAPathTypedIntoTheFileDialog) {
         EXPECT_EQ(typist.DialogTitle(), "Save Tracks");
     }
     EXPECT_TRUE(wxFileExists(saved)) << "the kit went elsewhere";
-    EXPECT_EQ(Panel().kitFolder, elsewhere);
-    EXPECT_EQ(Panel().kitFileName, "groove.kvd");
-    EXPECT_FALSE(Panel().IsKitModified());
+    EXPECT_EQ(TheProgram().kitFolder, elsewhere);
+    EXPECT_EQ(TheProgram().kitFileName, "groove.kvd");
+    EXPECT_FALSE(TheProgram().kitCommands->IsKitModified());
 
     menus->RunCommand(MenuPanel::ID_NEW);
     ASSERT_EQ(store.trackCount, 0);
@@ -185,7 +187,7 @@ TEST_F(MainWindowTracks, SaveAsAndOpenFollowAPathTypedIntoTheFileDialog) {
     GuiTest::Pump(100);
     ASSERT_EQ(store.trackCount, 5);
     EXPECT_EQ(store.tracks[4].name, "Floor Tom");
-    EXPECT_EQ(Panel().kitFolder, elsewhere);
+    EXPECT_EQ(TheProgram().kitFolder, elsewhere);
     wxRemoveFile(saved);
     wxFileName::Rmdir(elsewhere);
 }

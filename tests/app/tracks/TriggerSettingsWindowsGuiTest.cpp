@@ -9,6 +9,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "dialogs/VelToPosAvgDlg.h"
 #include "dialogs/VelocityDialog.h"
 #include "engine/MidiOutput.h"
@@ -35,6 +36,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 using GuiTest::Panel;
+using GuiTest::TheProgram;
 
 // The three zones of the pad: notes 40, 41, 42 on MIDI port 0.
 constexpr int FIRST_ZONE_NOTE = 40;
@@ -85,7 +87,7 @@ protected:
     void TearDown() override {
         store.SetMidiDevices(realOutputs);
         store.DeleteAllTracks();
-        Panel().TakeKitSnapshot();
+        TheProgram().kitCommands->TakeKitSnapshot();
         GuiTest::Pump(50);
     }
 
@@ -179,7 +181,7 @@ public:
     }
 
 protected:
-    TrackStore& store = *Panel().trackStore;
+    TrackStore& store = *TheProgram().trackStore;
     RecordingOutput output;
     MidiOutput* realOutputs = nullptr;
 };
@@ -274,7 +276,7 @@ TEST_F(TriggerSettingsWindows, DeletingTheTrackOrANewKitTakesItsWindowsAlong) {
         std::function<void()> remove;
     } cases[] = {
         {"Delete Track", [] { Panel().trackPanel->DeleteTrackLater(2); }},
-        {"New", [] { Panel().kitCommands->NewKit(); }},
+        {"New", [] { TheProgram().kitCommands->NewKit(); }},
         {"an earlier track deleted", [] { Panel().trackPanel->DeleteTrackLater(1); }},
     };
     ScopedModalAnswerer yes([](const ModalRequest& request) {
@@ -326,8 +328,9 @@ TEST_F(TriggerSettingsWindows, DeletingTheTrackOrANewKitTakesItsWindowsAlong) {
 TEST(TriggerSettingsWindowsAtExit, TheMainWindowGoesWithTheOpenWindows) {
     auto* frame = new MainFrame(nullptr, "Korvadin", "0.521", GuiTest::ProgramParts());
     MainPanel& panel = *frame->mainPanel;
+    Program& program = *frame->program;
     panel.trackPanel->AddTriggerTrack();
-    TrackRecord& pad = panel.trackStore->tracks[1];
+    TrackRecord& pad = program.trackStore->tracks[1];
     pad.zoneCount = 3;
     Trigger& strip = *pad.triggerStrip;
     GButtonEvent setup(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);

@@ -114,7 +114,7 @@ protected:
     }
 
     void OpenPlayer(const std::string& fontPath = KV_FONT_FILE, wxSize size = wxSize(700, 600)) {
-        KvmPlayerParts parts;
+        KvmPlayerSetup parts;
         parts.clock = &clock;
         parts.taps = &taps;
         parts.buttonPicture = faces;

@@ -9,14 +9,14 @@
 #include "playback/gui/ModalPlaybackMessages.h"
 #include "playback/gui/PlaybackTimerDriver.h"
 
-class PlaybackParts {
+class PlaybackSet {
 public:
     // Hands the engine its playback taps.
-    explicit PlaybackParts(GuiClock& clock);
+    explicit PlaybackSet(GuiClock& clock);
     // Takes the taps back; no sequence plays any more.
-    ~PlaybackParts();
-    PlaybackParts(const PlaybackParts&) = delete;
-    PlaybackParts& operator=(const PlaybackParts&) = delete;
+    ~PlaybackSet();
+    PlaybackSet(const PlaybackSet&) = delete;
+    PlaybackSet& operator=(const PlaybackSet&) = delete;
 
     ModalPlaybackMessages messages;
     PlaybackTimer timer;

@@ -1,17 +1,17 @@
-#include "playback/gui/PlaybackParts.h"
+#include "playback/gui/PlaybackSet.h"
 
 #include "engine/Process.h"
 
 // The players keep time by the monotonic clock that their thread steps on,
 // not by the GUI clock.
-PlaybackParts::PlaybackParts(GuiClock& clock)
+PlaybackSet::PlaybackSet(GuiClock& clock)
     : timer(nullptr, &messages),
       taps(timer),
       driver(timer, clock) {
     Process::SetPlaybackTaps(&taps);
 }
 
-PlaybackParts::~PlaybackParts() {
+PlaybackSet::~PlaybackSet() {
     Process::SetPlaybackTaps(nullptr);
     timer.Clear();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the composition root (CompositionRoot.cpp) hands the main panel: the
-// GUI clock, one builder per window or object that another folder of the
-// program provides, and a trace of the start-up and shutdown steps. Each
-// builder takes only the typed things its object needs, never the main panel.
+// What the program (app/Program.h) is built from: the GUI clock, one builder
+// per window or object that another folder of the program provides, and a
+// trace of the start-up and shutdown steps. Each builder takes only the
+// typed things its object needs and returns what it builds.
 
 #include "dialogs/TrackLookup.h"
 
@@ -15,57 +15,78 @@ class Client;
 class SystemReport;
 class GuiClock;
 class GuiEngineOutlet;
+class Joystick;
 class KvmDocument;
+class MenuActions;
+class MenuPanel;
 class MidiCC;
 class MidiDevices;
-class PlaybackParts;
+class MidiMonitor;
+class NotesDialog;
+class PlaybackSet;
+class Program;
+class SamplePlayer;
+class StatusDialog;
 class TrackStore;
 class TrackStrip;
 class TriggerDialog;
+struct OptionsOwners;
 struct TriggerDialogHooks;
 class wxDialog;
 class wxString;
 class wxWindow;
 
 // An empty builder means the program runs without that object.
-struct PartBuilders {
-    // A window built with its parent only; the panel owns it.
+struct Builders {
+    // A window built with its parent only; the program frees it.
     using Window = std::function<wxWindow*(wxWindow* parent)>;
 
-    // The upper row of the panel's sizer; the track panel below it is the
-    // panel's own.
-    Window menuPanel;  // window name "manuPanel", 25 pixels high
+    // The upper row of the main panel, running the menu commands it is given.
+    std::function<MenuPanel*(wxWindow* parent, MenuActions& commands)>
+        menuPanel;  // window name "manuPanel", 25 pixels high
 
     // The sample bank: the mixer that the audio layer's outputs play.
-    std::function<std::unique_ptr<AudioMixer>(AudioDevices& audio)> samplePlayer;
-    Window joystick;  // the game-device window (hidden)
+    std::function<std::unique_ptr<SamplePlayer>(AudioDevices& audio)> samplePlayer;
+    // The game-device window (hidden).
+    std::function<Joystick*(wxWindow* parent)> joystick;
     // The status log and the MIDI monitor (hidden), fed by the engine's
     // outlet on the GUI thread.
-    using LogWindow =
-        std::function<wxWindow*(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock)>;
-    LogWindow statusDialog, midiMonitor;
+    std::function<StatusDialog*(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock)>
+        statusDialog;
+    std::function<MidiMonitor*(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock)>
+        midiMonitor;
     // The network client of the running version, once the engine is ready.
-    std::function<wxWindow*(wxWindow* parent, const wxString& version)> client;
+    std::function<Client*(wxWindow* parent, const wxString& version)> client;
 
     // Dialogs, each built on first use and then only shown.
     std::function<wxWindow*(wxWindow* parent, AudioDevices& audio)> audioDialog;
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> midiDialog;
-    Window joystickDialog;
-    std::function<wxWindow*(wxWindow*parent, TrackStore&liveTracks)> optionsDialog, wizardDialog;
+    // The game-device selection, on the game-device window.
+    std::function<wxWindow*(wxWindow* parent, Joystick& devices)> joystickDialog;
+    // The options window edits the program's start-up options, the live
+    // store, the audio layer and the game devices in place (`owners`).
+    std::function<wxWindow*(wxWindow* parent, TrackStore& liveTracks, const OptionsOwners& owners)>
+        optionsDialog;
+    // The set-up wizard, run modally on its first opening.
+    std::function<wxDialog*(wxWindow* parent, TrackStore& liveTracks)> wizardDialog;
     // The About window sends the system report through the network client
     // (either may be null: the report then cannot go).
     std::function<wxWindow*(wxWindow* parent, const wxString& version, Client* client,
                             const SystemReport* systemReport)>
         aboutDialog;
-    Window playerDialog;
+    // The media player on the media document; its EDITOR button calls
+    // `showEditor`.
+    std::function<wxWindow*(wxWindow* parent, std::shared_ptr<KvmDocument> document,
+                            std::function<void()> showEditor)>
+        playerDialog;
     // The media document, given the sample bank (null: no document).
-    std::function<std::shared_ptr<KvmDocument>(AudioMixer* bank)> kvmDocument;
-    // The media editor on the media document (MainPanel::ShowKvmEditorDialog
+    std::function<std::shared_ptr<KvmDocument>(SamplePlayer* bank)> kvmDocument;
+    // The media editor on the media document (Program::ShowKvmEditorDialog
     // builds it once; the media player's EDITOR button calls that).
     std::function<wxWindow*(wxWindow* parent, std::shared_ptr<KvmDocument> document)>
         kvmEditorDialog;
     // The sample bank's test bench, given the bank.
-    std::function<wxWindow*(wxWindow* parent, AudioMixer& bank)> debugDialog;
+    std::function<wxWindow*(wxWindow* parent, SamplePlayer& bank)> debugDialog;
     // The step sequencer, given the MIDI outputs it plays to.
     std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
     // The piano sends straight to the MIDI layer's opened outputs; built
@@ -92,22 +113,23 @@ struct PartBuilders {
     std::function<bool(const wxString& url)> openInBrowser;
 };
 
-// Called with the name of every step of the start-up and of the shutdown as
-// it is done (empty: not traced).
-struct PartSteps {
-    std::function<void(const char* step)> startUp;
-    std::function<void(const char* step)> shutdown;
+// Called with the program and the name of every step of its start-up and of
+// its shutdown as it is done (empty: not traced).
+struct StepTrace {
+    using Step = std::function<void(const Program& program, const char* step)>;
+    Step startUp;
+    Step shutdown;
 };
 
-// Everything the main frame passes on to the main panel it builds.
+// Everything the main frame builds the program from.
 struct Composition {
     GuiClock* clock = nullptr;
-    PartBuilders builders;
-    PartSteps steps;
-    // The playback objects that live as long as the program (null: none).
-    PlaybackParts* playback = nullptr;
+    Builders builders;
+    StepTrace steps;
+    // The playback objects that live as long as the application (null: none).
+    PlaybackSet* playback = nullptr;
 };
 
 // The program's own builders and step trace (KORVADIN_DEBUG=1 prints the
 // steps on stderr).
-Composition ProgramComposition(GuiClock& clock, PlaybackParts* playback);
+Composition ProgramComposition(GuiClock& clock, PlaybackSet* playback);

@@ -1,11 +1,12 @@
-// The main panel's main data file operations: "KOV.dat" read and applied
-// once at start, in the order that opens the devices before the start-up
-// kit loads, and written right after the read and at shutdown.
+// The main data file: "KOV.dat" read and applied once at start, in the
+// order that opens the devices before the start-up kit loads, and written
+// right after the read and at shutdown.
 #include "app/AppPictures.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "app/ScreenPlace.h"
-#include "app/ShellSeams.h"
+#include "tracks/KitCommands.h"
 #include "devices/AudioDevices.h"
 #include "devices/MidiDevices.h"
 #include "dialogs/NotesDialog.h"
@@ -16,17 +17,12 @@
 
 #include <wx/tooltip.h>
 
-ShellSeams& ShellHooks() {
-    static ShellSeams hooks;
-    return hooks;
-}
-
 namespace {
 
 const char* const DATA_FILE = "KOV.dat";
 const long TOOLTIP_DELAY_MS = 500;
 
-void Report(MainPanel& panel, const wxString& message) {
+void Report(wxWindow& panel, const wxString& message) {
     ModalService::ShowMessageBox(message, wxEmptyString, wxOK | wxCENTRE | wxSTAY_ON_TOP, &panel);
 }
 
@@ -42,13 +38,13 @@ wxString Text(const std::string& bytes) {
 
 // Every value of the data file as the program holds it now. Values whose
 // owner is not there keep what the record held.
-void MainPanel::CollectDataRecord(MainDataRecord& r) {
+void Program::CollectDataRecord(MainDataRecord& r) {
     r.splashScreen = splashScreen;
-    r.maximized = mainFrame->maximized;
-    r.frameWidth = mainFrame->size.GetWidth();
-    r.frameHeight = mainFrame->size.GetHeight();
-    r.frameX = mainFrame->position.x;
-    r.frameY = mainFrame->position.y;
+    r.maximized = mainFrame.maximized;
+    r.frameWidth = mainFrame.size.GetWidth();
+    r.frameHeight = mainFrame.size.GetHeight();
+    r.frameX = mainFrame.position.x;
+    r.frameY = mainFrame.position.y;
     r.toolTips = toolTips;
     CollectOwnedValues(r);
     if (audioDevices) {
@@ -74,10 +70,9 @@ void MainPanel::CollectDataRecord(MainDataRecord& r) {
     r.rollAdjustment = trackStore->rollAdjustment;
 }
 
-// The values that the audio layer, the status log, the game devices and the
-// samples folder hold themselves.
-void MainPanel::CollectOwnedValues(MainDataRecord& r) {
-    ShellSeams& hooks = ShellHooks();
+// The values that the audio layer and the parts with entries of their own
+// hold themselves.
+void Program::CollectOwnedValues(MainDataRecord& r) {
     if (audioDevices) {
         r.inputSampleRate = audioDevices->inputSampleRate;
         r.outputSampleRate = AudioDevices::outputSampleRate;
@@ -85,20 +80,20 @@ void MainPanel::CollectOwnedValues(MainDataRecord& r) {
         r.inputApi = audioDevices->inputApi;
         r.outputApi = audioDevices->outputApi;
     }
-    if (hooks.collectStatusLog) hooks.collectStatusLog(*this, r);
-    if (hooks.collectGameDevices) hooks.collectGameDevices(*this, r);
-    if (hooks.collectSamplesFolder) hooks.collectSamplesFolder(*this, r);
+    for (const auto& part : dataFileParts) part->Collect(r);
 }
 
-void MainPanel::LoadDataFile() {
-    ShellSeams& hooks = ShellHooks();
+void Program::LoadDataFile() {
+    const auto applyParts = [this](const MainDataRecord& record, DataFileStep step) {
+        for (const auto& part : dataFileParts) part->Apply(record, step);
+    };
     // What a missing file leaves: the program's defaults, and for the audio
     // rates, interfaces, axis limits and samples folder what their owners
     // start with.
     dataRecord = std::make_shared<MainDataRecord>();
     MainDataRecord& r = *dataRecord;
-    r.frameX = mainFrame->position.x;
-    r.frameY = mainFrame->position.y;
+    r.frameX = mainFrame.position.x;
+    r.frameY = mainFrame.position.y;
     CollectOwnedValues(r);
     const MainDataRecord defaults = r;
 
@@ -106,21 +101,21 @@ void MainPanel::LoadDataFile() {
     const bool accepted =
         read.status == MainDataStatus::Read || read.status == MainDataStatus::IncorrectSize;
     if (read.status == MainDataStatus::Blank || read.status == MainDataStatus::OutOfDate)
-        Report(*this, MainDataMessage(read.status));
+        Report(panel, MainDataMessage(read.status));
     if (read.newerVersion) {
         // The write that follows would lose what a newer version stored.
         std::string error;
         if (!KeepCopyOfDataFile(DATA_FILE, &error))
-            Report(*this, "The main Data file of a newer version could not be kept.\n" +
+            Report(panel, "The main Data file of a newer version could not be kept.\n" +
                               wxString::FromUTF8(error));
     }
     if (!accepted) r = defaults;
 
     splashScreen = r.splashScreen;
-    mainFrame->maximized = r.maximized;
-    mainFrame->size = wxSize(r.frameWidth, r.frameHeight);
+    mainFrame.maximized = r.maximized;
+    mainFrame.size = wxSize(r.frameWidth, r.frameHeight);
     const wxPoint stored(r.frameX, r.frameY);
-    if (IsOnScreen(stored, mainFrame->size)) mainFrame->position = stored;
+    if (IsOnScreen(stored, mainFrame.size)) mainFrame.position = stored;
     toolTips = r.toolTips;
 
     if (accepted) {
@@ -142,7 +137,7 @@ void MainPanel::LoadDataFile() {
             midiDevices->SetOutputs(r.midiOutputs);
             midiDevices->StartInputs();
         }
-        if (hooks.openGameDevices) hooks.openGameDevices(*this, r);
+        applyParts(r, DataFileStep::DevicesOpened);
     }
 
     trackStore->liveMode = r.liveMode;
@@ -151,7 +146,7 @@ void MainPanel::LoadDataFile() {
     // The kit loads once the devices are open, before the engine options
     // that follow are read.
     if (accepted && !startupFolder.empty() && !startupFile.empty())
-        LoadKit(startupFolder, startupFile);
+        kitCommands->LoadKit(startupFolder, startupFile);
 
     trackStore->meters = r.meters;
     trackStore->mouseSensitivity = r.mouseSensitivity;
@@ -165,19 +160,18 @@ void MainPanel::LoadDataFile() {
     trackStore->retriggerThreshold = r.retriggerThreshold;
     trackStore->flamAdjustment = r.flamAdjustment;
     trackStore->rollAdjustment = r.rollAdjustment;
-    if (accepted && hooks.applyGameDeviceSettings) hooks.applyGameDeviceSettings(*this, r);
-    if (accepted && hooks.setSamplesFolder) hooks.setSamplesFolder(*this, r.samplesFolder);
-    if (read.status == MainDataStatus::IncorrectSize) Report(*this, MainDataMessage(read.status));
+    if (accepted) applyParts(r, DataFileStep::OptionsRead);
+    if (read.status == MainDataStatus::IncorrectSize) Report(panel, MainDataMessage(read.status));
 
     // The window state.
-    if (mainFrame->maximized) {
-        mainFrame->Move(mainFrame->position);
-        mainFrame->Maximize();
+    if (mainFrame.maximized) {
+        mainFrame.Move(mainFrame.position);
+        mainFrame.Maximize();
     } else {
-        mainFrame->SetSize(mainFrame->size);
-        mainFrame->Move(mainFrame->position);
+        mainFrame.SetSize(mainFrame.size);
+        mainFrame.Move(mainFrame.position);
     }
-    if (hooks.applyStatusLog) hooks.applyStatusLog(*this, r);
+    applyParts(r, DataFileStep::WindowsPlaced);
     wxToolTip::Enable(toolTips != 0);
     if (toolTips) wxToolTip::SetDelay(TOOLTIP_DELAY_MS);
     if (showVersionNotes && !notesDialog) {
@@ -187,10 +181,10 @@ void MainPanel::LoadDataFile() {
     }
 }
 
-void MainPanel::SaveDataFile() {
+void Program::SaveDataFile() {
     if (!dataRecord) dataRecord = std::make_shared<MainDataRecord>();
     CollectDataRecord(*dataRecord);
     std::string error;
     if (!WriteMainDataFile(DATA_FILE, *dataRecord, Bytes(version), &error))
-        Report(*this, "The main Data file could not be saved.\n" + wxString::FromUTF8(error));
+        Report(panel, "The main Data file could not be saved.\n" + wxString::FromUTF8(error));
 }
