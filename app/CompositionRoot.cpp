@@ -124,13 +124,9 @@ void MyApp::BuildAppParts() {
 }
 
 void MyApp::FreeAppParts() {
-    // Before the clock that steps it. A main window still up (it goes after
-    // this) refers to them: they only stop playing here, and go with the
-    // application object, after the window.
-    if (mainFrame != nullptr && playback)
-        playback->timer.Clear();
-    else
-        playback.reset();
+    // Before the clock that steps it; the main window that used them has gone
+    // already (OnExit deletes it first).
+    playback.reset();
     // The meters went with the main window; one still left would only stop
     // moving. The GUI clock goes with the application object.
     GTimer::Destroy();

@@ -21,10 +21,8 @@ void PostMonitorLine(const std::vector<unsigned char>& message) {
         Process::outlet->PostLine(EngineLine::Monitor(message));
 }
 
-void NoteOn(int port, const std::vector<unsigned char>& message) {
+void NoteOn(int inputId, const std::vector<unsigned char>& message) {
     const int velocity = message[2];
-    int inputId = 0;
-    if (!MidiInputId(port, message[1], inputId)) return;
     dispatch::ForEachListener(
         inputId, false,
         [&](TrackRecord& record) {
@@ -34,9 +32,7 @@ void NoteOn(int port, const std::vector<unsigned char>& message) {
         [](TrackRecord&) {});
 }
 
-void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase) {
-    int inputId = 0;
-    if (!MidiInputId(port, message[1], inputId)) return;
+void NoteOff(int inputId, int statusBase) {
     dispatch::ForEachListener(
         inputId, false,
         [&](TrackRecord& record) {
@@ -46,10 +42,8 @@ void NoteOff(int port, const std::vector<unsigned char>& message, int statusBase
         [](TrackRecord&) {});
 }
 
-void ControlChange(int port, const std::vector<unsigned char>& message) {
+void ControlChange(int inputId, const std::vector<unsigned char>& message) {
     const int value = message[2];
-    int inputId = 0;
-    if (!MidiInputId(port, message[1], inputId)) return;
     dispatch::ForEachListener(
         inputId, false, [](TrackRecord&) {},
         [&](TrackRecord&) {
@@ -79,6 +73,10 @@ void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& m
     const int kind = status & 0xF0;
     const int channel = (status & 0x0F) + 1;
 
+    // The input this message plays; a port past every input id plays none.
+    int inputId = 0;
+    const bool played = message.size() > 1 && MidiInputId(port, message[1], inputId);
+
     Process::matched = false;
     bool logged = true;
     LineForm inputLine = FORM_MIDI_NOTE_ON;
@@ -89,15 +87,15 @@ void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& m
                     Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
                     return;
                 }
-                NoteOn(port, message);
+                if (played) NoteOn(inputId, message);
                 inputLine = FORM_MIDI_NOTE_ON;
             } else {
-                NoteOff(port, message, 0x90);
+                if (played) NoteOff(inputId, 0x90);
                 inputLine = FORM_MIDI_NOTE_OFF;
             }
             break;
         case 0x80:
-            NoteOff(port, message, 0x80);
+            if (played) NoteOff(inputId, 0x80);
             inputLine = FORM_MIDI_NOTE_OFF;
             break;
         case 0xA0:
@@ -106,7 +104,7 @@ void Midi(const std::string& deviceName, int port, std::vector<unsigned char>& m
         case 0xB0:
             if (Process::learning && Process::learnTrackType == TRACK_MIDICC)
                 Process::LearnCapture(SIGNAL_MIDI, deviceName, port, message);
-            ControlChange(port, message);
+            if (played) ControlChange(inputId, message);
             inputLine = FORM_MIDI_CC;
             break;
         default:
