@@ -49,6 +49,9 @@ export JACK_NO_START_SERVER=1
 export JACK_DEFAULT_SERVER="kv-test-$$"
 RT=-r
 if chrt -f 10 true 2>/dev/null; then RT=-R; fi
+# The end-to-end tests start servers of their own the same way.
+export KV_TEST_JACK_REALTIME=0
+if [ "$RT" = -R ]; then KV_TEST_JACK_REALTIME=1; fi
 # Before -d: -r/-R is realtime off/on; after -d dummy: -r rate, -p period.
 jackd -n "$JACK_DEFAULT_SERVER" $RT -S -d dummy -r 48000 -p 256 -m \
   >"$workdir/jackd.log" 2>&1 &

@@ -10,20 +10,35 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 class PrivateJackServer {
 public:
-    explicit PrivateJackServer(std::string serverName) : name(std::move(serverName)) {
+    // realtime: the server's threads run with real-time priority (where the
+    // machine allows it); monitorPorts: the dummy driver adds monitor outputs.
+    explicit PrivateJackServer(std::string serverName, bool realtime = false,
+                               bool monitorPorts = false)
+        : name(std::move(serverName)) {
+        const pid_t parent = ::getpid();
         pid = ::fork();
         if (pid == 0) {
+            // A test killed at its timeout takes its server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(0);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
-            ::execlp("jackd", "jackd", "-n", name.c_str(), "-r", "-S", "-d", "dummy", "-r", "48000",
-                     "-p", "256", static_cast<char*>(nullptr));
+            const char* priority = realtime ? "-R" : "-r";
+            if (monitorPorts) {
+                ::execlp("jackd", "jackd", "-n", name.c_str(), priority, "-S", "-d", "dummy", "-r",
+                         "48000", "-p", "256", "-m", static_cast<char*>(nullptr));
+            } else {
+                ::execlp("jackd", "jackd", "-n", name.c_str(), priority, "-S", "-d", "dummy", "-r",
+                         "48000", "-p", "256", static_cast<char*>(nullptr));
+            }
             ::_exit(127);
         }
     }
