@@ -15,8 +15,19 @@ stop_services() {
   # Clients go first (the tests are done by now), then JACK, then X.
   if [ -n "$jack_pid" ]; then
     kill -TERM "$jack_pid" 2>/dev/null
-    for _ in $(seq 1 40); do kill -0 "$jack_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$jack_pid" 2>/dev/null
+    for _ in $(seq 1 200); do kill -0 "$jack_pid" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$jack_pid" 2>/dev/null; then
+      kill -KILL "$jack_pid" 2>/dev/null
+      wait "$jack_pid" 2>/dev/null || true
+      # A killed server keeps its place in JACK's registry of servers (a few
+      # places a machine) until a server of the same name starts: start one
+      # and stop it, so that runs to come still find a place.
+      jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy >/dev/null 2>&1 &
+      local again=$!
+      sleep 1
+      kill -TERM "$again" 2>/dev/null
+      wait "$again" 2>/dev/null || true
+    fi
     wait "$jack_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then

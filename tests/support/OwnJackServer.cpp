@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,17 +39,24 @@ public:
                                      : sharedName + "-own";
         const char* realtime = std::getenv("KV_TEST_JACK_REALTIME");
         const bool inRealtime = realtime != nullptr && std::string(realtime) == "1";
+        const std::string log = "/tmp/" + name + "-" + std::to_string(::getpid()) + ".log";
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < end) {
-            server = std::make_unique<PrivateJackServer>(name, inRealtime, true);
+            server = std::make_unique<PrivateJackServer>(name, inRealtime, true, log);
             if (server->WaitReady()) {
                 ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+                std::remove(log.c_str());
                 return;
             }
             server.reset();
             std::this_thread::sleep_for(200ms);
         }
-        FAIL() << "the test's own JACK server \"" << name << "\" did not start";
+        // Not a test failure that GoogleTest would report as tests skipped:
+        // the whole process fails, with what the server said.
+        std::cerr << "the test's own JACK server \"" << name << "\" did not start; it said:\n"
+                  << std::ifstream(log).rdbuf() << std::endl;
+        std::remove(log.c_str());
+        std::_Exit(1);
     }
 
     void TearDown() override {
