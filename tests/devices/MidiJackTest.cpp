@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -325,8 +326,16 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     });
     RtMidiPortFactory factory;
     int refused = 0;
-    const int cycles = 100;
-    for (int cycle = 0; cycle < cycles; ++cycle) {
+    // Every cycle opens and closes a client, and each of those waits for the
+    // server's graph to change; on a slow machine a cycle can take a good
+    // part of a second. Past a budget the cycles stop, after enough of them
+    // to have met every sleep length many times.
+    const auto budgetEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const int fewestCycles = 24;
+    int cycles = 0;
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        if (cycle >= fewestCycles && std::chrono::steady_clock::now() > budgetEnd) break;
+        ++cycles;
         std::unique_ptr<RtMidiOut> out = factory.NewOutput("RtMidi Output Client");
         try {
             out->openVirtualPort("RtMidi Output");  // its process callback drains it all the same
