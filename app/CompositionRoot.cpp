@@ -87,6 +87,7 @@
 #include "widgets/GScrollBar.h"
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
+#include "widgets/ModalMessages.h"
 #include "widgets/ModalService.h"
 
 #include <cstdio>
@@ -139,6 +140,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     : mainFrame(frame),
       panel(mainPanel),
       version(programVersion),
+      mainWindowMessages(&mainPanel),
       builders(composition.builders),
       menuCommands(*this),
       clock(composition.clock),
@@ -149,6 +151,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     // The live tracks, shown by the track panel; the kit commands keep the
     // snapshot that tells whether the kit changed.
     trackStore = new TrackStore(panel.trackPanel);
+    trackStore->SetMessages(&mainWindowMessages);
     panel.trackPanel->SetTrackStore(trackStore);
     kitCommands = std::make_unique<KitCommands>(
         *trackStore, kitFolder, kitFileName, &panel, version.ToStdString(),
@@ -157,7 +160,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     panel.SetCloseCheck([this] { return !kitCommands || kitCommands->ConfirmExit(); });
 
     // The engine's outlet exists before any device can deliver a signal.
-    engineOutlet = new GuiEngineOutlet(trackStore);
+    engineOutlet = new GuiEngineOutlet(trackStore, messages);
     Process::SetOutlet(engineOutlet);
     // Retrigger and wait times the engine learns show in the track's window.
     engineOutlet->SetLearnedValueSink(
@@ -306,21 +309,15 @@ OptionsOwners Program::OwnersForOptions() {
 
 void Program::CreateDeviceLayers() {
     midiDevices = new MidiDevices(trackStore);
-    midiDevices->SetMessageSink([this](const std::string& caption, const std::string& text) {
-        // A device that fails is an error the user must not lose behind
-        // another window; a failed listing is only a message.
-        const long onTop = caption == "Error" ? wxSTAY_ON_TOP : 0;
-        ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                     wxOK | wxCENTRE | onTop, &panel);
-    });
+    midiDevices->SetMessages(&mainWindowMessages);
     // An output that loses messages says so once, as a status line; the
     // notice comes on the sending thread, so it only posts. The outlet
     // outlives the MIDI layer.
     midiDevices->SetDropNotice([outlet = engineOutlet](const std::string& text) {
         outlet->PostNotice(STATUS_KIND_OUTPUT, text);
     });
-    audioLayerDialogs = std::make_unique<AudioLayerDialogs>(&panel);
-    audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);
+    audioLayerDialogs = std::make_unique<AudioLayerDialogs>();
+    audioDevices = new AudioDevices(trackStore, *audioLayerDialogs, mainWindowMessages);
 }
 
 void Program::OfferWaitingUpdate() {
@@ -447,7 +444,7 @@ void Program::FreeDeviceLayers() {
         DeviceLayersClose::LIMIT, errors);
     midiDevices = nullptr;
     audioDevices = nullptr;
-    for (const std::string& text : errors) audioLayerDialogs->ShowError(text);
+    for (const std::string& text : errors) AudioDevices::ShowError(mainWindowMessages, text);
     if (!closed)
         std::fprintf(stderr,
                      "Korvadin: the sound server does not answer; closing without waiting "
@@ -536,7 +533,7 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
                                client, systemReport, NetDialogPictures());
     };
     if (playback) {
-        PlaybackMessages* messages = &playback->messages;
+        MessageService* messages = &playback->messages;
         builders.samplePlayer = [messages](AudioDevices& audio) {
             // Until the outputs start, samples are converted to the usual rate.
             const int rate = audio.GetOutputSampleRate() > 0 ? audio.GetOutputSampleRate() : 44100;
@@ -559,7 +556,8 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
     }
     builders.kvmDocument = [](SamplePlayer* bank) {
         static ModalKvmDocumentUi dialogs;
-        return std::make_shared<KvmDocument>(bank, &dialogs);
+        static ModalMessages messages;
+        return std::make_shared<KvmDocument>(bank, &dialogs, &messages);
     };
     builders.debugDialog = [](wxWindow*, SamplePlayer& bank) -> wxWindow* {
         return new DebugDialog(bank, wxStandardPaths::Get().GetExecutablePath());

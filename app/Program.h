@@ -3,6 +3,7 @@
 #include "app/Builders.h"
 #include "app/DataFilePart.h"
 #include "app/PanelMenuActions.h"
+#include "widgets/ModalMessages.h"
 
 #include <memory>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     MainFrame& mainFrame;
     MainPanel& panel;
     const wxString version;
+    // The message boxes and questions of the headless parts: those of the
+    // tracks and the device layers belong to the main window, the engine's
+    // stand on their own.
+    ModalMessages mainWindowMessages;
+    ModalMessages messages;
     // How the objects that other folders provide are built; a dialog is
     // built from here on first use.
     Builders builders;

@@ -1,6 +1,7 @@
 #include "engine/TrackStore.h"
 
 #include "engine/ExecutableFolder.h"
+#include "engine/MessageService.h"
 #include "engine/Process.h"
 #include "engine/TrackStoreView.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-// Used while no view is installed: headless, and it answers questions "No".
+// Used while no view is installed: headless.
 TrackStoreView headlessView;
 
 // Slot 1 of the threshold tables starts at the middle of the MIDI range.
@@ -54,6 +55,10 @@ void TrackStore::SetView(TrackStoreView* newView) {
     view = newView ? newView : &headlessView;
 }
 
+void TrackStore::ShowMessage(const std::string& text) {
+    if (messages) messages->Show("Message", text, MessageService::CENTRED);
+}
+
 void TrackStore::SetOptionDefaults() {
     meters = true;
     liveMode = false;
@@ -68,7 +73,7 @@ void TrackStore::SetOptionDefaults() {
 
 bool TrackStore::AppendTrack(int kind, const char* name, const char* image) {
     if (trackCount >= MAX_TRACKS) {
-        view->ShowMessage("Message", "You have reached the maximum allowed tracks.  100");
+        ShowMessage("You have reached the maximum allowed tracks.  100");
         return false;
     }
     // The new track is filled in its slot before the lock is taken: the
@@ -148,9 +153,12 @@ void FollowDeletedTrackInTimingLearn(int deleted) {
 }  // namespace
 
 void TrackStore::DeleteTrack(int track, bool ask) {
-    if (ask && !view->AskYesNo("Delete?", "Are you sure you want to delete this track ?")) return;
+    if (ask &&
+        !(messages && messages->Ask("Delete?", "Are you sure you want to delete this track ?",
+                                    MessageService::ON_TOP | MessageService::CENTRED)))
+        return;
     if (track < 1 || track > trackCount) {
-        view->ShowMessage("Message", "Error: attempting to delete a track that does not exist");
+        ShowMessage("Error: attempting to delete a track that does not exist");
         return;
     }
     view->DestroyStrip(*this, track);

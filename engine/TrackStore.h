@@ -7,11 +7,13 @@
 #include "engine/TrackSlots.h"
 
 #include <cstdint>
+#include <string>
 
 class TrackPanel;    // owner window, parent of the strips
 class AudioDevices;  // the audio layer
 class MidiOutput;
 class TrackStoreView;
+class MessageService;
 
 class TrackStore {
 public:
@@ -28,6 +30,9 @@ public:
     void SetAudioDevices(AudioDevices* devices);
     // The windows of the store; nullptr restores the headless default.
     void SetView(TrackStoreView* newView);
+    // Where the store's message box and question go; nullptr: nowhere, and
+    // every question is answered "No", so nothing is deleted without asking.
+    void SetMessages(MessageService* service) { messages = service; }
 
     void AddTriggerTrack();
     void AddMidiCCTrack();
@@ -57,9 +62,11 @@ public:
     int32_t flamAdjustment;
     int32_t rollAdjustment;
     TrackStoreView* view;  // never null
+    MessageService* messages = nullptr;
 
 private:
     // Appends a track of the given kind; false at the limit (message shown).
     // The new record and its rings are made before the engine lock is taken.
     bool AppendTrack(int kind, const char* name, const char* image);
+    void ShowMessage(const std::string& text);
 };

@@ -1,11 +1,9 @@
 #pragma once
 // The windows the track store touches: strips, the main panel's refresh and
-// scroll bar, and its message box and question. The track panel installs the
-// real view with TrackStore::SetView; without one the store works headless
-// and answers every question "No", so nothing is deleted without asking.
-// Calls come on the GUI thread, never with the engine lock held.
-
-#include <string>
+// scroll bar (its message box and question go to its message service). The
+// track panel installs the real view with TrackStore::SetView; without one
+// the store works headless. Calls come on the GUI thread, never with the
+// engine lock held.
 
 class TrackStore;
 
@@ -44,17 +42,4 @@ public:
     // Redraw the main panel / fit its scroll bar to the number of tracks.
     virtual void RefreshPanel() {}
     virtual void UpdateScrollBar(int trackCount) { (void)trackCount; }
-
-    // A message box with an OK button.
-    virtual void ShowMessage(const std::string& caption, const std::string& text) {
-        (void)caption;
-        (void)text;
-    }
-
-    // A modal Yes/No question kept on top; true = Yes.
-    virtual bool AskYesNo(const std::string& caption, const std::string& text) {
-        (void)caption;
-        (void)text;
-        return false;
-    }
 };

@@ -6,7 +6,6 @@
 #include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
 #include "widgets/GMeter.h"
-#include "widgets/ModalService.h"
 
 #include <wx/toplevel.h>
 
@@ -57,15 +56,4 @@ void TrackPanelView::RefreshPanel() {
 
 void TrackPanelView::UpdateScrollBar(int) {
     if (panel.hooks.updateScrollBar) panel.hooks.updateScrollBar();
-}
-
-void TrackPanelView::ShowMessage(const std::string& caption, const std::string& text) {
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                 wxOK | wxCENTRE, panel.mainPanel);
-}
-
-bool TrackPanelView::AskYesNo(const std::string& caption, const std::string& text) {
-    return ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                        wxYES_NO | wxSTAY_ON_TOP | wxCENTRE,
-                                        panel.mainPanel) == wxYES;
 }

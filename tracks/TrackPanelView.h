@@ -1,7 +1,7 @@
 #pragma once
 // The live track store's windows as the track panel shows them: a strip per
 // track, created, renumbered, moved, metered and destroyed as the store
-// asks; the store's messages and questions through the modal service.
+// asks.
 
 #include "engine/TrackStoreView.h"
 
@@ -19,8 +19,6 @@ public:
     void SetStripMeter(TrackStore& store, int track, int level) override;
     void RefreshPanel() override;
     void UpdateScrollBar(int trackCount) override;
-    void ShowMessage(const std::string& caption, const std::string& text) override;
-    bool AskYesNo(const std::string& caption, const std::string& text) override;
 
     // The strip a record holds, of either kind; nullptr when none.
     static TrackStrip* StripOf(const TrackRecord& record);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "playback/SamplePlayer.h"
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "KvmTestSupport.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -70,8 +71,9 @@ int main(int argc, char** argv) {
         MessageRecorder bankMessages;
         SamplePlayer bank(&bankMessages, 44100);
         ScriptedKvmUi ui;
+        MessageRecorder boxes;
         ui.WillChoose(folder.Folder(), "dense.kvm");
-        auto shared = std::make_shared<KvmDocument>(&bank, &ui, folder.Folder() + "/");
+        auto shared = std::make_shared<KvmDocument>(&bank, &ui, &boxes, folder.Folder() + "/");
         KvmDocument& document = *shared;
         document.New();
         // Eight drum types, an event every 15 ms: 2000 events over 30 s.

@@ -3,6 +3,7 @@
 
 #include "JackMidiProbe.h"
 #include "MidiTestRig.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,7 @@ protected:
         probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-midi-test"),
                                                 Names{"pad", "pad2"}, Names{"drum", "drum2"});
         devices = std::make_unique<MidiDevices>(nullptr);
-        devices->SetMessageSink([this](const std::string& caption, const std::string& text) {
-            shown.push_back(caption + ": " + text);
-        });
+        devices->SetMessages(&boxes);
         rig.Connect(*devices);
     }
     void TearDown() override {
@@ -87,7 +86,7 @@ protected:
     EngineRig rig;
     std::unique_ptr<JackMidiProbe> probe;
     std::unique_ptr<MidiDevices> devices;
-    std::vector<std::string> shown;
+    MessageRecorder boxes;
 };
 
 TEST_F(MidiOverJack, PadNotePlaysTheMappedNoteOnTheOutput) {
@@ -100,7 +99,7 @@ TEST_F(MidiOverJack, PadNotePlaysTheMappedNoteOnTheOutput) {
     EXPECT_EQ(got[0][0], 0x99);
     EXPECT_EQ(got[0][1], 40);
     EXPECT_GE(got[0][2], 1);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // Slot s maps note 38 to note 40 + s, so the notes that come out tell which
@@ -166,7 +165,7 @@ TEST_F(MidiOverJack, ListsOfferOtherPortsButNeverTheProgramsOwn) {
         }
     }
     EXPECT_EQ(own, 3);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(MidiOverJack, VirtualProgramOutputCarriesTheNotes) {
@@ -272,7 +271,7 @@ TEST_F(MidiOverJack, PortsCanBeReplacedWhileNotesFlow) {
     running = false;
     pad.join();
     EXPECT_EQ(Hit(PAD, Note(38), 1, DRUM).size(), 1u);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // A SysEx that never ends (F0 7E 01, no F7) must not swallow what follows.

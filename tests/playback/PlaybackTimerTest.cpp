@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
 #include "playback/PlaybackTimer.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "playback/SampleLibrary.h"
 #include "playback/SamplePlayer.h"
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "playback/SamplePlayer.h"
 #include "playback/SampleSource.h"
 

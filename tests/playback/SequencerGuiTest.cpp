@@ -22,8 +22,8 @@
 #include "playback/SequenceTaps.h"
 #include "playback/gui/DebugDialog.h"
 #include "playback/gui/Grid.h"
-#include "playback/gui/ModalPlaybackMessages.h"
 #include "playback/gui/SequencerDialog.h"
+#include "widgets/ModalMessages.h"
 #include "widgets/ModalService.h"
 
 namespace {
@@ -255,7 +255,7 @@ protected:
 
     char previous[4096] = {};
     TempFolder folder;
-    ModalPlaybackMessages messages;
+    ModalMessages messages;
     SamplePlayer bank{&messages, 48000};
     DebugDialog* dialog = nullptr;
 };

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "playback/PlaybackMessages.h"
-
 // Interleaved frames of a sine with `period` frames (amplitude 0.5); each
 // channel c is shifted by c quarter periods, so channels can be told apart.
 std::vector<float> SineFrames(int frames, int channels, double period);
@@ -28,15 +26,4 @@ public:
 
 private:
     std::string folder;
-};
-
-// Keeps every message box the playback objects ask for.
-class MessageRecorder : public PlaybackMessages {
-public:
-    void ShowMessage(const std::string& caption, const std::string& text) override {
-        captions.push_back(caption);
-        texts.push_back(text);
-    }
-    std::vector<std::string> captions;
-    std::vector<std::string> texts;
 };

@@ -7,6 +7,7 @@
 #include "TriggerDialogFixture.h"
 
 #include "devices/MidiDevices.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include <cstdlib>
 #include <wx/stattext.h>
@@ -25,9 +26,7 @@ protected:
                                                 std::vector<std::string>{"pad"},
                                                 std::vector<std::string>{"drum"});
         devices = std::make_unique<MidiDevices>(nullptr);
-        devices->SetMessageSink([](const std::string& caption, const std::string& text) {
-            ADD_FAILURE() << caption << ": " << text;
-        });
+        devices->SetMessages(&boxes);
         store->SetMidiDevices(devices.get());
         devices->StopInputs();
         devices->SetInputs({probe->SenderName(0)});
@@ -37,6 +36,7 @@ protected:
         ASSERT_TRUE(probe->WaitConnected(false, 0, 2s));
     }
     void TearDown() override {
+        EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
         Process::ready = false;
         store->SetMidiDevices(nullptr);
         devices.reset();
@@ -46,6 +46,8 @@ protected:
     }
 
     std::unique_ptr<JackMidiProbe> probe;
+    // No box is expected from the MIDI layer.
+    MessageRecorder boxes;
     std::unique_ptr<MidiDevices> devices;
 };
 

@@ -18,6 +18,7 @@
 #include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
 #include "widgets/GuiClock.h"
+#include "widgets/ModalMessages.h"
 #include "widgets/ModalService.h"
 
 #include <chrono>
@@ -78,8 +79,11 @@ protected:
 
         store = std::make_unique<TrackStore>(trackPanel);
         store->SetOptionDefaults();
+        // The store's boxes belong to the main panel, as in the program.
+        mainPanelMessages = ModalMessages(mainPanel);
+        store->SetMessages(&mainPanelMessages);
         trackPanel->SetTrackStore(store.get());
-        outlet = std::make_unique<GuiEngineOutlet>(store.get());
+        outlet = std::make_unique<GuiEngineOutlet>(store.get(), engineMessages);
         engineWindow = new EngineWindow(frame, outlet.get(), engineClock);
         Process::SetTrackStore(store.get());
         Process::SetOutlet(outlet.get());
@@ -179,6 +183,8 @@ protected:
     wxFrame* frame = nullptr;
     wxPanel* mainPanel = nullptr;
     TrackPanel* trackPanel = nullptr;
+    ModalMessages mainPanelMessages;
+    ModalMessages engineMessages;
     std::unique_ptr<TrackStore> store;
     std::unique_ptr<GuiEngineOutlet> outlet;
     GuiClock engineClock;  // the engine window's tick

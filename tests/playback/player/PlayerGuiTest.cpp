@@ -14,6 +14,7 @@
 #include "PlaybackWindowSupport.h"
 #include "KvmTestSupport.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/HiResTimer.h"
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
@@ -78,7 +79,7 @@ protected:
     void SetUp() override {
         // Ten seconds of backing audio beside the media file.
         ASSERT_TRUE(WriteWave(folder.Path("song.wav"), 44100, 1, std::vector<float>(441000, 0.0f)));
-        document = std::make_shared<KvmDocument>(&bank, &answers, folder.Folder() + "/",
+        document = std::make_shared<KvmDocument>(&bank, &answers, &boxes, folder.Folder() + "/",
                                                  [this] { return documentNow; });
         answers.WillChoose(folder.Folder(), "song.kvm");
         document->New();
@@ -194,6 +195,7 @@ protected:
     MessageRecorder bankMessages;
     SamplePlayer bank{&bankMessages, 44100};
     ScriptedKvmUi answers;
+    MessageRecorder boxes;
     int64_t documentNow = 0;
     std::shared_ptr<KvmDocument> document;
     NoOutput output;
