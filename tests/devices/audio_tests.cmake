@@ -9,7 +9,6 @@ kv_add_test(NAME audio_unit_tests LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/AudioDevicesNoDeviceTest.cpp
   LIBS korvadin_devices_audio)
 
-if(TARGET kv_jack_midi_probe)
 pkg_check_modules(KV_AUDIO_JACK REQUIRED IMPORTED_TARGET jack)
 
 # A JACK client that plays drum bursts into the program's audio input.
@@ -20,13 +19,10 @@ target_link_libraries(kv_audio_burst_generator PUBLIC PkgConfig::KV_AUDIO_JACK)
 kv_add_test(NAME audio_jack_tests LABEL e2e TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioJackTest.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator kv_jack_midi_probe korvadin_devices_midi)
-endif()
 
 # The order of the layer's stream calls and their failure messages: PortAudio's
 # stream functions are replaced in this one program by recording stand-ins.
-if(TARGET kv_audio_burst_generator)
 kv_add_test(NAME audio_stream_order_tests LABEL e2e TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PortAudioCallLog.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator ${CMAKE_DL_LIBS})
-endif()
