@@ -16,13 +16,13 @@ add_library(kv_audio_burst_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/AudioBurst
 target_include_directories(kv_audio_burst_generator PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kv_audio_burst_generator PUBLIC PkgConfig::KV_AUDIO_JACK)
 
-kv_add_test(NAME audio_jack_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioJackTest.cpp
+kv_add_test(NAME audio_e2e_tests LABEL e2e TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioE2eTest.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator kv_jack_midi_probe korvadin_devices_midi)
 
 # The order of the layer's stream calls and their failure messages: PortAudio's
 # stream functions are replaced in this one program by recording stand-ins.
 kv_add_test(NAME audio_stream_order_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderE2eTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PortAudioCallLog.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator ${CMAKE_DL_LIBS})

@@ -9,10 +9,10 @@ kv_add_test(NAME midi_layer_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiLayerTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FakeMidiSystem.cpp
   LIBS korvadin_devices_midi PkgConfig::KV_JACK)
-kv_add_test(NAME midi_jack_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiJackTest.cpp
+kv_add_test(NAME midi_e2e_tests LABEL e2e TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiE2eTest.cpp
   LIBS korvadin_devices_midi kv_jack_midi_probe)
 # Starts and stops a JACK server of its own.
 kv_add_test(NAME midi_server_loss_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiServerLossTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiServerLossE2eTest.cpp
   LIBS korvadin_devices_midi kv_jack_midi_probe)
