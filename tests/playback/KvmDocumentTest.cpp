@@ -39,7 +39,7 @@ class MediaDocument : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(media);
-        other = temp.Path("elsewhere");
+        other = temp / "elsewhere";
         fs::create_directories(other);
     }
     // A wave file of `frames` stereo frames at the bank's rate.
@@ -56,7 +56,7 @@ protected:
     }
 
     TempFolder temp;
-    const std::string media = temp.Path("Player") + "/";
+    const std::string media = temp / "Player" + "/";
     std::string other;
     MessageRecorder bankMessages;
     SamplePlayer bank{&bankMessages, RATE};

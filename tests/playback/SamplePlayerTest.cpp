@@ -40,7 +40,7 @@ protected:
     }
     std::string Wave(const std::string& name, int rate, int channels,
                      const std::vector<float>& values) {
-        const std::string path = folder.Path(name);
+        const std::string path = folder / name;
         EXPECT_TRUE(WriteWave(path, rate, channels, values));
         return path;
     }
@@ -275,7 +275,7 @@ TEST_F(SampleBank, ReusedVoiceStreamsItsNewSample) {
 }
 
 TEST_F(SampleBank, FilesThatCannotBeLoadedGiveTheirMessages) {
-    const std::string broken = folder.Path("broken.wav");
+    const std::string broken = folder / "broken.wav";
     FILE* f = std::fopen(broken.c_str(), "wb");
     std::fputs("RIFF\x10\0\0\0WAVEjunk", f);
     std::fclose(f);
@@ -284,7 +284,7 @@ TEST_F(SampleBank, FilesThatCannotBeLoadedGiveTheirMessages) {
         std::string path;
         std::string message;  // empty: silently refused
     } cases[] = {
-        {folder.Path("missing.wav"), "Cannot locate file: " + folder.Path("missing.wav")},
+        {folder / "missing.wav", "Cannot locate file: " + folder / "missing.wav"},
         {capitals, ""},
         {broken, "Cannot read sound file: " + broken},
     };
@@ -362,7 +362,7 @@ TEST_F(SampleBank, HostileHeadersAreRefusedBeforeAnythingIsConverted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = folder.Path("hostile.wav");
+        const std::string path = folder / "hostile.wav";
         WriteRawWave(path, c.rate, c.channels, c.dataBytes, c.fileBytes);
         messages.texts.clear();
         const int index = player.Load(path, -1);
@@ -386,7 +386,7 @@ TEST_F(SampleBank, HostileHeadersAreRefusedBeforeAnythingIsConverted) {
 // The MP3 decoder is told the length by the LAME tag of the first frame; a
 // tag that claims two billion frames must not become the sample's length.
 TEST_F(SampleBank, Mp3WithALyingLengthTagLoadsWhatItHolds) {
-    const std::string path = folder.Path("liar.mp3");
+    const std::string path = folder / "liar.mp3";
     ASSERT_TRUE(WriteMp3(path, RATE, 2, SineFrames(9600, 2, 96.0)));
     std::string bytes;
     {
@@ -445,9 +445,9 @@ TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
     GTEST_SKIP() << "a sanitizer reserves far more address space than any cap leaves";
 #endif
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    const std::string wave = folder.Path("long.wav");
+    const std::string wave = folder / "long.wav";
     WriteRawWave(wave, RATE, 2, 64000000, 44 + 64000000);  // 16 M frames: 128 MB as floats
-    const std::string mp3 = folder.Path("long.mp3");
+    const std::string mp3 = folder / "long.mp3";
     ASSERT_TRUE(WriteMp3(mp3, RATE, 2, SineFrames(RATE * 40, 2, 96.0)));  // 15 MB as floats
     struct Case {
         std::string path;
@@ -470,7 +470,7 @@ TEST_F(SampleBank, Mp3FilesLoadWithTheirTrueFrameCount) {
     for (int channels : {1, 2}) {
         SCOPED_TRACE(channels);
         const int frames = 48000;
-        const std::string path = folder.Path("sine" + std::to_string(channels) + ".mp3");
+        const std::string path = folder / ("sine" + std::to_string(channels) + ".mp3");
         ASSERT_TRUE(WriteMp3(path, RATE, channels, SineFrames(frames, channels, 96.0)));
         const int index = player.Load(path, -1);
         ASSERT_GE(index, 0) << (messages.texts.empty() ? "" : messages.texts.back());
@@ -486,7 +486,7 @@ TEST_F(SampleBank, Mp3FilesLoadWithTheirTrueFrameCount) {
 }
 
 TEST_F(SampleBank, Mp3PlaysOnlyItsPartInMemory) {
-    const std::string path = folder.Path("head.mp3");
+    const std::string path = folder / "head.mp3";
     ASSERT_TRUE(WriteMp3(path, RATE, 2, SineFrames(20000, 2, 96.0)));
     ASSERT_GE(player.Load(path, 4800), 0);
     player.Play(path, 0, false);
@@ -496,7 +496,7 @@ TEST_F(SampleBank, Mp3PlaysOnlyItsPartInMemory) {
 }
 
 TEST_F(SampleBank, Mp3AtAnotherRateIsConverted) {
-    const std::string path = folder.Path("sine44.mp3");
+    const std::string path = folder / "sine44.mp3";
     ASSERT_TRUE(WriteMp3(path, 44100, 1, SineFrames(44100, 1, 100.0)));
     ASSERT_GE(player.Load(path, -1), 0);
     EXPECT_EQ(player.Record(0)->totalFrames, 48000);
@@ -505,7 +505,7 @@ TEST_F(SampleBank, Mp3AtAnotherRateIsConverted) {
 }
 
 TEST_F(SampleBank, Mp3DecoderTroubleAndForeignEncodingsGiveTheirMessages) {
-    const std::string path = folder.Path("enc.mp3");
+    const std::string path = folder / "enc.mp3";
     ASSERT_TRUE(WriteMp3(path, RATE, 2, SineFrames(4800, 2, 96.0)));
     std::string error;
     for (int encoding : {MPG123_ENC_FLOAT_32, MPG123_ENC_UNSIGNED_8, MPG123_ENC_SIGNED_32}) {
@@ -517,7 +517,7 @@ TEST_F(SampleBank, Mp3DecoderTroubleAndForeignEncodingsGiveTheirMessages) {
     }
     EXPECT_NE(OpenMp3Source(path, error, MP3_ENCODING_SIGNED_16), nullptr);
 
-    const std::string garbage = folder.Path("garbage.mp3");
+    const std::string garbage = folder / "garbage.mp3";
     FILE* f = std::fopen(garbage.c_str(), "wb");
     for (int i = 0; i < 5000; ++i) std::fputc((i * 7919) & 0x7F, f);
     std::fclose(f);
