@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -421,18 +422,24 @@ uint64_t AddressSpaceInUse() {
 // Loads `path` with this process's address space capped a few megabytes
 // above what it uses, and ends the process: 0 when the load was refused with
 // a message that starts with `message`, 1 when it loaded anyway, 2 when the
-// message was another.
+// message was another. The process is a fresh copy of the test, which wrote
+// its own files into `copyFolder`: they go with it, as it ends without
+// running any destructor.
 [[noreturn]] void LoadWithoutMemoryAndExit(SamplePlayer& player, MessageRecorder& messages,
-                                           const std::string& path, const std::string& message) {
+                                           const std::string& path, const std::string& message,
+                                           const std::string& copyFolder) {
     ::malloc_trim(0);
-    rlimit cap{};
-    ::getrlimit(RLIMIT_AS, &cap);
+    rlimit old{};
+    ::getrlimit(RLIMIT_AS, &old);
+    rlimit cap = old;
     cap.rlim_cur = AddressSpaceInUse() + (4u << 20);
     ::setrlimit(RLIMIT_AS, &cap);
     const int index = player.Load(path, -1);
-    if (index >= 0) std::_Exit(1);
     const bool told = messages.texts.size() == 1 && messages.texts[0].rfind(message, 0) == 0;
-    std::_Exit(told ? 0 : 2);
+    ::setrlimit(RLIMIT_AS, &old);
+    std::error_code ignored;
+    std::filesystem::remove_all(copyFolder, ignored);
+    std::_Exit(index >= 0 ? 1 : told ? 0 : 2);
 }
 
 // A machine without the memory a load needs: the allocation fails inside the
@@ -455,7 +462,7 @@ TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
     } cases[] = {{wave, "Cannot read sound file: " + wave + "\n"}, {mp3, "Trouble with mpg123: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EXIT(LoadWithoutMemoryAndExit(player, messages, c.path, c.message),
+        EXPECT_EXIT(LoadWithoutMemoryAndExit(player, messages, c.path, c.message, folder.Path()),
                     ::testing::ExitedWithCode(0), "");
         // With the memory there, the same file loads.
         messages.texts.clear();
