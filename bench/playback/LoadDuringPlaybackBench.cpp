@@ -58,8 +58,8 @@ int main() {
     const std::string pid = std::to_string(getpid());
     TempFolder folder;
     MessageRecorder messages;
-    const std::string voice = folder.Path("voice.wav");
-    const std::string large = folder.Path("large.wav");
+    const std::string voice = folder / "voice.wav";
+    const std::string large = folder / "large.wav";
     WriteWave(voice, 48000, 2, SineFrames(48000 * 30, 2, 109.0));
     WriteWave(large, 44100, 2, SineFrames(44100 * 120, 2, 100.0));
 
@@ -76,7 +76,7 @@ int main() {
     audio.SetOutputs({"system"});
     audio.StartStreams();
 
-    const std::string inMemory = folder.Path("memory.wav");
+    const std::string inMemory = folder / "memory.wav";
     WriteWave(inMemory, 48000, 2, SineFrames(48000 * 30, 2, 97.0));
     bank.Load(inMemory, -1);
     bank.Load(voice, 4800);

@@ -66,14 +66,14 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     {
         TempFolder folder;
-        WriteWave(folder.Path("dense.wav"), 44100, 1,
+        WriteWave(folder / "dense.wav", 44100, 1,
                   std::vector<float>(static_cast<size_t>(SONG_MS) * 441 / 10, 0.0f));
         MessageRecorder bankMessages;
         SamplePlayer bank(&bankMessages, 44100);
         ScriptedKvmUi ui;
         MessageRecorder boxes;
-        ui.WillChoose(folder.Folder(), "dense.kvm");
-        auto shared = std::make_shared<KvmDocument>(&bank, &ui, &boxes, folder.Folder() + "/");
+        ui.WillChoose(folder.Path(), "dense.kvm");
+        auto shared = std::make_shared<KvmDocument>(&bank, &ui, &boxes, folder.Path() + "/");
         KvmDocument& document = *shared;
         document.New();
         // Eight drum types, an event every 15 ms: 2000 events over 30 s.

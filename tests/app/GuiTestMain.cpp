@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "app/Builders.h"
 #include "engine/Process.h"
+#include "tests/support/TempFolder.h"
 #include "widgets/GTimer.h"
 #include "widgets/ModalService.h"
 
@@ -167,12 +168,11 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
     // A working folder of its own: no data file, nothing left behind elsewhere.
-    char folder[] = "/tmp/korvadin-gui-XXXXXX";
-    if (!::mkdtemp(folder) || ::chdir(folder) != 0) return 2;
-    workingFolder = folder;
+    const TempFolder folder("gui");
+    if (::chdir(folder.Path().c_str()) != 0) return 2;
+    workingFolder = folder.Path();
 
     wxApp::SetInstance(new TestApp);
     wxEntry(argc, argv);
-    std::system(("rm -rf '" + workingFolder + "'").c_str());
     return testResult;
 }

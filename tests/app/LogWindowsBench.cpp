@@ -18,6 +18,7 @@
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "tests/support/TempFolder.h"
 #include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
@@ -181,11 +182,10 @@ private:
 int main(int argc, char** argv) {
     if (argc > 1) seconds = std::max(1, std::atoi(argv[1]));
     if (argc > 2) hitsPerSecond = std::max(1, std::atoi(argv[2]));
-    char folder[] = "/tmp/korvadin-logbench-XXXXXX";
-    if (!::mkdtemp(folder) || ::chdir(folder) != 0) return 2;
+    const TempFolder folder("logbench");
+    if (::chdir(folder.Path().c_str()) != 0) return 2;
     wxApp::SetInstance(new BenchApp);
     int wxArgc = 1;
     wxEntry(wxArgc, argv);
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
     return result;
 }

@@ -40,7 +40,7 @@ class MediaDocument : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(media);
-        other = temp.Path("elsewhere");
+        other = temp / "elsewhere";
         fs::create_directories(other);
     }
     // A wave file of `frames` stereo frames at the bank's rate.
@@ -57,7 +57,7 @@ protected:
     }
 
     TempFolder temp;
-    const std::string media = temp.Path("Player") + "/";
+    const std::string media = temp / "Player" + "/";
     std::string other;
     MessageRecorder bankMessages;
     SamplePlayer bank{&bankMessages, RATE};

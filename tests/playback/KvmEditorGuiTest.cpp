@@ -131,7 +131,7 @@ protected:
     }
 
     TempFolder temp;
-    const std::string media = temp.Path("Player") + "/";
+    const std::string media = temp / "Player" + "/";
     GuiClock clock;
     TrackStore store;
     PlaybackTimer timer{nullptr, nullptr};

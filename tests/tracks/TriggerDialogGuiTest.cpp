@@ -7,6 +7,7 @@
 #include "engine/InputLearning.h"
 #include "storage/KitFile.h"
 #include "storage/TrackFields.h"
+#include "tests/support/TempFolder.h"
 #include "tracks/TriggerPictures.h"
 #include "widgets/GCurve.h"
 #include "widgets/GKnob.h"
@@ -413,9 +414,8 @@ TEST_F(TriggerDialogTest, SequenceFileComesOnlyFromTheChooser) {
 // A kit read in live mode: the window built with the strip shows the loaded
 // values, and its Cancel keeps them.
 TEST_F(TriggerDialogTest, LoadedKitInLiveModeIsShownAndBackedUp) {
-    char folder[] = "/tmp/korvadin-trigger-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/kit.kvd";
+    const TempFolder folder("trigger");
+    const std::string path = folder / "kit.kvd";
     store->AddTriggerTrack();
     Record().midiNote[0] = 77;
     Record().zoneCount = 2;
@@ -439,8 +439,6 @@ TEST_F(TriggerDialogTest, LoadedKitInLiveModeIsShownAndBackedUp) {
     EXPECT_EQ(Record().midiNote[0], 77);
     EXPECT_EQ(Record().zoneCount, 2);
     EXPECT_EQ(Record().retriggerTime[1], 33);
-    std::remove(path.c_str());
-    ::rmdir(folder);
 }
 
 // The values reach a track whose window was built before them.

@@ -78,10 +78,10 @@ class PlayerWindow : public testing::Test {
 protected:
     void SetUp() override {
         // Ten seconds of backing audio beside the media file.
-        ASSERT_TRUE(WriteWave(folder.Path("song.wav"), 44100, 1, std::vector<float>(441000, 0.0f)));
-        document = std::make_shared<KvmDocument>(&bank, &answers, &boxes, folder.Folder() + "/",
+        ASSERT_TRUE(WriteWave(folder / "song.wav", 44100, 1, std::vector<float>(441000, 0.0f)));
+        document = std::make_shared<KvmDocument>(&bank, &answers, &boxes, folder.Path() + "/",
                                                  [this] { return documentNow; });
-        answers.WillChoose(folder.Folder(), "song.kvm");
+        answers.WillChoose(folder.Path(), "song.kvm");
         document->New();
         ASSERT_EQ(document->AudioFileName(), "song.wav");
 
@@ -443,7 +443,7 @@ TEST_F(PlayerWindow, CanvasWithoutHeightDrawsNothingAndDoesNotFail) {
 
 TEST_F(PlayerWindow, FontThatCannotBeUsedIsReportedOnceAndTheCountersGoWithoutText) {
     ScopedModalAnswerer modal(ModalAnswer{});
-    OpenPlayer(folder.Path("missing.glf"));
+    OpenPlayer(folder / "missing.glf");
     Frame frame = Draw();
     RunEvents(100);
     frame = Draw();

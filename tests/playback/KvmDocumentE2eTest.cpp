@@ -52,7 +52,7 @@ std::vector<float> Played(KvmDocument& doc, SamplePlayer& bank, const std::strin
 TEST(KvmDocumentOnJack, PlayingTheDocumentPlaysItsBackingAudioValueForValue) {
     const std::string pid = std::to_string(getpid());
     TempFolder temp;
-    const std::string media = temp.Path("Player") + "/";
+    const std::string media = temp / "Player" + "/";
     std::filesystem::create_directories(media);
     // Half a second of stereo at the server's rate, every value distinct.
     const std::vector<float> values = RampFrames(24000, 2);

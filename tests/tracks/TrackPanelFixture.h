@@ -11,6 +11,7 @@
 #include "engine/HiResTimer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "tests/support/TempFolder.h"
 #include "TrackPictures.h"
 #include "TracksTestLoop.h"
 #include "tracks/ContextMenu.h"
@@ -52,9 +53,7 @@ protected:
     void SetUp() override {
         // Override pictures and kit files land in a folder of the test's own.
         startFolder = wxGetCwd();
-        char folder[] = "/tmp/korvadin-tracks-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        workFolder = folder;
+        workFolder = ownFolder.Path();
         wxSetWorkingDirectory(workFolder);
 
         WriteTrackPictures();
@@ -121,7 +120,6 @@ protected:
         store.reset();
         HiResTimer::SetTimeSource(nullptr);
         wxSetWorkingDirectory(startFolder);
-        wxFileName::Rmdir(workFolder, wxPATH_RMDIR_RECURSIVE);
     }
 
     // A command of a context menu as a person picks it with the mouse: the
@@ -179,6 +177,7 @@ protected:
     }
 
     wxString startFolder;
+    const TempFolder ownFolder{"tracks"};
     wxString workFolder;
     wxFrame* frame = nullptr;
     wxPanel* mainPanel = nullptr;

@@ -35,7 +35,7 @@ TEST(SampleOutputOnJack, PlayedSampleArrivesOnTheMonitorPortsValueForValue) {
     MessageRecorder messages;
     // A 2 s stereo sample at 44.1 kHz: converted to the server's 48 kHz when
     // loaded, 0.1 s of it in memory, the rest streamed.
-    const std::string path = folder.Path("noise.wav");
+    const std::string path = folder / "noise.wav";
     ASSERT_TRUE(WriteWave(path, 44100, 2, Noise(88200, 2)));
 
     JackAudioRecorder recorder("kv-monitor-" + pid);

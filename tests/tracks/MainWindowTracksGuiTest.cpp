@@ -18,6 +18,7 @@
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 #include "widgets/TextEdit.h"
+#include "tests/support/TempFolder.h"
 #include "tests/widgets/FileDialogTypist.h"
 
 #include <cstdlib>
@@ -163,9 +164,8 @@ TEST_F(MainWindowTracks, SetupOfATriggerStripOpensItsSettingsWindow) {
 TEST_F(MainWindowTracks, SaveAsAndOpenFollowAPathTypedIntoTheFileDialog) {
     auto* menus = dynamic_cast<MenuPanel*>(Panel().menuPanel);
     ASSERT_NE(menus, nullptr);
-    char pattern[] = "/tmp/kv-kits-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const wxString elsewhere = pattern;
+    const TempFolder kits("kits");
+    const wxString elsewhere = kits.Path();
     const wxString saved = elsewhere + "/groove.kvd";
     {
         FileDialogTypist typist(elsewhere + "/groove");
@@ -188,8 +188,6 @@ TEST_F(MainWindowTracks, SaveAsAndOpenFollowAPathTypedIntoTheFileDialog) {
     ASSERT_EQ(store.trackCount, 5);
     EXPECT_EQ(store.tracks[4].name, "Floor Tom");
     EXPECT_EQ(TheProgram().kitFolder, elsewhere);
-    wxRemoveFile(saved);
-    wxFileName::Rmdir(elsewhere);
 }
 
 // A strip chosen with the mouse stays selected while the Tracks menu is
