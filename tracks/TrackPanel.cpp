@@ -43,6 +43,9 @@ TrackPanel::TrackPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
 
 TrackPanel::~TrackPanel() {
     SetTrackStore(nullptr);
+    // The strips go while the panel that hosts them is still whole: a strip
+    // that holds the focus switches the delete items off as it goes.
+    DestroyChildren();
 }
 
 void TrackPanel::SetTrackStore(TrackStore* store) {

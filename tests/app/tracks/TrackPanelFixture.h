@@ -110,7 +110,7 @@ protected:
         Process::SetOutlet(nullptr);
         Process::SetTrackStore(nullptr);
         engineWindow->Stop();
-        trackPanel->SetTrackStore(nullptr);
+        if (trackPanel) trackPanel->SetTrackStore(nullptr);
         frame->Destroy();
         Pump(50);
         outlet.reset();

@@ -395,6 +395,23 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
     EXPECT_EQ(StripsShown().size(), 3u);
 }
 
+// At exit the program lets go of the store and then frees the track panel
+// with its strips: a strip that still holds the focus switches the delete
+// items off as it goes, while the panel it tells is still whole.
+TEST_F(TrackPanelTest, AStripHoldingTheFocusWhenThePanelGoesSwitchesTheDeleteItemsOff) {
+    trackPanel->AddTriggerTrack();
+    trackPanel->AddMidiCCTrack();
+    LeftClick(Strip(2));
+    Pump(300, [&] { return Strip(2)->focused; });
+    ASSERT_TRUE(Strip(2)->focused);
+    ASSERT_TRUE(mainMenuDelete);
+
+    trackPanel->SetTrackStore(nullptr);
+    trackPanel->Destroy();
+    trackPanel = nullptr;
+    EXPECT_FALSE(mainMenuDelete);
+}
+
 TEST_F(TrackPanelTest, StripPictureFileInTheDataFolderReplacesTheBuiltInPictureOfLaterStrips) {
     trackPanel->AddTriggerTrack();
     wxFileName::Mkdir("Data", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
