@@ -27,6 +27,7 @@ class PlaybackSet;
 class Program;
 class SamplePlayer;
 class StatusDialog;
+class TrackSettingsDialog;
 class TrackStore;
 class TrackStrip;
 class TriggerDialog;
@@ -95,10 +96,11 @@ struct Builders {
 
     // The settings window of a MidiCC (controller) track, hidden, with its
     // strip as parent; the strip's settings button shows it.
-    std::function<wxWindow*(MidiCC& strip)> midiCCDialog;
+    std::function<TrackSettingsDialog*(MidiCC& strip)> midiCCDialog;
     // The settings window of a Trigger track, built hidden with its strip as
     // parent; it opens the two velocity views below through its hooks.
-    std::function<wxWindow*(TrackStrip& strip, const TriggerDialogHooks& hooks)> triggerDialog;
+    std::function<TrackSettingsDialog*(TrackStrip& strip, const TriggerDialogHooks& hooks)>
+        triggerDialog;
     // The windows a Trigger track's settings window opens; `track` finds the
     // track's live record on every access (null once it is gone).
     // The full velocity control of zone (0..2), shown modally over `parent`;

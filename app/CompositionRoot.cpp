@@ -163,10 +163,9 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     engineOutlet = new GuiEngineOutlet(trackStore, messages);
     Process::SetOutlet(engineOutlet);
     // Retrigger and wait times the engine learns show in the track's window.
-    engineOutlet->SetLearnedValueSink(
-        [store = trackStore](int kind, int track, int zone, int value) {
-            TriggerDialog::ShowLearnedValueOf(*store, kind, track, zone, value);
-        });
+    engineOutlet->SetLearnedValueSink([this](int kind, int track, int zone, int value) {
+        if (panel.trackPanel) panel.trackPanel->ShowLearnedValue(kind, track, zone, value);
+    });
     // Sequences started by pads show on the meters and in the status log.
     if (playback) playback->timer.SetDisplay(engineOutlet);
 
@@ -250,7 +249,7 @@ void Program::BuildPanelRows() {
         if (menu) menu->EnableDeleteTrack(enabled);
     };
     // Each kind of track has its own settings window.
-    hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
+    hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
         if (auto* controller = dynamic_cast<MidiCC*>(&strip))
             return builders.midiCCDialog ? builders.midiCCDialog(*controller) : nullptr;
         const TrackRecord& record = strip.Record();
@@ -572,8 +571,11 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
         return new PianoDialog(parent, midi, false);
     };
-    builders.midiCCDialog = [](MidiCC& strip) -> wxWindow* { return new MidiCCDialog(&strip); };
-    builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {
+    builders.midiCCDialog = [](MidiCC& strip) -> TrackSettingsDialog* {
+        return new MidiCCDialog(&strip);
+    };
+    builders.triggerDialog = [](TrackStrip& strip,
+                                const TriggerDialogHooks& hooks) -> TrackSettingsDialog* {
         return new TriggerDialog(strip, hooks);
     };
     builders.velocityDialog = RunVelocityDialog;

@@ -81,8 +81,8 @@ public:
 
     // ---- edits from the other threads ----------------------------------
     // The one way to change what the engine reads while it works on a hit (a
-    // live record, a recording or scoring hook, a strip's link): runs change()
-    // under the engine lock, so a hit sees all of the change or none of it.
+    // live record, a recording or scoring hook): runs change() under the
+    // engine lock, so a hit sees all of the change or none of it.
     // change() must not wait for the GUI thread or show a window.
     template <class Change>
     static decltype(auto) Edit(Change&& change) {

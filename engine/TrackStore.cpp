@@ -165,8 +165,6 @@ void TrackStore::DeleteTrack(int track, bool ask) {
     int lastTrack;
     {
         std::lock_guard<std::mutex> hold(Process::engineLock);
-        tracks[track].triggerStrip = nullptr;
-        tracks[track].midiCCStrip = nullptr;
         lastTrack = trackCount;
         // Every later track moves down one slot with all its state and
         // rings; the deleted record goes to the freed last slot.

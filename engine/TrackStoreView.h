@@ -11,21 +11,23 @@ class TrackStoreView {
 public:
     virtual ~TrackStoreView() = default;
 
-    // Create the strip of track j (kind from its record) at its x and store
-    // the strip pointer in the record.
+    // Create the strip of track j (kind from its record) at its x; the view
+    // keeps it by track number.
     virtual void CreateStrip(TrackStore& store, int track) {
         (void)store;
         (void)track;
     }
 
-    // Destroy the strip of track j; the store clears the pointer itself.
+    // Destroy the strip of track j. The store then moves every later track
+    // down one place and tells the view with MoveStrip for each.
     virtual void DestroyStrip(TrackStore& store, int track) {
         (void)store;
         (void)track;
     }
 
-    // The strip now held by record j: tell it its number j and move it to the
-    // record's x. True when that strip has the keyboard focus.
+    // The strip of the track that has just moved down to number j: tell it
+    // its number j and move it to the record's x. True when that strip has
+    // the keyboard focus.
     virtual bool MoveStrip(TrackStore& store, int track) {
         (void)store;
         (void)track;

@@ -7,14 +7,14 @@
 
 #include <functional>
 
-class wxWindow;
+class TrackSettingsDialog;
 class TrackStrip;
 
 struct TrackPanelHooks {
     // Builds the settings window of a strip's track, hidden, with the strip as
     // parent and the title "Track <n> Settings". Empty while the program has
     // no settings windows: the settings button then does nothing.
-    std::function<wxWindow*(TrackStrip& strip)> makeSettingsDialog;
+    std::function<TrackSettingsDialog*(TrackStrip& strip)> makeSettingsDialog;
 
     // The main menu's "Delete Selected Track" follows the strips' focus.
     std::function<void(bool enabled)> enableMainMenuDelete;

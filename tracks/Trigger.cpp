@@ -4,7 +4,6 @@
 #include "engine/gui/BitmapOverride.h"
 #include "tracks/StripLevel.h"
 #include "tracks/StripPictures.h"
-#include "tracks/TriggerDialog.h"
 #include "widgets/GImageSelector.h"
 #include "widgets/GSlider.h"
 
@@ -13,8 +12,9 @@ const wxPoint SLIDER_POSITION(6, 176);
 const wxPoint METER_POSITION(60, 215);
 }  // namespace
 
-Trigger::Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track)
-    : TrackStrip(parent, store, x, y, track, Layout{IMAGE_SELECTOR_ID, METER_POSITION, true}) {
+Trigger::Trigger(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track)
+    : TrackStrip(parent, host, store, x, y, track,
+                 Layout{IMAGE_SELECTOR_ID, METER_POSITION, true}) {
     using namespace StripPictures;
     const wxBitmap knob = LoadBitmapOrDefault("Data/knob.bmp", Knob(false));
     levelSlider =
@@ -29,13 +29,8 @@ Trigger::Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track)
     FinishBuilding();
 }
 
-void Trigger::UpdateFromTrack() {
-    TrackStrip::UpdateFromTrack();
+void Trigger::UpdateOwnControls() {
     levelSlider->SetValue(0, static_cast<float>(Record().level));
-    // A settings window built before these values (live mode) shows them and
-    // keeps them as its backup, so that its Cancel never puts back what the
-    // track held before.
-    if (auto* dialog = dynamic_cast<TriggerDialog*>(settingsDialog)) dialog->ReloadFromTrack();
 }
 
 void Trigger::ShowFocusLook(bool on) {

@@ -12,14 +12,13 @@ public:
     static constexpr int LEVEL_SLIDER_ID = 105;
     static constexpr int IMAGE_SELECTOR_ID = 106;
 
-    Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track);
-
-    void UpdateFromTrack() override;
+    Trigger(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track);
 
     GSlider* levelSlider = nullptr;
 
 protected:
     void ShowFocusLook(bool on) override;
+    void UpdateOwnControls() override;
 
 private:
     void OnLevelSlider(GSliderEvent& event);

@@ -43,7 +43,7 @@ protected:
         TrackPanelTest::SetUp();
         LearnClock::seconds = 1000;
         LearnThread::SetClock(&LearnClock::Now);
-        trackPanel->hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
+        trackPanel->hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
             ++settingsWindowsBuilt;
             return new MidiCCDialog(static_cast<MidiCC*>(&strip));
         };

@@ -17,6 +17,7 @@
 #include "tracks/ContextMenu.h"
 #include "tracks/MidiCC.h"
 #include "tracks/TrackPanel.h"
+#include "tracks/TrackSettingsDialog.h"
 #include "tracks/Trigger.h"
 #include "widgets/GuiClock.h"
 #include "widgets/ModalMessages.h"
@@ -65,9 +66,10 @@ protected:
         mainPanel = new wxPanel(frame, wxID_ANY);
         TrackPanelHooks hooks;
         hooks.enableMainMenuDelete = [this](bool enabled) { mainMenuDelete = enabled; };
-        hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
+        hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
             ++settingsWindowsBuilt;
-            return new wxDialog(&strip, wxID_ANY, TrackStrip::SettingsTitle(strip.trackNumber));
+            return new TrackSettingsDialog(&strip, wxID_ANY,
+                                           TrackStrip::SettingsTitle(strip.trackNumber));
         };
         hooks.updateScrollBar = [this] { ++scrollBarUpdates; };
         trackPanel = new TrackPanel(mainPanel, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
@@ -113,7 +115,7 @@ protected:
         Process::SetOutlet(nullptr);
         Process::SetTrackStore(nullptr);
         engineWindow->Stop();
-        trackPanel->SetTrackStore(nullptr);
+        if (trackPanel) trackPanel->SetTrackStore(nullptr);
         frame->Destroy();
         Pump(50);
         outlet.reset();
@@ -151,11 +153,7 @@ protected:
         return nullptr;
     }
 
-    TrackStrip* Strip(int track) const {
-        const TrackRecord& record = store->tracks[track];
-        if (record.triggerStrip) return record.triggerStrip;
-        return record.midiCCStrip;
-    }
+    TrackStrip* Strip(int track) const { return trackPanel->StripOf(track); }
 
     // The strips that are children of the track panel, left to right.
     std::vector<TrackStrip*> StripsShown() const {

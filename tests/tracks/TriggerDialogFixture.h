@@ -66,7 +66,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "tracks", wxPoint(0, 0), wxSize(400, 540));
         auto* mainPanel = new wxPanel(frame, wxID_ANY);
         TrackPanelHooks hooks;
-        hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
+        hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
             ++dialogsBuilt;
             return new TriggerDialog(strip);
         };
@@ -109,7 +109,7 @@ protected:
     }
 
     TriggerDialog& Open(int track) {
-        TrackStrip* strip = store->tracks[track].triggerStrip;
+        TrackStrip* strip = trackPanel->StripOf(track);
         GButtonEvent press(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);
         press.SetEventObject(strip->settingsButton);
         strip->settingsButton->GetEventHandler()->ProcessEvent(press);
