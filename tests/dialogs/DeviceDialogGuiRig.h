@@ -108,7 +108,6 @@ struct JackAudioRig {
         AudioDevices::outputSampleRate = 48000;
     }
     ~JackAudioRig() {
-        store.SetAudioDevices(nullptr);
         audio.reset();
         generator.reset();
         AudioDevices::outputSampleRate = 0;

@@ -28,7 +28,7 @@ protected:
         devices->SetMessageSink([](const std::string& caption, const std::string& text) {
             ADD_FAILURE() << caption << ": " << text;
         });
-        store->SetMidiDevices(devices.get());
+        Process::SetMidiOutput(devices.get());
         devices->StopInputs();
         devices->SetInputs({probe->SenderName(0)});
         devices->SetOutputs({probe->ReceiverName(0)});
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         Process::ready = false;
-        store->SetMidiDevices(nullptr);
+        Process::SetMidiOutput(nullptr);
         devices.reset();
         probe.reset();
         MidiDevices::inputEnabled = false;

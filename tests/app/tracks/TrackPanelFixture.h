@@ -76,7 +76,7 @@ protected:
         sizer->Add(trackPanel, 1, wxEXPAND);
         mainPanel->SetSizer(sizer);
 
-        store = std::make_unique<TrackStore>(trackPanel);
+        store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
         trackPanel->SetTrackStore(store.get());
         outlet = std::make_unique<GuiEngineOutlet>(store.get());
