@@ -68,8 +68,10 @@ struct Builders {
     // store, the audio layer and the game devices in place (`owners`).
     std::function<wxWindow*(wxWindow* parent, TrackStore& liveTracks, const OptionsOwners& owners)>
         optionsDialog;
-    // The set-up wizard, run modally on its first opening.
-    std::function<wxDialog*(wxWindow* parent, TrackStore& liveTracks)> wizardDialog;
+    // The set-up wizard, run modally on its first opening: it sets up the
+    // audio layer and adds a first track to the live store.
+    std::function<wxDialog*(wxWindow* parent, TrackStore& liveTracks, AudioDevices& audio)>
+        wizardDialog;
     // The About window sends the system report through the network client
     // (either may be null: the report then cannot go).
     std::function<wxWindow*(wxWindow* parent, const wxString& version, Client* client,

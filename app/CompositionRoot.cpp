@@ -150,7 +150,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
 
     // The live tracks, shown by the track panel; the kit commands keep the
     // snapshot that tells whether the kit changed.
-    trackStore = new TrackStore(panel.trackPanel);
+    trackStore = new TrackStore();
     trackStore->SetMessages(&mainWindowMessages);
     panel.trackPanel->SetTrackStore(trackStore);
     kitCommands = std::make_unique<KitCommands>(
@@ -199,8 +199,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     StartUpStep("system report");
     process = new EngineWindow(&panel, engineOutlet, *clock);
 
-    trackStore->SetMidiDevices(midiDevices);
-    trackStore->SetAudioDevices(audioDevices);
+    Process::SetMidiOutput(midiDevices);
     Process::SetTrackStore(trackStore);
 
     kitFolder = NoKitFolder();
@@ -433,8 +432,8 @@ void Program::StopInputSources() {
 }
 
 void Program::FreeDeviceLayers() {
-    trackStore->SetMidiDevices(nullptr);
-    trackStore->SetAudioDevices(nullptr);
+    // The engine no longer sends to the MIDI layer that goes now.
+    Process::SetMidiOutput(nullptr);
     // The data file and the kit are written by now; a server that does not
     // answer may keep the layers, never the program.
     std::vector<std::string> errors;
@@ -499,8 +498,9 @@ void AddDeviceWindows(Builders& builders) {
         return new AudioDialog(audio);
     };
     // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
-    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxDialog* {
-        return new WizardDlg(parent, tracks);
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks,
+                               AudioDevices& audio) -> wxDialog* {
+        return new WizardDlg(parent, tracks, audio);
     };
 }
 

@@ -21,11 +21,8 @@ constexpr int FIRST_TRACK_NOTE_OFFSET = 35;
 
 }  // namespace
 
-TrackStore::TrackStore(TrackPanel* owner)
-    : trackPanel(owner),
-      audioDevices(nullptr),
-      midiDevices(nullptr),
-      tracks(MAX_TRACKS + 1),
+TrackStore::TrackStore()
+    : tracks(MAX_TRACKS + 1),
       trackCount(0),
       selectedTrack(0),
       meters(false),
@@ -38,18 +35,6 @@ TrackStore::TrackStore(TrackPanel* owner)
       flamAdjustment(0),
       rollAdjustment(0),
       view(&headlessView) {}
-
-// The engine's send-out reads these pointers under the engine lock: they
-// change only under it, so a layer being freed is never used half-way.
-void TrackStore::SetMidiDevices(MidiOutput* devices) {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    midiDevices = devices;
-}
-
-void TrackStore::SetAudioDevices(AudioDevices* devices) {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    audioDevices = devices;
-}
 
 void TrackStore::SetView(TrackStoreView* newView) {
     view = newView ? newView : &headlessView;

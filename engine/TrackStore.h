@@ -1,7 +1,8 @@
 #pragma once
 // The kit: up to 100 tracks numbered from 1, the number of tracks, the
-// selected track and the kit-wide options that the engine reads. The main
-// panel owns the live store and a snapshot used to detect unsaved changes.
+// selected track and the kit-wide options that the engine reads. The program
+// owns the live store; the kit commands keep a snapshot of it that tells
+// whether the kit changed.
 
 #include "engine/TrackRecord.h"
 #include "engine/TrackSlots.h"
@@ -9,9 +10,6 @@
 #include <cstdint>
 #include <string>
 
-class TrackPanel;    // owner window, parent of the strips
-class AudioDevices;  // the audio layer
-class MidiOutput;
 class TrackStoreView;
 class MessageService;
 
@@ -20,14 +18,11 @@ public:
     static constexpr int MAX_TRACKS = 100;
     static constexpr int STRIP_WIDTH = 82;  // strips sit side by side in the track panel
 
-    explicit TrackStore(TrackPanel* trackPanel = nullptr);
+    TrackStore();
     ~TrackStore() = default;
     TrackStore(const TrackStore&) = delete;
     TrackStore& operator=(const TrackStore&) = delete;
 
-    // Take the engine lock: never call them holding it.
-    void SetMidiDevices(MidiOutput* devices);
-    void SetAudioDevices(AudioDevices* devices);
     // The windows of the store; nullptr restores the headless default.
     void SetView(TrackStoreView* newView);
     // Where the store's message box and question go; nullptr: nowhere, and
@@ -46,9 +41,6 @@ public:
     // The option values the main data file uses when it lacks them.
     void SetOptionDefaults();
 
-    TrackPanel* trackPanel;
-    AudioDevices* audioDevices;
-    MidiOutput* midiDevices;
     TrackSlots tracks;  // 101 records; track j in element j, element 0 stays empty
     int32_t trackCount;
     int32_t selectedTrack;

@@ -332,7 +332,7 @@ int JackLatency() {
     MidiDevices midi(&store);
     midi.SetOutputs({probe.ReceiverName(0)});
     if (!midi.IsOutputOpen(0)) return 1;
-    store.SetMidiDevices(&midi);
+    Process::SetMidiOutput(&midi);
     Process::SetTrackStore(&store);
     Process::StartClock();
     Process::ready = true;
@@ -415,6 +415,7 @@ int JackLatency() {
     }
     Process::ready = false;
     Process::SetTrackStore(nullptr);
+    Process::SetMidiOutput(nullptr);
     return 0;
 }
 

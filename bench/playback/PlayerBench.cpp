@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         TrackStore store;
         NoOutput output;
         store.SetOptionDefaults();
-        store.SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
         store.AddTriggerTrack();
         store.tracks[store.trackCount].inputId[0] = INPUT_ID_MIDI + SNARE_NOTE;
         store.tracks[store.trackCount].drumType = SNARE_1;

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         pad.sequenceFile[0] = path;
         MidiDevices midi(&store);
         midi.SetOutputs({probe->ReceiverName(0)});
-        store.SetMidiDevices(&midi);
+        Process::SetMidiOutput(&midi);
         EngineWithPlayback engine(store);
         PlaybackTimer& timer = engine.timer;
 

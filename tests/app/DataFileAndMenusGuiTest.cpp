@@ -104,7 +104,7 @@ TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     builders.optionsDialog = [counted](wxWindow* parent, TrackStore&, const OptionsOwners&) {
         return counted("options")(parent);
     };
-    builders.wizardDialog = [&made](wxWindow* parent, TrackStore&) {
+    builders.wizardDialog = [&made](wxWindow* parent, TrackStore&, AudioDevices&) {
         ++made["wizard"];
         return new wxDialog(parent, wxID_ANY, "wizard");
     };

@@ -5,6 +5,7 @@
 #include "app/MainPanel.h"
 #include "app/Program.h"
 #include "app/Builders.h"
+#include "devices/MidiDevices.h"
 #include "engine/Process.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/GTimer.h"
@@ -107,6 +108,7 @@ void GiveEngineBackToProgram() {
     Program& program = TheProgram();
     Process::Reset();
     Process::SetTrackStore(program.trackStore);
+    Process::SetMidiOutput(program.midiDevices);
     Process::SetOutlet(program.engineOutlet);
     Process::ready = true;
 }

@@ -93,8 +93,8 @@ private:
         auto* status = dynamic_cast<StatusDialog*>(program.statusDialog);
         auto* monitor = dynamic_cast<MidiMonitor*>(program.midiMonitor);
         TrackStore* store = program.trackStore;
-        realOutputs = store->midiDevices;
-        store->SetMidiDevices(&counted);
+        realOutputs = Process::midiOutput;
+        Process::SetMidiOutput(&counted);
         store->AddTriggerTrack();
         store->tracks[1].inputId[0] = INPUT_ID_MIDI + PAD_NOTE;
         store->tracks[1].noteOff[0] = false;
@@ -157,7 +157,7 @@ private:
         const size_t monitorLines = CountLines("midiLog.txt");
         const auto dropped = static_cast<unsigned long long>(program.engineOutlet->DroppedLines());
         const size_t outputLines = counted.sent;
-        program.trackStore->SetMidiDevices(realOutputs);
+        Process::SetMidiOutput(realOutputs);
         const size_t expectedStatus = static_cast<size_t>(hits) + outputLines;
         std::printf("hits sent:                   %d (%d per second for %d s)\n", hits,
                     hitsPerSecond, seconds);

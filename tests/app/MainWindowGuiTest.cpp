@@ -88,8 +88,7 @@ TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady) {
     ASSERT_NE(program.trackStore, nullptr);
     EXPECT_EQ(Process::trackStore, program.trackStore);
     ASSERT_NE(program.midiDevices, nullptr);
-    EXPECT_EQ(program.trackStore->midiDevices, static_cast<MidiOutput*>(program.midiDevices));
-    EXPECT_EQ(program.trackStore->audioDevices, program.audioDevices);
+    EXPECT_EQ(Process::midiOutput, static_cast<MidiOutput*>(program.midiDevices));
     EXPECT_TRUE(Process::ready);
     EXPECT_EQ(program.kitFolder, "./Kits");
 
@@ -295,7 +294,7 @@ TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
         {"wizard", &Program::ShowWizardDialog,
          [](Builders& b, Build build) {
              // Its stand-in is a dialog (modalFirst).
-             b.wizardDialog = [build](wxWindow* p, TrackStore&) {
+             b.wizardDialog = [build](wxWindow* p, TrackStore&, AudioDevices&) {
                  return static_cast<wxDialog*>(build(p));
              };
          },

@@ -97,7 +97,7 @@ protected:
         builders.optionsDialog = [](wxWindow* parent, TrackStore&, const OptionsOwners&) {
             return Owned(parent);
         };
-        builders.wizardDialog = [this](wxWindow* parent, TrackStore&) {
+        builders.wizardDialog = [this](wxWindow* parent, TrackStore&, AudioDevices&) {
             auto* wizard = new wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxSize(10, 10),
                                         wxDEFAULT_DIALOG_STYLE, "wizard");
             WatchWithPanel(wizard, "wizard");

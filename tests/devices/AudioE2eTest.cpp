@@ -57,7 +57,7 @@ protected:
         midi->SetMessages(&boxes);
         midi->SetOutputs({probe->ReceiverName(0)});
         ASSERT_TRUE(midi->IsOutputOpen(0));
-        store.SetMidiDevices(midi.get());
+        Process::SetMidiOutput(midi.get());
         Process::SetTrackStore(&store);
         Process::StartClock();
         Process::ready = true;
@@ -69,6 +69,7 @@ protected:
     }
     void TearDown() override {
         audio.reset();
+        Process::SetMidiOutput(nullptr);
         midi.reset();
         Process::ready = false;
         Process::SetTrackStore(nullptr);

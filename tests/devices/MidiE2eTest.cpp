@@ -353,13 +353,13 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     }
     for (int cycle = 0; cycle < 10; ++cycle) {
         auto layer = std::make_unique<MidiDevices>(nullptr);
-        rig.store.SetMidiDevices(layer.get());
+        Process::SetMidiOutput(layer.get());
         layer->SetInputs({Pad()});
         layer->SetOutputs({Drum()});
         layer->StartInputs();
         std::this_thread::sleep_for(std::chrono::milliseconds(cycle % 7));
         layer->StopInputs();
-        rig.store.SetMidiDevices(devices.get());
+        Process::SetMidiOutput(devices.get());
         layer.reset();
     }
     pad.running = false;

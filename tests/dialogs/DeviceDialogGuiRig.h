@@ -110,7 +110,6 @@ struct JackAudioRig {
         AudioDevices::outputSampleRate = 48000;
     }
     ~JackAudioRig() {
-        store.SetAudioDevices(nullptr);
         audio.reset();
         generator.reset();
         AudioDevices::outputSampleRate = 0;

@@ -57,7 +57,6 @@ TEST_F(TrackStoreTest, ConstructionLeavesOptionsAndCountersZero) {
     EXPECT_EQ(fresh->selectedTrack, 0);
     EXPECT_FALSE(fresh->meters);
     EXPECT_EQ(fresh->retriggerSafty, 0);
-    EXPECT_EQ(fresh->midiDevices, nullptr);
     EXPECT_EQ(fresh->tracks.size(), 101u);
 }
 

@@ -67,7 +67,7 @@ protected:
         midi = std::make_unique<MidiDevices>(&store);
         midi->SetOutputs({probe->ReceiverName(0)});
         ASSERT_TRUE(midi->IsOutputOpen(0));
-        store.SetMidiDevices(midi.get());
+        Process::SetMidiOutput(midi.get());
         Process::SetTrackStore(&store);
         Process::SetPlaybackTaps(&taps);
         Process::StartClock();
@@ -78,7 +78,7 @@ protected:
         Process::SetPlaybackTaps(nullptr);
         timer.Clear();  // no player sends once the MIDI layer goes
         Process::SetTrackStore(nullptr);
-        store.SetMidiDevices(nullptr);
+        Process::SetMidiOutput(nullptr);
         midi.reset();
     }
     void AddPad(int key, int note) {

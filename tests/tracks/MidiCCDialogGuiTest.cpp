@@ -47,12 +47,12 @@ protected:
             ++settingsWindowsBuilt;
             return new MidiCCDialog(static_cast<MidiCC*>(&strip));
         };
-        store->SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
     }
     void TearDown() override {
         LearnThread::StopAll();
         LearnThread::SetClock(nullptr);
-        store->SetMidiDevices(nullptr);
+        Process::SetMidiOutput(nullptr);
         TrackPanelTest::TearDown();
     }
 

@@ -78,7 +78,7 @@ protected:
         sizer->Add(trackPanel, 1, wxEXPAND);
         mainPanel->SetSizer(sizer);
 
-        store = std::make_unique<TrackStore>(trackPanel);
+        store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
         // The store's boxes belong to the main panel, as in the program.
         mainPanelMessages = ModalMessages(mainPanel);

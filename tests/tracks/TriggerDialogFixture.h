@@ -76,9 +76,9 @@ protected:
         sizer->Add(trackPanel, 1, wxEXPAND);
         mainPanel->SetSizer(sizer);
 
-        store = std::make_unique<TrackStore>(trackPanel);
+        store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
-        store->SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
         trackPanel->SetTrackStore(store.get());
         Process::SetTrackStore(store.get());
         Process::ready = true;

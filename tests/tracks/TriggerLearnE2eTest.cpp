@@ -27,7 +27,7 @@ protected:
                                                 std::vector<std::string>{"drum"});
         devices = std::make_unique<MidiDevices>(nullptr);
         devices->SetMessages(&boxes);
-        store->SetMidiDevices(devices.get());
+        Process::SetMidiOutput(devices.get());
         devices->StopInputs();
         devices->SetInputs({probe->SenderName(0)});
         devices->SetOutputs({probe->ReceiverName(0)});
@@ -38,7 +38,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
         Process::ready = false;
-        store->SetMidiDevices(nullptr);
+        Process::SetMidiOutput(nullptr);
         devices.reset();
         probe.reset();
         MidiDevices::inputEnabled = false;

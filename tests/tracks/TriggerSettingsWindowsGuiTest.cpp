@@ -66,8 +66,8 @@ protected:
         GuiTest::RemoveSplash();
         GuiTest::Pump(100);
         AddTracks();
-        realOutputs = store.midiDevices;
-        store.SetMidiDevices(&output);
+        realOutputs = Process::midiOutput;
+        Process::SetMidiOutput(&output);
         GuiTest::Pump(100);
     }
 
@@ -85,7 +85,7 @@ protected:
     }
 
     void TearDown() override {
-        store.SetMidiDevices(realOutputs);
+        Process::SetMidiOutput(realOutputs);
         store.DeleteAllTracks();
         TheProgram().kitCommands->TakeKitSnapshot();
         GuiTest::Pump(50);

@@ -92,7 +92,7 @@ protected:
         TestTime::engine = 1000;
         store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
-        store->SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
         store->AddTriggerTrack();
         TrackRecord& snare = store->tracks[store->trackCount];
         snare.inputId[0] = INPUT_ID_MIDI + SNARE_NOTE;
