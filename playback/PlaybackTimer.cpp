@@ -5,18 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/EngineLine.h"
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
 #include "playback/PlaybackMessages.h"
 #include "playback/SequenceFile.h"
-
-std::string SeqStatusLine(const SeqEvent& e) {
-    // The engine's Output line, with both data bytes even for the kinds whose
-    // message carries only one.
-    const auto byte = [](int32_t value) { return static_cast<unsigned char>(value); };
-    return EngineLineText(EngineLine::Output({byte(e.status), byte(e.data1), byte(e.data2)}));
-}
 
 PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, PlaybackMessages* messageBoxes,
                              Stopwatch::Source clockSource)
