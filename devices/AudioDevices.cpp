@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "devices/AudioCallbacks.h"
 #include "devices/AudioLayerUi.h"
 #include "engine/MessageService.h"
 #include "devices/AudioMixer.h"
@@ -14,8 +15,6 @@
 #include "devices/EngineHitOutlet.h"
 
 int AudioDevices::outputSampleRate = 0;
-std::atomic<bool> AudioDevices::silenced{false};
-std::atomic<int> AudioDevices::callbacksInside{0};
 TrackStore* AudioDevices::trackStore = nullptr;
 ThresholdDetection AudioDevices::detection;
 
@@ -64,7 +63,6 @@ AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, MessageService& 
                            HitOutlet* hitOutlet, const std::string& jackClientName)
     : ui(&ui), messages(&messageService), outlet(hitOutlet) {
     outputSampleRate = 0;
-    silenced = false;
     trackStore = store;
     if (outlet == nullptr) {
         ownOutlet = std::make_unique<EngineHitOutlet>(store);
@@ -180,6 +178,8 @@ int AudioDevices::OpenInputStream(const std::string& name, unsigned slot) {
     record.detector = std::make_unique<HitDetector>(device, record.deviceInfo->name,
                                                     record.parameters.channelCount, outlet);
     record.ui = ui;
+    record.detection = &detection;
+    record.gate = &gate;
     PaError result = Pa_IsFormatSupported(&record.parameters, nullptr, inputSampleRate);
     if (result != paFormatIsSupported) {
         ReportError("The Audio Device does no support this format, Error: %d - %s", result);
@@ -204,13 +204,16 @@ int AudioDevices::OpenOutputStream(const std::string& name, unsigned slot) {
     if (device < 0) return 0;
     record.deviceInfo = Pa_GetDeviceInfo(device);
     record.parameters = OutputStreamParameters(device);
+    record.mixer = mixer;
+    record.sampleRate = outputSampleRate;
+    record.gate = &gate;
     PaError result = Pa_IsFormatSupported(nullptr, &record.parameters, outputSampleRate);
     if (result != paFormatIsSupported) {
         ReportError("The Audio Device does not support this format, Error: %d - %s", result);
         return -1;
     }
     result = Pa_OpenStream(&record.stream, nullptr, &record.parameters, outputSampleRate,
-                           audioBuffer, paNoFlag, AudioOutputCallback, mixer);
+                           audioBuffer, paNoFlag, AudioOutputCallback, &record);
     if (result != paNoError) {
         record.stream = nullptr;
         ReportError("An error occured opening the audio stream, Error: %d - %s", result);
@@ -273,7 +276,7 @@ void AudioDevices::CloseAll(std::vector<Record>& records, const char* stopFailur
 }
 
 void AudioDevices::StartStreams() {
-    silenced = false;
+    gate.Open();
     for (auto& in : inputStreams) {
         if (in.stream == nullptr || IsRunning(in.stream)) continue;
         const PaError result = Pa_StartStream(in.stream);
@@ -293,11 +296,7 @@ void AudioDevices::StartStreams() {
 }
 
 void AudioDevices::SilenceStreams() {
-    silenced = true;
-    // A callback that passed the flag may still be inside the engine or the
-    // mixer: whoever silences frees them next. Callbacks are short, so this
-    // waits a period at most, and it asks nothing of a server.
-    while (callbacksInside.load() > 0) std::this_thread::yield();
+    gate.Silence();
 }
 
 void AudioDevices::StopStreams() {

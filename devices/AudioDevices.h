@@ -1,10 +1,10 @@
 #pragma once
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "devices/AudioCallbackGate.h"
 #include "devices/AudioStreams.h"
 #include "devices/ThresholdDetection.h"
 
@@ -79,10 +79,6 @@ public:
     static int outputSampleRate;
     static TrackStore* trackStore;
     static ThresholdDetection detection;
-    // Set by SilenceStreams, cleared when streams start; and the callbacks
-    // between their check of it and their return.
-    static std::atomic<bool> silenced;
-    static std::atomic<int> callbacksInside;
 
     static constexpr const char* DETECTION_TITLE = "Detecting Threshold, do not play . . .";
 
@@ -111,6 +107,8 @@ private:
     std::unique_ptr<HitOutlet> ownOutlet;
     HitOutlet* outlet;
     AudioMixer* mixer = nullptr;
+    // Closed by SilenceStreams, opened when streams start.
+    AudioCallbackGate gate;
     int outputStartWaitMs = 2000;
     bool initialised = false;
 };

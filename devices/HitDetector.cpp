@@ -140,24 +140,29 @@ void HitDetector::FindLouderNeighbours(int ch) {
     };
     for (int other = 0; other < ChannelCount(); ++other) {
         const Channel& o = channels[other];
-        if (other != ch && (louderNear(o.lastPeak, o.lastPeakFrame) ||
-                            louderNear(o.earlierPeak, o.earlierPeakFrame)))
-            louder.push_back(InputId(other));
+        int otherId = 0;
+        if (other != ch && InputId(other, otherId) &&
+            (louderNear(o.lastPeak, o.lastPeakFrame) ||
+             louderNear(o.earlierPeak, o.earlierPeakFrame)))
+            louder.push_back(otherId);
     }
 }
 
-int HitDetector::InputId(int ch) const {
-    return INPUT_ID_AUDIO + deviceIndex * INPUT_ID_DEVICE_STEP + ch;
+bool HitDetector::InputId(int ch, int& inputId) const {
+    return DeviceInputId(INPUT_ID_AUDIO, deviceIndex, ch, inputId);
 }
 
 void HitDetector::ReportHit(int ch) {
     Channel& c = channels[ch];
     hitLevel = c.peak;
-    if (outlet != nullptr) {
+    // A device so far out that no InputId names its channel plays no zone:
+    // its hit goes nowhere rather than onto another input's id.
+    int inputId = 0;
+    if (outlet != nullptr && InputId(ch, inputId)) {
         FindLouderNeighbours(ch);
         message[0] = static_cast<unsigned char>(deviceIndex & 0xFF);
         message[1] = static_cast<unsigned char>(ch & 0xFF);
-        hitLevel = outlet->ReportHit(InputId(ch), c.peak, c.noiseFloor, deviceName, deviceIndex,
+        hitLevel = outlet->ReportHit(inputId, c.peak, c.noiseFloor, deviceName, deviceIndex,
                                      message, louder);
     }
     ArmMask(c);

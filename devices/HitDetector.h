@@ -90,7 +90,9 @@ public:
     int ChannelCount() const { return static_cast<int>(channels.size()); }
     const Channel& GetChannel(int ch) const { return channels[ch]; }
     int DeviceIndex() const { return deviceIndex; }
-    int InputId(int ch) const;
+    // The InputId of channel `ch`; false when the device index lies so far
+    // out that no InputId names it.
+    bool InputId(int ch, int& inputId) const;
     const std::string& DeviceName() const { return deviceName; }
 
     // Scratch values of the hit being examined, kept per stream.

@@ -6,9 +6,9 @@
 
 #include <limits>
 
-bool MidiInputId(int port, int number, int& inputId) {
-    // In 64 bits, so that no port index can overflow the sum.
-    const int64_t id = int64_t{INPUT_ID_MIDI} + int64_t{port} * INPUT_ID_DEVICE_STEP + number;
+bool DeviceInputId(int base, int device, int number, int& inputId) {
+    // In 64 bits, so that no device or port index can overflow the sum.
+    const int64_t id = int64_t{base} + int64_t{device} * INPUT_ID_DEVICE_STEP + number;
     if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) return false;
     inputId = static_cast<int>(id);
     return true;

@@ -41,9 +41,15 @@ enum InputIdBase {
     INPUT_ID_DEVICE_STEP = 1000
 };
 
-// The InputId of note or controller `number` on MIDI input `port`; false when
-// the port lies so far out that no InputId names it (the sum would overflow).
-bool MidiInputId(int port, int number, int& inputId);
+// The InputId of input `number` (note, controller, channel, button) on device
+// or port `device` of the kind that starts at `base` (INPUT_ID_MIDI,
+// INPUT_ID_AUDIO, ...); false when the device lies so far out that no InputId
+// names it (the sum would overflow).
+bool DeviceInputId(int base, int device, int number, int& inputId);
+// The InputId of note or controller `number` on MIDI input `port`.
+inline bool MidiInputId(int port, int number, int& inputId) {
+    return DeviceInputId(INPUT_ID_MIDI, port, number, inputId);
+}
 
 class Process {
 public:

@@ -1,15 +1,14 @@
 #pragma once
 // What the engine's send-out reaches of the media windows: the player's
 // scoring and the editor's recording. A window hands its hook to the
-// installed taps (SequenceTaps::SetMediaScoring / SetMediaRecording) while it
-// exists and takes it back through Process::Edit before it goes, so no
-// send-out is inside the hook then.
+// installed taps' slot (TapSlots) while it exists and empties the slot
+// before it goes, so no send-out is inside the hook then.
 //
 // Both are called on the engine's thread (audio input, MIDI input or GUI)
 // with the engine lock held. Byte 1 of the message is already the drum type
-// of the track that produced it. An implementation takes the media
-// document's lock (KvmDocument::Hold) for its whole check-and-act step, reads
-// no file, touches no window and never waits for the GUI.
+// of the track that produced it. An implementation takes its document's lock
+// for its whole check-and-act step, reads no file, touches no window and
+// never waits for the GUI.
 
 #include <vector>
 

@@ -21,7 +21,7 @@ public:
     ~Mp3Source() override { Close(); }
 
     // Fills the file information once the stream is open; false with the
-    // drummer's message when the decoder gives a format the bank cannot read.
+    // drummer's message when the decoder gives a format this source cannot read.
     bool Prepare(std::string& error) {
         long rate = 0;
         int channels = 0, encoding = 0;

@@ -5,18 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/EngineLine.h"
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
 #include "playback/PlaybackMessages.h"
 #include "playback/SequenceFile.h"
-
-std::string SeqStatusLine(const SeqEvent& e) {
-    // The engine's Output line, with both data bytes even for the kinds whose
-    // message carries only one.
-    const auto byte = [](int32_t value) { return static_cast<unsigned char>(value); };
-    return EngineLineText(EngineLine::Output({byte(e.status), byte(e.data1), byte(e.data2)}));
-}
 
 PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, MessageService* messageBoxes,
                              Stopwatch::Source clockSource)
@@ -24,7 +16,7 @@ PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, MessageService* messageBoxes,
       messages(messageBoxes),
       now(std::move(clockSource)),
       queue(std::make_unique<Request[]>(QUEUE)) {
-    due.reserve(SLOTS * 4);
+    due.reserve(DUE_BATCH);
 }
 
 PlaybackTimer::~PlaybackTimer() {
@@ -98,29 +90,48 @@ void PlaybackTimer::TakeRequests() {
 
 bool PlaybackTimer::Notify() {
     TakeRequests();
-    due.clear();
     bool left = false;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        for (auto& slot : players) {
-            if (!slot) continue;
-            SeqPlayer& player = *slot;
-            if (player.nextEvent >= static_cast<int>(player.events.size())) {
-                slot.reset();  // finished
-                continue;
-            }
-            left = true;
-            // Everything due goes in this step: a chord's notes leave together.
-            const int64_t now = player.clock.Time();
-            const int count = static_cast<int>(player.events.size());
-            for (; player.nextEvent < count; ++player.nextEvent) {
-                const SeqEvent& event = player.events[static_cast<size_t>(player.nextEvent)];
-                if (now < event.time) break;
-                due.push_back({player.outputs, player.meterTrack, event});
+    size_t slot = 0;
+    for (;;) {
+        // A step that comes very late may find more events due than the
+        // buffer holds: they leave in batches of its size, in the same order,
+        // so the playback thread never grows it.
+        due.clear();
+        bool full = false;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            for (; slot < players.size(); ++slot) {
+                auto& player = players[slot];
+                if (!player) continue;
+                if (player->nextEvent >= static_cast<int>(player->events.size())) {
+                    player.reset();  // finished
+                    continue;
+                }
+                left = true;
+                full = TakeDue(*player);
+                if (full) break;  // this player's remaining events go in the next batch
             }
         }
+        SendDue();
+        if (!full) return left;
     }
-    // Sent and shown outside the lock, in slot order.
+}
+
+// Everything due goes in this step: a chord's notes leave together.
+bool PlaybackTimer::TakeDue(SeqPlayer& player) {
+    const int64_t time = player.clock.Time();
+    const int count = static_cast<int>(player.events.size());
+    for (; player.nextEvent < count; ++player.nextEvent) {
+        const SeqEvent& event = player.events[static_cast<size_t>(player.nextEvent)];
+        if (time < event.time) return false;
+        if (due.size() == DUE_BATCH) return true;
+        due.push_back({player.outputs, player.meterTrack, event});
+    }
+    return false;
+}
+
+// Sent and shown outside the lock, in slot order.
+void PlaybackTimer::SendDue() {
     for (const Due& d : due) {
         if (!IsPlayableEvent(d.event)) continue;
         std::vector<unsigned char> message = EventMessage(d.event);
@@ -130,7 +141,6 @@ bool PlaybackTimer::Notify() {
         if (d.meterTrack > 0) outlet->PostMeterLevel(d.meterTrack, d.event.data2 * 100 / 127);
         outlet->PostStatusLine(STATUS_KIND_OUTPUT, SeqStatusLine(d.event));
     }
-    return left;
 }
 
 void PlaybackTimer::ShowMessages() {

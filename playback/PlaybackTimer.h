@@ -71,8 +71,14 @@ private:
         SeqEvent event;
     };
     static constexpr int QUEUE = 64;
+    // Events one batch of a step sends; the buffer is sized once, up front.
+    static constexpr size_t DUE_BATCH = SLOTS * 4;
 
     void TakeRequests();
+    // Moves `player`'s due events into `due` (lock held); true when the
+    // buffer filled before the player's due events ran out.
+    bool TakeDue(SeqPlayer& player);
+    void SendDue();
     void Wake();
 
     std::atomic<EngineOutlet*> display;  // read by the playback thread
@@ -80,7 +86,7 @@ private:
     Stopwatch::Source now;
     std::mutex lock;
     std::array<std::unique_ptr<SeqPlayer>, SLOTS> players;
-    std::vector<Due> due;  // the events of one step, sent once the lock is let go
+    std::vector<Due> due;  // the events of one batch, sent once the lock is let go
     std::unique_ptr<Request[]> queue;
     std::atomic<unsigned> queueHead{0};  // next request to take (GUI thread)
     std::atomic<unsigned> queueTail{0};  // next free entry (engine thread)

@@ -1,7 +1,7 @@
 #pragma once
 // What one sample may cost the bank, checked from the file's header before
-// anything is converted or allocated. A drummer's samples and a media
-// document's backing song lie far inside these bounds; a damaged or hostile
+// anything is converted or allocated. A drummer's samples and a backing song
+// of several minutes lie far inside these bounds; a damaged or hostile
 // header (a rate of 1 Hz, a thousand channels) does not, and would otherwise
 // ask for gigabytes or make the rate converter fail.
 

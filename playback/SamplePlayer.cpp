@@ -32,6 +32,11 @@ std::string Trouble(const std::string& path, const std::string& reason) {
     return IsWavePath(path) ? WaveTrouble(path, reason) : Mp3Trouble(reason);
 }
 
+StreamedTail TailOf(const SampleRecord& record) {
+    return {record.path, record.channels, record.framesInMemory, record.totalFrames,
+            record.boundary.get()};
+}
+
 }  // namespace
 
 SamplePlayer::SamplePlayer(MessageService* messageBoxes, int rate)
@@ -133,7 +138,7 @@ void SamplePlayer::Play(const std::string& path, int startPosition, bool keepOth
         // Read the first part of the tail before the voice starts, so that a
         // sample with little or nothing in memory starts without a gap.
         try {
-            stream = std::make_unique<VoiceStream>(*record, start);
+            stream = std::make_unique<VoiceStream>(TailOf(*record), start);
             stream->Fill();
         } catch (const std::exception& error) {
             Message(Trouble(path, error.what()));

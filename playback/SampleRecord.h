@@ -1,9 +1,9 @@
 #pragma once
 // One loaded sample of the bank: its head (or all of it) converted to the
 // output rate and held in memory, and what a voice needs to stream the rest
-// of a wave file. Shared with holders (a media document keeps the record of
-// its backing audio); the bank marks it no longer loaded when it lets go, so
-// a holder never reads freed data and can tell that it must look again.
+// of a wave file. Shared with holders that keep a record they asked for; the
+// bank marks it no longer loaded when it lets go, so a holder never reads
+// freed data and can tell that it must look again.
 
 #include <atomic>
 #include <cstdint>

@@ -30,7 +30,7 @@ protected:
     SampleFileInfo info;
 };
 
-// The MP3 decoder's output encoding that the bank reads (signed 16-bit).
+// The MP3 decoder's output encoding that an MP3 source reads (signed 16-bit).
 constexpr int MP3_ENCODING_SIGNED_16 = 0xD0;
 
 // The drummer's messages for a wave file and an MP3 file that cannot be

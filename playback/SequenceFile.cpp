@@ -24,20 +24,6 @@ void WriteInt(std::vector<unsigned char>& out, int32_t value) {
 
 }  // namespace
 
-bool IsPlayableEvent(const SeqEvent& e) {
-    return e.status >= 0x80 && e.status <= 0xEF && e.data1 >= 0 && e.data1 <= 127 && e.data2 >= 0 &&
-           e.data2 <= 127;
-}
-
-std::vector<unsigned char> EventMessage(const SeqEvent& e) {
-    std::vector<unsigned char> message{static_cast<unsigned char>(e.status),
-                                       static_cast<unsigned char>(e.data1),
-                                       static_cast<unsigned char>(e.data2)};
-    const int kind = e.status & 0xF0;
-    if (kind == 0xC0 || kind == 0xD0) message.pop_back();
-    return message;
-}
-
 bool ReadSequenceFile(const std::string& path, std::vector<SeqEvent>& events) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;

@@ -1,7 +1,20 @@
 #include "playback/SequenceTaps.h"
 
+#include "engine/Process.h"
 #include "playback/PlaybackTimer.h"
 #include "playback/SequencerState.h"
+
+void SequenceTaps::SetSequencer(SequencerState* state) {
+    Process::Edit([&] { sequencer.store(state); });
+}
+
+void SequenceTaps::SetMediaScoring(MediaScoring* hook) {
+    Process::Edit([&] { scoring.store(hook); });
+}
+
+void SequenceTaps::SetMediaRecording(MediaRecording* hook) {
+    Process::Edit([&] { recordingHook.store(hook); });
+}
 
 bool SequenceTaps::IsSequencerRecording() {
     SequencerState* state = sequencer.load();

@@ -9,22 +9,22 @@
 
 #include "engine/PlaybackTaps.h"
 #include "playback/MediaHooks.h"
+#include "playback/TapSlots.h"
 
 class PlaybackTimer;
 class SequencerState;
 
-class SequenceTaps : public PlaybackTaps {
+class SequenceTaps : public PlaybackTaps, public TapSlots {
 public:
     explicit SequenceTaps(PlaybackTimer& timer) : timer(timer) {}
 
-    // GUI thread: the sequencer window's state while the window exists, else null.
-    void SetSequencer(SequencerState* state) { sequencer.store(state); }
-
-    // GUI thread: the media player's scoring and the media editor's recording
-    // while their windows exist, else null. Clear them through Process::Edit,
-    // so that no send-out is inside the hook when its window goes.
-    void SetMediaScoring(MediaScoring* hook) { scoring.store(hook); }
-    void SetMediaRecording(MediaRecording* hook) { recordingHook.store(hook); }
+    // TapSlots: the sequencer window's state, the media player's scoring and
+    // the media editor's recording while their windows exist, else null.
+    // Each slot changes under the engine's lock, so no send-out is inside a
+    // hook when it goes.
+    void SetSequencer(SequencerState* state) override;
+    void SetMediaScoring(MediaScoring* hook) override;
+    void SetMediaRecording(MediaRecording* hook) override;
 
     bool IsSequencerRecording() override;
     void SequencerRecord(std::vector<unsigned char>& message) override;

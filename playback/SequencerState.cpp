@@ -1,14 +1,8 @@
 #include "playback/SequencerState.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "playback/SequenceFile.h"
-
-int64_t Stopwatch::SteadyMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 SequencerState::SequencerState(Stopwatch::Source now) : clock(std::move(now)) {}
 

@@ -4,22 +4,21 @@
 #include <exception>
 
 #include "playback/SampleConverter.h"
-#include "playback/SampleRecord.h"
 #include "playback/SampleSource.h"
 
 namespace {
 constexpr int64_t CHUNK_FRAMES = 4096;  // frames converted per step of the reader
 }
 
-VoiceStream::VoiceStream(const SampleRecord& record, int64_t startValue)
-    : path(record.path), channels(std::max(record.channels, 1)) {
-    const int64_t memoryValues = static_cast<int64_t>(record.framesInMemory) * channels;
+VoiceStream::VoiceStream(const StreamedTail& tail, int64_t startValue)
+    : path(tail.path), channels(std::max(tail.channels, 1)) {
+    const int64_t memoryValues = tail.framesInMemory * channels;
     const int64_t startFrameValue = startValue - startValue % channels;
     firstValue = std::max(memoryValues, startFrameValue);
-    endValue = static_cast<int64_t>(record.totalFrames) * channels;
-    if (record.boundary && record.boundary->Converts()) {
+    endValue = tail.totalFrames * channels;
+    if (tail.boundary != nullptr && tail.boundary->Converts()) {
         // Converted frames continue from the conversion state at the head's end.
-        converter = std::make_unique<SampleConverter>(*record.boundary);
+        converter = std::make_unique<SampleConverter>(*tail.boundary);
         seekFrame = converter->FramesRead();
         skipFrames = (firstValue - memoryValues) / channels;
     } else {

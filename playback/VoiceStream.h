@@ -12,13 +12,23 @@
 
 class SampleConverter;
 class SampleSource;
-struct SampleRecord;
+
+// The part of a wave sample that plays from its file: everything after the
+// head held in memory.
+struct StreamedTail {
+    std::string path;
+    int channels = 0;
+    int64_t framesInMemory = 0;  // frames of the head, at the output rate
+    int64_t totalFrames = 0;     // frames of the whole sample, at the output rate
+    // Conversion state at the head's end; null when the file plays unconverted.
+    const SampleConverter* boundary = nullptr;
+};
 
 class VoiceStream {
 public:
-    // The stream of `record`'s tail for a voice that starts at value
-    // `startValue` (interleaved). GUI thread.
-    VoiceStream(const SampleRecord& record, int64_t startValue);
+    // The stream of `tail` for a voice that starts at value `startValue`
+    // (interleaved). GUI thread.
+    VoiceStream(const StreamedTail& tail, int64_t startValue);
     ~VoiceStream();
     VoiceStream(const VoiceStream&) = delete;
     VoiceStream& operator=(const VoiceStream&) = delete;

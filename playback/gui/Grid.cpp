@@ -2,7 +2,7 @@
 
 #include <wx/dcbuffer.h>
 
-#include "playback/gui/SequencerDialog.h"
+#include "playback/SequencerState.h"
 
 namespace {
 const wxColour GRID_BACKGROUND(30, 30, 30);
@@ -13,8 +13,9 @@ constexpr int NOTE_ROWS = 127;
 constexpr int NOTE_MARK_WIDTH = 5;
 }  // namespace
 
-Grid::Grid(SequencerDialog* dialog, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxPanel(dialog, id, pos, size), owner(dialog) {
+Grid::Grid(wxWindow* parent, const SequencerState& sequencer, Hooks gridHooks, wxWindowID id,
+           const wxPoint& pos, const wxSize& size)
+    : wxPanel(parent, id, pos, size), state(sequencer), hooks(std::move(gridHooks)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(GRID_BACKGROUND);
     Bind(wxEVT_PAINT, &Grid::OnPaint, this);
@@ -42,9 +43,9 @@ void Grid::DrawBackground(wxDC& dc, int width, int height) {
 
 void Grid::DrawEvents(wxDC& dc, int height) {
     const double row = static_cast<double>(height) / NOTE_ROWS;
-    const int offset = owner->ScrollOffset();
+    const int offset = hooks.scrollOffset();
     const int width = GetClientSize().x;
-    for (const SeqEvent& e : owner->State().Events()) {
+    for (const SeqEvent& e : state.Events()) {
         if (e.type != SEQ_NOTE_ON) continue;  // note-offs and controllers are not drawn
         const int x = e.time - offset;
         // Only what the grid shows is drawn: it repaints every millisecond.
@@ -58,11 +59,11 @@ void Grid::DrawEvents(wxDC& dc, int height) {
 }
 
 void Grid::DrawPlayhead(wxDC& dc, int height) {
-    const int x = owner->State().Playhead() - owner->ScrollOffset();
+    const int x = state.Playhead() - hooks.scrollOffset();
     dc.SetPen(wxPen(PLAYHEAD));
     dc.DrawLine(x, 0, x, height);
 }
 
 void Grid::OnLeftDown(wxMouseEvent& event) {
-    owner->LocateAt(event.GetX());
+    hooks.clicked(event.GetX());
 }

@@ -5,11 +5,22 @@
 
 #include <wx/panel.h>
 
-class SequencerDialog;
+#include <functional>
+
+class SequencerState;
 
 class Grid : public wxPanel {
 public:
-    Grid(SequencerDialog* owner, wxWindowID id, const wxPoint& pos, const wxSize& size);
+    // What the grid asks of its window: how far the view is scrolled (ms at
+    // its left edge), and where a click moves the playhead (x in the grid).
+    struct Hooks {
+        std::function<int()> scrollOffset;
+        std::function<void(int x)> clicked;
+    };
+
+    // Shows `state`'s recorded events and playhead.
+    Grid(wxWindow* parent, const SequencerState& state, Hooks hooks, wxWindowID id,
+         const wxPoint& pos, const wxSize& size);
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -18,5 +29,6 @@ private:
     void DrawEvents(wxDC& dc, int height);
     void DrawPlayhead(wxDC& dc, int height);
 
-    SequencerDialog* owner;
+    const SequencerState& state;
+    Hooks hooks;
 };

@@ -7,10 +7,9 @@
 
 #include <algorithm>
 
-#include "engine/Process.h"
 #include "playback/KvmDrumColours.h"
 #include "playback/SampleRecord.h"
-#include "playback/SequenceTaps.h"
+#include "playback/TapSlots.h"
 #include "widgets/GuiClock.h"
 
 namespace {
@@ -328,7 +327,7 @@ void GLCanvas2::DrawCursor(int64_t clockMs) {
 // ---- the dialog ----
 
 KvmEditorDialog2::KvmEditorDialog2(wxWindow* parent, std::shared_ptr<KvmDocument> doc,
-                                   GuiClock& guiClock, SequenceTaps* engineTaps)
+                                   GuiClock& guiClock, TapSlots* engineTaps)
     : wxDialog(parent, wxID_ANY, "Editor", wxDefaultPosition, wxSize(700, 600),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
       document(std::move(doc)),
@@ -346,11 +345,9 @@ KvmEditorDialog2::KvmEditorDialog2(wxWindow* parent, std::shared_ptr<KvmDocument
 
 KvmEditorDialog2::~KvmEditorDialog2() {
     StopRenderTimer();
-    if (taps != nullptr) {
-        // Once the engine has taken the hook back no send-out is inside it,
-        // so none can reach this window once it is gone.
-        Process::Edit([&] { taps->SetMediaRecording(nullptr); });
-    }
+    // Once the slot is empty no send-out is inside the hook, so none can
+    // reach this window once it is gone.
+    if (taps != nullptr) taps->SetMediaRecording(nullptr);
 }
 
 void KvmEditorDialog2::RecordMessage(const std::vector<unsigned char>& message) {

@@ -23,7 +23,7 @@
 class GuiClock;
 class ClockSubscription;
 class KvmEditorDialog2;
-class SequenceTaps;
+class TapSlots;
 class wxScrollBar;
 class wxScrollEvent;
 
@@ -99,7 +99,7 @@ public:
     // engine's recording reaches the editor (may be null); `clock` steps the
     // render timer.
     KvmEditorDialog2(wxWindow* parent, std::shared_ptr<KvmDocument> document, GuiClock& clock,
-                     SequenceTaps* taps);
+                     TapSlots* taps);
     ~KvmEditorDialog2() override;
 
     // The engine's recording hook (engine thread, engine lock held).
@@ -117,7 +117,7 @@ private:
 
     std::shared_ptr<KvmDocument> document;
     GuiClock& clock;
-    SequenceTaps* taps;
+    TapSlots* taps;
     KvmEditorRecording recording;
     GLCanvas2* canvas = nullptr;
     std::unique_ptr<ClockSubscription> renderTimer;

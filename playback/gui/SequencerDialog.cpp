@@ -10,8 +10,7 @@
 
 #include "engine/ExecutableFolder.h"
 #include "engine/MidiOutput.h"
-#include "engine/Process.h"
-#include "playback/SequenceTaps.h"
+#include "playback/TapSlots.h"
 #include "playback/gui/Grid.h"
 #include "widgets/ModalService.h"
 
@@ -82,7 +81,7 @@ std::string DefaultSequencerFolder() {
 }
 
 SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* midiOutputs,
-                                 SequenceTaps* sequenceTaps, const std::string& saveFolder,
+                                 TapSlots* sequenceTaps, const std::string& saveFolder,
                                  Stopwatch::Source now)
     : wxDialog(parent, wxID_ANY, "Sequencer", wxDefaultPosition, wxSize(700, 500),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
@@ -93,7 +92,8 @@ SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* 
       folder(saveFolder),
       timer(*this, clock) {
     SetBackgroundColour(wxColour(90, 90, 90));
-    grid = new Grid(this, ID_GRID, wxPoint(60, 10), wxSize(630, 400));
+    grid = new Grid(this, state, {[this] { return scrollOffset; }, [this](int x) { LocateAt(x); }},
+                    ID_GRID, wxPoint(60, 10), wxSize(630, 400));
     scrollBar =
         new wxScrollBar(this, ID_SCROLL, wxPoint(60, 410), wxSize(630, 20), wxSB_HORIZONTAL);
     // The transport buttons are 40 pixels wide: a small font keeps "Record" whole.
@@ -119,11 +119,9 @@ SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* 
 SequencerDialog::~SequencerDialog() {
     timer.Stop();
     state.Stop();
-    if (taps != nullptr) {
-        // Once the engine has taken the hook back no send-out is inside it,
-        // so none can reach this window's state once it is gone.
-        Process::Edit([&] { taps->SetSequencer(nullptr); });
-    }
+    // Once the slot is empty no send-out is inside the hook, so none can
+    // reach this window's state once it is gone.
+    if (taps != nullptr) taps->SetSequencer(nullptr);
 }
 
 void SequencerDialog::UpdateView() {

@@ -19,7 +19,7 @@
 
 class Grid;
 class MidiOutput;
-class SequenceTaps;
+class TapSlots;
 class SequencerDialog;
 class wxScrollBar;
 class wxScrollEvent;
@@ -67,7 +67,7 @@ public:
     // are saved, with a trailing separator.
     // `now` is the monotonic clock that recording and playback keep time by
     // (tests step their own).
-    SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* outputs, SequenceTaps* taps,
+    SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* outputs, TapSlots* taps,
                     const std::string& folder,
                     Stopwatch::Source now = Stopwatch::SteadyMilliseconds);
     ~SequencerDialog() override;
@@ -105,7 +105,7 @@ private:
     SequencerState state;
     std::vector<SeqEvent> due;  // playback thread: the events of one step
     MidiOutput* outputs;
-    SequenceTaps* taps;
+    TapSlots* taps;
     std::string folder;
     std::string fileName;
     int scrollOffset = 0;

@@ -4,12 +4,10 @@
 #include <wx/filename.h>
 
 #include "engine/ExecutableFolder.h"
-#include "engine/Process.h"
 #include "playback/KvmDocument.h"
-#include "playback/SequenceTaps.h"
+#include "playback/TapSlots.h"
 #include "playback/player/GLCanvas.h"
 #include "playback/player/KvmPlayerOptions.h"
-#include "playback/player/PlayerScoring.h"
 #include "playback/player/RenderTimer.h"
 
 namespace {
@@ -24,7 +22,8 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
     : wxDialog(mainPanel, wxID_ANY, "Player", wxDefaultPosition, wxSize(700, 600),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
       document(std::move(playerDocument)),
-      parts(std::move(playerParts)) {
+      parts(std::move(playerParts)),
+      scoring(*document) {
     GLCanvasHooks hooks;
     hooks.takeFrame = [this](PlayerFrame& frame) {
         if (!IsShown()) return false;
@@ -61,7 +60,7 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
     // filling the client area.
     canvas = new GLCanvas(this, wxID_ANY, GetClientSize(), std::move(hooks));
 
-    if (parts.taps) parts.taps->SetMediaScoring(this);
+    if (parts.taps) parts.taps->SetMediaScoring(&scoring);
     // The view runs for the window's whole life, shown or not (a hidden
     // window draws nothing).
     if (parts.clock) renderTimer = std::make_unique<RenderTimer>(*parts.clock, canvas);
@@ -69,22 +68,8 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
 
 KvmPlayerDialog::~KvmPlayerDialog() {
     renderTimer.reset();
-    if (parts.taps) {
-        // No send-out may be inside the hook when the window goes.
-        Process::Edit([&] { parts.taps->SetMediaScoring(nullptr); });
-    }
-}
-
-bool KvmPlayerDialog::IsScoring() {
-    return document->IsPlaying();
-}
-
-void KvmPlayerDialog::ScoreHit(const std::vector<unsigned char>& message) {
-    // Note-offs and the like never take the document's lock.
-    if (!IsScoredMessage(message)) return;
-    KvmDocument::Held held = document->Hold();
-    if (!held.Playing()) return;
-    held.CountHit(IsGoodHit(held.Events(), held.FindEventIndexAt(), held.ClockTime(), message[1]));
+    // No send-out is inside the hook once its slot is empty.
+    if (parts.taps) parts.taps->SetMediaScoring(nullptr);
 }
 
 void KvmPlayerDialog::ShowEditor() {

@@ -11,23 +11,23 @@
 #include <string>
 #include <wx/dialog.h>
 
-#include "playback/MediaHooks.h"
+#include "playback/player/PlayerScoring.h"
 
 class GLCanvas;
 class GuiClock;
 class KvmDocument;
 class KvmPlayerOptions;
 class RenderTimer;
-class SequenceTaps;
+class TapSlots;
 
 // What the player gets from the program besides its document.
 struct KvmPlayerSetup {
     // The GUI clock whose ticks repaint the view (null: only resizes and
     // uncovering repaint it).
     GuiClock* clock = nullptr;
-    // The engine's installed taps, which reach ScoreHit while the window
-    // exists (null: no scoring).
-    SequenceTaps* taps = nullptr;
+    // The engine's installed taps, which reach the player's scoring while
+    // the window exists (null: no scoring).
+    TapSlots* taps = nullptr;
     // The grey button faces with white lettering.
     std::function<wxImage(const wxString& label, int width, int height)> buttonPicture;
     // The bitmap font file.
@@ -38,16 +38,12 @@ struct KvmPlayerSetup {
     std::function<void()> showEditor;
 };
 
-class KvmPlayerDialog : public wxDialog, public MediaScoring {
+class KvmPlayerDialog : public wxDialog {
 public:
     // The player keeps its share of the program's document while it exists.
     KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocument> document,
                     KvmPlayerSetup parts);
     ~KvmPlayerDialog() override;
-
-    // The engine's scoring hook, on the engine's thread under its lock.
-    bool IsScoring() override;
-    void ScoreHit(const std::vector<unsigned char>& message) override;
 
     void ShowEditor();
     void ShowOptions();
@@ -61,5 +57,6 @@ public:
 private:
     std::shared_ptr<KvmDocument> document;
     KvmPlayerSetup parts;
+    KvmPlayerScoring scoring;
     std::unique_ptr<RenderTimer> renderTimer;
 };

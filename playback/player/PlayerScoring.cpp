@@ -1,5 +1,7 @@
 #include "playback/player/PlayerScoring.h"
 
+#include "playback/KvmDocument.h"
+
 bool IsScoredMessage(const std::vector<unsigned char>& message) {
     return message.size() >= 3 && (message[0] & 0xf0) == 0x90 && message[2] > 0;
 }
@@ -12,4 +14,16 @@ bool IsGoodHit(const KvmEventList& events, int32_t index, int64_t now, int drumT
         if (before.note == drumType && now - before.time < SCORE_WINDOW_MS) return true;
     }
     return at.note == drumType && at.time - now < SCORE_WINDOW_MS;
+}
+
+bool KvmPlayerScoring::IsScoring() {
+    return document.IsPlaying();
+}
+
+void KvmPlayerScoring::ScoreHit(const std::vector<unsigned char>& message) {
+    // Note-offs and the like never take the document's lock.
+    if (!IsScoredMessage(message)) return;
+    KvmDocument::Held held = document.Hold();
+    if (!held.Playing()) return;
+    held.CountHit(IsGoodHit(held.Events(), held.FindEventIndexAt(), held.ClockTime(), message[1]));
 }

@@ -8,6 +8,7 @@
 #include "AudioHitRecorder.h"
 #include "TriggerShape.h"
 #include "devices/HitDetector.h"
+#include "engine/Process.h"
 
 namespace {
 
@@ -283,6 +284,32 @@ TEST(HitDetectorRobustness, NullBlockAndMissingChannelAreIgnored) {
     det.Run(ptr, loud.size(), false);
     ASSERT_EQ(rec.hits.size(), 1u);
     EXPECT_EQ(rec.hits[0].channel, 1);
+}
+
+// A device index so far out that index x 1000 leaves the int range names no
+// input: its hits reach no zone and no outlet (2^29 x 1000 wrapped around to
+// device 0's InputIds). The last index whose InputIds still fit plays as usual.
+TEST(HitDetectorRobustness, DeviceBeyondEveryInputIdReachesNoZone) {
+    Signal s(2, 6000);
+    s.Burst(0, 1000, 0.5f);
+    s.Burst(1, 1010, 0.8f);  // its neighbour, struck too
+    const int last = (std::numeric_limits<int>::max() - INPUT_ID_AUDIO - 1) / INPUT_ID_DEVICE_STEP;
+    for (int device :
+         {1 << 29, -(1 << 29), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+          std::numeric_limits<int>::max() / 1000, last + 1}) {
+        SCOPED_TRACE(device);
+        AudioHitRecorder rec;
+        HitDetector det(device, "card", 2, &rec);
+        Feed(det, rec, s, 256);
+        EXPECT_TRUE(rec.hits.empty());
+        EXPECT_TRUE(rec.askedIds.empty());
+    }
+    AudioHitRecorder rec;
+    HitDetector det(last, "card", 2, &rec);
+    Feed(det, rec, s, 256);
+    EXPECT_EQ(rec.hits.size(), 2u);
+    const int first = INPUT_ID_AUDIO + last * INPUT_ID_DEVICE_STEP;
+    EXPECT_EQ(rec.askedIds, (std::vector<int>{first, first + 1}));
 }
 
 // ---- realistic trigger signals: one note per hit -----------------------------
