@@ -9,7 +9,7 @@ if(TARGET korvadin_devices_midi)
   kv_add_test(NAME midi_layer_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiLayerTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/FakeMidiSystem.cpp
-    LIBS korvadin_devices_midi PkgConfig::KV_JACK)
+    LIBS korvadin_devices_midi)
   kv_add_test(NAME midi_jack_tests LABEL e2e TIMEOUT 60
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiJackTest.cpp
     LIBS korvadin_devices_midi kv_jack_midi_probe)
