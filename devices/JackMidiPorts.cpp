@@ -17,6 +17,11 @@ constexpr size_t OUTPUT_QUEUE_BYTES = 64 * 1024;
 // Longest SysEx an input passes on; longer ones are dropped whole (their
 // bytes would need memory the process callback must not ask for).
 constexpr size_t SYSEX_LIMIT = 8192;
+// A server still busy with the close of a client of the same name (ours or
+// another program's, closed moments before) now and then refuses the next
+// one at once with a communication error; asked again, it lets it in. A
+// server that is not there is not asked again.
+constexpr int CLIENT_OPEN_ATTEMPTS = 3;
 
 bool IsRealTime(unsigned char byte) {
     return byte >= 0xF8;
@@ -96,7 +101,13 @@ protected:
 private:
     void Connect() {
         if (client != nullptr) return;
-        client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+        for (int attempt = 0; attempt < CLIENT_OPEN_ATTEMPTS; ++attempt) {
+            jack_status_t status = jack_status_t(0);
+            client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+            if (client != nullptr || (status & JackServerFailed) || !(status & JackServerError)) {
+                break;
+            }
+        }
         if (client == nullptr) {
             throw RtMidiError("no JACK server to open a MIDI port on", RtMidiError::DRIVER_ERROR);
         }
