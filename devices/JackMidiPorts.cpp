@@ -4,7 +4,9 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +17,11 @@ constexpr size_t OUTPUT_QUEUE_BYTES = 64 * 1024;
 // Longest SysEx an input passes on; longer ones are dropped whole (their
 // bytes would need memory the process callback must not ask for).
 constexpr size_t SYSEX_LIMIT = 8192;
+// A server still busy with the close of a client of the same name (ours or
+// another program's, closed moments before) now and then refuses the next
+// one at once with a communication error; asked again, it lets it in. A
+// server that is not there is not asked again.
+constexpr int CLIENT_OPEN_ATTEMPTS = 3;
 
 bool IsRealTime(unsigned char byte) {
     return byte >= 0xF8;
@@ -24,21 +31,18 @@ bool IsRealTime(unsigned char byte) {
 // Lifetime rules: the client exists from the first listing or opening on;
 // the port exists between open and close, and close deactivates the client
 // first, so the process callback never sees a port that goes away.
-template <typename Base>
-class JackApi : public Base {
+template <typename Interface>
+class JackClient : public Interface {
 public:
-    template <typename... BaseArgs>
-    JackApi(std::string client, unsigned long portFlags, BaseArgs... baseArgs)
-        : Base(baseArgs...), clientName(std::move(client)), portFlags(portFlags) {}
+    JackClient(std::string client, unsigned long portFlags)
+        : clientName(std::move(client)), portFlags(portFlags) {}
 
-    RtMidi::Api getCurrentApi() override { return RtMidi::UNIX_JACK; }
-
-    unsigned int getPortCount() override {
+    unsigned int PortCount() override {
         const std::vector<std::string> names = Peers();
         return static_cast<unsigned int>(names.size());
     }
 
-    std::string getPortName(unsigned int number) override {
+    std::string PortName(unsigned int number) override {
         const std::vector<std::string> names = Peers();
         if (number >= names.size()) {
             throw RtMidiError("no MIDI port number " + std::to_string(number),
@@ -47,44 +51,37 @@ public:
         return names[number];
     }
 
-    void openPort(unsigned int number, const std::string& portName) override {
-        const std::string peer = getPortName(number);
+    void OpenPort(unsigned int number, const std::string& portName) override {
+        const std::string peer = PortName(number);
         OpenOwnPort(portName);
         const char* ours = jack_port_name(port.load());
         const int failed = IsInput() ? jack_connect(client, peer.c_str(), ours)
                                      : jack_connect(client, ours, peer.c_str());
         if (failed != 0 && failed != EEXIST) {
-            closePort();
+            ClosePort();
             throw RtMidiError("cannot connect to " + peer, RtMidiError::DRIVER_ERROR);
         }
-        this->connected_ = true;
     }
 
-    void openVirtualPort(const std::string& portName) override { OpenOwnPort(portName); }
+    void OpenVirtualPort(const std::string& portName) override { OpenOwnPort(portName); }
 
-    void closePort() override {
+    void ClosePort() override {
         jack_port_t* own = port.exchange(nullptr);
         if (client != nullptr && own != nullptr && !serverGone.load()) {
             jack_deactivate(client);  // returns once no process callback runs
             jack_port_unregister(client, own);
             active = false;
         }
-        this->connected_ = false;
     }
 
-    void setClientName(const std::string&) override {}
-    void setPortName(const std::string&) override {}
-
-    ~JackApi() override { CloseClient(); }
+    ~JackClient() override { CloseClient(); }
 
 protected:
-    void initialize(const std::string&) override {}
-
     bool IsInput() const { return (portFlags & JackPortIsInput) != 0; }
 
     // Ends the client; safe when the server died (nothing is asked of it).
     void CloseClient() {
-        closePort();
+        ClosePort();
         if (client != nullptr) {
             if (!serverGone.load()) jack_deactivate(client);
             jack_client_close(client);
@@ -104,12 +101,18 @@ protected:
 private:
     void Connect() {
         if (client != nullptr) return;
-        client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+        for (int attempt = 0; attempt < CLIENT_OPEN_ATTEMPTS; ++attempt) {
+            jack_status_t status = jack_status_t(0);
+            client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+            if (client != nullptr || (status & JackServerFailed) || !(status & JackServerError)) {
+                break;
+            }
+        }
         if (client == nullptr) {
             throw RtMidiError("no JACK server to open a MIDI port on", RtMidiError::DRIVER_ERROR);
         }
-        jack_set_process_callback(client, &JackApi::OnProcess, this);
-        jack_on_shutdown(client, &JackApi::OnShutdown, this);
+        jack_set_process_callback(client, &JackClient::OnProcess, this);
+        jack_on_shutdown(client, &JackClient::OnShutdown, this);
     }
 
     // The ports on the other side: sources for an input, destinations for an output.
@@ -134,7 +137,7 @@ private:
         if (serverGone.load()) {
             throw RtMidiError("the JACK server has stopped", RtMidiError::DRIVER_ERROR);
         }
-        if (port.load() != nullptr) closePort();
+        if (port.load() != nullptr) ClosePort();
         jack_port_t* own =
             jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, portFlags, 0);
         if (own == nullptr) {
@@ -142,7 +145,7 @@ private:
         }
         port.store(own);
         if (!active && jack_activate(client) != 0) {
-            closePort();
+            ClosePort();
             throw RtMidiError("cannot activate JACK client " + clientName,
                               RtMidiError::DRIVER_ERROR);
         }
@@ -150,18 +153,37 @@ private:
     }
 
     static int OnProcess(jack_nframes_t frames, void* self) {
-        return static_cast<JackApi*>(self)->Process(frames);
+        return static_cast<JackClient*>(self)->Process(frames);
     }
-    static void OnShutdown(void* self) { static_cast<JackApi*>(self)->serverGone.store(true); }
+    static void OnShutdown(void* self) {
+        static_cast<JackClient*>(self)->serverGone.store(true);
+    }
 };
 
-class JackInputApi : public JackApi<MidiInApi> {
+// Ignore flags, as the library keeps them: SysEx, timing, active sensing.
+constexpr unsigned char IGNORE_SYSEX = 0x01;
+constexpr unsigned char IGNORE_TIMING = 0x02;
+constexpr unsigned char IGNORE_SENSING = 0x04;
+
+class JackMidiIn : public JackClient<MidiInClient> {
 public:
-    explicit JackInputApi(const std::string& clientName)
-        : JackApi(clientName, JackPortIsInput, 100u) {
+    explicit JackMidiIn(const std::string& clientName)
+        : JackClient(clientName, JackPortIsInput) {
         message.reserve(SYSEX_LIMIT);
     }
-    ~JackInputApi() override { CloseClient(); }
+    ~JackMidiIn() override { CloseClient(); }
+
+    // Set before the port opens: activating the client hands it to the
+    // process callback.
+    void SetCallback(Callback callback, void* userData) override {
+        userCallback = callback;
+        callbackData = userData;
+    }
+
+    void IgnoreTypes(bool sysex, bool timing, bool activeSensing) override {
+        ignoreFlags.store((sysex ? IGNORE_SYSEX : 0) | (timing ? IGNORE_TIMING : 0) |
+                          (activeSensing ? IGNORE_SENSING : 0));
+    }
 
 protected:
     int Process(jack_nframes_t frames) override {
@@ -227,12 +249,12 @@ private:
     void Deliver(const unsigned char* bytes, size_t size, jack_nframes_t frame) {
         if (size == 0 || bytes[0] < 0x80) return;  // data without a status
         const unsigned char status = bytes[0];
-        const unsigned char flags = inputData_.ignoreFlags;
-        if ((status == 0xF0 && (flags & 0x01)) ||
-            ((status == 0xF1 || status == 0xF8) && (flags & 0x02)) ||
-            (status == 0xFE && (flags & 0x04)))
+        const unsigned char flags = ignoreFlags.load();
+        if ((status == 0xF0 && (flags & IGNORE_SYSEX)) ||
+            ((status == 0xF1 || status == 0xF8) && (flags & IGNORE_TIMING)) ||
+            (status == 0xFE && (flags & IGNORE_SENSING)))
             return;
-        if (!inputData_.usingCallback || inputData_.userCallback == nullptr) return;
+        if (userCallback == nullptr) return;
         const jack_nframes_t rate = jack_get_sample_rate(client);
         const double delta =
             firstMessage || rate == 0 ? 0.0 : double(frame - lastFrame) / double(rate);
@@ -241,8 +263,13 @@ private:
         // A copy of our own for the callback: `message` may hold a SysEx being
         // gathered. Small messages fit the reserve and allocate nothing.
         delivered.assign(bytes, bytes + size);
-        inputData_.userCallback(delta, &delivered, inputData_.userData);
+        userCallback(delta, &delivered, callbackData);
     }
+
+    Callback userCallback = nullptr;
+    void* callbackData = nullptr;
+    // Every kind ignored until told otherwise, as the library's objects start.
+    std::atomic<unsigned char> ignoreFlags{IGNORE_SYSEX | IGNORE_TIMING | IGNORE_SENSING};
 
     std::vector<unsigned char> message;
     std::vector<unsigned char> delivered = std::vector<unsigned char>(SYSEX_LIMIT);
@@ -252,19 +279,19 @@ private:
     jack_nframes_t lastFrame = 0;
 };
 
-class JackOutputApi : public JackApi<MidiOutApi> {
+class JackMidiOut : public JackClient<MidiOutClient> {
 public:
-    explicit JackOutputApi(const std::string& clientName)
-        : JackApi(clientName, JackPortIsOutput),
+    explicit JackMidiOut(const std::string& clientName)
+        : JackClient(clientName, JackPortIsOutput),
           queue(jack_ringbuffer_create(OUTPUT_QUEUE_BYTES)) {}
-    ~JackOutputApi() override {
+    ~JackMidiOut() override {
         CloseClient();
         jack_ringbuffer_free(queue);
     }
 
     // One producer at a time (the layer sends under its output lock); never
     // waits: no room or no server drops the message.
-    void sendMessage(const unsigned char* bytes, size_t size) override {
+    void SendMessage(const unsigned char* bytes, size_t size) override {
         const uint32_t length = static_cast<uint32_t>(size);
         if (size == 0 || port.load() == nullptr || serverGone.load() ||
             jack_ringbuffer_write_space(queue) < sizeof(length) + size) {
@@ -275,7 +302,9 @@ public:
         jack_ringbuffer_write(queue, reinterpret_cast<const char*>(bytes), size);
     }
 
-    std::atomic<uint64_t> dropped{0};
+    // No room in the buffer for the next cycle (the output cannot keep up)
+    // or no server any more.
+    uint64_t Dropped() const override { return dropped.load(); }
 
 protected:
     int Process(jack_nframes_t frames) override {
@@ -297,22 +326,15 @@ protected:
 
 private:
     jack_ringbuffer_t* queue;
+    std::atomic<uint64_t> dropped{0};
 };
 
 }  // namespace
 
-// The base makes the library's own JACK object first (it never throws, with
-// or without a server); ours then takes its place.
-JackRtMidiIn::JackRtMidiIn(const std::string& clientName) : RtMidiIn(RtMidi::UNIX_JACK) {
-    delete rtapi_;
-    rtapi_ = new JackInputApi(clientName);
+std::unique_ptr<MidiInClient> NewJackMidiIn(const std::string& clientName) {
+    return std::make_unique<JackMidiIn>(clientName);
 }
 
-JackRtMidiOut::JackRtMidiOut(const std::string& clientName) : RtMidiOut(RtMidi::UNIX_JACK) {
-    delete rtapi_;
-    rtapi_ = new JackOutputApi(clientName);
-}
-
-uint64_t JackRtMidiOut::Dropped() const {
-    return static_cast<const JackOutputApi*>(rtapi_)->dropped.load();
+std::unique_ptr<MidiOutClient> NewJackMidiOut(const std::string& clientName) {
+    return std::make_unique<JackMidiOut>(clientName);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The MIDI layer's own JACK back end, in the shape of the library's objects
-// (RtMidiIn, RtMidiOut) so that the layer handles every system alike. Why
-// not the library's JACK back end:
+// The MIDI layer's own JACK back end. Why not the library's:
+// - making one of the library's JACK objects opens and activates a JACK
+//   client at once, whatever the object is then used for; each client is a
+//   change of the server's graph, slow on a busy server and stuck on a
+//   frozen one. Ours opens one client when the object first lists or opens
+//   a port, and nothing else;
 // - its output send waits, spinning, for room in its buffer; once the server
 //   stops that buffer never empties and the send never returns. Ours drops
 //   the message and counts it;
@@ -13,23 +16,11 @@
 //   Ours deactivates the client (which waits for the callback) first.
 // The process callbacks allocate nothing and never wait.
 
-#include <rtmidi/RtMidi.h>
+#include "devices/MidiClients.h"
 
-#include <atomic>
-#include <cstdint>
+#include <memory>
 #include <string>
 
-// An input object on our JACK input back end.
-class JackRtMidiIn : public RtMidiIn {
-public:
-    explicit JackRtMidiIn(const std::string& clientName);
-};
-
-// An output object on our JACK output back end.
-class JackRtMidiOut : public RtMidiOut {
-public:
-    explicit JackRtMidiOut(const std::string& clientName);
-    // Messages dropped since the object was made: no room in the buffer for
-    // the next cycle (the output cannot keep up) or no server any more.
-    uint64_t Dropped() const;
-};
+// Neither opens anything yet (and so neither throws for want of a server).
+std::unique_ptr<MidiInClient> NewJackMidiIn(const std::string& clientName);
+std::unique_ptr<MidiOutClient> NewJackMidiOut(const std::string& clientName);

@@ -1,6 +1,5 @@
 #include "devices/MidiDevices.h"
 
-#include "devices/JackMidiPorts.h"
 #include "devices/MidiPortList.h"
 #include "engine/MessageService.h"
 #include "engine/Process.h"
@@ -39,8 +38,8 @@ std::atomic<int> MidiDevices::callbacksInside{0};
 
 MidiOutSlot::~MidiOutSlot() {
     opened = false;
-    if (library) {
-        ClosePortQuietly(*library);
+    if (client) {
+        ClosePortQuietly(*client);
     }
 }
 
@@ -89,7 +88,7 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames() {
     {
         InputsPausedWhileListing paused;
         try {
-            std::unique_ptr<RtMidiIn> probe = factory->NewInput(INPUT_CLIENT);
+            std::unique_ptr<MidiInClient> probe = factory->NewInput(INPUT_CLIENT);
             for (std::string& name : ListPortNames(*probe)) {
                 if (name != PROGRAM_PORT_NAME && !IsOwnPort(name)) {
                     names.push_back(std::move(name));
@@ -109,7 +108,7 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames() {
 std::vector<std::string> MidiDevices::GetOutputDeviceNames() {
     std::vector<std::string> names;
     try {
-        std::unique_ptr<RtMidiOut> probe = factory->NewOutput(OUTPUT_CLIENT);
+        std::unique_ptr<MidiOutClient> probe = factory->NewOutput(OUTPUT_CLIENT);
         for (std::string& name : ListPortNames(*probe)) {
             if (!IsOwnPort(name)) {
                 names.push_back(std::move(name));
@@ -138,11 +137,11 @@ std::vector<std::string> MidiDevices::ListDestinations() {
     }
 }
 
-int MidiDevices::FindPort(RtMidi& library, const std::string& name) const {
-    const unsigned int count = library.getPortCount();
+int MidiDevices::FindPort(MidiClient& client, const std::string& name) const {
+    const unsigned int count = client.PortCount();
     for (unsigned int i = 0; i < count; ++i) {
         try {
-            if (library.getPortName(i) == name && !IsOwnPort(name)) {
+            if (client.PortName(i) == name && !IsOwnPort(name)) {
                 return static_cast<int>(i);
             }
         } catch (const RtMidiError& error) {
@@ -153,12 +152,12 @@ int MidiDevices::FindPort(RtMidi& library, const std::string& name) const {
 }
 
 void MidiDevices::OpenInput(const std::string& name, unsigned int slot) {
-    if (slot >= inputs.size() || !inputs[slot]->library) {
+    if (slot >= inputs.size() || !inputs[slot]->client) {
         return;
     }
     MidiInPort& port = *inputs[slot];
     try {
-        const int number = FindPort(*port.library, name);
+        const int number = FindPort(*port.client, name);
         if (number >= 0) {
             port.Open(static_cast<unsigned int>(number), name);
             port.deviceIndex = static_cast<int>(slot);
@@ -179,19 +178,19 @@ void MidiDevices::OpenOutput(const std::string& name, unsigned int slot) {
     }
     // Only the GUI thread changes the list, so the slot stays while it opens;
     // Send skips it until `opened` is set.
-    if (out == nullptr || !out->library) {
+    if (out == nullptr || !out->client) {
         return;
     }
     try {
         if (name == PROGRAM_PORT_NAME) {
-            out->library->openVirtualPort(PROGRAM_PORT_NAME);
+            out->client->OpenVirtualPort(PROGRAM_PORT_NAME);
             out->name = name;
             out->opened = true;
             return;
         }
-        const int number = FindPort(*out->library, name);
+        const int number = FindPort(*out->client, name);
         if (number >= 0) {
-            out->library->openPort(static_cast<unsigned int>(number), OUTPUT_PORT);
+            out->client->OpenPort(static_cast<unsigned int>(number), OUTPUT_PORT);
             out->name = name;
             out->opened = true;
             outputNames.push_back(name);
@@ -211,15 +210,15 @@ void MidiDevices::SetInputs(const std::vector<std::string>& names) {
     const std::vector<std::string> before = ListDestinations();
     std::string failure;
     for (std::size_t slot = 0; slot < names.size(); ++slot) {
-        std::unique_ptr<RtMidiIn> library;
+        std::unique_ptr<MidiInClient> client;
         try {
-            library = factory->NewInput(INPUT_CLIENT);
+            client = factory->NewInput(INPUT_CLIENT);
         } catch (const std::exception& error) {
             if (failure.empty()) {
                 failure = ErrorText(error);
             }
         }
-        inputs.push_back(std::make_unique<MidiInPort>(std::move(library), static_cast<int>(slot),
+        inputs.push_back(std::make_unique<MidiInPort>(std::move(client), static_cast<int>(slot),
                                                       &MidiDevices::MidiInputCallback));
         OpenInput(names[slot], static_cast<unsigned int>(slot));
     }
@@ -251,8 +250,7 @@ void MidiDevices::SetOutputs(const std::vector<std::string>& names) {
     for (std::size_t slot = 0; slot < names.size(); ++slot) {
         auto out = std::make_unique<MidiOutSlot>();
         try {
-            out->library = factory->NewOutput(OUTPUT_CLIENT);
-            out->jack = dynamic_cast<JackRtMidiOut*>(out->library.get());
+            out->client = factory->NewOutput(OUTPUT_CLIENT);
         } catch (const std::exception& error) {
             if (failure.empty()) {
                 failure = ErrorText(error);
@@ -298,15 +296,6 @@ bool MidiDevices::IsOutputOpen(unsigned int slot) {
     return slot < outputs.size() && outputs[slot]->opened;
 }
 
-namespace {
-
-// What our JACK output could not take so far.
-uint64_t DroppedByBackEnd(const MidiOutSlot& out) {
-    return out.jack != nullptr ? out.jack->Dropped() : 0;
-}
-
-}  // namespace
-
 void MidiDevices::CountDrops(MidiOutSlot& out, uint64_t lost) {
     if (lost == 0) {
         return;
@@ -331,15 +320,15 @@ void MidiDevices::Send(std::vector<unsigned char>& message) {
         if (!out->opened) {
             continue;
         }
-        const uint64_t before = DroppedByBackEnd(*out);
+        const uint64_t before = out->client->Dropped();
         // A failed send loses this message on this output only.
         uint64_t thrown = 0;
         try {
-            out->library->sendMessage(message.data(), message.size());
+            out->client->SendMessage(message.data(), message.size());
         } catch (...) {
             thrown = 1;
         }
-        CountDrops(*out, DroppedByBackEnd(*out) - before + thrown);
+        CountDrops(*out, out->client->Dropped() - before + thrown);
     }
 }
 
@@ -355,7 +344,7 @@ void MidiDevices::MidiInputCallback(double timeStamp, std::vector<unsigned char>
         try {
             Process::Send(SIGNAL_MIDI, port->deviceName, port->deviceIndex, *message);
         } catch (...) {
-            // The library's thread must survive whatever the engine throws.
+            // The MIDI system's thread must survive whatever the engine throws.
         }
     }
     callbacksInside.fetch_sub(1);

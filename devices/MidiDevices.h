@@ -5,7 +5,7 @@
 //
 // Listing and opening run on the GUI thread; Send runs on whichever thread
 // runs the engine, and on GUI timers. The output list is guarded by
-// outputLock; no library call that waits for the MIDI system is made while
+// outputLock; no call that waits for the MIDI system is made while
 // it is held (the system may be waiting for a callback that needs it).
 
 #include "devices/MidiInPort.h"
@@ -21,17 +21,12 @@
 #include <vector>
 
 class TrackStore;
-class JackRtMidiOut;
 class MessageService;
 
-// One output slot: the library object (null when it could not be made),
+// One output slot: the client object (null when it could not be made),
 // whether its port opened, and the messages it could not take.
 struct MidiOutSlot {
-    std::unique_ptr<RtMidiOut> library;
-    // The library object when it runs on our JACK back end, which counts what
-    // it drops (the library's own back ends throw instead); found once when
-    // the object is made, so that a send does not look it up again.
-    JackRtMidiOut* jack = nullptr;
+    std::unique_ptr<MidiOutClient> client;
     std::atomic<bool> opened{false};
     std::string name;                      // the port name it was opened by
     std::atomic<uint64_t> dropped{0};      // messages lost on this output
@@ -65,7 +60,7 @@ public:
     void StopInputs();
     void Send(std::vector<unsigned char>& message) override;
 
-    // The library's input callback; user data is the MidiInPort.
+    // The input callback; user data is the MidiInPort.
     static void MidiInputCallback(double timeStamp, std::vector<unsigned char>* message,
                                   void* userData);
 
@@ -99,7 +94,7 @@ private:
     std::vector<std::string> ListDestinations();
     // Number of the first system port of that name that is not our own; -1
     // for none. The port count may throw.
-    int FindPort(RtMidi& library, const std::string& name) const;
+    int FindPort(MidiClient& client, const std::string& name) const;
     // Swaps the outputs out under the lock and closes them outside it.
     void CloseOutputs();
     void ShowMessage(const std::string& caption, const std::string& text);

@@ -4,35 +4,35 @@
 
 #include <iostream>
 
-MidiInPort::MidiInPort(std::unique_ptr<RtMidiIn> libraryObject, int slot, Callback callback)
-    : library(std::move(libraryObject)), deviceIndex(slot) {
-    if (!library) {
+MidiInPort::MidiInPort(std::unique_ptr<MidiInClient> clientObject, int slot, Callback callback)
+    : client(std::move(clientObject)), deviceIndex(slot) {
+    if (!client) {
         return;
     }
     try {
         // Installed before the port opens, so no message waits in the
-        // library's queue.
-        library->setCallback(callback, this);
+        // client's queue.
+        client->SetCallback(callback, this);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
-        library.reset();
+        client.reset();
     }
 }
 
 MidiInPort::~MidiInPort() {
     listening = false;
-    if (!library) {
+    if (!client) {
         return;
     }
-    ClosePortQuietly(*library);
-    // Deleting the library object ends its client and with it the callback
+    ClosePortQuietly(*client);
+    // Deleting the client object ends its client and with it the callback
     // thread, while deviceName is still alive.
-    library.reset();
+    client.reset();
 }
 
 void MidiInPort::Open(unsigned int portNumber, const std::string& name) {
-    library->ignoreTypes(false, false, false);
-    library->openPort(portNumber, "RtMidi Input");
+    client->IgnoreTypes(false, false, false);
+    client->OpenPort(portNumber, "RtMidi Input");
     deviceName = name;
     opened = true;
 }

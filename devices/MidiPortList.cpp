@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iostream>
 
-std::vector<std::string> ListPortNames(RtMidi& library) {
+std::vector<std::string> ListPortNames(MidiClient& client) {
     std::vector<std::string> names;
-    const unsigned int count = library.getPortCount();
+    const unsigned int count = client.PortCount();
     for (unsigned int i = 0; i < count; ++i) {
         try {
-            std::string name = library.getPortName(i);
+            std::string name = client.PortName(i);
             if (!name.empty()) {
                 names.push_back(name);
             }
@@ -21,9 +21,9 @@ std::vector<std::string> ListPortNames(RtMidi& library) {
     return names;
 }
 
-void ClosePortQuietly(RtMidi& library) {
+void ClosePortQuietly(MidiClient& client) {
     try {
-        library.closePort();
+        client.ClosePort();
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
     }

@@ -1,19 +1,19 @@
 #pragma once
-// Reading the system's port names through a library object, and finding
+// Reading the system's port names through a client object, and finding
 // which of them this program has just made itself.
+
+#include "devices/MidiClients.h"
 
 #include <string>
 #include <vector>
 
-#include <rtmidi/RtMidi.h>
-
 // Every port's name in port order. A name that cannot be read is left out
-// (the library's error is printed) and the walk goes on. The port count
-// itself may throw.
-std::vector<std::string> ListPortNames(RtMidi& library);
+// (the error is printed) and the walk goes on. The port count itself may
+// throw.
+std::vector<std::string> ListPortNames(MidiClient& client);
 
 // Closes the object's port; a failure is printed, never thrown.
-void ClosePortQuietly(RtMidi& library);
+void ClosePortQuietly(MidiClient& client);
 
 // The names in `after` that `before` does not hold (counted, so one of two
 // equal names can be new) and whose port part is one of `portNames`

@@ -212,8 +212,8 @@ TEST_F(EngineOutletTest, AMidiOutputThatLosesMessagesIsToldOnceInTheStatusLog) {
     FakePortFactory factory(system);
     MidiDevices& midi = *GuiTest::TheProgram().midiDevices;
     auto lossy = std::make_unique<MidiOutSlot>();
-    lossy->library = factory.NewOutput("Korvadin");
-    lossy->library->openPort(0, "Drum Out");
+    lossy->client = factory.NewOutput("Korvadin");
+    lossy->client->OpenPort(0, "Drum Out");
     lossy->name = "Drum Out";
     lossy->opened = true;
     midi.outputs.push_back(std::move(lossy));

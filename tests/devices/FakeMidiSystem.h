@@ -1,7 +1,7 @@
 #pragma once
 // A MIDI system in memory for the layer's unit tests: ports by name, and
-// switches that make the library's objects fail the way the real library
-// does (throwing RtMidiError).
+// switches that make the client objects fail the way the real library does
+// (throwing RtMidiError).
 
 #include "devices/MidiPortFactory.h"
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class FakeInputApi;
+class FakeMidiIn;
 
 struct FakeMidiSystem {
     std::vector<std::string> sources;       // what input objects list
@@ -29,19 +29,19 @@ struct FakeMidiSystem {
     std::vector<std::pair<std::string, std::vector<unsigned char>>> sent;
     std::vector<std::vector<unsigned char>> SentTo(const std::string& port);
 
-    // Library input objects alive, with the callback each has installed.
+    // Input objects alive, with the callback each has installed.
     std::mutex inputsLock;
-    std::vector<FakeInputApi*> inputs;
+    std::vector<FakeMidiIn*> inputs;
     // Delivers a message on every input object opened on `port`, as the
-    // library's thread would.
+    // MIDI system's thread would.
     void Deliver(const std::string& port, std::vector<unsigned char> message);
 };
 
 class FakePortFactory : public MidiPortFactory {
 public:
     explicit FakePortFactory(std::shared_ptr<FakeMidiSystem> fakeSystem);
-    std::unique_ptr<RtMidiIn> NewInput(const std::string& clientName) override;
-    std::unique_ptr<RtMidiOut> NewOutput(const std::string& clientName) override;
+    std::unique_ptr<MidiInClient> NewInput(const std::string& clientName) override;
+    std::unique_ptr<MidiOutClient> NewOutput(const std::string& clientName) override;
 
 private:
     std::shared_ptr<FakeMidiSystem> system;

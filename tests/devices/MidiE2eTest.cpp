@@ -6,11 +6,17 @@
 #include "tests/engine/MessageRecorder.h"
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -44,6 +50,103 @@ std::vector<Bytes> BytesOf(const std::vector<ProbeMessage>& messages) {
 bool Contains(const Names& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+// Every client that registers on the server or leaves it, as a client of
+// its own sees them. Each opened client is a change of the server's graph,
+// which on a busy server waits for its cycles.
+class ClientWatch {
+public:
+    ClientWatch() {
+        client = jack_client_open(JackMidiProbe::UniqueName("kv-client-watch").c_str(),
+                                  JackNoStartServer, nullptr);
+        if (client == nullptr) throw std::runtime_error("no JACK server to watch");
+        jack_set_client_registration_callback(client, &ClientWatch::OnClient, this);
+        jack_activate(client);
+    }
+    ~ClientWatch() {
+        jack_deactivate(client);
+        jack_client_close(client);
+    }
+    ClientWatch(const ClientWatch&) = delete;
+    ClientWatch& operator=(const ClientWatch&) = delete;
+
+    // Returns once every registration that happened before the call has been
+    // seen: the server tells a client's registrations in order, so once a
+    // marker client opened now is seen, all before it were too. The marker
+    // itself is left out of the counts.
+    void Settle() {
+        const std::string name = JackMidiProbe::UniqueName("kv-client-mark") + "-" +
+                                 std::to_string(++marks);
+        jack_client_t* mark = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+        ASSERT_NE(mark, nullptr);
+        const std::string markName = jack_get_client_name(mark);
+        {
+            std::unique_lock<std::mutex> lock(seenLock);
+            EXPECT_TRUE(seenChanged.wait_for(lock, CONNECTING, [&] {
+                return std::find(registered.begin(), registered.end(), markName) !=
+                       registered.end();
+            })) << "the marker client was never seen";
+            registered.erase(std::remove(registered.begin(), registered.end(), markName),
+                             registered.end());
+            ignored.push_back(markName);
+        }
+        jack_client_close(mark);
+    }
+    // Clients registered and unregistered since the last Clear.
+    std::size_t Registered() {
+        std::lock_guard<std::mutex> lock(seenLock);
+        return registered.size();
+    }
+    std::size_t Unregistered() {
+        std::lock_guard<std::mutex> lock(seenLock);
+        return unregistered.size();
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(seenLock);
+        registered.clear();
+        unregistered.clear();
+    }
+
+private:
+    static void OnClient(const char* name, int registering, void* self) {
+        auto* watch = static_cast<ClientWatch*>(self);
+        {
+            std::lock_guard<std::mutex> lock(watch->seenLock);
+            if (std::find(watch->ignored.begin(), watch->ignored.end(), name) !=
+                watch->ignored.end()) {
+                return;
+            }
+            (registering ? watch->registered : watch->unregistered).push_back(name);
+        }
+        watch->seenChanged.notify_all();
+    }
+
+    jack_client_t* client = nullptr;
+    int marks = 0;
+    std::mutex seenLock;
+    std::condition_variable seenChanged;
+    std::vector<std::string> registered;
+    std::vector<std::string> unregistered;
+    std::vector<std::string> ignored;  // the markers
+};
+
+// The program's own factory, counting the objects it has made.
+class CountingFactory : public MidiPortFactory {
+public:
+    explicit CountingFactory(int& made) : made(made) {}
+    std::unique_ptr<MidiInClient> NewInput(const std::string& clientName) override {
+        ++made;
+        return real.NewInput(clientName);
+    }
+    std::unique_ptr<MidiOutClient> NewOutput(const std::string& clientName) override {
+        ++made;
+        return real.NewOutput(clientName);
+    }
+
+private:
+    RtMidiPortFactory real;
+    int& made;
+};
 
 class MidiOverJack : public ::testing::Test {
 protected:
@@ -298,6 +401,84 @@ TEST_F(MidiOverJack, UnfinishedSysexDoesNotMuteTheInput) {
     for (const std::string& line : lines) EXPECT_NE(line.rfind("240 126 1 ", 0), 0u) << line;
 }
 
+// Each MIDI object the layer makes is one JACK client of ours at most, opened
+// when it first lists or opens a port: no other client comes and goes with
+// it (every client is a change of the server's graph, slow on a busy server,
+// and one more thing to wait for when the server hangs).
+// A busy server sometimes refuses a client whose name was closed moments
+// before: such an object registers nothing, so each case counts an upper
+// bound; the objects made here have names of their own to keep that rare.
+TEST_F(MidiOverJack, OpeningAndClosingPortsRegistersNoClientBesidesTheLayersOwn) {
+    ClientWatch watch;
+    RtMidiPortFactory factory;
+    const auto findPort = [](MidiClient& client, const std::string& name) {
+        for (unsigned int i = 0; i < client.PortCount(); ++i) {
+            if (client.PortName(i) == name) return i;
+        }
+        throw std::runtime_error("no port " + name + " listed");
+    };
+    int layerMade = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        std::function<std::size_t()> mostClients;
+    } cases[] = {
+        {"an output made and deleted unused", [&] { factory.NewOutput("kv-count-out-1"); },
+         [] { return 0u; }},
+        {"an input made and deleted unused", [&] { factory.NewInput("kv-count-in-1"); },
+         [] { return 0u; }},
+        {"an output opening and closing its virtual port",
+         [&] {
+             auto out = factory.NewOutput("kv-count-out-2");
+             out->OpenVirtualPort("RtMidi Output");
+             out->ClosePort();
+         },
+         [] { return 1u; }},
+        {"an output opening and closing a port",
+         [&] {
+             auto out = factory.NewOutput("kv-count-out-3");
+             out->OpenPort(findPort(*out, Drum()), "RtMidi Output");
+             out->ClosePort();
+         },
+         [] { return 1u; }},
+        {"an input opening and closing a port",
+         [&] {
+             auto in = factory.NewInput("kv-count-in-2");
+             in->OpenPort(findPort(*in, Pad()), "RtMidi Input");
+             in->ClosePort();
+         },
+         [] { return 1u; }},
+        {"the layer opening, listing and closing an input and an output",
+         [&] {
+             MidiDevices layer(nullptr, std::make_unique<CountingFactory>(layerMade));
+             layer.SetInputs({Pad()});
+             layer.SetOutputs({Drum()});
+             layer.GetInputDeviceNames();
+             layer.GetOutputDeviceNames();
+             layer.SetInputs({});
+             layer.SetOutputs({});
+         },
+         [&] { return static_cast<std::size_t>(layerMade); }},
+    };
+    std::size_t registered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.Settle();
+        watch.Clear();
+        try {
+            c.work();
+        } catch (const std::exception& error) {
+            std::cerr << c.name << ": " << error.what() << " (client refused)\n";
+        }
+        watch.Settle();
+        EXPECT_LE(watch.Registered(), c.mostClients());
+        EXPECT_EQ(watch.Unregistered(), watch.Registered()) << "a client was left behind";
+        registered += watch.Registered();
+    }
+    EXPECT_GT(layerMade, 0);
+    EXPECT_GT(registered, 0u) << "no client at all could be watched";
+}
+
 // Close and delete outputs again and again while notes pour through them:
 // the process callback of a closing port must never see a freed object.
 // (Opening a JACK client takes tens of milliseconds, so the whole layer goes
@@ -335,20 +516,20 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     for (int cycle = 0; cycle < 100; ++cycle) {
         if (cycle >= fewestCycles && std::chrono::steady_clock::now() > budgetEnd) break;
         ++cycles;
-        std::unique_ptr<RtMidiOut> out = factory.NewOutput("RtMidi Output Client");
+        std::unique_ptr<MidiOutClient> out = factory.NewOutput("RtMidi Output Client");
         try {
-            out->openVirtualPort("RtMidi Output");  // its process callback drains it all the same
+            out->OpenVirtualPort("RtMidi Output");  // its process callback drains it all the same
         } catch (const RtMidiError&) {
             ++refused;
             continue;
         }
         std::thread sender([&] {
             const Bytes note = Note(40);
-            for (int i = 0; i < 200; ++i) out->sendMessage(&note);
+            for (int i = 0; i < 200; ++i) out->SendMessage(note.data(), note.size());
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(cycle % 4));
         sender.join();
-        out->closePort();
+        out->ClosePort();
         out.reset();
     }
     for (int cycle = 0; cycle < 10; ++cycle) {

@@ -3,6 +3,7 @@
 
 #include "FakeMidiSystem.h"
 #include "MidiTestRig.h"
+#include "WaitUntil.h"
 #include "devices/MidiApiChoice.h"
 #include "devices/MidiPortList.h"
 #include "tests/engine/MessageRecorder.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -21,9 +23,6 @@ using Names = std::vector<std::string>;
 class MidiLayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The fakes sit on library objects made for JACK; with no server of
-        // this name they never reach a real one.
-        setenv("JACK_DEFAULT_SERVER", "kv-unit-no-server", 1);
         system = std::make_shared<FakeMidiSystem>();
         system->sources = {"pad A", "pad B", "pad C"};
         system->destinations = {"synth X", "synth Y", "synth Z"};
@@ -179,6 +178,9 @@ TEST_F(MidiLayer, InputsForwardOnlyBetweenStartAndStopWhateverTheListingDoes) {
             }
             system->failCreate = false;
         }
+        // The engine drops a hit on the same track within its retrigger mask
+        // of the one before: each case's hit comes after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(rig.store.retriggerSafty + 1));
         const std::size_t before = system->SentTo("synth X").size();
         system->Deliver("pad A", {0x99, 38, 100});
         EXPECT_EQ(system->SentTo("synth X").size() - before, c.forwards ? 1u : 0u) << c.name;
@@ -362,7 +364,13 @@ TEST_F(MidiLayer, PortsCanBeReplacedWhileMessagesFlow) {
         devices->StopInputs();
         devices->SetInputs({"pad A"});
         devices->StartInputs();
-        devices->SetOutputs({round % 2 ? "synth X" : "synth Y"});
+        const std::string output = round % 2 ? "synth X" : "synth Y";
+        const std::size_t before = system->SentTo(output).size();
+        devices->SetOutputs({output});
+        // The next round replaces the ports only once messages reach these.
+        EXPECT_TRUE(WaitUntil([&] { return system->SentTo(output).size() > before; },
+                              std::chrono::milliseconds(5000)))
+            << "round " << round;
     }
     running = false;
     midiThread.join();

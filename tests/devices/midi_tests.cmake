@@ -7,7 +7,7 @@ target_link_libraries(kv_jack_midi_probe PUBLIC PkgConfig::KV_TEST_JACK Threads:
 kv_add_test(NAME midi_layer_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiLayerTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FakeMidiSystem.cpp
-  LIBS korvadin_devices_midi PkgConfig::KV_TEST_JACK)
+  LIBS korvadin_devices_midi)
 kv_add_test(NAME midi_e2e_tests LABEL e2e TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiE2eTest.cpp
   LIBS korvadin_devices_midi kv_jack_midi_probe)
