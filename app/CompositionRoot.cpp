@@ -66,6 +66,7 @@
 #include "tracks/MidiCCDialog.h"
 #include "tracks/TrackPanel.h"
 #include "tracks/TrackStrip.h"
+#include "tracks/Trigger.h"
 #include "tracks/TriggerDialog.h"
 #include "net/AboutDialog.h"
 #include "net/Client.h"
@@ -247,27 +248,25 @@ void Program::BuildPanelRows() {
         if (menu) menu->EnableDeleteTrack(enabled);
     };
     // Each kind of track has its own settings window.
-    hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
-        if (auto* controller = dynamic_cast<MidiCC*>(&strip))
-            return builders.midiCCDialog ? builders.midiCCDialog(*controller) : nullptr;
-        const TrackRecord& record = strip.Record();
-        if (record.type == TRACK_TRIGGER && builders.triggerDialog) {
-            TriggerDialogHooks views;
-            // The velocity windows find the track through its strip each time.
-            const auto trackOf = [](TrackStrip& owner) -> TrackLookup {
-                return [&owner]() { return owner.trackStore ? &owner.Record() : nullptr; };
+    hooks.makeMidiCCDialog = [this](MidiCC& strip) -> wxWindow* {
+        return builders.midiCCDialog ? builders.midiCCDialog(strip) : nullptr;
+    };
+    hooks.makeTriggerDialog = [this](Trigger& strip) -> wxWindow* {
+        if (!builders.triggerDialog) return nullptr;
+        TriggerDialogHooks views;
+        // The velocity windows find the track through its strip each time.
+        const auto trackOf = [](TrackStrip& owner) -> TrackLookup {
+            return [&owner]() { return owner.trackStore ? &owner.Record() : nullptr; };
+        };
+        if (builders.velocityDialog)
+            views.velocityDialog = [this, trackOf](TriggerDialog& dialog) {
+                builders.velocityDialog(&dialog, trackOf(dialog.strip), dialog.currentZone);
             };
-            if (builders.velocityDialog)
-                views.velocityDialog = [this, trackOf](TriggerDialog& dialog) {
-                    builders.velocityDialog(&dialog, trackOf(dialog.strip), dialog.currentZone);
-                };
-            if (builders.velToPosAvgDlg)
-                views.velToPosAvgDlg = [this, trackOf](TriggerDialog& dialog) {
-                    return builders.velToPosAvgDlg(&dialog.strip, trackOf(dialog.strip));
-                };
-            return builders.triggerDialog(strip, views);
-        }
-        return nullptr;
+        if (builders.velToPosAvgDlg)
+            views.velToPosAvgDlg = [this, trackOf](TriggerDialog& dialog) -> wxWindow* {
+                return builders.velToPosAvgDlg(&dialog.strip, trackOf(dialog.strip));
+            };
+        return builders.triggerDialog(strip, views);
     };
     panel.BuildRows(menu, hooks);
     StartUpStep("track panel");

@@ -12,4 +12,5 @@ public:
 
     // An existing settings window takes the record as read anew.
     void UpdateFromTrack() override;
+    wxWindow* BuildSettingsDialog(const TrackPanelHooks& hooks) override;
 };

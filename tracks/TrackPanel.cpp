@@ -80,18 +80,18 @@ void TrackPanel::DeleteTrackLater(int track) {
 
 void TrackPanel::PreloadSettingsWindows(bool liveMode) {
     if (!trackStore) return;
-    if (liveMode && (hooks.makeSettingsDialog || hooks.preloadMainWindows)) {
+    if (liveMode && (hooks.HasSettingsDialogs() || hooks.preloadMainWindows)) {
         auto* waiting = new wxDialog(nullptr, wxID_ANY, "Pre-Loading Windows . . .",
                                      wxDefaultPosition, PRELOAD_WINDOW_SIZE, wxCAPTION);
         waiting->Centre(wxBOTH);
         waiting->Show();
         waiting->Update();
         if (hooks.preloadMainWindows) hooks.preloadMainWindows();
-        for (int track = 1; track <= trackStore->trackCount && hooks.makeSettingsDialog;
+        for (int track = 1; track <= trackStore->trackCount && hooks.HasSettingsDialogs();
              ++track) {
             TrackStrip* strip = TrackPanelView::StripOf(trackStore->tracks[track]);
             if (strip && !strip->settingsDialog)
-                strip->settingsDialog = hooks.makeSettingsDialog(*strip);
+                strip->settingsDialog = strip->BuildSettingsDialog(hooks);
         }
         waiting->Destroy();
     }

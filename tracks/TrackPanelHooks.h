@@ -8,13 +8,17 @@
 #include <functional>
 
 class wxWindow;
-class TrackStrip;
+class MidiCC;
+class Trigger;
 
 struct TrackPanelHooks {
-    // Builds the settings window of a strip's track, hidden, with the strip as
-    // parent and the title "Track <n> Settings". Empty while the program has
-    // no settings windows: the settings button then does nothing.
-    std::function<wxWindow*(TrackStrip& strip)> makeSettingsDialog;
+    // Build the settings window of a strip's track, one for each kind of
+    // strip, hidden, with the strip as parent and the title "Track <n>
+    // Settings". Empty while the program has no settings windows of that
+    // kind: the strip's settings button then does nothing.
+    std::function<wxWindow*(MidiCC& strip)> makeMidiCCDialog;
+    std::function<wxWindow*(Trigger& strip)> makeTriggerDialog;
+    bool HasSettingsDialogs() const { return makeMidiCCDialog || makeTriggerDialog; }
 
     // The main menu's "Delete Selected Track" follows the strips' focus.
     std::function<void(bool enabled)> enableMainMenuDelete;

@@ -71,8 +71,7 @@ void TrackStrip::FinishBuilding() {
     SetBackgroundColour(StripPictures::PANEL_GREY);
     SetSize(WIDTH, HEIGHT);
     // In live mode the settings window is there before the first press.
-    if (trackStore && trackStore->liveMode && trackPanel->hooks.makeSettingsDialog)
-        settingsDialog = trackPanel->hooks.makeSettingsDialog(*this);
+    if (trackStore && trackStore->liveMode) settingsDialog = BuildSettingsDialog(trackPanel->hooks);
 }
 
 TrackStrip::~TrackStrip() {
@@ -160,8 +159,7 @@ void TrackStrip::OnKillFocus(wxFocusEvent& event) {
 }
 
 void TrackStrip::OnSettingsButton(GButtonEvent&) {
-    if (!settingsDialog && trackPanel->hooks.makeSettingsDialog)
-        settingsDialog = trackPanel->hooks.makeSettingsDialog(*this);
+    if (!settingsDialog) settingsDialog = BuildSettingsDialog(trackPanel->hooks);
     if (!settingsDialog) return;
     settingsDialog->Show();
     settingsDialog->SetFocus();

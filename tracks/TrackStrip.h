@@ -18,6 +18,7 @@ class TextEdit;
 class TrackPanel;
 class TrackRecord;
 class TrackStore;
+struct TrackPanelHooks;
 
 class TrackStrip : public wxWindow {
 public:
@@ -44,6 +45,9 @@ public:
 
     // "Track <n> Settings".
     static wxString SettingsTitle(int track);
+    // The settings window of the strip's kind through its hook, hidden; null
+    // when the hook is empty.
+    virtual wxWindow* BuildSettingsDialog(const TrackPanelHooks& hooks) = 0;
 
     TrackPanel* trackPanel;
     TrackStore* trackStore;  // null once the store is gone before the strip

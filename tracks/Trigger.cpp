@@ -4,6 +4,7 @@
 #include "engine/gui/BitmapOverride.h"
 #include "tracks/StripLevel.h"
 #include "tracks/StripPictures.h"
+#include "tracks/TrackPanelHooks.h"
 #include "tracks/TriggerDialog.h"
 #include "widgets/GImageSelector.h"
 #include "widgets/GSlider.h"
@@ -36,6 +37,10 @@ void Trigger::UpdateFromTrack() {
     // keeps them as its backup, so that its Cancel never puts back what the
     // track held before.
     if (auto* dialog = dynamic_cast<TriggerDialog*>(settingsDialog)) dialog->ReloadFromTrack();
+}
+
+wxWindow* Trigger::BuildSettingsDialog(const TrackPanelHooks& hooks) {
+    return hooks.makeTriggerDialog ? hooks.makeTriggerDialog(*this) : nullptr;
 }
 
 void Trigger::ShowFocusLook(bool on) {

@@ -15,6 +15,7 @@ public:
     Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track);
 
     void UpdateFromTrack() override;
+    wxWindow* BuildSettingsDialog(const TrackPanelHooks& hooks) override;
 
     GSlider* levelSlider = nullptr;
 

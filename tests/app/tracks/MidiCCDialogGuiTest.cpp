@@ -43,9 +43,9 @@ protected:
         TrackPanelTest::SetUp();
         LearnClock::seconds = 1000;
         LearnThread::SetClock(&LearnClock::Now);
-        trackPanel->hooks.makeSettingsDialog = [this](TrackStrip& strip) -> wxWindow* {
+        trackPanel->hooks.makeMidiCCDialog = [this](MidiCC& strip) -> wxWindow* {
             ++settingsWindowsBuilt;
-            return new MidiCCDialog(static_cast<MidiCC*>(&strip));
+            return new MidiCCDialog(&strip);
         };
         store->SetMidiDevices(&output);
     }
