@@ -17,8 +17,8 @@
 //  - an object that uses a device layer or the live store while it goes is
 //    freed at its step of Program::~Program (inputs stop first, the stores
 //    go only after every device, the engine window last);
-//  - a part with values of its own in "KOV.dat" adds a DataFilePart
-//    (app/DataFilePart.h) to dataFileParts.
+//  - a part with values of its own in "KOV.dat" implements DataFilePart
+//    (storage/DataFilePart.h) and goes into dataFileParts.
 // Its folder includes headers of its own and of lower folders only; anything
 // that steps in time subscribes to the GUI clock (widgets/GuiClock.h); a new
 // folder's library is linked into korvadin_app (app/CMakeLists.txt). Every
@@ -29,15 +29,12 @@
 #include "app/AudioLayerDialogs.h"
 #include "app/CrashReport.h"
 #include "app/EngineWindow.h"
-#include "app/GameDeviceEntries.h"
 #include "app/GuiEngineOutlet.h"
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
 #include "app/Program.h"
-#include "app/SamplesFolderEntry.h"
-#include "app/StatusLogEntries.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/DeviceLayersClose.h"
@@ -205,9 +202,9 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     kitFolder = NoKitFolder();
 
     // The parts with values of their own in the data file.
-    if (statusDialog) dataFileParts.push_back(std::make_unique<StatusLogEntries>(*statusDialog));
-    if (joystick) dataFileParts.push_back(std::make_unique<GameDeviceEntries>(*joystick));
-    dataFileParts.push_back(std::make_unique<SamplesFolderEntry>(*sampleLibrary));
+    if (statusDialog) dataFileParts.push_back(statusDialog);
+    if (joystick) dataFileParts.push_back(joystick);
+    dataFileParts.push_back(sampleLibrary.get());
     LoadDataFile();
     SaveDataFile();
     // In live mode the options and piano windows and every strip's settings

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Builders.h"
-#include "app/DataFilePart.h"
 #include "app/PanelMenuActions.h"
+#include "storage/DataFilePart.h"
 
 #include <memory>
 #include <vector>
@@ -91,8 +91,8 @@ public:
     MidiMonitor* midiMonitor = nullptr;
     std::unique_ptr<SystemReport> systemReport;
     EngineWindow* process = nullptr;
-    // The parts with values of their own in the data file.
-    std::vector<std::unique_ptr<DataFilePart>> dataFileParts;
+    // The parts with values of their own in the data file, each one above.
+    std::vector<DataFilePart*> dataFileParts;
     // The data file as last read or written; values whose owner is not
     // built keep what was read.
     std::shared_ptr<MainDataRecord> dataRecord;
