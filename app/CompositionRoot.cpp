@@ -6,17 +6,22 @@
 // its constructor.
 //
 // Adding a window (or any object) to the program:
-//  - one typed member in Program, where it comes in the start-up, and
+//  - one typed member in Program (its own class, never wxWindow*), where it
+//    comes in the start-up, and
 //  - one line at that step of Program::Program below that builds it, e.g.
 //    `fooWindow = new FooWindow(&panel, *midiDevices);`.
 // A window whose parent is the main panel then goes with the panel, after
 // the program's shutdown. Only where more is asked for is there more:
-//  - a window that tests replace, or one built on first use, is built
-//    through its entry in Builders (app/Builders.h); the program's own
-//    builder goes into ProgramBuilders() at the end of this file;
-//  - an object that uses a device layer or the live store while it goes is
-//    freed at its step of Program::~Program (inputs stop first, the stores
-//    go only after every device, the engine window last);
+//  - a window that tests build in their own way, or one built on first use,
+//    is built through its entry in Builders (app/Builders.h), which returns
+//    the window's own class; the program's own builder goes into
+//    ProgramBuilders() at the end of this file, and a window built on first
+//    use is opened by a Show... method of Program (Program.cpp) that hands
+//    the member and its builder to ShowDialog;
+//  - an object that uses a device layer or the live store while it goes, or
+//    a window not parented by the main panel, is freed at its step of
+//    Program::~Program (FreeWindow; inputs stop first, the stores go only
+//    after every device, the engine window last);
 //  - a part with values of its own in "KOV.dat" implements DataFilePart
 //    (storage/DataFilePart.h) and goes into dataFileParts.
 // Its folder includes headers of its own and of lower folders only; anything
@@ -333,13 +338,6 @@ void Program::OfferWaitingUpdate() {
 
 // ---- The program: shutdown ----
 
-void Program::FreeWindow(wxWindow*& window, const char* step) {
-    if (!window) return;
-    window->Destroy();
-    window = nullptr;
-    ShutdownStep(step);
-}
-
 Program::~Program() {
     SaveDataFile();
 
@@ -489,26 +487,22 @@ MidiMonitor* BuildMidiMonitor(wxWindow* parent, GuiEngineOutlet& outlet, GuiCloc
 // The game-device window and the device selection windows.
 void AddDeviceWindows(Builders& builders) {
     builders.joystick = [](wxWindow* parent) { return new Joystick(parent); };
-    builders.joystickDialog = [](wxWindow*, Joystick& devices) -> wxWindow* {
+    builders.joystickDialog = [](wxWindow*, Joystick& devices) {
         return new JoystickDialog(devices);
     };
-    builders.midiDialog = [](wxWindow*, MidiDevices& midi) -> wxWindow* {
-        return new MidiDialog(midi);
-    };
-    builders.audioDialog = [](wxWindow*, AudioDevices& audio) -> wxWindow* {
-        return new AudioDialog(audio);
-    };
+    builders.midiDialog = [](wxWindow*, MidiDevices& midi) { return new MidiDialog(midi); };
+    builders.audioDialog = [](wxWindow*, AudioDevices& audio) { return new AudioDialog(audio); };
     // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
-    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) -> wxDialog* {
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) {
         return new WizardDlg(parent, tracks);
     };
 }
 
 // The media player on the media document; its buttons wear the program's
 // button faces.
-wxWindow* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps,
-                            std::shared_ptr<KvmDocument> document,
-                            std::function<void()> showEditor) {
+KvmPlayerDialog* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps,
+                                   std::shared_ptr<KvmDocument> document,
+                                   std::function<void()> showEditor) {
     if (!document) return nullptr;
     KvmPlayerSetup setup;
     setup.clock = &clock;
@@ -527,7 +521,7 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
         return new Client(parent, version.ToStdString(wxConvUTF8), NetSettings::Load());
     };
     builders.aboutDialog = [](wxWindow* parent, const wxString& version, Client* client,
-                              const SystemReport* systemReport) -> wxWindow* {
+                              const SystemReport* systemReport) {
         return new AboutDialog(parent, version.ToStdString(wxConvUTF8), NetSettings::Load().webSite,
                                client, systemReport, NetDialogPictures());
     };
@@ -557,12 +551,11 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
         static ModalKvmDocumentUi dialogs;
         return std::make_shared<KvmDocument>(bank, &dialogs);
     };
-    builders.debugDialog = [](wxWindow*, SamplePlayer& bank) -> wxWindow* {
+    builders.debugDialog = [](wxWindow*, SamplePlayer& bank) {
         return new DebugDialog(bank, wxStandardPaths::Get().GetExecutablePath());
     };
     AddDeviceWindows(builders);
-    builders.optionsDialog = [](wxWindow*, TrackStore& tracks,
-                                const OptionsOwners& owners) -> wxWindow* {
+    builders.optionsDialog = [](wxWindow*, TrackStore& tracks, const OptionsOwners& owners) {
         return new OptionsDialog(tracks, owners);
     };
     builders.statusDialog = BuildStatusLog;
@@ -570,15 +563,15 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
         return new PianoDialog(parent, midi, false);
     };
-    builders.midiCCDialog = [](MidiCC& strip) -> wxWindow* { return new MidiCCDialog(&strip); };
-    builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) -> wxWindow* {
+    builders.midiCCDialog = [](MidiCC& strip) { return new MidiCCDialog(&strip); };
+    builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) {
         return new TriggerDialog(strip, hooks);
     };
     builders.velocityDialog = RunVelocityDialog;
     builders.openInBrowser = [](const wxString& url) {
         return wxLaunchDefaultBrowser(url, wxBROWSER_NEW_WINDOW);
     };
-    builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
+    builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) {
         return new VelToPosAvgDlg(strip, std::move(track), clock);
     };
     return builders;
