@@ -1,7 +1,6 @@
 #include "app/AudioLayerDialogs.h"
 
 #include "devices/AudioDevices.h"
-#include "widgets/ModalService.h"
 
 #include <wx/frame.h>
 
@@ -10,15 +9,8 @@ constexpr int DETECTION_WIDTH = 300;
 constexpr int DETECTION_HEIGHT = 25;
 }  // namespace
 
-AudioLayerDialogs::AudioLayerDialogs(wxWindow* parentWindow) : parent(parentWindow) {}
-
 AudioLayerDialogs::~AudioLayerDialogs() {
     CloseDetectionWindow();
-}
-
-void AudioLayerDialogs::ShowError(const std::string& text) {
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxSTAY_ON_TOP | wxCENTRE,
-                                 parent);
 }
 
 void AudioLayerDialogs::ShowDetectionWindow(const std::string& title) {

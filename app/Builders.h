@@ -75,8 +75,10 @@ struct Builders {
     std::function<OptionsDialog*(wxWindow* parent, TrackStore& liveTracks,
                                  const OptionsOwners& owners)>
         optionsDialog;
-    // The set-up wizard, run modally on its first opening.
-    std::function<WizardDlg*(wxWindow* parent, TrackStore& liveTracks)> wizardDialog;
+    // The set-up wizard, run modally on its first opening: it sets up the
+    // audio layer and adds a first track to the live store.
+    std::function<WizardDlg*(wxWindow* parent, TrackStore& liveTracks, AudioDevices& audio)>
+        wizardDialog;
     // The About window sends the system report through the network client
     // (either may be null: the report then cannot go).
     std::function<AboutDialog*(wxWindow* parent, const wxString& version, Client* client,

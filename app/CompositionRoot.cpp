@@ -90,6 +90,7 @@
 #include "widgets/GScrollBar.h"
 #include "widgets/GTimer.h"
 #include "widgets/GuiClock.h"
+#include "widgets/ModalMessages.h"
 #include "widgets/ModalService.h"
 
 #include <cstdio>
@@ -142,6 +143,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     : mainFrame(frame),
       panel(mainPanel),
       version(programVersion),
+      mainWindowMessages(&mainPanel),
       builders(composition.builders),
       menuCommands(*this),
       clock(composition.clock),
@@ -151,7 +153,8 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
 
     // The live tracks, shown by the track panel; the kit commands keep the
     // snapshot that tells whether the kit changed.
-    trackStore = new TrackStore(panel.trackPanel);
+    trackStore = new TrackStore();
+    trackStore->SetMessages(&mainWindowMessages);
     panel.trackPanel->SetTrackStore(trackStore);
     kitCommands = std::make_unique<KitCommands>(
         *trackStore, kitFolder, kitFileName, &panel, version.ToStdString(),
@@ -160,13 +163,12 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     panel.SetCloseCheck([this] { return !kitCommands || kitCommands->ConfirmExit(); });
 
     // The engine's outlet exists before any device can deliver a signal.
-    engineOutlet = new GuiEngineOutlet(trackStore);
+    engineOutlet = new GuiEngineOutlet(trackStore, messages);
     Process::SetOutlet(engineOutlet);
     // Retrigger and wait times the engine learns show in the track's window.
-    engineOutlet->SetLearnedValueSink(
-        [store = trackStore](int kind, int track, int zone, int value) {
-            TriggerDialog::ShowLearnedValueOf(*store, kind, track, zone, value);
-        });
+    engineOutlet->SetLearnedValueSink([this](int kind, int track, int zone, int value) {
+        if (panel.trackPanel) panel.trackPanel->ShowLearnedValue(kind, track, zone, value);
+    });
     // Sequences started by pads show on the meters and in the status log.
     if (playback) playback->timer.SetDisplay(engineOutlet);
 
@@ -200,8 +202,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     StartUpStep("system report");
     process = new EngineWindow(&panel, engineOutlet, *clock);
 
-    trackStore->SetMidiDevices(midiDevices);
-    trackStore->SetAudioDevices(audioDevices);
+    Process::SetMidiOutput(midiDevices);
     Process::SetTrackStore(trackStore);
 
     kitFolder = NoKitFolder();
@@ -250,10 +251,10 @@ void Program::BuildPanelRows() {
         if (menu) menu->EnableDeleteTrack(enabled);
     };
     // Each kind of track has its own settings window.
-    hooks.makeMidiCCDialog = [this](MidiCC& strip) -> wxWindow* {
+    hooks.makeMidiCCDialog = [this](MidiCC& strip) -> TrackSettingsDialog* {
         return builders.midiCCDialog ? builders.midiCCDialog(strip) : nullptr;
     };
-    hooks.makeTriggerDialog = [this](Trigger& strip) -> wxWindow* {
+    hooks.makeTriggerDialog = [this](Trigger& strip) -> TrackSettingsDialog* {
         if (!builders.triggerDialog) return nullptr;
         TriggerDialogHooks views;
         // The velocity windows find the track through its strip each time.
@@ -307,21 +308,15 @@ OptionsOwners Program::OwnersForOptions() {
 
 void Program::CreateDeviceLayers() {
     midiDevices = new MidiDevices(trackStore);
-    midiDevices->SetMessageSink([this](const std::string& caption, const std::string& text) {
-        // A device that fails is an error the user must not lose behind
-        // another window; a failed listing is only a message.
-        const long onTop = caption == "Error" ? wxSTAY_ON_TOP : 0;
-        ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                     wxOK | wxCENTRE | onTop, &panel);
-    });
+    midiDevices->SetMessages(&mainWindowMessages);
     // An output that loses messages says so once, as a status line; the
     // notice comes on the sending thread, so it only posts. The outlet
     // outlives the MIDI layer.
     midiDevices->SetDropNotice([outlet = engineOutlet](const std::string& text) {
         outlet->PostNotice(STATUS_KIND_OUTPUT, text);
     });
-    audioLayerDialogs = std::make_unique<AudioLayerDialogs>(&panel);
-    audioDevices = new AudioDevices(trackStore, *audioLayerDialogs);
+    audioLayerDialogs = std::make_unique<AudioLayerDialogs>();
+    audioDevices = new AudioDevices(trackStore, *audioLayerDialogs, mainWindowMessages);
 }
 
 void Program::OfferWaitingUpdate() {
@@ -431,8 +426,8 @@ void Program::StopInputSources() {
 }
 
 void Program::FreeDeviceLayers() {
-    trackStore->SetMidiDevices(nullptr);
-    trackStore->SetAudioDevices(nullptr);
+    // The engine no longer sends to the MIDI layer that goes now.
+    Process::SetMidiOutput(nullptr);
     // The data file and the kit are written by now; a server that does not
     // answer may keep the layers, never the program.
     std::vector<std::string> errors;
@@ -441,7 +436,7 @@ void Program::FreeDeviceLayers() {
         DeviceLayersClose::LIMIT, errors);
     midiDevices = nullptr;
     audioDevices = nullptr;
-    for (const std::string& text : errors) audioLayerDialogs->ShowError(text);
+    for (const std::string& text : errors) AudioDevices::ShowError(mainWindowMessages, text);
     if (!closed)
         std::fprintf(stderr,
                      "Korvadin: the sound server does not answer; closing without waiting "
@@ -493,8 +488,8 @@ void AddDeviceWindows(Builders& builders) {
     builders.midiDialog = [](wxWindow*, MidiDevices& midi) { return new MidiDialog(midi); };
     builders.audioDialog = [](wxWindow*, AudioDevices& audio) { return new AudioDialog(audio); };
     // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
-    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks) {
-        return new WizardDlg(parent, tracks);
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks, AudioDevices& audio) {
+        return new WizardDlg(parent, tracks, audio);
     };
 }
 
@@ -526,7 +521,7 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
                                client, systemReport, NetDialogPictures());
     };
     if (playback) {
-        PlaybackMessages* messages = &playback->messages;
+        MessageService* messages = &playback->messages;
         builders.samplePlayer = [messages](AudioDevices& audio) {
             // Until the outputs start, samples are converted to the usual rate.
             const int rate = audio.GetOutputSampleRate() > 0 ? audio.GetOutputSampleRate() : 44100;
@@ -549,7 +544,8 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
     }
     builders.kvmDocument = [](SamplePlayer* bank) {
         static ModalKvmDocumentUi dialogs;
-        return std::make_shared<KvmDocument>(bank, &dialogs);
+        static ModalMessages messages;
+        return std::make_shared<KvmDocument>(bank, &dialogs, &messages);
     };
     builders.debugDialog = [](wxWindow*, SamplePlayer& bank) {
         return new DebugDialog(bank, wxStandardPaths::Get().GetExecutablePath());

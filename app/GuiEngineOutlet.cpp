@@ -3,13 +3,13 @@
 #include "engine/InputLearning.h"
 #include "engine/TrackStore.h"
 #include "engine/TrackStoreView.h"
-#include "widgets/ModalService.h"
 
 #include <algorithm>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
-GuiEngineOutlet::GuiEngineOutlet(TrackStore* trackStore) : store(trackStore) {
+GuiEngineOutlet::GuiEngineOutlet(TrackStore* trackStore, MessageService& messageService)
+    : store(trackStore), messages(messageService) {
     for (auto& level : pendingMeter) level.store(NO_LEVEL, std::memory_order_relaxed);
 }
 
@@ -110,8 +110,7 @@ void GuiEngineOutlet::ShowBoxOnce(const std::string& caption, const std::string&
     if (!openBoxes.insert(box).second) return;
     // Shown from the event loop, not from inside a delivery.
     CallAfter([this, box] {
-        ModalService::ShowMessageBox(wxString::FromUTF8(box.second), wxString::FromUTF8(box.first),
-                                     wxOK | wxSTAY_ON_TOP | wxCENTRE);
+        messages.Show(box.first, box.second, MessageService::ON_TOP | MessageService::CENTRED);
         openBoxes.erase(box);
     });
 }
@@ -140,10 +139,10 @@ void GuiEngineOutlet::AskLearnQuestions() {
     while (self && !learnQuestions.empty()) {
         const LearnQuestion question = learnQuestions.front();
         learnQuestions.pop_front();
-        const int answer = ModalService::ShowMessageBox(LEARN_QUESTION_TEXT, LEARN_QUESTION_CAPTION,
-                                                        wxYES_NO | wxSTAY_ON_TOP | wxCENTRE);
+        const bool yes = messages.Ask(LEARN_QUESTION_CAPTION, LEARN_QUESTION_TEXT,
+                                      MessageService::ON_TOP | MessageService::CENTRED);
         // Takes the engine lock; the next question it raises is posted.
-        AnswerLearnQuestion(question.track, question.zone, question.inputId, answer == wxYES);
+        AnswerLearnQuestion(question.track, question.zone, question.inputId, yes);
     }
     if (self) learnQuestionOpen = false;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/EngineLineRing.h"
 #include "engine/EngineOutlet.h"
+#include "engine/MessageService.h"
 #include "engine/TrackStore.h"
 
 #include <array>
@@ -24,15 +25,17 @@
 // engine asks for it meanwhile. Learned values (rare: only while a dialog
 // learns) are queued to the GUI thread, and so is the "Channel in use"
 // question, which is asked there one at a time and answered to the engine
-// (AnswerLearnQuestion) without its lock held. Queued calls that have not run when
-// the outlet is destroyed are dropped with it.
+// (AnswerLearnQuestion) without its lock held. The boxes and the question
+// are shown, on the GUI thread only, through the message service the
+// outlet is given. Queued calls that have not run when the outlet is
+// destroyed are dropped with it.
 class GuiEngineOutlet : public EngineOutlet, public wxEvtHandler {
 public:
     using LineSink = std::function<void(int kind, const std::string& text)>;
     using MonitorSink = std::function<void(const std::string& text)>;
     using LearnedValueSink = std::function<void(int kind, int track, int zone, int value)>;
 
-    explicit GuiEngineOutlet(TrackStore* store);
+    GuiEngineOutlet(TrackStore* store, MessageService& messages);
 
     // The status log and MIDI monitor windows report whether they take lines
     // (shown, or the status log writing its file while hidden) and take them
@@ -75,6 +78,7 @@ private:
     static constexpr int NO_LEVEL = -1;
 
     TrackStore* store;
+    MessageService& messages;
     std::atomic<bool> statusLogShown{false};
     std::atomic<bool> midiMonitorShown{false};
     LineSink statusSink;

@@ -85,9 +85,9 @@ void Program::ShowWizardDialog() {
         ShowAndFocus(*wizardDialog);
         return;
     }
-    if (!builders.wizardDialog || !trackStore) return;
+    if (!builders.wizardDialog || !trackStore || !audioDevices) return;
     // The first opening walks the user through it modally; it is then kept.
-    wizardDialog = builders.wizardDialog(&panel, *trackStore);
+    wizardDialog = builders.wizardDialog(&panel, *trackStore, *audioDevices);
     if (wizardDialog) ModalService::ShowModal(*wizardDialog);
 }
 void Program::ShowAboutDialog() {

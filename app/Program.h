@@ -3,6 +3,7 @@
 #include "app/Builders.h"
 #include "app/PanelMenuActions.h"
 #include "storage/DataFilePart.h"
+#include "widgets/ModalMessages.h"
 
 #include <memory>
 #include <vector>
@@ -63,6 +64,11 @@ public:
     MainFrame& mainFrame;
     MainPanel& panel;
     const wxString version;
+    // The message boxes and questions of the headless parts: those of the
+    // tracks and the device layers belong to the main window, the engine's
+    // stand on their own.
+    ModalMessages mainWindowMessages;
+    ModalMessages messages;
     // How the objects that other folders provide are built; a dialog is
     // built from here on first use.
     Builders builders;

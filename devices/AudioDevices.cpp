@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "devices/AudioLayerUi.h"
+#include "engine/MessageService.h"
 #include "devices/AudioMixer.h"
 #include "devices/AudioStreamParameters.h"
 #include "devices/EngineHitOutlet.h"
@@ -59,9 +60,9 @@ bool JackServerLost() {
 
 }  // namespace
 
-AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, HitOutlet* hitOutlet,
-                           const std::string& jackClientName)
-    : ui(&ui), outlet(hitOutlet) {
+AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, MessageService& messageService,
+                           HitOutlet* hitOutlet, const std::string& jackClientName)
+    : ui(&ui), messages(&messageService), outlet(hitOutlet) {
     outputSampleRate = 0;
     silenced = false;
     trackStore = store;
@@ -88,7 +89,11 @@ void AudioDevices::ReportError(const char* format, int code) {
     error = code;
     char text[512];
     std::snprintf(text, sizeof text, format, code, Pa_GetErrorText(code));
-    ui->ShowError(text);
+    ShowError(*messages, text);
+}
+
+void AudioDevices::ShowError(MessageService& service, const std::string& text) {
+    service.Show("Error", text, MessageService::ON_TOP | MessageService::CENTRED);
 }
 
 bool AudioDevices::IsRunning(PaStream* stream) {
@@ -118,7 +123,7 @@ void AudioDevices::LoadApi(const std::string& name, std::string& current) {
         }
     }
     if (name == current)
-        ui->ShowError("Error: atempting to load an audio API that is not available");
+        ShowError(*messages, "Error: atempting to load an audio API that is not available");
 }
 
 void AudioDevices::LoadInputApi(const std::string& name) {
@@ -341,7 +346,7 @@ void AudioDevices::ShowAsioControlPanel(const std::string& deviceName) {
             error = paHostApiNotFound;
             char text[64];
             std::snprintf(text, sizeof text, "Error opening Asio Control Panel   Code:%d", error);
-            ui->ShowError(text);
+            ShowError(*messages, text);
         });
     }
 }

@@ -9,6 +9,7 @@
 #include "devices/ThresholdDetection.h"
 
 class AudioLayerUi;
+class MessageService;
 class AudioMixer;
 class HitOutlet;
 class TrackStore;
@@ -22,8 +23,9 @@ public:
     // Initialises the audio library. `jackClientName` names the program's
     // client when the JACK interface is there. `outlet` receives the hits;
     // null sends them to the engine through the zones of `store`.
-    AudioDevices(TrackStore* store, AudioLayerUi& ui, HitOutlet* outlet = nullptr,
-                 const std::string& jackClientName = "Korvadin");
+    // `ui` shows the detection window, `messages` the layer's error boxes.
+    AudioDevices(TrackStore* store, AudioLayerUi& ui, MessageService& messages,
+                 HitOutlet* outlet = nullptr, const std::string& jackClientName = "Korvadin");
     ~AudioDevices();
     AudioDevices(const AudioDevices&) = delete;
     AudioDevices& operator=(const AudioDevices&) = delete;
@@ -56,9 +58,10 @@ public:
     void ShowAsioControlPanel(const std::string& deviceName);
     void StartThresholdDetection();
 
-    // Where the layer's messages go from now on (the detection window of an
-    // input opened before stays where it was).
-    void SetUi(AudioLayerUi& messages) { ui = &messages; }
+    // Where the layer's error boxes go from now on.
+    void SetMessages(MessageService& service) { messages = &service; }
+    // The layer's error box: captioned "Error", kept on top, with OK.
+    static void ShowError(MessageService& service, const std::string& text);
 
     // The sample mixer that the outputs play; set before the outputs open.
     void SetMixer(AudioMixer* m) { mixer = m; }
@@ -104,6 +107,7 @@ private:
     static bool IsRunning(PaStream* stream);
 
     AudioLayerUi* ui;
+    MessageService* messages;
     std::unique_ptr<HitOutlet> ownOutlet;
     HitOutlet* outlet;
     AudioMixer* mixer = nullptr;

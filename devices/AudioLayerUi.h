@@ -1,15 +1,13 @@
 #pragma once
 #include <string>
 
-// What the audio layer shows the user, kept behind an interface so that the
-// layer needs no window system: the application fills it with its message
-// boxes and the detection window, tests record the calls.
+// The audio layer's one window, kept behind an interface so that the layer
+// needs no window system: the application fills it with the detection
+// window, tests record the calls. (The layer's error boxes go to its
+// message service.)
 class AudioLayerUi {
 public:
     virtual ~AudioLayerUi() = default;
-
-    // GUI thread: a message box captioned "Error", kept on top, with OK.
-    virtual void ShowError(const std::string& text) = 0;
 
     // GUI thread: shows the small modeless detection window titled `title`
     // (300 × 25, centred, on top) unless it is shown already.

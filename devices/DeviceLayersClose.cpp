@@ -1,8 +1,8 @@
 #include "devices/DeviceLayersClose.h"
 
 #include "devices/AudioDevices.h"
-#include "devices/AudioLayerUi.h"
 #include "devices/MidiDevices.h"
+#include "engine/MessageService.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -39,16 +39,15 @@ void RunClosing(const std::shared_ptr<Closing>& closing) {
     closing->ended.notify_all();
 }
 
-// The audio layer's messages while it closes off the GUI thread: kept, never
-// shown from here.
-class KeptMessages : public AudioLayerUi {
+// The audio layer's error boxes while it closes off the GUI thread: their
+// texts kept, never shown from here.
+class KeptMessages : public MessageService {
 public:
-    void ShowError(const std::string& text) override {
+    void Show(const std::string&, const std::string& text, int) override {
         std::lock_guard<std::mutex> hold(lock);
         texts.push_back(text);
     }
-    void ShowDetectionWindow(const std::string&) override {}
-    void DetectionEnded() override {}
+    bool Ask(const std::string&, const std::string&, int) override { return false; }
     std::vector<std::string> Take() {
         std::lock_guard<std::mutex> hold(lock);
         return std::move(texts);
@@ -91,7 +90,10 @@ int StillClosing() {
 bool CloseLayers(std::unique_ptr<MidiDevices> midi, std::unique_ptr<AudioDevices> audio,
                  std::chrono::milliseconds limit, std::vector<std::string>& errors) {
     auto kept = std::make_shared<KeptMessages>();
-    if (audio) audio->SetUi(*kept);
+    if (audio) audio->SetMessages(*kept);
+    // No box is ever shown from the closing thread: the MIDI layer, which
+    // says nothing while it closes, would write to the error stream.
+    if (midi) midi->SetMessages(nullptr);
     // Shared pointers only because a std::function must be copyable: the
     // closing alone owns the layers.
     const bool inTime = RunWithin(

@@ -2,6 +2,7 @@
 
 #include "devices/JackMidiPorts.h"
 #include "devices/MidiPortList.h"
+#include "engine/MessageService.h"
 #include "engine/Process.h"
 
 #include <algorithm>
@@ -48,9 +49,6 @@ MidiDevices::MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> por
     if (!factory) {
         factory = std::make_unique<RtMidiPortFactory>();
     }
-    messageSink = [](const std::string& caption, const std::string& text) {
-        std::cerr << caption << ": " << text << '\n';
-    };
     dropNotice = [](const std::string& text) { std::cerr << text << '\n'; };
 }
 
@@ -69,14 +67,15 @@ MidiDevices::~MidiDevices() {
     CloseOutputs();
 }
 
-void MidiDevices::SetMessageSink(MessageSink sink) {
-    messageSink = std::move(sink);
-}
-
 void MidiDevices::ShowMessage(const std::string& caption, const std::string& text) {
-    if (messageSink) {
-        messageSink(caption, text);
+    if (!messages) {
+        std::cerr << caption << ": " << text << '\n';
+        return;
     }
+    // A device that fails is an error the user must not lose behind another
+    // window; a failed listing is only a message.
+    const int onTop = caption == "Error" ? MessageService::ON_TOP : 0;
+    messages->Show(caption, text, MessageService::CENTRED | onTop);
 }
 
 bool MidiDevices::IsOwnPort(const std::string& name) const {

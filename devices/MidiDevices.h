@@ -22,6 +22,7 @@
 
 class TrackStore;
 class JackRtMidiOut;
+class MessageService;
 
 // One output slot: the library object (null when it could not be made),
 // whether its port opened, and the messages it could not take.
@@ -40,9 +41,6 @@ struct MidiOutSlot {
 
 class MidiDevices : public MidiOutput {
 public:
-    // Shows a message box (caption, text); the program shows it on top with
-    // an OK button. Called on the GUI thread.
-    using MessageSink = std::function<void(const std::string& caption, const std::string& text)>;
     // Tells once per opened output that it loses messages (it cannot keep up
     // or its server is gone). Called on the sending thread, maybe under the
     // engine lock: it must only post the text, never wait.
@@ -71,7 +69,9 @@ public:
     static void MidiInputCallback(double timeStamp, std::vector<unsigned char>* message,
                                   void* userData);
 
-    void SetMessageSink(MessageSink sink);
+    // Where a port that cannot be listed or opened is reported, on the GUI
+    // thread; nullptr: on the error stream.
+    void SetMessages(MessageService* service) { messages = service; }
     // Before any output opens.
     void SetDropNotice(DropNotice notice);
     // Messages lost on the output in `slot` so far.
@@ -108,7 +108,7 @@ private:
     // The losses of one send on one output, counted and told once.
     void CountDrops(MidiOutSlot& out, uint64_t lost);
 
-    MessageSink messageSink;
+    MessageService* messages = nullptr;
     DropNotice dropNotice;
     std::mutex outputLock;
     std::vector<std::string> ownInputPorts;   // our input ports, as outputs list them

@@ -89,7 +89,8 @@ void DrawCymbal(wxDC& dc) {
 
 }  // namespace
 
-WizardDlg::WizardDlg(wxWindow* mainPanel, TrackStore& tracks) : trackStore(tracks) {
+WizardDlg::WizardDlg(wxWindow* mainPanel, TrackStore& tracks, AudioDevices& audio)
+    : trackStore(tracks), audioDevices(audio) {
     DeviceDialogLook::CreateWindow(*this, mainPanel, "Drum Setup Wizard", wxSize(400, 300),
                                    wxCAPTION);
     CreatePages();
@@ -117,8 +118,7 @@ void WizardDlg::CreatePages() {
     // Page 1: every host interface the audio layer offers, named as the
     // audio library names it; the last of them in the layer's order ends
     // selected.
-    AudioDevices* audio = trackStore.audioDevices;
-    apiNames = audio ? audio->GetInputApiNames() : std::vector<std::string>{};
+    apiNames = audioDevices.GetInputApiNames();
     for (size_t i = 0; i < apiNames.size(); ++i) {
         const int id = ID_FIRST_API + static_cast<int>(i);
         auto* choice = new wxRadioButton(
@@ -151,11 +151,9 @@ void WizardDlg::ShowPage(int number) {
 }
 
 void WizardDlg::OnApiNextButton(GButtonEvent&) {
-    AudioDevices* audio = trackStore.audioDevices;
-    if (!audio) return;
     for (size_t i = 0; i < apiButtons.size(); ++i)
-        if (apiButtons[i]->GetValue()) audio->LoadInputApi(apiNames[i]);
-    DeviceDialogLook::Fill(*deviceList, audio->GetInputDeviceNames(audio->inputApi));
+        if (apiButtons[i]->GetValue()) audioDevices.LoadInputApi(apiNames[i]);
+    DeviceDialogLook::Fill(*deviceList, audioDevices.GetInputDeviceNames(audioDevices.inputApi));
     ShowPage(2);
 }
 
@@ -166,12 +164,10 @@ void WizardDlg::OnDevicesNextButton(GButtonEvent&) {
                                      this);
         return;
     }
-    if (AudioDevices* audio = trackStore.audioDevices) {
-        audio->StopStreams();
-        audio->CloseStreams();
-        audio->SetInputs(names);
-        audio->StartStreams();
-    }
+    audioDevices.StopStreams();
+    audioDevices.CloseStreams();
+    audioDevices.SetInputs(names);
+    audioDevices.StartStreams();
     ShowPage(3);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class AudioDevices;
 class GButtonEvent;
 class TrackStore;
 class wxListBox;
@@ -30,8 +31,9 @@ public:
     };
     static constexpr int PAGE_COUNT = 4;
 
-    // tracks: the live store; its audio layer is the one the wizard sets up.
-    WizardDlg(wxWindow* mainPanel, TrackStore& tracks);
+    // tracks: the live store, which gets the first track; audio: the audio
+    // layer the wizard sets up.
+    WizardDlg(wxWindow* mainPanel, TrackStore& tracks, AudioDevices& audio);
 
     // The page shown, 1 to 4.
     int CurrentPage() const { return page; }
@@ -50,6 +52,7 @@ private:
     void OnFinishButton(GButtonEvent& event);
 
     TrackStore& trackStore;
+    AudioDevices& audioDevices;
     std::array<wxPanel*, PAGE_COUNT> pages{};
     std::vector<wxRadioButton*> apiButtons;
     std::vector<std::string> apiNames;  // the interface of each button

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TrackStore;
+class MidiOutput;
 class EngineOutlet;
 class PlaybackTaps;
 
@@ -44,6 +45,7 @@ struct EngineState {
     struct Values {
         double sendStartTime = 0.0;
         TrackStore* trackStore = nullptr;
+        MidiOutput* midiOutput = nullptr;
         EngineOutlet* outlet = &SilentOutlet();
         PlaybackTaps* playbackTaps = &IdleTaps();
         int currentTrack = 0;

@@ -191,6 +191,6 @@ void Process::SendPositionCC(int position) {
     if (value > record.ccOutputLimiterHigh) value = record.ccOutputLimiterHigh;
     std::vector<unsigned char>& positionMessage = state.values.positionMessage;
     SetMessage(positionMessage, 0xB0, record.ccOutputChannel, record.ccOutputNote, value);
-    if (trackStore->midiDevices != nullptr) trackStore->midiDevices->Send(positionMessage);
+    if (midiOutput != nullptr) midiOutput->Send(positionMessage);
     if (outlet->IsStatusLogShown()) outlet->PostLine(EngineLine::Output(positionMessage));
 }

@@ -126,7 +126,7 @@ void Process::StartSequenceOutput() {
     const int zone = currentZone;
     if (!record.sequenceOutput[zone] || suppressSend) return;  // a cut-off hit starts nothing
     const TrackStore& store = *trackStore;
-    playbackTaps->RequestSequence(record.sequenceFile[zone], store.midiDevices,
+    playbackTaps->RequestSequence(record.sequenceFile[zone], midiOutput,
                                   store.meters ? currentTrack : 0, record.sequenceOverlap[zone]);
     // The sequence plays instead of the hit's own note, even when its player
     // cannot be made later.

@@ -37,6 +37,7 @@ EngineState Process::state;
 
 double& Process::sendStartTime = state.values.sendStartTime;
 TrackStore*& Process::trackStore = state.values.trackStore;
+MidiOutput*& Process::midiOutput = state.values.midiOutput;
 EngineOutlet*& Process::outlet = state.values.outlet;
 PlaybackTaps*& Process::playbackTaps = state.values.playbackTaps;
 std::atomic<bool>& Process::ready = state.ready;
@@ -82,6 +83,11 @@ uint32_t Process::NextRandom() {
 void Process::SetTrackStore(TrackStore* store) {
     std::lock_guard<std::mutex> hold(engineLock);
     trackStore = store;
+}
+
+void Process::SetMidiOutput(MidiOutput* output) {
+    std::lock_guard<std::mutex> hold(engineLock);
+    midiOutput = output;
 }
 
 void Process::SetOutlet(EngineOutlet* newOutlet) {

@@ -16,6 +16,7 @@
 
 class TrackStore;
 class TrackRecord;
+class MidiOutput;
 class EngineOutlet;
 class PlaybackTaps;
 
@@ -58,6 +59,9 @@ public:
     static void SendLocked(int signalType, const std::string& deviceName, int deviceIndex,
                            std::vector<unsigned char>& message);
     static void SetTrackStore(TrackStore* store);
+    // Where the send-out sends every produced message; nullptr sends nothing
+    // out. Whoever frees the output takes it back here first.
+    static void SetMidiOutput(MidiOutput* output);
     // Where the engine posts what windows show; nullptr restores the no-op outlet.
     static void SetOutlet(EngineOutlet* newOutlet);
     // Where the send-out records and scores, and where sequence starts are
@@ -69,8 +73,8 @@ public:
     static double Now();
     // Idle resolver pass over waiting multi-zone tracks (takes the engine lock).
     static void OnIdle();
-    // The engine as the program starts: no store, the silent outlet and
-    // taps, not ready, nothing learning or waiting, the clock started anew.
+    // The engine as the program starts: no store, no MIDI output, the
+    // silent outlet and taps, not ready, nothing learning or waiting, the clock started anew.
     // Takes the engine lock.
     static void Reset();
     // Seeds the generator of random alternating output (0 counts as 1); the
@@ -81,8 +85,8 @@ public:
 
     // ---- edits from the other threads ----------------------------------
     // The one way to change what the engine reads while it works on a hit (a
-    // live record, a recording or scoring hook, a strip's link): runs change()
-    // under the engine lock, so a hit sees all of the change or none of it.
+    // live record, a recording or scoring hook): runs change() under the
+    // engine lock, so a hit sees all of the change or none of it.
     // change() must not wait for the GUI thread or show a window.
     template <class Change>
     static decltype(auto) Edit(Change&& change) {
@@ -96,6 +100,7 @@ public:
 
     static double& sendStartTime;                // engine time at which the current Send began
     static TrackStore*& trackStore;              // the live store
+    static MidiOutput*& midiOutput;              // the MIDI outputs, or null
     static EngineOutlet*& outlet;                // never null
     static PlaybackTaps*& playbackTaps;          // never null
     static std::atomic<bool>& ready;             // every signal is dropped until set

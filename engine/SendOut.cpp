@@ -29,7 +29,7 @@ void Process::SendOut(std::vector<unsigned char>& out) {
     }
     if (out.size() < 3) return;  // every message that leaves the engine has three bytes
     TrackStore& store = *trackStore;
-    if (store.midiDevices != nullptr) store.midiDevices->Send(out);
+    if (midiOutput != nullptr) midiOutput->Send(out);
 
     PlaybackTaps& taps = *playbackTaps;
     if (taps.IsSequencerRecording()) taps.SequencerRecord(out);

@@ -32,8 +32,6 @@ void TrackRecord::Reset() {
     drumType = 0;
     x = 0;
     y = 0;
-    triggerStrip = nullptr;
-    midiCCStrip = nullptr;
     name.clear();
     imagePath.clear();
     number = 0;

@@ -4,7 +4,7 @@
 // A plain structure of public fields; every part reads and writes it directly.
 //
 // Copying a record (construction or assignment) copies every setting and the
-// run-time state, strips included, but not the two hit-history rings: a copy
+// run-time state, but not the two hit-history rings: a copy
 // has no rings, and an assigned record keeps its own. Only moving a record
 // carries its rings. So snapshots and dialog backups stay small, and the
 // engine's rings are never copied.
@@ -14,9 +14,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class Trigger;  // strip window of a Trigger track (track strips)
-class MidiCC;   // strip window of a MidiCC track (track strips)
 
 // Kinds of track held in TrackRecord::type.
 enum TrackType { TRACK_EMPTY = 0, TRACK_TRIGGER = 1, TRACK_MIDICC = 2 };
@@ -54,8 +51,6 @@ public:
     int32_t drumType;
     int32_t x;
     int32_t y;
-    Trigger* triggerStrip;
-    MidiCC* midiCCStrip;
     std::string name;
     std::string imagePath;
     int32_t number;

@@ -1,6 +1,7 @@
 #include "engine/TrackStore.h"
 
 #include "engine/ExecutableFolder.h"
+#include "engine/MessageService.h"
 #include "engine/Process.h"
 #include "engine/TrackStoreView.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-// Used while no view is installed: headless, and it answers questions "No".
+// Used while no view is installed: headless.
 TrackStoreView headlessView;
 
 // Slot 1 of the threshold tables starts at the middle of the MIDI range.
@@ -20,11 +21,8 @@ constexpr int FIRST_TRACK_NOTE_OFFSET = 35;
 
 }  // namespace
 
-TrackStore::TrackStore(TrackPanel* owner)
-    : trackPanel(owner),
-      audioDevices(nullptr),
-      midiDevices(nullptr),
-      tracks(MAX_TRACKS + 1),
+TrackStore::TrackStore()
+    : tracks(MAX_TRACKS + 1),
       trackCount(0),
       selectedTrack(0),
       meters(false),
@@ -38,20 +36,12 @@ TrackStore::TrackStore(TrackPanel* owner)
       rollAdjustment(0),
       view(&headlessView) {}
 
-// The engine's send-out reads these pointers under the engine lock: they
-// change only under it, so a layer being freed is never used half-way.
-void TrackStore::SetMidiDevices(MidiOutput* devices) {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    midiDevices = devices;
-}
-
-void TrackStore::SetAudioDevices(AudioDevices* devices) {
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    audioDevices = devices;
-}
-
 void TrackStore::SetView(TrackStoreView* newView) {
     view = newView ? newView : &headlessView;
+}
+
+void TrackStore::ShowMessage(const std::string& text) {
+    if (messages) messages->Show("Message", text, MessageService::CENTRED);
 }
 
 void TrackStore::SetOptionDefaults() {
@@ -68,7 +58,7 @@ void TrackStore::SetOptionDefaults() {
 
 bool TrackStore::AppendTrack(int kind, const char* name, const char* image) {
     if (trackCount >= MAX_TRACKS) {
-        view->ShowMessage("Message", "You have reached the maximum allowed tracks.  100");
+        ShowMessage("You have reached the maximum allowed tracks.  100");
         return false;
     }
     // The new track is filled in its slot before the lock is taken: the
@@ -148,17 +138,18 @@ void FollowDeletedTrackInTimingLearn(int deleted) {
 }  // namespace
 
 void TrackStore::DeleteTrack(int track, bool ask) {
-    if (ask && !view->AskYesNo("Delete?", "Are you sure you want to delete this track ?")) return;
+    if (ask &&
+        !(messages && messages->Ask("Delete?", "Are you sure you want to delete this track ?",
+                                    MessageService::ON_TOP | MessageService::CENTRED)))
+        return;
     if (track < 1 || track > trackCount) {
-        view->ShowMessage("Message", "Error: attempting to delete a track that does not exist");
+        ShowMessage("Error: attempting to delete a track that does not exist");
         return;
     }
     view->DestroyStrip(*this, track);
     int lastTrack;
     {
         std::lock_guard<std::mutex> hold(Process::engineLock);
-        tracks[track].triggerStrip = nullptr;
-        tracks[track].midiCCStrip = nullptr;
         lastTrack = trackCount;
         // Every later track moves down one slot with all its state and
         // rings; the deleted record goes to the freed last slot.

@@ -1,33 +1,33 @@
 #pragma once
 // The kit: up to 100 tracks numbered from 1, the number of tracks, the
-// selected track and the kit-wide options that the engine reads. The main
-// panel owns the live store and a snapshot used to detect unsaved changes.
+// selected track and the kit-wide options that the engine reads. The program
+// owns the live store; the kit commands keep a snapshot of it that tells
+// whether the kit changed.
 
 #include "engine/TrackRecord.h"
 #include "engine/TrackSlots.h"
 
 #include <cstdint>
+#include <string>
 
-class TrackPanel;    // owner window, parent of the strips
-class AudioDevices;  // the audio layer
-class MidiOutput;
 class TrackStoreView;
+class MessageService;
 
 class TrackStore {
 public:
     static constexpr int MAX_TRACKS = 100;
     static constexpr int STRIP_WIDTH = 82;  // strips sit side by side in the track panel
 
-    explicit TrackStore(TrackPanel* trackPanel = nullptr);
+    TrackStore();
     ~TrackStore() = default;
     TrackStore(const TrackStore&) = delete;
     TrackStore& operator=(const TrackStore&) = delete;
 
-    // Take the engine lock: never call them holding it.
-    void SetMidiDevices(MidiOutput* devices);
-    void SetAudioDevices(AudioDevices* devices);
     // The windows of the store; nullptr restores the headless default.
     void SetView(TrackStoreView* newView);
+    // Where the store's message box and question go; nullptr: nowhere, and
+    // every question is answered "No", so nothing is deleted without asking.
+    void SetMessages(MessageService* service) { messages = service; }
 
     void AddTriggerTrack();
     void AddMidiCCTrack();
@@ -41,9 +41,6 @@ public:
     // The option values the main data file uses when it lacks them.
     void SetOptionDefaults();
 
-    TrackPanel* trackPanel;
-    AudioDevices* audioDevices;
-    MidiOutput* midiDevices;
     TrackSlots tracks;  // 101 records; track j in element j, element 0 stays empty
     int32_t trackCount;
     int32_t selectedTrack;
@@ -57,9 +54,11 @@ public:
     int32_t flamAdjustment;
     int32_t rollAdjustment;
     TrackStoreView* view;  // never null
+    MessageService* messages = nullptr;
 
 private:
     // Appends a track of the given kind; false at the limit (message shown).
     // The new record and its rings are made before the engine lock is taken.
     bool AppendTrack(int kind, const char* name, const char* image);
+    void ShowMessage(const std::string& text);
 };

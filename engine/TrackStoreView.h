@@ -1,11 +1,9 @@
 #pragma once
 // The windows the track store touches: strips, the main panel's refresh and
-// scroll bar, and its message box and question. The track panel installs the
-// real view with TrackStore::SetView; without one the store works headless
-// and answers every question "No", so nothing is deleted without asking.
-// Calls come on the GUI thread, never with the engine lock held.
-
-#include <string>
+// scroll bar (its message box and question go to its message service). The
+// track panel installs the real view with TrackStore::SetView; without one
+// the store works headless. Calls come on the GUI thread, never with the
+// engine lock held.
 
 class TrackStore;
 
@@ -13,21 +11,23 @@ class TrackStoreView {
 public:
     virtual ~TrackStoreView() = default;
 
-    // Create the strip of track j (kind from its record) at its x and store
-    // the strip pointer in the record.
+    // Create the strip of track j (kind from its record) at its x; the view
+    // keeps it by track number.
     virtual void CreateStrip(TrackStore& store, int track) {
         (void)store;
         (void)track;
     }
 
-    // Destroy the strip of track j; the store clears the pointer itself.
+    // Destroy the strip of track j. The store then moves every later track
+    // down one place and tells the view with MoveStrip for each.
     virtual void DestroyStrip(TrackStore& store, int track) {
         (void)store;
         (void)track;
     }
 
-    // The strip now held by record j: tell it its number j and move it to the
-    // record's x. True when that strip has the keyboard focus.
+    // The strip of the track that has just moved down to number j: tell it
+    // its number j and move it to the record's x. True when that strip has
+    // the keyboard focus.
     virtual bool MoveStrip(TrackStore& store, int track) {
         (void)store;
         (void)track;
@@ -44,17 +44,4 @@ public:
     // Redraw the main panel / fit its scroll bar to the number of tracks.
     virtual void RefreshPanel() {}
     virtual void UpdateScrollBar(int trackCount) { (void)trackCount; }
-
-    // A message box with an OK button.
-    virtual void ShowMessage(const std::string& caption, const std::string& text) {
-        (void)caption;
-        (void)text;
-    }
-
-    // A modal Yes/No question kept on top; true = Yes.
-    virtual bool AskYesNo(const std::string& caption, const std::string& text) {
-        (void)caption;
-        (void)text;
-        return false;
-    }
 };

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/ExecutableFolder.h"
+#include "engine/MessageService.h"
 #include "playback/KvmDocumentUi.h"
 #include "playback/KvmFile.h"
 #include "playback/SamplePlayer.h"
@@ -50,8 +51,13 @@ bool CopyFileAtomically(const std::string& from, const std::string& to, std::str
 }  // namespace
 
 KvmDocument::KvmDocument(SamplePlayer* samplePlayer, KvmDocumentUi* dialogs,
-                         std::string mediaFolder, Stopwatch::Source now)
-    : player(samplePlayer), ui(dialogs), folder(std::move(mediaFolder)), clock(std::move(now)) {
+                         MessageService* messageBoxes, std::string mediaFolder,
+                         Stopwatch::Source now)
+    : player(samplePlayer),
+      ui(dialogs),
+      messages(messageBoxes),
+      folder(std::move(mediaFolder)),
+      clock(std::move(now)) {
     clock.Start(0);
     clock.Pause();
 }
@@ -60,12 +66,14 @@ std::string KvmDocument::DefaultFolder() {
     return (std::filesystem::path(ExecutableFolder()) / "Player" / "").string();
 }
 
+// The document's messages are plain boxes; a file it cannot read or write
+// is reported with the error icon.
 void KvmDocument::Message(const std::string& text) {
-    if (ui) ui->ShowMessage(text);
+    if (messages) messages->Show("Message", text, MessageService::PLAIN);
 }
 
 void KvmDocument::FileError(const std::string& text) {
-    if (ui) ui->ReportFileError(text);
+    if (messages) messages->Show("Error", text, MessageService::ERROR_ICON);
 }
 
 // ---- names and lists ----

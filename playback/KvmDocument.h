@@ -30,6 +30,7 @@
 #include "playback/Stopwatch.h"
 
 class KvmDocumentUi;
+class MessageService;
 class SamplePlayer;
 struct SampleRecord;
 
@@ -38,10 +39,12 @@ public:
     using ColumnMap = KvmColumnMap;
 
     // `player` is the sample bank (not owned; may be null: no audio ever),
-    // `ui` shows the dialogs (not owned; may be null: none shown, every file
-    // dialog cancelled). `folder` is the media folder with a trailing
-    // separator; `now` the clock's time source.
-    KvmDocument(SamplePlayer* player, KvmDocumentUi* ui, std::string folder = DefaultFolder(),
+    // `ui` shows the file dialogs (not owned; may be null: every file dialog
+    // cancelled), `messages` the message boxes (not owned; may be null: none
+    // shown). `folder` is the media folder with a trailing separator; `now`
+    // the clock's time source.
+    KvmDocument(SamplePlayer* player, KvmDocumentUi* ui, MessageService* messages,
+                std::string folder = DefaultFolder(),
                 Stopwatch::Source now = Stopwatch::SteadyMilliseconds);
     // The backing audio stays in the bank, which the main panel frees itself.
     ~KvmDocument() = default;
@@ -172,6 +175,7 @@ private:
 
     SamplePlayer* player;  // GUI thread only
     KvmDocumentUi* ui;
+    MessageService* messages;
     const std::string folder;
     std::string fileName;
     std::string audioFileName;

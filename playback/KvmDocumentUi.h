@@ -1,9 +1,8 @@
 #pragma once
-// The media document's dialogs: its message boxes (caption "Message", OK),
-// the three file dialogs of its commands and the report of a file that could
-// not be read or written. The window part shows them through the program's
-// modal dialog service; tests answer them. Called on the GUI thread, never
-// with the document's lock held.
+// The media document's file dialogs, the three of its commands (its message
+// boxes go to its message service). The window part shows them through the
+// program's modal dialog service; tests answer them. Called on the GUI
+// thread, never with the document's lock held.
 
 #include <string>
 
@@ -21,9 +20,7 @@ public:
     };
 
     virtual ~KvmDocumentUi() = default;
-    virtual void ShowMessage(const std::string& text) = 0;
     // `folder` and `proposedName` are where the dialog opens (empty: its default).
     virtual Choice ChooseFile(FileDialog dialog, const std::string& folder,
                               const std::string& proposedName) = 0;
-    virtual void ReportFileError(const std::string& text) = 0;
 };

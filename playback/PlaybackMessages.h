@@ -1,12 +1,13 @@
 #pragma once
-// Where the playback objects put the message boxes they owe the drummer. The
-// window part shows them through the program's modal dialog service; tests
-// record them. Called on the GUI thread, never with a playback lock held.
+// The message box the playback objects owe the drummer (a missing sequence
+// or sample file, a sound file that cannot be read): captioned "Message",
+// OK button, information icon, centred. Called on the GUI thread, never with
+// a playback lock held.
+
+#include "engine/MessageService.h"
 
 #include <string>
 
-class PlaybackMessages {
-public:
-    virtual ~PlaybackMessages() = default;
-    virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
-};
+inline void ShowPlaybackMessage(MessageService& messages, const std::string& text) {
+    messages.Show("Message", text, MessageService::INFORMATION_ICON | MessageService::CENTRED);
+}

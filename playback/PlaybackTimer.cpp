@@ -18,7 +18,7 @@ std::string SeqStatusLine(const SeqEvent& e) {
     return EngineLineText(EngineLine::Output({byte(e.status), byte(e.data1), byte(e.data2)}));
 }
 
-PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, PlaybackMessages* messageBoxes,
+PlaybackTimer::PlaybackTimer(EngineOutlet* outlet, MessageService* messageBoxes,
                              Stopwatch::Source clockSource)
     : display(outlet),
       messages(messageBoxes),
@@ -146,7 +146,7 @@ void PlaybackTimer::ShowMessages() {
         char text[4200];
         std::snprintf(text, sizeof text, "Sequencer file %s does not exist.", path.c_str());
         showingMessage = true;  // a nested clock tick must not start a second box
-        messages->ShowMessage("Message", text);
+        ShowPlaybackMessage(*messages, text);
         showingMessage = false;
     }
 }

@@ -21,7 +21,7 @@
 #include "playback/SeqPlayer.h"
 
 class EngineOutlet;
-class PlaybackMessages;
+class MessageService;
 
 class PlaybackTimer {
 public:
@@ -29,7 +29,7 @@ public:
 
     // `display` receives meter levels and status lines (may be null), `messages`
     // the missing-file message (may be null).
-    PlaybackTimer(EngineOutlet* display, PlaybackMessages* messages,
+    PlaybackTimer(EngineOutlet* display, MessageService* messages,
                   Stopwatch::Source now = Stopwatch::SteadyMilliseconds);
     ~PlaybackTimer();
 
@@ -76,7 +76,7 @@ private:
     void Wake();
 
     std::atomic<EngineOutlet*> display;  // read by the playback thread
-    PlaybackMessages* messages;
+    MessageService* messages;
     Stopwatch::Source now;
     std::mutex lock;
     std::array<std::unique_ptr<SeqPlayer>, SLOTS> players;

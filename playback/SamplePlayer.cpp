@@ -34,7 +34,7 @@ std::string Trouble(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-SamplePlayer::SamplePlayer(PlaybackMessages* messageBoxes, int rate)
+SamplePlayer::SamplePlayer(MessageService* messageBoxes, int rate)
     : messages(messageBoxes), outputRate(rate), reader(std::make_unique<StreamReader>(VOICES)) {}
 
 SamplePlayer::~SamplePlayer() {
@@ -43,7 +43,7 @@ SamplePlayer::~SamplePlayer() {
 }
 
 void SamplePlayer::Message(const std::string& text) {
-    if (messages != nullptr) messages->ShowMessage("Message", text);
+    if (messages != nullptr) ShowPlaybackMessage(*messages, text);
 }
 
 int SamplePlayer::Load(const std::string& path, int frames) {

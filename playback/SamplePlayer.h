@@ -19,7 +19,7 @@
 #include "devices/AudioMixer.h"
 #include "playback/SampleRecord.h"
 
-class PlaybackMessages;
+class MessageService;
 class StreamReader;
 class VoiceStream;
 
@@ -30,7 +30,7 @@ public:
     // `messages` shows the drummer's message boxes (may be null: none shown);
     // `outputRate` is the rate samples are converted to until the audio layer
     // reports its own.
-    SamplePlayer(PlaybackMessages* messages, int outputRate);
+    SamplePlayer(MessageService* messages, int outputRate);
     ~SamplePlayer() override;
     SamplePlayer(const SamplePlayer&) = delete;
     SamplePlayer& operator=(const SamplePlayer&) = delete;
@@ -82,7 +82,7 @@ private:
     template <class Match>
     void StopVoices(Match match);
 
-    PlaybackMessages* messages;
+    MessageService* messages;
     int outputRate;
     std::vector<std::shared_ptr<SampleRecord>> samples;
     std::mutex voiceLock;

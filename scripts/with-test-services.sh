@@ -15,8 +15,19 @@ stop_services() {
   # Clients go first (the tests are done by now), then JACK, then X.
   if [ -n "$jack_pid" ]; then
     kill -TERM "$jack_pid" 2>/dev/null
-    for _ in $(seq 1 40); do kill -0 "$jack_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$jack_pid" 2>/dev/null
+    for _ in $(seq 1 200); do kill -0 "$jack_pid" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$jack_pid" 2>/dev/null; then
+      kill -KILL "$jack_pid" 2>/dev/null
+      wait "$jack_pid" 2>/dev/null || true
+      # A killed server keeps its place in JACK's registry of servers (a few
+      # places a machine) until a server of the same name starts: start one
+      # and stop it, so that runs to come still find a place.
+      jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy >/dev/null 2>&1 &
+      local again=$!
+      sleep 1
+      kill -TERM "$again" 2>/dev/null
+      wait "$again" 2>/dev/null || true
+    fi
     wait "$jack_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
@@ -49,6 +60,9 @@ export JACK_NO_START_SERVER=1
 export JACK_DEFAULT_SERVER="kv-test-$$"
 RT=-r
 if chrt -f 10 true 2>/dev/null; then RT=-R; fi
+# The end-to-end tests start servers of their own the same way.
+export KV_TEST_JACK_REALTIME=0
+if [ "$RT" = -R ]; then KV_TEST_JACK_REALTIME=1; fi
 # Before -d: -r/-R is realtime off/on; after -d dummy: -r rate, -p period.
 jackd -n "$JACK_DEFAULT_SERVER" $RT -S -d dummy -r 48000 -p 256 -m \
   >"$workdir/jackd.log" 2>&1 &

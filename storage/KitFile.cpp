@@ -119,11 +119,8 @@ void ReplaceTracks(TrackStore& live, TrackStore& scratch) {
     live.DeleteAllTracks();
     live.SwapTracksWith(scratch);
     for (int j = 1; j <= live.trackCount; ++j) {
-        TrackRecord& track = live.tracks[j];
-        track.triggerStrip = nullptr;  // the scratch store made no windows
-        track.midiCCStrip = nullptr;
         live.view->CreateStrip(live, j);
-        live.view->SetStripMeter(live, j, track.type == TRACK_TRIGGER ? 100 : 1);
+        live.view->SetStripMeter(live, j, live.tracks[j].type == TRACK_TRIGGER ? 100 : 1);
     }
     live.view->RefreshPanel();
     live.view->UpdateScrollBar(live.trackCount);

@@ -8,9 +8,7 @@ class MidiCC : public TrackStrip {
 public:
     static constexpr int IMAGE_SELECTOR_ID = 105;
 
-    MidiCC(TrackPanel* parent, TrackStore* store, int x, int y, int track);
+    MidiCC(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track);
 
-    // An existing settings window takes the record as read anew.
-    void UpdateFromTrack() override;
-    wxWindow* BuildSettingsDialog(const TrackPanelHooks& hooks) override;
+    TrackSettingsDialog* BuildSettingsDialog() override;
 };

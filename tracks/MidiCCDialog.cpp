@@ -237,7 +237,7 @@ void MidiCCDialog::UpdateInputImage(bool hideAll) {
         if (pictures[kind]) pictures[kind]->Show(static_cast<InputPicture>(kind) == shown);
 }
 
-void MidiCCDialog::TrackLoaded() {
+void MidiCCDialog::ReloadFromTrack() {
     learn.Cancel();
     BackupValues();
     UpdateControls();

@@ -10,10 +10,10 @@
 #include "tracks/DialogLearn.h"
 #include "tracks/MidiCCSettings.h"
 #include "tracks/SettingsBackup.h"
+#include "tracks/TrackSettingsDialog.h"
 #include "widgets/PageTabs.h"
 
 #include <array>
-#include <wx/dialog.h>
 
 class GButton;
 class GButtonEvent;
@@ -26,7 +26,7 @@ class wxComboBox;
 class wxStaticBitmap;
 class wxStaticText;
 
-class MidiCCDialog : public wxDialog {
+class MidiCCDialog : public TrackSettingsDialog {
 public:
     enum {
         ID_LEARN = 202,
@@ -67,7 +67,7 @@ public:
     void UpdateInputImage(bool hideAll);
     // The track was read anew (a kit loaded after the window was built
     // ahead): the window shows it and returns to it on Cancel.
-    void TrackLoaded();
+    void ReloadFromTrack() override;
     // Shown from hidden: the window shows what the track holds now and
     // returns to it on Cancel.
     bool Show(bool show = true) override;

@@ -5,6 +5,7 @@
 #include "tracks/ContextMenu.h"
 #include "tracks/StripPictures.h"
 #include "tracks/TrackPanelView.h"
+#include "tracks/TrackSettingsDialog.h"
 #include "tracks/TrackStrip.h"
 
 #include <wx/dcbuffer.h>
@@ -43,6 +44,9 @@ TrackPanel::TrackPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
 
 TrackPanel::~TrackPanel() {
     SetTrackStore(nullptr);
+    // The strips go while the panel that hosts them is still whole: a strip
+    // that holds the focus switches the delete items off as it goes.
+    DestroyChildren();
 }
 
 void TrackPanel::SetTrackStore(TrackStore* store) {
@@ -56,8 +60,30 @@ void TrackPanel::SetTrackStore(TrackStore* store) {
         view.reset();
         return;
     }
-    view = std::make_unique<TrackPanelView>(*this);
+    const auto updateScrollBar = [this] {
+        if (hooks.updateScrollBar) hooks.updateScrollBar();
+    };
+    view = std::make_unique<TrackPanelView>(
+        TrackPanelView::Panel{*this, *this, mainPanel, scrollOffset, updateScrollBar});
     store->SetView(view.get());
+}
+
+TrackStrip* TrackPanel::StripOf(int track) const {
+    return view ? view->StripOf(track) : nullptr;
+}
+
+TrackSettingsDialog* TrackPanel::MakeMidiCCDialog(MidiCC& strip) {
+    return hooks.makeMidiCCDialog ? hooks.makeMidiCCDialog(strip) : nullptr;
+}
+
+TrackSettingsDialog* TrackPanel::MakeTriggerDialog(Trigger& strip) {
+    return hooks.makeTriggerDialog ? hooks.makeTriggerDialog(strip) : nullptr;
+}
+
+void TrackPanel::ShowLearnedValue(int kind, int track, int zone, int value) {
+    if (!trackStore || track > trackStore->trackCount) return;
+    TrackStrip* strip = StripOf(track);
+    if (strip && strip->settingsDialog) strip->settingsDialog->ShowLearnedValue(kind, zone, value);
 }
 
 void TrackPanel::AddTriggerTrack() {
@@ -87,11 +113,10 @@ void TrackPanel::PreloadSettingsWindows(bool liveMode) {
         waiting->Show();
         waiting->Update();
         if (hooks.preloadMainWindows) hooks.preloadMainWindows();
-        for (int track = 1; track <= trackStore->trackCount && hooks.HasSettingsDialogs();
-             ++track) {
-            TrackStrip* strip = TrackPanelView::StripOf(trackStore->tracks[track]);
+        for (int track = 1; track <= trackStore->trackCount && hooks.HasSettingsDialogs(); ++track) {
+            TrackStrip* strip = StripOf(track);
             if (strip && !strip->settingsDialog)
-                strip->settingsDialog = strip->BuildSettingsDialog(hooks);
+                strip->settingsDialog = strip->BuildSettingsDialog();
         }
         waiting->Destroy();
     }

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-class wxWindow;
 class MidiCC;
+class TrackSettingsDialog;
 class Trigger;
 
 struct TrackPanelHooks {
@@ -16,8 +16,8 @@ struct TrackPanelHooks {
     // strip, hidden, with the strip as parent and the title "Track <n>
     // Settings". Empty while the program has no settings windows of that
     // kind: the strip's settings button then does nothing.
-    std::function<wxWindow*(MidiCC& strip)> makeMidiCCDialog;
-    std::function<wxWindow*(Trigger& strip)> makeTriggerDialog;
+    std::function<TrackSettingsDialog*(MidiCC& strip)> makeMidiCCDialog;
+    std::function<TrackSettingsDialog*(Trigger& strip)> makeTriggerDialog;
     bool HasSettingsDialogs() const { return makeMidiCCDialog || makeTriggerDialog; }
 
     // The main menu's "Delete Selected Track" follows the strips' focus.

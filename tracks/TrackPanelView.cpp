@@ -1,54 +1,53 @@
 #include "tracks/TrackPanelView.h"
 
-#include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "tracks/MidiCC.h"
-#include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
 #include "widgets/GMeter.h"
-#include "widgets/ModalService.h"
 
+#include <algorithm>
 #include <wx/toplevel.h>
 
-TrackStrip* TrackPanelView::StripOf(const TrackRecord& record) {
-    if (record.triggerStrip) return record.triggerStrip;
-    return record.midiCCStrip;
+static_assert(TrackPanelView::TRACK_SLOTS == TrackStore::MAX_TRACKS + 1,
+              "a strip for every track the store can hold");
+
+TrackStrip* TrackPanelView::StripOf(int track) const {
+    if (track < 1 || track >= TRACK_SLOTS) return nullptr;
+    return strips[track];
 }
 
 void TrackPanelView::CreateStrip(TrackStore& store, int track) {
-    TrackRecord& record = store.tracks[track];
+    if (track < 1 || track >= TRACK_SLOTS) return;
+    const TrackRecord& record = store.tracks[track];
     const int x = panel.scrollOffset + record.x;
     if (record.type == TRACK_TRIGGER)
-        record.triggerStrip = new Trigger(&panel, &store, x, record.y, track);
+        strips[track] = new Trigger(&panel.window, panel.host, &store, x, record.y, track);
     else if (record.type == TRACK_MIDICC)
-        record.midiCCStrip = new MidiCC(&panel, &store, x, record.y, track);
+        strips[track] = new MidiCC(&panel.window, panel.host, &store, x, record.y, track);
 }
 
-void TrackPanelView::DestroyStrip(TrackStore& store, int track) {
-    TrackRecord& record = store.tracks[track];
-    // Nothing may reach the strip through its record once it starts to go:
-    // the engine reads the records while it works on a hit.
-    TrackStrip* strip = Process::Edit([&] {
-        TrackStrip* going = StripOf(record);
-        record.triggerStrip = nullptr;
-        record.midiCCStrip = nullptr;
-        return going;
-    });
-    delete strip;
+void TrackPanelView::DestroyStrip(TrackStore&, int track) {
+    if (track < 1 || track >= TRACK_SLOTS) return;
+    // The strip leaves the table before it is freed; the later tracks move
+    // down one place, as the store moves their records next.
+    TrackStrip* going = strips[track];
+    std::move(strips.begin() + track + 1, strips.end(), strips.begin() + track);
+    strips.back() = nullptr;
+    delete going;
 }
 
 bool TrackPanelView::MoveStrip(TrackStore& store, int track) {
-    const TrackRecord& record = store.tracks[track];
-    TrackStrip* strip = StripOf(record);
+    TrackStrip* strip = StripOf(track);
     if (!strip) return false;
+    const TrackRecord& record = store.tracks[track];
     strip->SetTrackNumber(track);
     strip->Move(panel.scrollOffset + record.x, record.y);
     return strip->focused;
 }
 
 void TrackPanelView::SetStripMeter(TrackStore& store, int track, int level) {
-    if (track < 1 || track > store.trackCount) return;
-    if (TrackStrip* strip = StripOf(store.tracks[track])) strip->meter->SetLevel(level);
+    if (track > store.trackCount) return;
+    if (TrackStrip* strip = StripOf(track)) strip->meter->SetLevel(level);
 }
 
 void TrackPanelView::RefreshPanel() {
@@ -56,16 +55,5 @@ void TrackPanelView::RefreshPanel() {
 }
 
 void TrackPanelView::UpdateScrollBar(int) {
-    if (panel.hooks.updateScrollBar) panel.hooks.updateScrollBar();
-}
-
-void TrackPanelView::ShowMessage(const std::string& caption, const std::string& text) {
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                 wxOK | wxCENTRE, panel.mainPanel);
-}
-
-bool TrackPanelView::AskYesNo(const std::string& caption, const std::string& text) {
-    return ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                        wxYES_NO | wxSTAY_ON_TOP | wxCENTRE,
-                                        panel.mainPanel) == wxYES;
+    if (panel.updateScrollBar) panel.updateScrollBar();
 }

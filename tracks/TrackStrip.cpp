@@ -4,8 +4,9 @@
 #include "engine/gui/BitmapOverride.h"
 #include "tracks/BindMouse.h"
 #include "tracks/ContextMenu.h"
+#include "tracks/StripHost.h"
 #include "tracks/StripPictures.h"
-#include "tracks/TrackPanel.h"
+#include "tracks/TrackSettingsDialog.h"
 #include "widgets/GButton.h"
 #include "widgets/GImageSelector.h"
 #include "widgets/GMeter.h"
@@ -23,12 +24,12 @@ const wxSize IMAGE_SIZE(60, 60);
 const wxSize METER_SIZE(10, 250);
 }  // namespace
 
-TrackStrip::TrackStrip(TrackPanel* parent, TrackStore* store, int x, int y, int track,
-                       const Layout& layout)
+TrackStrip::TrackStrip(wxWindow* parent, StripHost& stripHost, TrackStore* store, int x, int y,
+                       int track, const Layout& layout)
     : wxWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(WIDTH, HEIGHT), 0, "panel"),
-      trackPanel(parent),
       trackStore(store),
-      trackNumber(track) {
+      trackNumber(track),
+      host(stripHost) {
     using namespace StripPictures;
     background = LoadBitmapOrDefault("Data/track.bmp", Strip(false));
     focusedBackground = LoadBitmapOrDefault("Data/track-focused.bmp", Strip(true));
@@ -71,7 +72,7 @@ void TrackStrip::FinishBuilding() {
     SetBackgroundColour(StripPictures::PANEL_GREY);
     SetSize(WIDTH, HEIGHT);
     // In live mode the settings window is there before the first press.
-    if (trackStore && trackStore->liveMode) settingsDialog = BuildSettingsDialog(trackPanel->hooks);
+    if (trackStore && trackStore->liveMode) settingsDialog = BuildSettingsDialog();
 }
 
 TrackStrip::~TrackStrip() {
@@ -83,7 +84,7 @@ TrackStrip::~TrackStrip() {
         ShowFocusLook(false);
         focused = false;
         // No strip keeps the focus: nothing is selected to delete.
-        trackPanel->EnableDeleteItems(false);
+        host.EnableDeleteItems(false);
     }
     delete settingsDialog;
     settingsDialog = nullptr;
@@ -101,6 +102,8 @@ void TrackStrip::UpdateFromTrack() {
     const TrackRecord& record = Record();
     nameEdit->SetValue(wxString::FromUTF8(record.name));
     imageSelector->SetImagePath(wxString::FromUTF8(record.imagePath));
+    UpdateOwnControls();
+    if (settingsDialog) settingsDialog->ReloadFromTrack();
 }
 
 void TrackStrip::SetTrackNumber(int track) {
@@ -136,7 +139,7 @@ void TrackStrip::OnMouse(wxMouseEvent& event) {
     } else if (event.RightDown()) {
         SetFocus();
     } else if (event.RightUp()) {
-        ContextMenu::PopUp(*this, trackPanel->StripMenu());
+        ContextMenu::PopUp(*this, host.StripMenu());
     }
 }
 
@@ -145,7 +148,7 @@ void TrackStrip::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 void TrackStrip::OnSetFocus(wxFocusEvent& event) {
     SetFocused(true);
     if (trackStore) trackStore->selectedTrack = trackNumber;
-    trackPanel->EnableDeleteItems(true);
+    host.EnableDeleteItems(true);
     event.Skip();
 }
 
@@ -155,11 +158,11 @@ void TrackStrip::OnKillFocus(wxFocusEvent& event) {
     // selected, so the menu can still delete it.
     if (PopupMenuScope::MenuOpen()) return;
     SetFocused(false);
-    trackPanel->EnableDeleteItems(false);
+    host.EnableDeleteItems(false);
 }
 
 void TrackStrip::OnSettingsButton(GButtonEvent&) {
-    if (!settingsDialog) settingsDialog = BuildSettingsDialog(trackPanel->hooks);
+    if (!settingsDialog) settingsDialog = BuildSettingsDialog();
     if (!settingsDialog) return;
     settingsDialog->Show();
     settingsDialog->SetFocus();
@@ -179,7 +182,7 @@ void TrackStrip::OnMenu(wxCommandEvent& event) {
         case MENU_DELETE_ID:
             // The strip itself goes: the deletion runs once this strip's
             // event handling is over.
-            trackPanel->DeleteTrackLater(trackNumber);
+            host.DeleteTrackLater(trackNumber);
             break;
         case MENU_ADD_TRIGGER_ID:
             trackStore->AddTriggerTrack();

@@ -3,7 +3,8 @@
 // pixels in the track panel that shows and edits a track's name and picture,
 // opens the track's settings window, shows the track's output level on a
 // meter, selects its track when it takes the keyboard focus and opens the
-// strip menu on a right click. Trigger strips add a level slider.
+// strip menu on a right click. Trigger strips add a level slider. What it
+// asks of the panel around it goes through its host (tracks/StripHost.h).
 
 #include <wx/bitmap.h>
 #include <wx/window.h>
@@ -14,11 +15,11 @@ class GImageSelector;
 class GImageSelectorEvent;
 class GMeter;
 class GTextEvent;
+class StripHost;
 class TextEdit;
-class TrackPanel;
 class TrackRecord;
+class TrackSettingsDialog;
 class TrackStore;
-struct TrackPanelHooks;
 
 class TrackStrip : public wxWindow {
 public:
@@ -32,10 +33,12 @@ public:
 
     ~TrackStrip() override;
 
-    // The record now read from a kit: name, picture (and level) shown anew.
-    // Setting the name sends the name field's change, which writes the same
-    // name back.
-    virtual void UpdateFromTrack();
+    // The record now read from a kit: name, picture (and level) shown anew,
+    // and by a settings window built before these values (live mode), which
+    // also keeps them as its backup, so that its Cancel never puts back what
+    // the track held before. Setting the name sends the name field's change,
+    // which writes the same name back.
+    void UpdateFromTrack();
     // An earlier track was deleted: the strip now shows track `track`; an
     // existing settings window takes the new number into its title.
     void SetTrackNumber(int track);
@@ -45,16 +48,15 @@ public:
 
     // "Track <n> Settings".
     static wxString SettingsTitle(int track);
-    // The settings window of the strip's kind through its hook, hidden; null
-    // when the hook is empty.
-    virtual wxWindow* BuildSettingsDialog(const TrackPanelHooks& hooks) = 0;
+    // The settings window of the strip's kind, asked of the host for this
+    // kind, hidden; null while the program has no such windows.
+    virtual TrackSettingsDialog* BuildSettingsDialog() = 0;
 
-    TrackPanel* trackPanel;
     TrackStore* trackStore;  // null once the store is gone before the strip
     int trackNumber;
     bool focused = false;
     GMeter* meter = nullptr;
-    wxWindow* settingsDialog = nullptr;
+    TrackSettingsDialog* settingsDialog = nullptr;
     wxBitmap background;
     wxBitmap focusedBackground;
     TextEdit* nameEdit = nullptr;
@@ -62,6 +64,8 @@ public:
     GImageSelector* imageSelector = nullptr;
 
 protected:
+    StripHost& host;
+
     // Where the two kinds differ in the controls they share.
     struct Layout {
         int imageSelectorId;
@@ -69,12 +73,14 @@ protected:
         bool meterAnimated;
     };
 
-    TrackStrip(TrackPanel* parent, TrackStore* store, int x, int y, int track,
+    TrackStrip(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track,
                const Layout& layout);
     // The last steps of building, after the kind's own controls.
     void FinishBuilding();
     // Switches the looks that show the focus; Trigger strips switch more.
     virtual void ShowFocusLook(bool on);
+    // The kind's own controls from the record (a Trigger strip's level).
+    virtual void UpdateOwnControls() {}
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -4,8 +4,7 @@
 #include "engine/gui/BitmapOverride.h"
 #include "tracks/StripLevel.h"
 #include "tracks/StripPictures.h"
-#include "tracks/TrackPanelHooks.h"
-#include "tracks/TriggerDialog.h"
+#include "tracks/StripHost.h"
 #include "widgets/GImageSelector.h"
 #include "widgets/GSlider.h"
 
@@ -14,8 +13,9 @@ const wxPoint SLIDER_POSITION(6, 176);
 const wxPoint METER_POSITION(60, 215);
 }  // namespace
 
-Trigger::Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track)
-    : TrackStrip(parent, store, x, y, track, Layout{IMAGE_SELECTOR_ID, METER_POSITION, true}) {
+Trigger::Trigger(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track)
+    : TrackStrip(parent, host, store, x, y, track,
+                 Layout{IMAGE_SELECTOR_ID, METER_POSITION, true}) {
     using namespace StripPictures;
     const wxBitmap knob = LoadBitmapOrDefault("Data/knob.bmp", Knob(false));
     levelSlider =
@@ -30,17 +30,12 @@ Trigger::Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track)
     FinishBuilding();
 }
 
-void Trigger::UpdateFromTrack() {
-    TrackStrip::UpdateFromTrack();
+void Trigger::UpdateOwnControls() {
     levelSlider->SetValue(0, static_cast<float>(Record().level));
-    // A settings window built before these values (live mode) shows them and
-    // keeps them as its backup, so that its Cancel never puts back what the
-    // track held before.
-    if (auto* dialog = dynamic_cast<TriggerDialog*>(settingsDialog)) dialog->ReloadFromTrack();
 }
 
-wxWindow* Trigger::BuildSettingsDialog(const TrackPanelHooks& hooks) {
-    return hooks.makeTriggerDialog ? hooks.makeTriggerDialog(*this) : nullptr;
+TrackSettingsDialog* Trigger::BuildSettingsDialog() {
+    return host.MakeTriggerDialog(*this);
 }
 
 void Trigger::ShowFocusLook(bool on) {

@@ -12,15 +12,15 @@ public:
     static constexpr int LEVEL_SLIDER_ID = 105;
     static constexpr int IMAGE_SELECTOR_ID = 106;
 
-    Trigger(TrackPanel* parent, TrackStore* store, int x, int y, int track);
+    Trigger(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track);
 
-    void UpdateFromTrack() override;
-    wxWindow* BuildSettingsDialog(const TrackPanelHooks& hooks) override;
+    TrackSettingsDialog* BuildSettingsDialog() override;
 
     GSlider* levelSlider = nullptr;
 
 protected:
     void ShowFocusLook(bool on) override;
+    void UpdateOwnControls() override;
 
 private:
     void OnLevelSlider(GSliderEvent& event);

@@ -7,7 +7,6 @@
 #include "engine/TrackStore.h"
 #include "tracks/SlotEditor.h"
 #include "tracks/TrackStrip.h"
-#include "tracks/Trigger.h"
 #include "tracks/TriggerPictures.h"
 #include "tracks/TriggerRules.h"
 #include "widgets/GButton.h"
@@ -532,15 +531,6 @@ void TriggerDialog::ShowLearnedValue(int kind, int zone, int value) {
     } else if (kind == LEARNED_WAIT_TIME) {
         if (auto* box = dynamic_cast<GNumberBox*>(FindWindow(ID_WAIT_TIME))) box->SetValue(value);
     }
-}
-
-void TriggerDialog::ShowLearnedValueOf(TrackStore& store, int kind, int track, int zone,
-                                       int value) {
-    if (track < 1 || track > store.trackCount) return;
-    const TrackRecord& record = store.tracks[track];
-    if (!record.triggerStrip) return;
-    auto* dialog = dynamic_cast<TriggerDialog*>(record.triggerStrip->settingsDialog);
-    if (dialog) dialog->ShowLearnedValue(kind, zone, value);
 }
 
 // ---- Other windows ----

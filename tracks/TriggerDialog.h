@@ -9,12 +9,12 @@
 
 #include "tracks/DialogLearn.h"
 #include "tracks/TrackEdit.h"
+#include "tracks/TrackSettingsDialog.h"
 #include "tracks/SettingsBackup.h"
 
 #include <array>
 #include <functional>
 #include <vector>
-#include <wx/dialog.h>
 
 class GButton;
 class GButtonEvent;
@@ -27,7 +27,6 @@ class GNumberBoxEvent;
 class GSlider;
 class GSliderEvent;
 class SlotEditor;
-class TrackStore;
 class TrackStrip;
 class TriggerDialog;
 class wxCheckBox;
@@ -49,7 +48,7 @@ struct TriggerDialogHooks {
     std::function<wxWindow*(TriggerDialog& dialog)> velToPosAvgDlg;
 };
 
-class TriggerDialog : public wxDialog {
+class TriggerDialog : public TrackSettingsDialog {
 public:
     enum {
         ID_PRE_GAIN = 106,
@@ -140,12 +139,10 @@ public:
     void SetOutputMode();
     // The record was given new values after the window was built (a kit read
     // into the track): they are shown and become the backup.
-    void ReloadFromTrack();
+    void ReloadFromTrack() override;
     // A timing value the engine learned for this track (retrigger time of
     // zone 0..2, or the wait time).
-    void ShowLearnedValue(int kind, int zone, int value);
-    // The same for the window of a track of the store, if it has one.
-    static void ShowLearnedValueOf(TrackStore& store, int kind, int track, int zone, int value);
+    void ShowLearnedValue(int kind, int zone, int value) override;
 
     TrackStrip& strip;
     int currentZone = 0;

@@ -1,7 +1,5 @@
 #include "updater/SystemUpdaterHost.h"
 
-#include "widgets/ModalService.h"
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,17 +24,6 @@ bool IsZombie(long pid) {
 }
 
 }  // namespace
-
-SystemUpdaterHost::SystemUpdaterHost(std::string log) : messageLog(std::move(log)) {}
-
-void SystemUpdaterHost::Message(const std::string& text, const std::string& caption) {
-    if (!messageLog.empty()) {
-        std::ofstream(messageLog, std::ios::app) << caption << "|" << text << "\n";
-        return;
-    }
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                 wxOK | wxCENTRE);
-}
 
 bool SystemUpdaterHost::ProcessExists(long pid) {
     if (pid <= 1) return false;

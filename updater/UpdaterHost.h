@@ -1,16 +1,13 @@
 #pragma once
 // What the updater needs from the system, so its steps can be run against a
-// recording host in tests: message boxes, the running program's process, and
-// starting the new program.
+// recording host in tests: the running program's process, and starting the
+// new program. (Its messages go to its message service.)
 
 #include <string>
 
 class UpdaterHost {
 public:
     virtual ~UpdaterHost() = default;
-
-    // A message box with an OK button, centred; returns when it is answered.
-    virtual void Message(const std::string& text, const std::string& caption) = 0;
 
     enum class Terminate { Done, NoSuchSignal, PermissionDenied, NoSuchProcess, Failed };
     // Whether the process runs (a process that ended and waits to be reaped

@@ -6,14 +6,34 @@
 #include "net/NetSettings.h"
 #include "updater/SystemUpdaterHost.h"
 #include "updater/UpdaterSteps.h"
+#include "widgets/ModalMessages.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <wx/app.h>
 
 namespace {
 
 // Tests read the updater's messages from this file instead of answering boxes.
 const char* const MESSAGE_LOG_VARIABLE = "KORVADIN_UPDATER_MESSAGE_LOG";
+
+// Appends each message to the file, one "caption|text" line, and goes on at
+// once.
+class MessageLog : public MessageService {
+public:
+    explicit MessageLog(std::string file) : path(std::move(file)) {}
+    void Show(const std::string& caption, const std::string& text, int) override {
+        std::ofstream(path, std::ios::app) << caption << "|" << text << "\n";
+    }
+    bool Ask(const std::string& caption, const std::string& text, int look) override {
+        Show(caption, text, look);
+        return false;
+    }
+
+private:
+    std::string path;
+};
 
 class UpdaterApp : public wxApp {
 public:
@@ -27,8 +47,13 @@ public:
         setup.runningVersion = KORVADIN_VERSION;
         setup.publicKey = NetSettings::Load(setup.folder).publicKey;
         const char* log = std::getenv(MESSAGE_LOG_VARIABLE);
-        SystemUpdaterHost host(log ? log : "");
-        return RunUpdater(arguments, setup, host);
+        std::unique_ptr<MessageService> messages;
+        if (log && *log)
+            messages = std::make_unique<MessageLog>(log);
+        else
+            messages = std::make_unique<ModalMessages>();
+        SystemUpdaterHost host;
+        return RunUpdater(arguments, setup, host, *messages);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "updater/UpdaterSteps.h"
 
+#include "engine/MessageService.h"
 #include "net/ArchiveInstall.h"
 #include "net/UpdateArchive.h"
 #include "updater/UpdaterHost.h"
@@ -26,7 +27,8 @@ bool ReadNumber(const std::string& text, long& value) {
 
 class Steps {
 public:
-    Steps(const UpdaterSetup& s, UpdaterHost& h) : setup(s), host(h) {}
+    Steps(const UpdaterSetup& s, UpdaterHost& h, MessageService& m)
+        : setup(s), host(h), messages(m) {}
 
     int Run(const std::vector<std::string>& arguments);
 
@@ -39,7 +41,12 @@ private:
     bool Move(const char* from, const char* to) const {
         return std::rename(Path(from).c_str(), Path(to).c_str()) == 0;
     }
-    void Say(const std::string& text) { host.Message(text, MESSAGE); }
+    // Each message is a centred box with OK; the steps go on once it is
+    // answered.
+    void Tell(const std::string& caption, const std::string& text) {
+        messages.Show(caption, text, MessageService::CENTRED);
+    }
+    void Say(const std::string& text) { Tell(MESSAGE, text); }
 
     bool CloseProgram(long pid);
     bool BackUp();
@@ -47,6 +54,7 @@ private:
 
     const UpdaterSetup& setup;
     UpdaterHost& host;
+    MessageService& messages;
     std::string closeError;
 };
 
@@ -67,10 +75,9 @@ bool Steps::CloseProgram(long pid) {
         case UpdaterHost::Terminate::Failed:
             break;
     }
-    host.Message(
-        "An Error occured attempting to close Korvadin.exe, the Updater will now attempt to "
-        "forcefully close Korvadin.exe",
-        "Korvadin Updater");
+    Tell("Korvadin Updater",
+         "An Error occured attempting to close Korvadin.exe, the Updater will now attempt to "
+         "forcefully close Korvadin.exe");
     if (host.ProcessExists(pid) &&
         !(host.KillProcess(pid) && host.WaitForEnd(pid, setup.killWaitMs))) {
         Say("The Updater could not close Korvadin.exe. To apply the update, please extract the "
@@ -115,7 +122,7 @@ bool Steps::Restore() {
 }
 
 int Steps::Run(const std::vector<std::string>& arguments) {
-    host.Message(arguments.empty() ? std::string() : arguments[0], MESSAGE);
+    Say(arguments.empty() ? std::string() : arguments[0]);
     long pid = 0;
     bool parsed = false;
     if (!ParseUpdaterArguments(arguments, pid, parsed)) {
@@ -194,6 +201,6 @@ bool ParseUpdaterArguments(const std::vector<std::string>& arguments, long& pid,
 }
 
 int RunUpdater(const std::vector<std::string>& arguments, const UpdaterSetup& setup,
-               UpdaterHost& host) {
-    return Steps(setup, host).Run(arguments);
+               UpdaterHost& host, MessageService& messages) {
+    return Steps(setup, host, messages).Run(arguments);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class MessageService;
 class UpdaterHost;
 
 struct UpdaterSetup {
@@ -18,10 +19,11 @@ struct UpdaterSetup {
     int settleMs = 1000;         // the pause before the success message
 };
 
-// Runs the updater for `arguments` (without the program name). Returns the
-// exit status: 0 when the new program was started.
+// Runs the updater for `arguments` (without the program name), telling the
+// user each step's outcome through `messages`. Returns the exit status: 0
+// when the new program was started.
 int RunUpdater(const std::vector<std::string>& arguments, const UpdaterSetup& setup,
-               UpdaterHost& host);
+               UpdaterHost& host, MessageService& messages);
 
 // The process id of the "WID" option: "--WID=<n>", "--WID <n>", "-id <n>" or
 // "-id=<n>". Returns false with `parsed` false when the line cannot be read,

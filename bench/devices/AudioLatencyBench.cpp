@@ -38,6 +38,7 @@
 #include "devices/HitDetector.h"
 #include "devices/HitOutlet.h"
 #include "devices/MidiDevices.h"
+#include "engine/MessageService.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -52,13 +53,15 @@ public:
     long hits = 0;
 };
 
-class QuietUi : public AudioLayerUi {
+// No windows; the audio layer's errors go to the error stream.
+class QuietUi : public AudioLayerUi, public MessageService {
 public:
-    void ShowError(const std::string& text) override {
-        std::fprintf(stderr, "Error: %s\n", text.c_str());
-    }
     void ShowDetectionWindow(const std::string&) override {}
     void DetectionEnded() override { ended = true; }
+    void Show(const std::string&, const std::string& text, int) override {
+        std::fprintf(stderr, "Error: %s\n", text.c_str());
+    }
+    bool Ask(const std::string&, const std::string&, int) override { return false; }
     std::atomic<bool> ended{false};
 };
 
@@ -329,13 +332,13 @@ int JackLatency() {
     MidiDevices midi(&store);
     midi.SetOutputs({probe.ReceiverName(0)});
     if (!midi.IsOutputOpen(0)) return 1;
-    store.SetMidiDevices(&midi);
+    Process::SetMidiOutput(&midi);
     Process::SetTrackStore(&store);
     Process::StartClock();
     Process::ready = true;
     QuietUi ui;
     {
-        AudioDevices audio(&store, ui, nullptr, "kvb-audio-" + pid);
+        AudioDevices audio(&store, ui, ui, nullptr, "kvb-audio-" + pid);
         audio.inputSampleRate = int(generator->SampleRate());
         audio.LoadInputApi(AudioBurstGenerator::HOST_API);
         audio.SetInputs({generator->Name()});
@@ -412,6 +415,7 @@ int JackLatency() {
     }
     Process::ready = false;
     Process::SetTrackStore(nullptr);
+    Process::SetMidiOutput(nullptr);
     return 0;
 }
 

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     Process::StartClock();
 
     auto devices = std::make_unique<MidiDevices>(&store);
-    store.SetMidiDevices(devices.get());
+    Process::SetMidiOutput(devices.get());
     devices->SetInputs({sender->SenderName(TO_PROGRAM)});
     devices->SetOutputs({receiver->ReceiverName(TO_PROGRAM)});
     devices->StartInputs();
@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
 
     devices->StopInputs();
     Process::ready = false;
+    Process::SetMidiOutput(nullptr);
     devices.reset();
     Process::SetTrackStore(nullptr);
     Process::SetOutlet(nullptr);

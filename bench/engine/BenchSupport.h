@@ -32,10 +32,9 @@ public:
 // A full kit of 100 three-zone Trigger tracks listening on ports 1 to 3, so a
 // hit on port 0 scans the whole kit; the caller sets up the last track as the
 // struck pad.
-inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool positionCC = false) {
+inline std::unique_ptr<TrackStore> FullThreeZoneKit(bool positionCC = false) {
     auto store = std::make_unique<TrackStore>();
     store->SetOptionDefaults();
-    store->SetMidiDevices(&output);
     for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track) {
         store->AddTriggerTrack();
         TrackRecord& record = store->tracks[track];
@@ -47,15 +46,16 @@ inline std::unique_ptr<TrackStore> FullThreeZoneKit(NoOutput& output, bool posit
     return store;
 }
 
-// The engine running a kit on the stepping clock for one benchmark run;
-// taken down again when the run ends.
+// The engine running a kit on the stepping clock for one benchmark run,
+// sending to `output`; taken down again when the run ends.
 class BenchEngine {
 public:
-    explicit BenchEngine(std::unique_ptr<TrackStore> kit) : store(std::move(kit)) {
+    BenchEngine(std::unique_ptr<TrackStore> kit, MidiOutput& output) : store(std::move(kit)) {
         Process::Reset();
         HiResTimer::SetTimeSource(&SteppingClock::source);
         Process::StartClock();
         Process::SetTrackStore(store.get());
+        Process::SetMidiOutput(&output);
         Process::ready = true;
     }
     ~BenchEngine() {

@@ -15,8 +15,8 @@ constexpr int STRUCK_NOTE = 60;
 
 // A kit of 100 three-zone Trigger tracks on ports 1 to 3; the last track
 // plays single-zone hits from the struck note.
-std::unique_ptr<TrackStore> FullKit(NoOutput& output) {
-    auto store = FullThreeZoneKit(output);
+std::unique_ptr<TrackStore> FullKit() {
+    auto store = FullThreeZoneKit();
     for (int track = 1; track <= TrackStore::MAX_TRACKS; ++track)
         store->tracks[track].noteOff[0] = false;
     TrackRecord& struck = store->tracks[TrackStore::MAX_TRACKS];
@@ -28,7 +28,7 @@ std::unique_ptr<TrackStore> FullKit(NoOutput& output) {
 
 void RunHits(benchmark::State& state, int note) {
     NoOutput output;
-    BenchEngine engine(FullKit(output));
+    BenchEngine engine(FullKit(), output);
     std::vector<unsigned char> hit{0x99, static_cast<unsigned char>(note), 100};
     unsigned char velocity = 1;
     for (auto _ : state) {

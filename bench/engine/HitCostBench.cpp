@@ -25,10 +25,9 @@ constexpr int STRUCK_NOTE = 60;
 constexpr size_t EVICTION_BYTES = size_t{64} << 20;
 constexpr size_t CACHE_LINE = 64;
 
-std::unique_ptr<TrackStore> KitOf(int tracks, NoOutput& output) {
+std::unique_ptr<TrackStore> KitOf(int tracks) {
     auto store = std::make_unique<TrackStore>();
     store->SetOptionDefaults();
-    store->SetMidiDevices(&output);
     for (int track = 1; track <= tracks; ++track) {
         store->AddTriggerTrack();
         TrackRecord& record = store->tracks[track];
@@ -52,7 +51,7 @@ void BM_HitIntoKit(benchmark::State& state) {
     const int tracks = static_cast<int>(state.range(0));
     const bool cold = state.range(1) != 0;
     NoOutput output;
-    BenchEngine engine(KitOf(tracks, output));
+    BenchEngine engine(KitOf(tracks), output);
     std::vector<unsigned char> eviction(cold ? EVICTION_BYTES : 0);
     std::vector<unsigned char> hit{0x99, STRUCK_NOTE, 100};
     unsigned char velocity = 1;
@@ -81,7 +80,7 @@ public:
 
 void BM_HitWithLogAndMonitorShown(benchmark::State& state) {
     NoOutput output;
-    BenchEngine engine(KitOf(static_cast<int>(state.range(0)), output));
+    BenchEngine engine(KitOf(static_cast<int>(state.range(0))), output);
     auto outlet = std::make_unique<QueueingOutlet>();
     Process::SetOutlet(outlet.get());
     std::vector<unsigned char> hit{0x99, STRUCK_NOTE, 100};

@@ -15,8 +15,8 @@ namespace {
 constexpr int PAD_PORT = 0;
 constexpr int PAD_NOTE = 60;  // zones on notes 60, 61, 62
 
-std::unique_ptr<TrackStore> MultiZoneKit(NoOutput& output) {
-    auto store = FullThreeZoneKit(output, true);
+std::unique_ptr<TrackStore> MultiZoneKit() {
+    auto store = FullThreeZoneKit(true);
     TrackRecord& pad = store->tracks[TrackStore::MAX_TRACKS];
     for (int zone = 0; zone < 3; ++zone)
         pad.inputId[zone] = INPUT_ID_MIDI + PAD_PORT * INPUT_ID_DEVICE_STEP + PAD_NOTE + zone;
@@ -28,7 +28,7 @@ std::unique_ptr<TrackStore> MultiZoneKit(NoOutput& output) {
 template <typename Body>
 void WithKit(benchmark::State& state, Body body) {
     NoOutput output;
-    BenchEngine engine(MultiZoneKit(output));
+    BenchEngine engine(MultiZoneKit(), output);
     std::vector<unsigned char> hit{0x99, PAD_NOTE, 100};
     auto report = [&hit](int zone, int velocity) {
         hit[1] = static_cast<unsigned char>(PAD_NOTE + zone);

@@ -80,10 +80,9 @@ private:
     std::thread thread;
 };
 
-std::unique_ptr<TrackStore> KitOf(int tracks, NoOutput& output) {
+std::unique_ptr<TrackStore> KitOf(int tracks) {
     auto store = std::make_unique<TrackStore>();
     store->SetOptionDefaults();
-    store->SetMidiDevices(&output);
     for (int track = 0; track < tracks; ++track) store->AddTriggerTrack();
     return store;
 }
@@ -114,8 +113,7 @@ void TimeStoreOperation(benchmark::State& state, TrackStore& store, Prepare prep
 
 void BM_DeleteTrackOneOfHundred(benchmark::State& state) {
     NoOutput output;
-    auto store = KitOf(TrackStore::MAX_TRACKS, output);
-    BenchEngine engine(std::move(store));
+    BenchEngine engine(KitOf(TrackStore::MAX_TRACKS), output);
     TrackStore& kit = *Process::trackStore;
     TimeStoreOperation(
         state, kit,
@@ -127,8 +125,7 @@ void BM_DeleteTrackOneOfHundred(benchmark::State& state) {
 
 void BM_AddHundredthTrack(benchmark::State& state) {
     NoOutput output;
-    auto store = KitOf(TrackStore::MAX_TRACKS - 1, output);
-    BenchEngine engine(std::move(store));
+    BenchEngine engine(KitOf(TrackStore::MAX_TRACKS - 1), output);
     TrackStore& kit = *Process::trackStore;
     TimeStoreOperation(
         state, kit,

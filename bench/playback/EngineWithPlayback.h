@@ -20,6 +20,7 @@ struct EngineWithPlayback {
         Process::SetPlaybackTaps(nullptr);
         timer.Clear();
         Process::SetTrackStore(nullptr);
+        Process::SetMidiOutput(nullptr);
     }
     EngineWithPlayback(const EngineWithPlayback&) = delete;
     EngineWithPlayback& operator=(const EngineWithPlayback&) = delete;

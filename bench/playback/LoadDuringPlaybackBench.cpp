@@ -14,17 +14,23 @@
 
 #include "JackAudioRecorder.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioLayerUi.h"
+#include "engine/MessageService.h"
 #include "engine/TrackStore.h"
 #include "playback/SamplePlayer.h"
 
 namespace {
 
-struct QuietUi : AudioLayerUi {
-    void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+// No windows; the audio layer's errors go to the error stream.
+struct QuietUi : AudioLayerUi, MessageService {
     void ShowDetectionWindow(const std::string&) override {}
     void DetectionEnded() override {}
+    void Show(const std::string&, const std::string& text, int) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    bool Ask(const std::string&, const std::string&, int) override { return false; }
 };
 
 // The bank behind a stopwatch: the longest mixer call, in microseconds.
@@ -52,8 +58,8 @@ int main() {
     const std::string pid = std::to_string(getpid());
     TempFolder folder;
     MessageRecorder messages;
-    const std::string voice = folder.Path("voice.wav");
-    const std::string large = folder.Path("large.wav");
+    const std::string voice = folder / "voice.wav";
+    const std::string large = folder / "large.wav";
     WriteWave(voice, 48000, 2, SineFrames(48000 * 30, 2, 109.0));
     WriteWave(large, 44100, 2, SineFrames(44100 * 120, 2, 100.0));
 
@@ -62,7 +68,7 @@ int main() {
     QuietUi ui;
     SamplePlayer bank(&messages, 48000);
     TimedMixer mixer(bank);
-    AudioDevices audio(&store, ui, nullptr, "kv-bench-" + pid);
+    AudioDevices audio(&store, ui, ui, nullptr, "kv-bench-" + pid);
     audio.SetOutputStartWait(0);
     audio.SetMixer(&mixer);
     AudioDevices::outputSampleRate = 48000;
@@ -70,7 +76,7 @@ int main() {
     audio.SetOutputs({"system"});
     audio.StartStreams();
 
-    const std::string inMemory = folder.Path("memory.wav");
+    const std::string inMemory = folder / "memory.wav";
     WriteWave(inMemory, 48000, 2, SineFrames(48000 * 30, 2, 97.0));
     bank.Load(inMemory, -1);
     bank.Load(voice, 4800);

@@ -40,7 +40,7 @@ double Microseconds(std::chrono::steady_clock::duration d) {
 // end, as a drummer playing along adds them, so the part grows by GROWTH.
 void RecordIntoAGrowingPart(benchmark::State& state) {
     const int events = static_cast<int>(state.range(0));
-    KvmDocument doc(nullptr, nullptr, "/nonexistent/");
+    KvmDocument doc(nullptr, nullptr, nullptr, "/nonexistent/");
     FillPart(doc, events);
     int64_t time = int64_t{events} * SPACING_MS;
     std::vector<double> us;
@@ -61,7 +61,7 @@ BENCHMARK(RecordIntoAGrowingPart)->Arg(1000)->Arg(10000)->Arg(100000)->Iteration
 // from the first event would cross the whole part).
 void ScoreAHitLateInTheSong(benchmark::State& state) {
     const int events = static_cast<int>(state.range(0));
-    KvmDocument doc(nullptr, nullptr, "/nonexistent/");
+    KvmDocument doc(nullptr, nullptr, nullptr, "/nonexistent/");
     FillPart(doc, events);
     doc.Seek(int64_t{events - 10} * SPACING_MS + 20);
     for (auto _ : state) {
@@ -75,7 +75,7 @@ BENCHMARK(ScoreAHitLateInTheSong)->Arg(1000)->Arg(10000)->Arg(100000);
 // time the drawing holds the document's lock once a frame.
 void PlayerFrameOfAPlayingPart(benchmark::State& state) {
     const int events = static_cast<int>(state.range(0));
-    KvmDocument doc(nullptr, nullptr, "/nonexistent/");
+    KvmDocument doc(nullptr, nullptr, nullptr, "/nonexistent/");
     FillPart(doc, events);
     PlayerFrame frame;
     TakePlayerFrame(doc, frame);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "playback/SamplePlayer.h"
 
 namespace {
@@ -25,7 +26,7 @@ void MixHundredVoices(benchmark::State& state) {
     const bool streamed = state.range(0) != 0;
     TempFolder folder;
     MessageRecorder messages;
-    const std::string path = folder.Path("voice.wav");
+    const std::string path = folder / "voice.wav";
     // 20 s stereo, 48 kHz.
     WriteWave(path, RATE, 2, SineFrames(RATE * 20, 2, 109.0));
     SamplePlayer bank(&messages, RATE);

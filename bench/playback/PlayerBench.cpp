@@ -19,6 +19,7 @@
 
 #include "KvmTestSupport.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -65,13 +66,14 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     {
         TempFolder folder;
-        WriteWave(folder.Path("dense.wav"), 44100, 1,
+        WriteWave(folder / "dense.wav", 44100, 1,
                   std::vector<float>(static_cast<size_t>(SONG_MS) * 441 / 10, 0.0f));
         MessageRecorder bankMessages;
         SamplePlayer bank(&bankMessages, 44100);
         ScriptedKvmUi ui;
-        ui.WillChoose(folder.Folder(), "dense.kvm");
-        auto shared = std::make_shared<KvmDocument>(&bank, &ui, folder.Folder() + "/");
+        MessageRecorder boxes;
+        ui.WillChoose(folder.Path(), "dense.kvm");
+        auto shared = std::make_shared<KvmDocument>(&bank, &ui, &boxes, folder.Path() + "/");
         KvmDocument& document = *shared;
         document.New();
         // Eight drum types, an event every 15 ms: 2000 events over 30 s.
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
         TrackStore store;
         NoOutput output;
         store.SetOptionDefaults();
-        store.SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
         store.AddTriggerTrack();
         store.tracks[store.trackCount].inputId[0] = INPUT_ID_MIDI + SNARE_NOTE;
         store.tracks[store.trackCount].drumType = SNARE_1;

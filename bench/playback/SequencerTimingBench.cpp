@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             for (int n = 0; n < CHORD_NOTES; ++n)
                 events.push_back({0, 0, c * SPACING_MS, 0x99, 36 + n, 1 + c % 127, 0});
         std::string error;
-        const std::string path = folder.Path("timing.seq");
+        const std::string path = folder / "timing.seq";
         WriteSequenceFile(path, events, error);
 
         TrackStore store;
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         pad.sequenceFile[0] = path;
         MidiDevices midi(&store);
         midi.SetOutputs({probe->ReceiverName(0)});
-        store.SetMidiDevices(&midi);
+        Process::SetMidiOutput(&midi);
         EngineWithPlayback engine(store);
         PlaybackTimer& timer = engine.timer;
 
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         Report("pad sequence (playback timer)", probe->Received(0), events, hitFrame, rate, period);
         probe->ClearReceived(0);
 
-        auto* dialog = new SequencerDialog(nullptr, clock, &midi, nullptr, folder.Folder() + "/");
+        auto* dialog = new SequencerDialog(nullptr, clock, &midi, nullptr, folder.Path() + "/");
         dialog->Show();
         dialog->State().Load(path);
         runUntil([&, end = Clock::now() + std::chrono::milliseconds(300)] { return Clock::now() > end; });

@@ -12,10 +12,6 @@ constexpr const char* AUDIO_TYPES =
 
 }  // namespace
 
-void ModalKvmDocumentUi::ShowMessage(const std::string& text) {
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), "Message", wxOK, nullptr);
-}
-
 KvmDocumentUi::Choice ModalKvmDocumentUi::ChooseFile(FileDialog dialog, const std::string& folder,
                                                      const std::string& proposedName) {
     wxString title = "Import Audio";
@@ -37,8 +33,4 @@ KvmDocumentUi::Choice ModalKvmDocumentUi::ChooseFile(FileDialog dialog, const st
     choice.folder = answer.directory.utf8_string();
     choice.name = answer.fileName.utf8_string();
     return choice;
-}
-
-void ModalKvmDocumentUi::ReportFileError(const std::string& text) {
-    ModalService::ShowMessageBox(wxString::FromUTF8(text), "Error", wxOK | wxICON_ERROR, nullptr);
 }

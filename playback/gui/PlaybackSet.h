@@ -6,8 +6,8 @@
 
 #include "playback/PlaybackTimer.h"
 #include "playback/SequenceTaps.h"
-#include "playback/gui/ModalPlaybackMessages.h"
 #include "playback/gui/PlaybackTimerDriver.h"
+#include "widgets/ModalMessages.h"
 
 class PlaybackSet {
 public:
@@ -18,7 +18,9 @@ public:
     PlaybackSet(const PlaybackSet&) = delete;
     PlaybackSet& operator=(const PlaybackSet&) = delete;
 
-    ModalPlaybackMessages messages;
+    // The playback objects' message boxes, through the modal dialog service
+    // with no parent window.
+    ModalMessages messages;
     PlaybackTimer timer;
     SequenceTaps taps;
 

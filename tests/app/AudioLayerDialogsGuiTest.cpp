@@ -2,6 +2,7 @@
 
 #include "app/AudioLayerDialogs.h"
 #include "app/MainPanel.h"
+#include "app/Program.h"
 #include "devices/AudioDevices.h"
 #include "widgets/ModalService.h"
 
@@ -26,7 +27,7 @@ std::vector<wxTopLevelWindow*> DetectionWindows() {
 // of its own, on top and in the middle of the screen, says so until the
 // audio thread reports the end.
 TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEnd) {
-    AudioLayerDialogs dialogs(&GuiTest::Panel());
+    AudioLayerDialogs dialogs;
     dialogs.ShowDetectionWindow(DETECTION_TITLE);
     dialogs.ShowDetectionWindow(DETECTION_TITLE);  // a second open keeps the one window
     GuiTest::Pump(200);
@@ -51,10 +52,13 @@ TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEn
     EXPECT_TRUE(DetectionWindows().empty());
 }
 
+// The audio layer's errors go through the program's message service, over
+// the main window.
 TEST(AudioLayerDialogs, DeviceErrorsAreBoxesCaptionedErrorOnTop) {
-    AudioLayerDialogs dialogs(&GuiTest::Panel());
     const size_t before = GuiTest::ModalRequests().size();
-    dialogs.ShowError("An error occured opening the audio stream, Error: -9996 - Invalid device");
+    AudioDevices::ShowError(
+        GuiTest::TheProgram().mainWindowMessages,
+        "An error occured opening the audio stream, Error: -9996 - Invalid device");
     ASSERT_EQ(GuiTest::ModalRequests().size(), before + 1);
     const ModalRequest& box = GuiTest::ModalRequests().back();
     EXPECT_EQ(box.caption, "Error");
@@ -62,6 +66,7 @@ TEST(AudioLayerDialogs, DeviceErrorsAreBoxesCaptionedErrorOnTop) {
               "An error occured opening the audio stream, Error: -9996 - Invalid device");
     EXPECT_TRUE(box.style & wxOK);
     EXPECT_TRUE(box.style & wxSTAY_ON_TOP);
+    EXPECT_EQ(box.parent, &GuiTest::Panel());
 }
 
 }  // namespace

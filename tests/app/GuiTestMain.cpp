@@ -5,7 +5,9 @@
 #include "app/MainPanel.h"
 #include "app/Program.h"
 #include "app/Builders.h"
+#include "devices/MidiDevices.h"
 #include "engine/Process.h"
+#include "tests/support/TempFolder.h"
 #include "widgets/GTimer.h"
 #include "widgets/ModalService.h"
 
@@ -106,6 +108,7 @@ void GiveEngineBackToProgram() {
     Program& program = TheProgram();
     Process::Reset();
     Process::SetTrackStore(program.trackStore);
+    Process::SetMidiOutput(program.midiDevices);
     Process::SetOutlet(program.engineOutlet);
     Process::ready = true;
 }
@@ -167,12 +170,11 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
     // A working folder of its own: no data file, nothing left behind elsewhere.
-    char folder[] = "/tmp/korvadin-gui-XXXXXX";
-    if (!::mkdtemp(folder) || ::chdir(folder) != 0) return 2;
-    workingFolder = folder;
+    const TempFolder folder("gui");
+    if (::chdir(folder.Path().c_str()) != 0) return 2;
+    workingFolder = folder.Path();
 
     wxApp::SetInstance(new TestApp);
     wxEntry(argc, argv);
-    std::system(("rm -rf '" + workingFolder + "'").c_str());
     return testResult;
 }

@@ -18,6 +18,7 @@
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "tests/support/TempFolder.h"
 #include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
@@ -92,8 +93,8 @@ private:
         auto* status = dynamic_cast<StatusDialog*>(program.statusDialog);
         auto* monitor = dynamic_cast<MidiMonitor*>(program.midiMonitor);
         TrackStore* store = program.trackStore;
-        realOutputs = store->midiDevices;
-        store->SetMidiDevices(&counted);
+        realOutputs = Process::midiOutput;
+        Process::SetMidiOutput(&counted);
         store->AddTriggerTrack();
         store->tracks[1].inputId[0] = INPUT_ID_MIDI + PAD_NOTE;
         store->tracks[1].noteOff[0] = false;
@@ -156,7 +157,7 @@ private:
         const size_t monitorLines = CountLines("midiLog.txt");
         const auto dropped = static_cast<unsigned long long>(program.engineOutlet->DroppedLines());
         const size_t outputLines = counted.sent;
-        program.trackStore->SetMidiDevices(realOutputs);
+        Process::SetMidiOutput(realOutputs);
         const size_t expectedStatus = static_cast<size_t>(hits) + outputLines;
         std::printf("hits sent:                   %d (%d per second for %d s)\n", hits,
                     hitsPerSecond, seconds);
@@ -181,11 +182,10 @@ private:
 int main(int argc, char** argv) {
     if (argc > 1) seconds = std::max(1, std::atoi(argv[1]));
     if (argc > 2) hitsPerSecond = std::max(1, std::atoi(argv[2]));
-    char folder[] = "/tmp/korvadin-logbench-XXXXXX";
-    if (!::mkdtemp(folder) || ::chdir(folder) != 0) return 2;
+    const TempFolder folder("logbench");
+    if (::chdir(folder.Path().c_str()) != 0) return 2;
     wxApp::SetInstance(new BenchApp);
     int wxArgc = 1;
     wxEntry(wxArgc, argv);
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
     return result;
 }

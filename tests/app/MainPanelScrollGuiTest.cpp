@@ -38,7 +38,7 @@ protected:
 
         bar = panel.scrollBar;
         for (int i = 0; i < 11; ++i) program.trackStore->AddTriggerTrack();
-        firstStrip = program.trackStore->tracks[1].triggerStrip;
+        firstStrip = panel.trackPanel->StripOf(1);
         ASSERT_NE(firstStrip, nullptr);
         GuiTest::Pump(200);
     }

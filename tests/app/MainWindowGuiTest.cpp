@@ -98,8 +98,7 @@ TEST(MainWindow, PanelRowsEngineAndStoresAreBuiltAndTheEngineIsReady) {
     ASSERT_NE(program.trackStore, nullptr);
     EXPECT_EQ(Process::trackStore, program.trackStore);
     ASSERT_NE(program.midiDevices, nullptr);
-    EXPECT_EQ(program.trackStore->midiDevices, static_cast<MidiOutput*>(program.midiDevices));
-    EXPECT_EQ(program.trackStore->audioDevices, program.audioDevices);
+    EXPECT_EQ(Process::midiOutput, static_cast<MidiOutput*>(program.midiDevices));
     EXPECT_TRUE(Process::ready);
     EXPECT_EQ(program.kitFolder, "./Kits");
 

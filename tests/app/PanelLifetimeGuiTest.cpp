@@ -97,9 +97,9 @@ protected:
         };
         // The program's own dialogs; the panel frees most of them itself, at
         // their shutdown steps. These go with the panel, watched.
-        builders.wizardDialog = [this, wizard = builders.wizardDialog](wxWindow* parent,
-                                                                       TrackStore& tracks) {
-            return WatchWithPanel(wizard(parent, tracks), "wizard");
+        builders.wizardDialog = [this, wizard = builders.wizardDialog](
+                                    wxWindow* parent, TrackStore& tracks, AudioDevices& audio) {
+            return WatchWithPanel(wizard(parent, tracks, audio), "wizard");
         };
         builders.pianoDialog = [this, piano = builders.pianoDialog](wxWindow* parent,
                                                                     MidiDevices& midi) {

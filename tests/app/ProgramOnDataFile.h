@@ -9,6 +9,7 @@
 #include "engine/TrackStore.h"
 #include "storage/KitFile.h"
 #include "storage/MainDataFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -51,17 +52,11 @@ inline std::string OnePixelBitmap() {
 // TEST_P fixtures derive from this one with ::testing::WithParamInterface.
 class ProgramOnDataFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/korvadin-datafile-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
-    }
     void TearDown() override {
         if (pid > 0 && !exited) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
 
     // `environment` adds to the program's own (the JACK server, ...).
@@ -132,7 +127,8 @@ protected:
 
     std::string Log() const { return FileBytes(folder + "/program.log"); }
 
-    std::string folder;
+    const TempFolder ownFolder{"datafile-e2e"};
+    const std::string folder = ownFolder.Path();
     std::string dataFile;
     std::string written;
     pid_t pid = -1;

@@ -1,5 +1,6 @@
 
 #include "ProgramProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -59,9 +60,6 @@ class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(lookAlike.window, 0u);
-        char name[] = "/tmp/korvadin-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
         pid = StartProgramIn(folder, environment);
         ASSERT_GE(pid, 0);
     }
@@ -71,7 +69,6 @@ protected:
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
 
     // Waits for the program to end; false when it is still running at the deadline.
@@ -108,7 +105,8 @@ protected:
     // Set in the program's environment (before SetUp runs).
     std::vector<std::pair<std::string, std::string>> environment;
     LookAlikeWindow lookAlike;
-    std::string folder;
+    const TempFolder ownFolder{"e2e"};
+    const std::string folder = ownFolder.Path();
     pid_t pid = -1;
     int status = 0;
     bool exited = false;

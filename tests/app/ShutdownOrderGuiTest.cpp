@@ -8,6 +8,7 @@
 #include "playback/SamplePlayer.h"
 #include "devices/JoystickDevices.h"
 #include "devices/MidiDevices.h"
+#include "engine/Process.h"
 #include "engine/TrackStore.h"
 
 #include <functional>
@@ -19,26 +20,32 @@ namespace {
 // What was still there when a step of the shutdown ran.
 struct Snapshot {
     bool midiLayer;
+    bool engineSendsToMidiLayer;
     bool audioLayer;
     bool midiInputsEnabled;
     bool trackStore;
     bool gameDevicesOpen;
     bool operator==(const Snapshot& o) const {
-        return midiLayer == o.midiLayer && audioLayer == o.audioLayer &&
-               midiInputsEnabled == o.midiInputsEnabled && trackStore == o.trackStore &&
-               gameDevicesOpen == o.gameDevicesOpen;
+        return midiLayer == o.midiLayer && engineSendsToMidiLayer == o.engineSendsToMidiLayer &&
+               audioLayer == o.audioLayer && midiInputsEnabled == o.midiInputsEnabled &&
+               trackStore == o.trackStore && gameDevicesOpen == o.gameDevicesOpen;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
-    return out << "{midi " << s.midiLayer << ", audio " << s.audioLayer << ", inputs "
-               << s.midiInputsEnabled << ", store " << s.trackStore << ", game devices "
-               << s.gameDevicesOpen << "}";
+    return out << "{midi " << s.midiLayer << ", engine sends " << s.engineSendsToMidiLayer
+               << ", audio " << s.audioLayer << ", inputs " << s.midiInputsEnabled << ", store "
+               << s.trackStore << ", game devices " << s.gameDevicesOpen << "}";
 }
 
 Snapshot Take(const Program& program) {
     const auto* games = dynamic_cast<const JoystickDevices*>(program.joystick);
-    return {program.midiDevices != nullptr, program.audioDevices != nullptr,
+    // The engine's output is set and cleared on the GUI thread, which runs
+    // the shutdown: it is read here without the engine lock.
+    const bool engineSends =
+        Process::midiOutput != nullptr &&
+        Process::midiOutput == static_cast<const MidiOutput*>(program.midiDevices);
+    return {program.midiDevices != nullptr, engineSends, program.audioDevices != nullptr,
             MidiDevices::inputEnabled.load(), program.trackStore != nullptr,
             games != nullptr && !games->GetOpenNames().empty()};
 }
@@ -81,9 +88,10 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
 
     const std::vector<std::pair<std::string, Snapshot>> expected = {
         // Every source is silent while the layers it sends through still exist...
-        {"other inputs stopped", {true, true, false, true, false}},
-        // ...and the mixer goes only after the audio outputs that play it.
-        {"sample bank freed", {false, false, false, true, false}},
+        {"other inputs stopped", {true, true, true, false, true, false}},
+        // ...the engine sends to no MIDI layer once it is freed, and the mixer
+        // goes only after the audio outputs that play it.
+        {"sample bank freed", {false, false, false, false, true, false}},
     };
     EXPECT_EQ(steps, expected);
 }

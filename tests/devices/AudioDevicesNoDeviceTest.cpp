@@ -4,6 +4,7 @@
 
 #include "AudioHitRecorder.h"
 #include "AudioUiRecorder.h"
+#include "tests/engine/MessageRecorder.h"
 #include "devices/AudioDevices.h"
 
 namespace {
@@ -17,11 +18,12 @@ protected:
         setenv("JACK_DEFAULT_SERVER", "korvadin-no-such-server", 1);
     }
     AudioUiRecorder ui;
+    MessageRecorder boxes;
     AudioHitRecorder hits;
 };
 
 TEST_F(AudioDevicesNoDevice, EmptySelectionOpensNothingAndShowsNothing) {
-    AudioDevices audio(nullptr, ui, &hits, "kv-unit");
+    AudioDevices audio(nullptr, ui, boxes, &hits, "kv-unit");
     audio.inputSampleRate = 48000;
     AudioDevices::outputSampleRate = 48000;
     for (const auto& api : audio.GetInputApiNames()) {
@@ -39,7 +41,7 @@ TEST_F(AudioDevicesNoDevice, EmptySelectionOpensNothingAndShowsNothing) {
     EXPECT_TRUE(audio.inputStreams.empty());
     EXPECT_TRUE(audio.outputStreams.empty());
     EXPECT_TRUE(audio.inputNames.empty());
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(boxes.texts.empty());
     EXPECT_TRUE(ui.windows.empty());
     EXPECT_EQ(audio.audioBuffer, 128);
 }
@@ -56,10 +58,10 @@ TEST_F(AudioDevicesNoDevice, UnavailableInterfaceKeepsTheCurrentOneAndComplainsO
         {"", "Windows DirectSound", false},
         {"ASIO", "", false},  // empty: no change, no message
     };
-    AudioDevices audio(nullptr, ui, &hits, "kv-unit");
+    AudioDevices audio(nullptr, ui, boxes, &hits, "kv-unit");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
-        ui.errors.clear();
+        boxes.texts.clear();
         audio.inputApi = c.current;
         audio.outputApi = c.current;
         audio.LoadInputApi(c.requested);
@@ -70,12 +72,12 @@ TEST_F(AudioDevicesNoDevice, UnavailableInterfaceKeepsTheCurrentOneAndComplainsO
             c.message ? std::vector<std::string>(
                             2, "Error: atempting to load an audio API that is not available")
                       : std::vector<std::string>{};
-        EXPECT_EQ(ui.errors, expected);
+        EXPECT_EQ(boxes.texts, expected);
     }
 }
 
 TEST_F(AudioDevicesNoDevice, NameOfNoDeviceLeavesItsSlotEmptyWithoutMessage) {
-    AudioDevices audio(nullptr, ui, &hits, "kv-unit");
+    AudioDevices audio(nullptr, ui, boxes, &hits, "kv-unit");
     audio.inputSampleRate = 48000;
     audio.SetInputs({"Drum Card", "Other"});
     EXPECT_EQ(audio.inputStreams.size(), 2u);
@@ -85,7 +87,7 @@ TEST_F(AudioDevicesNoDevice, NameOfNoDeviceLeavesItsSlotEmptyWithoutMessage) {
     audio.StopStreams();
     audio.CloseStreams();
     EXPECT_TRUE(audio.inputStreams.empty());
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(boxes.texts.empty());
     EXPECT_TRUE(ui.windows.empty());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Test stand-in for the audio layer's windows: records every message box and
-// every show and end of the detection window.
+// Test stand-in for the audio layer's window: records every show and end of
+// the detection window. (The layer's error boxes go to a MessageRecorder.)
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -10,10 +10,8 @@
 
 class AudioUiRecorder : public AudioLayerUi {
 public:
-    void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowDetectionWindow(const std::string& title) override { windows.push_back(title); }
     void DetectionEnded() override { ++ended; }
-    std::vector<std::string> errors;
     std::vector<std::string> windows;
     std::atomic<int> ended{0};
 };

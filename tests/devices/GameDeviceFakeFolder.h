@@ -5,6 +5,7 @@
 // is the device being unplugged.
 
 #include "devices/GameDeviceSystem.h"
+#include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,15 +20,8 @@
 
 class GameDeviceFakeFolder {
 public:
-    GameDeviceFakeFolder() {
-        char name[] = "/tmp/kv-joystick-XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("no temporary folder");
-        folder = name;
-    }
     ~GameDeviceFakeFolder() {
         for (auto& [id, fd] : writers) close(fd);
-        for (int id = 0; id < GameDeviceSystem::SLOT_COUNT; ++id) RemoveFiles(id);
-        rmdir(folder.c_str());
     }
 
     const std::string& Folder() const { return folder; }
@@ -79,6 +73,7 @@ private:
         unlink((Path(id) + ".info").c_str());
     }
 
-    std::string folder;
+    const TempFolder temp{"joystick"};
+    const std::string folder = temp.Path();
     std::map<int, int> writers;
 };

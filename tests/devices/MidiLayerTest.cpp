@@ -5,6 +5,7 @@
 #include "MidiTestRig.h"
 #include "devices/MidiApiChoice.h"
 #include "devices/MidiPortList.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Names = std::vector<std::string>;
 
-struct Shown {
-    std::string caption;
-    std::string text;
-};
-
 class MidiLayer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,9 +28,7 @@ protected:
         system->sources = {"pad A", "pad B", "pad C"};
         system->destinations = {"synth X", "synth Y", "synth Z"};
         devices = std::make_unique<MidiDevices>(nullptr, std::make_unique<FakePortFactory>(system));
-        devices->SetMessageSink([this](const std::string& caption, const std::string& text) {
-            shown.push_back({caption, text});
-        });
+        devices->SetMessages(&boxes);
         devices->SetDropNotice([this](const std::string& text) { dropNotices.push_back(text); });
         MidiDevices::inputEnabled = false;
     }
@@ -53,7 +47,7 @@ protected:
     EngineRig rig;
     std::shared_ptr<FakeMidiSystem> system;
     std::unique_ptr<MidiDevices> devices;
-    std::vector<Shown> shown;
+    MessageRecorder boxes;
     Names dropNotices;
 };
 
@@ -124,24 +118,26 @@ TEST_F(MidiLayer, InputListLeavesOutOnlyTheExactProgramName) {
     EXPECT_EQ(devices->GetInputDeviceNames(),
               (Names{"Korvadin 2", "Korvadi", "korvadin", "x:Korvadin"}));
     EXPECT_EQ(devices->GetOutputDeviceNames(), ports);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(MidiLayer, UnreadablePortNameIsSkippedAndTheRestListed) {
     system->unreadable = {"pad B", "synth X"};
     EXPECT_EQ(devices->GetInputDeviceNames(), (Names{"pad A", "pad C"}));
     EXPECT_EQ(devices->GetOutputDeviceNames(), (Names{"synth Y", "synth Z"}));
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(MidiLayer, ListingFailureShowsTheLibraryTextAndReturnsNothing) {
     system->failCreate = true;
     EXPECT_TRUE(devices->GetInputDeviceNames().empty());
     EXPECT_TRUE(devices->GetOutputDeviceNames().empty());
-    ASSERT_EQ(shown.size(), 2u);
-    for (const Shown& box : shown) {
-        EXPECT_EQ(box.caption, "Message");
-        EXPECT_EQ(box.text, system->createError);
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    for (size_t i = 0; i < boxes.texts.size(); ++i) {
+        EXPECT_EQ(boxes.captions[i], "Message");
+        EXPECT_EQ(boxes.texts[i], system->createError);
+        // Only a message: it may go behind another window.
+        EXPECT_EQ(boxes.looks[i], MessageService::CENTRED);
     }
 }
 
@@ -241,10 +237,12 @@ TEST_F(MidiLayer, PortThatFailsToOpenStaysUnopenedAndTheOthersOpen) {
     EXPECT_EQ(devices->outputNames, (Names{"synth Y"}));
     EXPECT_FALSE(devices->IsOutputOpen(0));
     EXPECT_TRUE(devices->IsOutputOpen(1));
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].caption, "Error");
-    EXPECT_EQ(shown[0].text, "fake: cannot open pad A");
-    EXPECT_EQ(shown[1].text, "fake: cannot open synth X");
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.captions[0], "Error");
+    EXPECT_EQ(boxes.texts[0], "fake: cannot open pad A");
+    EXPECT_EQ(boxes.texts[1], "fake: cannot open synth X");
+    // A device that fails is an error kept above every other window.
+    EXPECT_EQ(boxes.looks[0], MessageService::CENTRED | MessageService::ON_TOP);
 
     system->Deliver("pad B", {0x99, 38, 100});
     const auto sent = system->SentTo("synth Y");
@@ -262,9 +260,9 @@ TEST_F(MidiLayer, LibraryThatCannotBeCreatedLeavesEverySlotUnopened) {
     EXPECT_EQ(devices->inputs.size(), 2u);
     EXPECT_FALSE(devices->IsOutputOpen(0));
     EXPECT_FALSE(devices->IsOutputOpen(1));
-    ASSERT_EQ(shown.size(), 2u) << "one box per selection, not one per port";
-    EXPECT_EQ(shown[0].caption, "Error");
-    EXPECT_EQ(shown[0].text, system->createError);
+    ASSERT_EQ(boxes.texts.size(), 2u) << "one box per selection, not one per port";
+    EXPECT_EQ(boxes.captions[0], "Error");
+    EXPECT_EQ(boxes.texts[0], system->createError);
     Bytes note = {0x99, 38, 100};
     devices->Send(note);
     EXPECT_TRUE(system->sent.empty());
@@ -282,7 +280,7 @@ TEST_F(MidiLayer, SendReachesEveryOpenedOutputInOrderPastAFailingOne) {
         EXPECT_EQ(system->SentTo(port), messages) << port;
     }
     EXPECT_TRUE(system->SentTo("synth X").empty());
-    EXPECT_TRUE(shown.empty()) << "sending never shows anything";
+    EXPECT_TRUE(boxes.texts.empty()) << "sending never shows anything";
     // The losses are counted per output and told once, as a status line.
     EXPECT_EQ(devices->DroppedOn(0), messages.size());
     EXPECT_EQ(devices->DroppedOn(2), 0u);

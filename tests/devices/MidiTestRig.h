@@ -50,6 +50,7 @@ public:
         Process::ready = false;
         Process::SetOutlet(nullptr);
         Process::SetTrackStore(nullptr);
+        Process::SetMidiOutput(nullptr);
     }
     void Map(const std::vector<PadMapping>& mappings) {
         for (const PadMapping& pad : mappings) {
@@ -62,7 +63,7 @@ public:
     }
     // The engine sends through `devices` and takes signals from now on.
     void Connect(MidiDevices& devices) {
-        store.SetMidiDevices(&devices);
+        Process::SetMidiOutput(&devices);
         Process::ready = true;
     }
 

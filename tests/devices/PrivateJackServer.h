@@ -10,20 +10,38 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 class PrivateJackServer {
 public:
-    explicit PrivateJackServer(std::string serverName) : name(std::move(serverName)) {
+    // realtime: the server's threads run with real-time priority (where the
+    // machine allows it); monitorPorts: the dummy driver adds monitor outputs;
+    // logPath: where the server's own output goes (nowhere when empty).
+    explicit PrivateJackServer(std::string serverName, bool realtime = false,
+                               bool monitorPorts = false, const std::string& logPath = "")
+        : name(std::move(serverName)) {
+        const pid_t parent = ::getpid();
         pid = ::fork();
         if (pid == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
-            ::execlp("jackd", "jackd", "-n", name.c_str(), "-r", "-S", "-d", "dummy", "-r", "48000",
-                     "-p", "256", static_cast<char*>(nullptr));
+            // A test killed at its timeout takes its server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(0);
+            const int log = logPath.empty()
+                                ? ::open("/dev/null", O_WRONLY)
+                                : ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(log, 1);
+            ::dup2(log, 2);
+            const char* priority = realtime ? "-R" : "-r";
+            if (monitorPorts) {
+                ::execlp("jackd", "jackd", "-n", name.c_str(), priority, "-S", "-d", "dummy", "-r",
+                         "48000", "-p", "256", "-m", static_cast<char*>(nullptr));
+            } else {
+                ::execlp("jackd", "jackd", "-n", name.c_str(), priority, "-S", "-d", "dummy", "-r",
+                         "48000", "-p", "256", static_cast<char*>(nullptr));
+            }
             ::_exit(127);
         }
     }

@@ -9,24 +9,18 @@ kv_add_test(NAME audio_unit_tests LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/AudioDevicesNoDeviceTest.cpp
   LIBS korvadin_devices_audio)
 
-if(TARGET kv_jack_midi_probe)
-pkg_check_modules(KV_AUDIO_JACK REQUIRED IMPORTED_TARGET jack)
-
 # A JACK client that plays drum bursts into the program's audio input.
 add_library(kv_audio_burst_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/AudioBurstGenerator.cpp)
 target_include_directories(kv_audio_burst_generator PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(kv_audio_burst_generator PUBLIC PkgConfig::KV_AUDIO_JACK)
+target_link_libraries(kv_audio_burst_generator PUBLIC PkgConfig::KV_TEST_JACK)
 
-kv_add_test(NAME audio_jack_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioJackTest.cpp
+kv_add_test(NAME audio_e2e_tests LABEL e2e TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioE2eTest.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator kv_jack_midi_probe korvadin_devices_midi)
-endif()
 
 # The order of the layer's stream calls and their failure messages: PortAudio's
 # stream functions are replaced in this one program by recording stand-ins.
-if(TARGET kv_audio_burst_generator)
 kv_add_test(NAME audio_stream_order_tests LABEL e2e TIMEOUT 60
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderE2eTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PortAudioCallLog.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator ${CMAKE_DL_LIBS})
-endif()

@@ -1,20 +1,17 @@
 # A JACK MIDI client for tests and benchmarks: sender and receiver ports,
 # waiting for messages with a timeout.
-pkg_check_modules(KV_JACK REQUIRED IMPORTED_TARGET jack)
 add_library(kv_jack_midi_probe STATIC ${CMAKE_CURRENT_LIST_DIR}/JackMidiProbe.cpp)
 target_include_directories(kv_jack_midi_probe PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(kv_jack_midi_probe PUBLIC PkgConfig::KV_JACK Threads::Threads)
+target_link_libraries(kv_jack_midi_probe PUBLIC PkgConfig::KV_TEST_JACK Threads::Threads)
 
-if(TARGET korvadin_devices_midi)
-  kv_add_test(NAME midi_layer_tests LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiLayerTest.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/FakeMidiSystem.cpp
-    LIBS korvadin_devices_midi PkgConfig::KV_JACK)
-  kv_add_test(NAME midi_jack_tests LABEL e2e TIMEOUT 60
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiJackTest.cpp
-    LIBS korvadin_devices_midi kv_jack_midi_probe)
-  # Starts and stops a JACK server of its own.
-  kv_add_test(NAME midi_server_loss_tests LABEL e2e TIMEOUT 60
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiServerLossTest.cpp
-    LIBS korvadin_devices_midi kv_jack_midi_probe)
-endif()
+kv_add_test(NAME midi_layer_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiLayerTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FakeMidiSystem.cpp
+  LIBS korvadin_devices_midi PkgConfig::KV_TEST_JACK)
+kv_add_test(NAME midi_e2e_tests LABEL e2e TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiE2eTest.cpp
+  LIBS korvadin_devices_midi kv_jack_midi_probe)
+# Starts and stops a JACK server of its own.
+kv_add_test(NAME midi_server_loss_tests LABEL e2e TIMEOUT 60 OWN_JACK_SERVERS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiServerLossE2eTest.cpp
+  LIBS korvadin_devices_midi kv_jack_midi_probe)

@@ -125,7 +125,7 @@ TEST_F(AudioDialogTest, OkOpensTheSelectionAndCancelRestoresItsRates) {
     EXPECT_EQ(DialogRig::Selected(*dialog->InputList()),
               std::vector<int>{Item(*dialog->InputList(), generator->Name())});
     EXPECT_EQ(audio->inputNames, Names{generator->Name()});
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(rig.boxes.texts.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "AudioBurstGenerator.h"
 #include "AudioUiRecorder.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include "devices/AudioDevices.h"
 #include "engine/TrackStore.h"
@@ -102,13 +103,13 @@ struct JackAudioRig {
         const std::string pid = std::to_string(getpid());
         generator = std::make_unique<AudioBurstGenerator>(prefix + "-pads-" + pid, 2);
         store.SetOptionDefaults();
-        audio = std::make_unique<AudioDevices>(&store, ui, nullptr, prefix + "-audio-" + pid);
+        audio =
+            std::make_unique<AudioDevices>(&store, ui, boxes, nullptr, prefix + "-audio-" + pid);
         audio->SetOutputStartWait(0);
         audio->inputSampleRate = 48000;
         AudioDevices::outputSampleRate = 48000;
     }
     ~JackAudioRig() {
-        store.SetAudioDevices(nullptr);
         audio.reset();
         generator.reset();
         AudioDevices::outputSampleRate = 0;
@@ -116,6 +117,7 @@ struct JackAudioRig {
 
     TrackStore store;
     AudioUiRecorder ui;
+    MessageRecorder boxes;
     std::unique_ptr<AudioBurstGenerator> generator;
     std::unique_ptr<AudioDevices> audio;
 };

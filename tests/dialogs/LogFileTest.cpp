@@ -1,4 +1,5 @@
 #include "dialogs/LogFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -21,13 +22,8 @@ std::string Contents(const std::string& path) {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/korvadin-logfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
-    std::string folder;
+    const TempFolder ownFolder{"logfile"};
+    const std::string folder = ownFolder.Path();
 };
 
 TEST_F(LogFileTest, AppendsEachLineWithALineFeedAndNeverTruncates) {

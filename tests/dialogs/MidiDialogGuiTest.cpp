@@ -7,6 +7,7 @@
 #include "devices/MidiDevices.h"
 #include "dialogs/DeviceDialogLook.h"
 #include "dialogs/MidiDialog.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,13 +27,12 @@ protected:
         probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-mididlg"),
                                                 Names{"pad"}, Names{"drum"});
         midi = std::make_unique<MidiDevices>(nullptr);
-        midi->SetMessageSink([](const std::string& caption, const std::string& text) {
-            ADD_FAILURE() << caption << ": " << text;
-        });
+        midi->SetMessages(&boxes);
         midi->SetOutputs({probe->ReceiverName(0)});
         dialog = new MidiDialog(*midi);
     }
     void TearDown() override {
+        EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
         dialog->Destroy();
         wxTheApp->ProcessPendingEvents();
         midi.reset();
@@ -40,6 +40,8 @@ protected:
     }
 
     std::unique_ptr<JackMidiProbe> probe;
+    // No box is expected from the MIDI layer.
+    MessageRecorder boxes;
     std::unique_ptr<MidiDevices> midi;
     MidiDialog* dialog = nullptr;
 };

@@ -22,9 +22,8 @@ class WizardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         audio->LoadInputApi(JACK);
-        rig.store.SetAudioDevices(audio.get());
         frame = new wxFrame(nullptr, wxID_ANY, "main panel");
-        wizard = new WizardDlg(frame, store);
+        wizard = new WizardDlg(frame, store, *audio);
     }
     void TearDown() override {
         wizard->Destroy();

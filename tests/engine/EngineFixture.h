@@ -135,7 +135,7 @@ protected:
         output.sent.clear();
         store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
-        store->SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
         Process::SetTrackStore(store.get());
         Process::SetOutlet(&outlet);
         Process::SetPlaybackTaps(&outlet);

@@ -1,6 +1,6 @@
 // Process::Reset gives back the engine the program starts with, whatever a
-// run left behind: no store, the silent outlet and taps, nothing ready,
-// learning or waiting.
+// run left behind: no store, no MIDI output, the silent outlet and taps,
+// nothing ready, learning or waiting.
 
 #include "EngineFixture.h"
 
@@ -31,6 +31,7 @@ TEST_F(EngineResetTest, ResetLeavesNothingOfThePreviousRun) {
     Process::Reset();
 
     EXPECT_EQ(Process::trackStore, nullptr);
+    EXPECT_EQ(Process::midiOutput, nullptr);
     EXPECT_EQ(Process::outlet, &SilentOutlet());
     EXPECT_EQ(Process::playbackTaps, &IdleTaps());
     EXPECT_FALSE(Process::ready);
@@ -50,8 +51,9 @@ TEST_F(EngineResetTest, ResetLeavesNothingOfThePreviousRun) {
     EXPECT_EQ(Process::message, (Bytes{0, 0, 0}));
     EXPECT_EQ(Process::Now(), 0.0);
 
-    // Not ready: a hit leaves no trace, even with the store given back.
+    // Not ready: a hit leaves no trace, even with the store and output given back.
     Process::SetTrackStore(store.get());
+    Process::SetMidiOutput(&output);
     Process::SetOutlet(&outlet);
     Advance(100);
     Midi({0x99, 38, 100});

@@ -70,7 +70,7 @@ class HitAllocationTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        store->SetMidiDevices(&midi);
+        Process::SetMidiOutput(&midi);
         store->midiThru = true;
         Process::SetOutlet(queue.get());
         Process::SetPlaybackTaps(nullptr);  // the fixture's recorder allocates

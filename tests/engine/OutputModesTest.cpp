@@ -135,6 +135,7 @@ TEST_F(OutputModesTest, RandomAlternatingPlaysTheOrderItsSeedGives) {
     EXPECT_NE(twelveHits(7), seeded);
     Process::Reset();
     Process::SetTrackStore(store.get());
+    Process::SetMidiOutput(&output);
     Process::SetOutlet(&outlet);
     Process::ready = true;
     // The engine clock starts again at 0: the pad's last hit lies ahead of it.

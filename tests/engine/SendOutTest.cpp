@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         log.clear();
-        store->SetMidiDevices(&orderOutput);
+        Process::SetMidiOutput(&orderOutput);
         Process::SetOutlet(&orderOutlet);
         Process::SetPlaybackTaps(&orderOutlet);
     }

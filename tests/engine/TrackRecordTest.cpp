@@ -49,7 +49,6 @@ TEST(TrackRecord, DefaultsMatchANewTrackBeforeTheStoreSetsIt) {
     EXPECT_EQ(record->ccOutputChannel, 10);
     EXPECT_EQ(record->ccOutputNote, 1);
     EXPECT_EQ(record->ccOutputLimiterHigh, 127);
-    EXPECT_EQ(record->triggerStrip, nullptr);
 }
 
 TEST(TrackRecord, CopyTakesSettingsAndRunTimeStateButNotTheRings) {

@@ -1,5 +1,6 @@
 #include "engine/TrackStore.h"
 #include "engine/TrackStoreView.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-// Records what the store asks of its windows; answers questions as told.
+// Records what the store asks of its windows.
 class RecordingView : public TrackStoreView {
 public:
     void CreateStrip(TrackStore&, int track) override {
@@ -27,22 +28,18 @@ public:
     }
     void RefreshPanel() override { calls.push_back("refresh"); }
     void UpdateScrollBar(int count) override { calls.push_back("scroll " + std::to_string(count)); }
-    void ShowMessage(const std::string& caption, const std::string& text) override {
-        calls.push_back("message " + caption + ": " + text);
-    }
-    bool AskYesNo(const std::string& caption, const std::string& text) override {
-        calls.push_back("ask " + caption + ": " + text);
-        return answer;
-    }
 
-    bool answer = true;
     int focusedAfterMove = -1;
     std::vector<std::string> calls;
 };
 
 class TrackStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { store->SetView(&view); }
+    void SetUp() override {
+        store->SetView(&view);
+        store->SetMessages(&messages);
+        messages.answer = true;
+    }
 
     void AddTriggers(int count) {
         for (int i = 0; i < count; ++i) store->AddTriggerTrack();
@@ -50,6 +47,8 @@ protected:
 
     std::unique_ptr<TrackStore> store = std::make_unique<TrackStore>();
     RecordingView view;
+    // Its boxes and questions among the window calls, in the order asked.
+    MessageRecorder messages{view.calls};
 };
 
 TEST_F(TrackStoreTest, ConstructionLeavesOptionsAndCountersZero) {
@@ -58,7 +57,6 @@ TEST_F(TrackStoreTest, ConstructionLeavesOptionsAndCountersZero) {
     EXPECT_EQ(fresh->selectedTrack, 0);
     EXPECT_FALSE(fresh->meters);
     EXPECT_EQ(fresh->retriggerSafty, 0);
-    EXPECT_EQ(fresh->midiDevices, nullptr);
     EXPECT_EQ(fresh->tracks.size(), 101u);
 }
 
@@ -119,6 +117,7 @@ TEST_F(TrackStoreTest, HundredthTrackIsAddedAndTheNextRefused) {
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{
                   "message Message: You have reached the maximum allowed tracks.  100"}));
+    EXPECT_EQ(messages.looks, std::vector<int>{MessageService::CENTRED});
 }
 
 TEST_F(TrackStoreTest, HighTrackNumbersKeepTheirNoteAValidMidiByte) {
@@ -151,6 +150,8 @@ TEST_F(TrackStoreTest, DeletingTrackTwoMovesTrackThreeDownWithItsState) {
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"ask Delete?: Are you sure you want to delete this track ?",
                                         "destroy 2", "move 2", "scroll 2"}));
+    // The question is kept above every other window.
+    EXPECT_EQ(messages.looks, std::vector<int>{MessageService::ON_TOP | MessageService::CENTRED});
 }
 
 TEST_F(TrackStoreTest, TrackAddedAfterADeletionStartsFromDefaults) {
@@ -207,7 +208,7 @@ TEST_F(TrackStoreTest, ACopyOfTheSlotsTakesTheTracksButNotTheirRings) {
 
 TEST_F(TrackStoreTest, AnsweringNoChangesNothing) {
     AddTriggers(2);
-    view.answer = false;
+    messages.answer = false;
     store->DeleteTrack(1, true);
     EXPECT_EQ(store->trackCount, 2);
     EXPECT_EQ(store->tracks[1].type, TRACK_TRIGGER);
@@ -237,7 +238,7 @@ TEST_F(TrackStoreTest, DeletingAMissingTrackShowsItsMessage) {
 TEST_F(TrackStoreTest, DeleteAllTracksEmptiesTheStoreWithoutAsking) {
     AddTriggers(4);
     store->AddMidiCCTrack();
-    view.answer = false;
+    messages.answer = false;
     store->DeleteAllTracks();
     EXPECT_EQ(store->trackCount, 0);
     for (int track = 1; track <= 5; ++track) EXPECT_EQ(store->tracks[track].type, TRACK_EMPTY);

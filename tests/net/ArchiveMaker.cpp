@@ -1,6 +1,5 @@
 #include "ArchiveMaker.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -121,11 +120,3 @@ bool FileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-TempFolder::TempFolder() {
-    char name[] = "/tmp/korvadin-net-XXXXXX";
-    if (::mkdtemp(name)) path = name;
-}
-
-TempFolder::~TempFolder() {
-    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/UpdateSignature.h"
+#include "tests/support/TempFolder.h"
 
 struct ZipItem {
     std::string name;
@@ -46,17 +47,3 @@ bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 bool WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
-
-// A fresh folder under /tmp, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path; }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};

@@ -4,6 +4,7 @@
 
 #include "NetGuiTest.h"
 
+#include "tests/support/TempFolder.h"
 #include "widgets/ModalService.h"
 
 #include <chrono>
@@ -123,11 +124,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     // The client works in its working folder: one of its own per run.
-    char folder[] = "/tmp/korvadin-net-gui-XXXXXX";
-    if (!::mkdtemp(folder) || ::chdir(folder) != 0) return 2;
-    workingFolder = folder;
+    const TempFolder folder("net-gui");
+    if (::chdir(folder.Path().c_str()) != 0) return 2;
+    workingFolder = folder.Path();
     wxApp::SetInstance(new NetTestApp);
     wxEntry(argc, argv);
-    std::system(("rm -rf '" + workingFolder + "'").c_str());
     return testResult;
 }

@@ -12,10 +12,8 @@
 #include "playback/SamplePlayer.h"
 
 struct QuietUi : AudioLayerUi {
-    void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowDetectionWindow(const std::string&) override {}
     void DetectionEnded() override {}
-    std::vector<std::string> errors;
 };
 
 // The index of the first value that is not silence.

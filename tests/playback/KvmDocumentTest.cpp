@@ -14,6 +14,7 @@
 
 #include "KvmTestSupport.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/PlaybackTaps.h"
 #include "engine/Process.h"
 #include "playback/KvmDocument.h"
@@ -39,7 +40,7 @@ class MediaDocument : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(media);
-        other = temp.Path("elsewhere");
+        other = temp / "elsewhere";
         fs::create_directories(other);
     }
     // A wave file of `frames` stereo frames at the bank's rate.
@@ -56,13 +57,14 @@ protected:
     }
 
     TempFolder temp;
-    const std::string media = temp.Path("Player") + "/";
+    const std::string media = temp / "Player" + "/";
     std::string other;
     MessageRecorder bankMessages;
     SamplePlayer bank{&bankMessages, RATE};
     ScriptedKvmUi ui;
+    MessageRecorder boxes;
     ManualTime time;
-    KvmDocument doc{&bank, &ui, media, time.Source()};
+    KvmDocument doc{&bank, &ui, &boxes, media, time.Source()};
 };
 
 TEST_F(MediaDocument, StartsEmptyWithTheClockPausedAtZero) {
@@ -113,8 +115,9 @@ TEST_F(MediaDocument, SaveWritesTheEventsAndReportsItAndLoadReadsThemBack) {
     doc.RecordControl(100, 24, 64);
     doc.RecordHit(200, 3, 90);
     doc.Save();
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"SAVED - song.kvm"});
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(boxes.TextsCaptioned("Message"), std::vector<std::string>{"SAVED - song.kvm"});
+    EXPECT_EQ(boxes.looks.back(), MessageService::PLAIN);
+    EXPECT_TRUE(boxes.TextsCaptioned("Error").empty());
     const std::vector<KvmEvent> saved = doc.Events();
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[0].time, 100);
@@ -126,7 +129,7 @@ TEST_F(MediaDocument, SaveWritesTheEventsAndReportsItAndLoadReadsThemBack) {
     EXPECT_EQ(map[24], 3);
     EXPECT_EQ(doc.Hold().Notes(), (std::vector<int32_t>{24, 3, 7}));
 
-    KvmDocument reader(&bank, &ui, media, time.Source());
+    KvmDocument reader(&bank, &ui, &boxes, media, time.Source());
     ui.WillChoose(media, "song.kvm");
     reader.Load();
     EXPECT_EQ(reader.Events(), saved);
@@ -140,7 +143,8 @@ TEST_F(MediaDocument, SaveWithoutAudioAsksForItAndWritesNothing) {
     ASSERT_FALSE(doc.Audio());
     doc.RecordHit(10, 4, 100);
     doc.Save();
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Please Import an audio file first"});
+    EXPECT_EQ(boxes.TextsCaptioned("Message"),
+              std::vector<std::string>{"Please Import an audio file first"});
     EXPECT_EQ(SizeOf(media + "song.kvm"), 4u);
 }
 
@@ -151,9 +155,11 @@ TEST_F(MediaDocument, AFailedSaveIsReportedNotAnnouncedAsSaved) {
     fs::remove(media + "song.kvm");
     fs::create_directories(media + "song.kvm/inside");
     doc.Save();
-    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0];
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_NE(ui.errors[0].find("song.kvm"), std::string::npos) << ui.errors[0];
+    EXPECT_TRUE(boxes.TextsCaptioned("Message").empty()) << boxes.TextsCaptioned("Message")[0];
+    ASSERT_EQ(boxes.TextsCaptioned("Error").size(), 1u);
+    EXPECT_NE(boxes.TextsCaptioned("Error")[0].find("song.kvm"), std::string::npos)
+        << boxes.TextsCaptioned("Error")[0];
+    EXPECT_EQ(boxes.looks.back(), MessageService::ERROR_ICON);
     EXPECT_TRUE(fs::is_directory(media + "song.kvm/inside"));
 }
 
@@ -162,7 +168,7 @@ TEST_F(MediaDocument, LoadingAMissingFileIsReportedAndKeepsTheEvents) {
     doc.RecordHit(10, 4, 100);
     ui.WillChoose(media, "gone.kvm");
     doc.Load();
-    EXPECT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(boxes.TextsCaptioned("Error").size(), 1u);
     EXPECT_EQ(doc.Events().size(), 1u);
 }
 
@@ -171,7 +177,7 @@ TEST_F(MediaDocument, AFileChosenElsewhereIsReadFromTheMediaFolder) {
     doc.RecordHit(10, 4, 100);
     doc.Save();
     std::ofstream(other + "/song.kvm", std::ios::binary) << "not a media file";
-    KvmDocument reader(&bank, &ui, media, time.Source());
+    KvmDocument reader(&bank, &ui, &boxes, media, time.Source());
     ui.WillChoose(other, "song.kvm");
     reader.Load();
     EXPECT_EQ(reader.Events(), doc.Events());
@@ -257,7 +263,7 @@ TEST_F(MediaDocument, ImportNeverWritesOverTheMediaFileOrAnyOther) {
         ui.WillChoose(media, c.document);
         doc.New();
         ASSERT_EQ(SizeOf(media + c.document), 4u);
-        ui.errors.clear();
+        boxes.Clear();
         ui.WillChoose(other, c.chosen);
         doc.ImportAudio();
         EXPECT_EQ(SizeOf(media + c.document), 4u) << "the media file was overwritten";
@@ -265,7 +271,7 @@ TEST_F(MediaDocument, ImportNeverWritesOverTheMediaFileOrAnyOther) {
         for (const auto& entry : fs::directory_iterator(media)) (void)entry, ++files;
         if (c.copy.empty()) {
             EXPECT_EQ(files, 1u);
-            EXPECT_EQ(ui.errors.size(), 1u);
+            EXPECT_EQ(boxes.TextsCaptioned("Error").size(), 1u);
             EXPECT_FALSE(doc.Audio());
         } else {
             EXPECT_EQ(files, 2u);
@@ -282,7 +288,7 @@ TEST_F(MediaDocument, ImportingTheBackingAudioOntoItselfKeepsIt) {
     ui.WillChoose(media, "song.wav");
     doc.ImportAudio();
     EXPECT_EQ(SizeOf(media + "song.wav"), size);
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(boxes.TextsCaptioned("Error").empty());
     EXPECT_EQ(doc.GetAudioLength(), 1000);
 }
 
@@ -291,7 +297,8 @@ TEST_F(MediaDocument, ImportWithoutADocumentAsksForOneAfterTheDialog) {
     ui.WillChoose(other, "take.wav");
     doc.ImportAudio();
     EXPECT_EQ(ui.requests.size(), 1u);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Please Create or Load an kvm file first"});
+    EXPECT_EQ(boxes.TextsCaptioned("Message"),
+              std::vector<std::string>{"Please Create or Load an kvm file first"});
     EXPECT_TRUE(fs::is_empty(media));
 }
 
@@ -299,14 +306,16 @@ TEST_F(MediaDocument, PlayAndRecordNeedADocumentAndAudio) {
     for (void (KvmDocument::*start)() :
          {&KvmDocument::Play, &KvmDocument::PlayFromPosition, &KvmDocument::Record})
         (doc.*start)();
-    EXPECT_EQ(ui.messages, std::vector<std::string>(3, "Please load or create an kvm file."));
-    ui.messages.clear();
+    EXPECT_EQ(boxes.TextsCaptioned("Message"),
+              std::vector<std::string>(3, "Please load or create an kvm file."));
+    boxes.Clear();
     ui.WillChoose(media, "song.kvm");
     doc.New();
     for (void (KvmDocument::*start)() :
          {&KvmDocument::Play, &KvmDocument::PlayFromPosition, &KvmDocument::Record})
         (doc.*start)();
-    EXPECT_EQ(ui.messages, std::vector<std::string>(3, "Please Import an audio file first"));
+    EXPECT_EQ(boxes.TextsCaptioned("Message"),
+              std::vector<std::string>(3, "Please Import an audio file first"));
     EXPECT_FALSE(doc.IsPlaying());
     EXPECT_FALSE(doc.IsRecording());
 }
@@ -375,7 +384,7 @@ TEST_F(MediaDocument, AudioLengthIsExactInMillisecondsAlsoForLongSongs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SamplePlayer own(&bankMessages, c.rate);
-        KvmDocument song(&own, &ui, media, time.Source());
+        KvmDocument song(&own, &ui, &boxes, media, time.Source());
         ASSERT_TRUE(WriteWave(media + "long.wav", c.rate, 1,
                               std::vector<float>(static_cast<size_t>(c.frames), 0.25f),
                               SF_FORMAT_WAV | SF_FORMAT_PCM_U8));
@@ -402,7 +411,7 @@ TEST_F(MediaDocument, NeverReadsARecordTheBankReplacedOrFreed) {
     EXPECT_FALSE(doc.Audio());
     EXPECT_EQ(doc.GetAudioLength(), 0);
     doc.Play();
-    EXPECT_EQ(ui.messages.back(), "Please Import an audio file first");
+    EXPECT_EQ(boxes.TextsCaptioned("Message").back(), "Please Import an audio file first");
 }
 
 TEST_F(MediaDocument, ForgettingTheBankLeavesNoAudio) {
@@ -435,9 +444,9 @@ TEST(KvmColumnMap, OnlyHiHatToRideGetColumnsInDrumTypeOrder) {
 
 TEST(KvmNotes, DistinctNotesOfEveryTypeInOrderOfFirstAppearance) {
     const KvmEventList events = {{KVM_EVENT_HIT, 4, 0, 0, 0, 1, 0},
-                                          {KVM_EVENT_CC, 9, 1, 0, 0, 1, 0},
-                                          {KVM_EVENT_HIT, 4, 2, 0, 0, 1, 0},
-                                          {KVM_EVENT_NOTE_OFF, 2, 3, 0, 0, 0, 0}};
+                                 {KVM_EVENT_CC, 9, 1, 0, 0, 1, 0},
+                                 {KVM_EVENT_HIT, 4, 2, 0, 0, 1, 0},
+                                 {KVM_EVENT_NOTE_OFF, 2, 3, 0, 0, 0, 0}};
     EXPECT_EQ(KvmDocument::RebuildNotes(events), (std::vector<int32_t>{4, 9, 2}));
 }
 
@@ -644,7 +653,7 @@ TEST_F(MediaDocument, RecordingOnTheEnginesThreadWhileTheWindowEditsAndSaves) {
     EXPECT_GT(walks, 0);
     EXPECT_EQ(doc.Events().size(), static_cast<size_t>(HITS));
     doc.Save();
-    EXPECT_EQ(ui.messages.back(), "SAVED - song.kvm");
+    EXPECT_EQ(boxes.TextsCaptioned("Message").back(), "SAVED - song.kvm");
     std::vector<KvmEvent> read;
     std::string error;
     ASSERT_EQ(ReadKvmFile(media + "song.kvm", read, error), KvmReadResult::READ);

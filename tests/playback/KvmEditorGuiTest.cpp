@@ -15,6 +15,7 @@
 #include "KvmTestSupport.h"
 #include "PlaybackWindowSupport.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "playback/KvmFile.h"
@@ -23,6 +24,7 @@
 #include "playback/SequenceTaps.h"
 #include "playback/gui/KvmEditorDialog2.h"
 #include "playback/gui/ModalKvmDocumentUi.h"
+#include "widgets/ModalMessages.h"
 #include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
@@ -129,7 +131,7 @@ protected:
     }
 
     TempFolder temp;
-    const std::string media = temp.Path("Player") + "/";
+    const std::string media = temp / "Player" + "/";
     GuiClock clock;
     TrackStore store;
     PlaybackTimer timer{nullptr, nullptr};
@@ -137,9 +139,10 @@ protected:
     MessageRecorder bankMessages;
     SamplePlayer bank{&bankMessages, RATE};
     ModalKvmDocumentUi dialogs;
+    ModalMessages messages;
     ManualTime time;
     std::shared_ptr<KvmDocument> document =
-        std::make_shared<KvmDocument>(&bank, &dialogs, media, time.Source());
+        std::make_shared<KvmDocument>(&bank, &dialogs, &messages, media, time.Source());
     std::deque<wxString> files;
     std::unique_ptr<ScopedModalAnswerer> answerer;
     KvmEditorDialog2* dialog = nullptr;

@@ -55,9 +55,9 @@ TEST(KvmFile, RoundTripKeepsEveryFieldAndTheListOrder) {
         Event(KVM_EVENT_NOTE_OFF, 40, -3, 0), Event(KVM_EVENT_HIT, 0, 2147483647, 1)};
     events[0].reserved3 = 7;  // kept as read, whatever it holds
     std::string error;
-    ASSERT_TRUE(WriteKvmFile(folder.Path("song.kvm"), events, error)) << error;
+    ASSERT_TRUE(WriteKvmFile(folder / "song.kvm", events, error)) << error;
     std::vector<KvmEvent> read;
-    ASSERT_EQ(ReadKvmFile(folder.Path("song.kvm"), read, error), KvmReadResult::READ);
+    ASSERT_EQ(ReadKvmFile(folder / "song.kvm", read, error), KvmReadResult::READ);
     EXPECT_EQ(read, events);
 }
 
@@ -101,21 +101,21 @@ TEST(KvmFile, AnEmptyOrMissingFileLeavesTheEventsAsTheyWere) {
     const std::vector<KvmEvent> before = {Event(KVM_EVENT_HIT, 4, 10, 90)};
     std::vector<KvmEvent> events = before;
     std::string error;
-    WriteBytes(folder.Path("empty.kvm"), {});
-    EXPECT_EQ(ReadKvmFile(folder.Path("empty.kvm"), events, error), KvmReadResult::EMPTY);
+    WriteBytes(folder / "empty.kvm", {});
+    EXPECT_EQ(ReadKvmFile(folder / "empty.kvm", events, error), KvmReadResult::EMPTY);
     EXPECT_EQ(events, before);
-    EXPECT_EQ(ReadKvmFile(folder.Path("missing.kvm"), events, error), KvmReadResult::FAILED);
+    EXPECT_EQ(ReadKvmFile(folder / "missing.kvm", events, error), KvmReadResult::FAILED);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(events, before);
     // A file too short for its count is read, not refused: the list is replaced.
-    WriteBytes(folder.Path("short.kvm"), {1, 0});
-    EXPECT_EQ(ReadKvmFile(folder.Path("short.kvm"), events, error), KvmReadResult::READ);
+    WriteBytes(folder / "short.kvm", {1, 0});
+    EXPECT_EQ(ReadKvmFile(folder / "short.kvm", events, error), KvmReadResult::READ);
     EXPECT_TRUE(events.empty());
 }
 
 TEST(KvmFile, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
     TempFolder folder;
-    const std::string path = folder.Path("song.kvm");
+    const std::string path = folder / "song.kvm";
     std::string error;
     ASSERT_TRUE(WriteKvmFile(path, {Event(KVM_EVENT_HIT, 4, 10, 90)}, error));
     // The folder of a path that is a file cannot take the temporary file.

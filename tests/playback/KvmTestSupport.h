@@ -1,6 +1,6 @@
 #pragma once
-// What the media document tests share: dialogs answered from a queue, and a
-// clock the test steps by hand.
+// What the media document tests share: file dialogs answered from a queue,
+// and a clock the test steps by hand.
 
 #include <cstdint>
 #include <deque>
@@ -17,7 +17,6 @@ public:
         std::string proposedName;
     };
 
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
     Choice ChooseFile(FileDialog dialog, const std::string& folder,
                       const std::string& proposedName) override {
         requests.push_back({dialog, folder, proposedName});
@@ -26,7 +25,6 @@ public:
         answers.pop_front();
         return choice;
     }
-    void ReportFileError(const std::string& text) override { errors.push_back(text); }
 
     // The next file dialog chooses `name` in `folder`.
     void WillChoose(const std::string& folder, const std::string& name) {
@@ -36,8 +34,6 @@ public:
 
     std::deque<Choice> answers;
     std::vector<Request> requests;
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
 };
 
 // Milliseconds that move only when the test says so.

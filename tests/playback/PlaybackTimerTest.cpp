@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
 #include "playback/PlaybackTimer.h"
@@ -37,8 +38,8 @@ class SequenceOutput : public testing::Test {
 protected:
     std::string Sequence(const std::string& name, const std::vector<SeqEvent>& events) {
         std::string error;
-        EXPECT_TRUE(WriteSequenceFile(folder.Path(name), events, error));
-        return folder.Path(name);
+        EXPECT_TRUE(WriteSequenceFile(folder / name, events, error));
+        return folder / name;
     }
     // The playback thread's steps, and the GUI's turn to show messages.
     void StepTo(int64_t ms) {
@@ -125,7 +126,7 @@ TEST_F(SequenceOutput, HundredAndFirstSequenceDoesNotStart) {
 }
 
 TEST_F(SequenceOutput, MissingFileGivesTheMessageAndStartsNothing) {
-    const std::string path = folder.Path("gone.seq");
+    const std::string path = folder / "gone.seq";
     timer.RequestStart(path, &midi, 0, false);
     StepTo(5);
     ASSERT_EQ(messages.texts.size(), 1u);
@@ -176,13 +177,13 @@ struct ThreadRecorder : MidiOutput {
 TEST(PlaybackTimerThread, PlaysOnItsOwnThreadUntilCleared) {
     TempFolder folder;
     std::string error;
-    ASSERT_TRUE(WriteSequenceFile(folder.Path("roll.seq"), ROLL, error));
+    ASSERT_TRUE(WriteSequenceFile(folder / "roll.seq", ROLL, error));
     ThreadRecorder midi;
     MessageRecorder messages;
     PlaybackTimer timer(nullptr, &messages);
     timer.Start();
-    ASSERT_TRUE(timer.RequestStart(folder.Path("roll.seq"), &midi, 0, false));
-    ASSERT_TRUE(timer.RequestStart(folder.Path("gone.seq"), &midi, 0, false));
+    ASSERT_TRUE(timer.RequestStart(folder / "roll.seq", &midi, 0, false));
+    ASSERT_TRUE(timer.RequestStart(folder / "gone.seq", &midi, 0, false));
     ASSERT_TRUE(midi.WaitFor(ROLL.size(), std::chrono::seconds(5)));
     {
         std::lock_guard<std::mutex> hold(midi.lock);
@@ -194,10 +195,10 @@ TEST(PlaybackTimerThread, PlaysOnItsOwnThreadUntilCleared) {
     EXPECT_TRUE(messages.texts.empty());  // shown only on the GUI thread's turn
     timer.ShowMessages();
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "Sequencer file " + folder.Path("gone.seq") + " does not exist.");
+    EXPECT_EQ(messages.texts[0], "Sequencer file " + folder / "gone.seq" + " does not exist.");
 
     timer.Clear();
-    timer.RequestStart(folder.Path("roll.seq"), &midi, 0, false);
+    timer.RequestStart(folder / "roll.seq", &midi, 0, false);
     EXPECT_FALSE(midi.WaitFor(ROLL.size() + 1, std::chrono::milliseconds(200)));
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "playback/SampleLibrary.h"
 #include "playback/SamplePlayer.h"
 
@@ -17,7 +18,7 @@ protected:
     // A set folder below the samples folder, with a description when `text` is given.
     std::string Set(const std::string& relative, const char* text,
                     size_t size = std::string::npos) {
-        const std::string path = folder.Path("Samples/" + relative);
+        const std::string path = folder / ("Samples/" + relative);
         std::filesystem::create_directories(path);
         if (text != nullptr) {
             std::ofstream file(path + "/Sample.txt", std::ios::binary);
@@ -37,7 +38,7 @@ TEST_F(SampleSets, OnlyFoldersWithADescriptionAreSetsNestedOnesToo) {
     Set("Snare", nullptr);
     const std::string inner = Set("Kick/Room", "Kick room\n");
     const std::string hidden = Set(".Hats", "Hats");
-    library.folder = wxString::FromUTF8(folder.Path("Samples"));
+    library.folder = wxString::FromUTF8(folder / "Samples");
     wxArrayString sets = library.GetSampleFolders();
     std::vector<std::string> found;
     for (const wxString& s : sets) found.push_back(s.utf8_string());
@@ -73,11 +74,11 @@ TEST_F(SampleSets, NamesInEveryEncodingAndShape) {
         const std::string set = Set(c.name, c.bytes.data(), c.bytes.size());
         EXPECT_EQ(SampleLibrary::ReadSampleText(wxString::FromUTF8(set)), c.expected);
     }
-    EXPECT_EQ(SampleLibrary::ReadSampleText(wxString::FromUTF8(folder.Path("none"))), "");
+    EXPECT_EQ(SampleLibrary::ReadSampleText(wxString::FromUTF8(folder / "none")), "");
 }
 
 TEST_F(SampleSets, SharedNameFindsTheFirstSetAndAMissingFolderGivesNothing) {
-    library.folder = wxString::FromUTF8(folder.Path("Samples"));
+    library.folder = wxString::FromUTF8(folder / "Samples");
     EXPECT_TRUE(library.GetSampleFolders().empty());  // no samples folder yet
     Set("A", "Same");
     Set("B", "Same");
@@ -85,14 +86,14 @@ TEST_F(SampleSets, SharedNameFindsTheFirstSetAndAMissingFolderGivesNothing) {
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(library.FindFolderByName("Same"), sets[0]);
     // A changed samples folder takes effect at the next scan.
-    library.folder = wxString::FromUTF8(folder.Path("Samples/B"));
+    library.folder = wxString::FromUTF8(folder / "Samples/B");
     EXPECT_TRUE(library.GetSampleFolders().empty());  // the folder itself is not below itself
 }
 
 TEST_F(SampleSets, LinkBackUpTheTreeEndsTheWalk) {
     const std::string set = Set("Loop", "Loop");
-    std::filesystem::create_directory_symlink(folder.Path("Samples"), set + "/up");
-    library.folder = wxString::FromUTF8(folder.Path("Samples"));
+    std::filesystem::create_directory_symlink(folder / "Samples", set + "/up");
+    library.folder = wxString::FromUTF8(folder / "Samples");
     EXPECT_EQ(library.GetSampleFolders().size(), 1u);
 }
 

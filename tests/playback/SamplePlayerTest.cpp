@@ -12,10 +12,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "playback/SamplePlayer.h"
 #include "playback/SampleSource.h"
 
@@ -40,7 +42,7 @@ protected:
     }
     std::string Wave(const std::string& name, int rate, int channels,
                      const std::vector<float>& values) {
-        const std::string path = folder.Path(name);
+        const std::string path = folder / name;
         EXPECT_TRUE(WriteWave(path, rate, channels, values));
         return path;
     }
@@ -275,7 +277,7 @@ TEST_F(SampleBank, ReusedVoiceStreamsItsNewSample) {
 }
 
 TEST_F(SampleBank, FilesThatCannotBeLoadedGiveTheirMessages) {
-    const std::string broken = folder.Path("broken.wav");
+    const std::string broken = folder / "broken.wav";
     FILE* f = std::fopen(broken.c_str(), "wb");
     std::fputs("RIFF\x10\0\0\0WAVEjunk", f);
     std::fclose(f);
@@ -284,7 +286,7 @@ TEST_F(SampleBank, FilesThatCannotBeLoadedGiveTheirMessages) {
         std::string path;
         std::string message;  // empty: silently refused
     } cases[] = {
-        {folder.Path("missing.wav"), "Cannot locate file: " + folder.Path("missing.wav")},
+        {folder / "missing.wav", "Cannot locate file: " + folder / "missing.wav"},
         {capitals, ""},
         {broken, "Cannot read sound file: " + broken},
     };
@@ -362,7 +364,7 @@ TEST_F(SampleBank, HostileHeadersAreRefusedBeforeAnythingIsConverted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = folder.Path("hostile.wav");
+        const std::string path = folder / "hostile.wav";
         WriteRawWave(path, c.rate, c.channels, c.dataBytes, c.fileBytes);
         messages.texts.clear();
         const int index = player.Load(path, -1);
@@ -386,7 +388,7 @@ TEST_F(SampleBank, HostileHeadersAreRefusedBeforeAnythingIsConverted) {
 // The MP3 decoder is told the length by the LAME tag of the first frame; a
 // tag that claims two billion frames must not become the sample's length.
 TEST_F(SampleBank, Mp3WithALyingLengthTagLoadsWhatItHolds) {
-    const std::string path = folder.Path("liar.mp3");
+    const std::string path = folder / "liar.mp3";
     ASSERT_TRUE(WriteMp3(path, RATE, 2, SineFrames(9600, 2, 96.0)));
     std::string bytes;
     {
@@ -421,18 +423,24 @@ uint64_t AddressSpaceInUse() {
 // Loads `path` with this process's address space capped a few megabytes
 // above what it uses, and ends the process: 0 when the load was refused with
 // a message that starts with `message`, 1 when it loaded anyway, 2 when the
-// message was another.
+// message was another. The process is a fresh copy of the test, which wrote
+// its own files into `copyFolder`: they go with it, as it ends without
+// running any destructor.
 [[noreturn]] void LoadWithoutMemoryAndExit(SamplePlayer& player, MessageRecorder& messages,
-                                           const std::string& path, const std::string& message) {
+                                           const std::string& path, const std::string& message,
+                                           const std::string& copyFolder) {
     ::malloc_trim(0);
-    rlimit cap{};
-    ::getrlimit(RLIMIT_AS, &cap);
+    rlimit old{};
+    ::getrlimit(RLIMIT_AS, &old);
+    rlimit cap = old;
     cap.rlim_cur = AddressSpaceInUse() + (4u << 20);
     ::setrlimit(RLIMIT_AS, &cap);
     const int index = player.Load(path, -1);
-    if (index >= 0) std::_Exit(1);
     const bool told = messages.texts.size() == 1 && messages.texts[0].rfind(message, 0) == 0;
-    std::_Exit(told ? 0 : 2);
+    ::setrlimit(RLIMIT_AS, &old);
+    std::error_code ignored;
+    std::filesystem::remove_all(copyFolder, ignored);
+    std::_Exit(index >= 0 ? 1 : told ? 0 : 2);
 }
 
 // A machine without the memory a load needs: the allocation fails inside the
@@ -445,9 +453,9 @@ TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
     GTEST_SKIP() << "a sanitizer reserves far more address space than any cap leaves";
 #endif
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    const std::string wave = folder.Path("long.wav");
+    const std::string wave = folder / "long.wav";
     WriteRawWave(wave, RATE, 2, 64000000, 44 + 64000000);  // 16 M frames: 128 MB as floats
-    const std::string mp3 = folder.Path("long.mp3");
+    const std::string mp3 = folder / "long.mp3";
     ASSERT_TRUE(WriteMp3(mp3, RATE, 2, SineFrames(RATE * 40, 2, 96.0)));  // 15 MB as floats
     struct Case {
         std::string path;
@@ -455,7 +463,7 @@ TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
     } cases[] = {{wave, "Cannot read sound file: " + wave + "\n"}, {mp3, "Trouble with mpg123: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EXIT(LoadWithoutMemoryAndExit(player, messages, c.path, c.message),
+        EXPECT_EXIT(LoadWithoutMemoryAndExit(player, messages, c.path, c.message, folder.Path()),
                     ::testing::ExitedWithCode(0), "");
         // With the memory there, the same file loads.
         messages.texts.clear();
@@ -470,7 +478,7 @@ TEST_F(SampleBank, Mp3FilesLoadWithTheirTrueFrameCount) {
     for (int channels : {1, 2}) {
         SCOPED_TRACE(channels);
         const int frames = 48000;
-        const std::string path = folder.Path("sine" + std::to_string(channels) + ".mp3");
+        const std::string path = folder / ("sine" + std::to_string(channels) + ".mp3");
         ASSERT_TRUE(WriteMp3(path, RATE, channels, SineFrames(frames, channels, 96.0)));
         const int index = player.Load(path, -1);
         ASSERT_GE(index, 0) << (messages.texts.empty() ? "" : messages.texts.back());
@@ -486,7 +494,7 @@ TEST_F(SampleBank, Mp3FilesLoadWithTheirTrueFrameCount) {
 }
 
 TEST_F(SampleBank, Mp3PlaysOnlyItsPartInMemory) {
-    const std::string path = folder.Path("head.mp3");
+    const std::string path = folder / "head.mp3";
     ASSERT_TRUE(WriteMp3(path, RATE, 2, SineFrames(20000, 2, 96.0)));
     ASSERT_GE(player.Load(path, 4800), 0);
     player.Play(path, 0, false);
@@ -496,7 +504,7 @@ TEST_F(SampleBank, Mp3PlaysOnlyItsPartInMemory) {
 }
 
 TEST_F(SampleBank, Mp3AtAnotherRateIsConverted) {
-    const std::string path = folder.Path("sine44.mp3");
+    const std::string path = folder / "sine44.mp3";
     ASSERT_TRUE(WriteMp3(path, 44100, 1, SineFrames(44100, 1, 100.0)));
     ASSERT_GE(player.Load(path, -1), 0);
     EXPECT_EQ(player.Record(0)->totalFrames, 48000);
@@ -505,7 +513,7 @@ TEST_F(SampleBank, Mp3AtAnotherRateIsConverted) {
 }
 
 TEST_F(SampleBank, Mp3DecoderTroubleAndForeignEncodingsGiveTheirMessages) {
-    const std::string path = folder.Path("enc.mp3");
+    const std::string path = folder / "enc.mp3";
     ASSERT_TRUE(WriteMp3(path, RATE, 2, SineFrames(4800, 2, 96.0)));
     std::string error;
     for (int encoding : {MPG123_ENC_FLOAT_32, MPG123_ENC_UNSIGNED_8, MPG123_ENC_SIGNED_32}) {
@@ -517,7 +525,7 @@ TEST_F(SampleBank, Mp3DecoderTroubleAndForeignEncodingsGiveTheirMessages) {
     }
     EXPECT_NE(OpenMp3Source(path, error, MP3_ENCODING_SIGNED_16), nullptr);
 
-    const std::string garbage = folder.Path("garbage.mp3");
+    const std::string garbage = folder / "garbage.mp3";
     FILE* f = std::fopen(garbage.c_str(), "wb");
     for (int i = 0; i < 5000; ++i) std::fputc((i * 7919) & 0x7F, f);
     std::fclose(f);

@@ -44,7 +44,7 @@ const std::vector<SeqEvent> TAKE = {
 
 TEST(SequenceFile, RoundTripKeepsEveryFieldAndTheByteLayout) {
     TempFolder folder;
-    const std::string path = folder.Path("take.seq");
+    const std::string path = folder / "take.seq";
     std::string error;
     ASSERT_TRUE(WriteSequenceFile(path, TAKE, error)) << error;
     EXPECT_EQ(Bytes(path), Image(4, TAKE));
@@ -56,10 +56,10 @@ TEST(SequenceFile, RoundTripKeepsEveryFieldAndTheByteLayout) {
 TEST(SequenceFile, EmptySequenceIsAFourByteFileHoldingZero) {
     TempFolder folder;
     std::string error;
-    ASSERT_TRUE(WriteSequenceFile(folder.Path("empty.seq"), {}, error));
-    EXPECT_EQ(Bytes(folder.Path("empty.seq")), (std::vector<unsigned char>{0, 0, 0, 0}));
+    ASSERT_TRUE(WriteSequenceFile(folder / "empty.seq", {}, error));
+    EXPECT_EQ(Bytes(folder / "empty.seq"), (std::vector<unsigned char>{0, 0, 0, 0}));
     std::vector<SeqEvent> read = TAKE;
-    EXPECT_TRUE(ReadSequenceFile(folder.Path("empty.seq"), read));
+    EXPECT_TRUE(ReadSequenceFile(folder / "empty.seq", read));
     EXPECT_TRUE(read.empty());
 }
 
@@ -87,7 +87,7 @@ TEST(SequenceFile, DamagedFilesYieldOnlyTheValidEventsPresent) {
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = folder.Path("damaged.seq");
+        const std::string path = folder / "damaged.seq";
         WriteBytes(path, c.bytes);
         std::vector<SeqEvent> read = TAKE;
         EXPECT_TRUE(ReadSequenceFile(path, read));
@@ -97,8 +97,8 @@ TEST(SequenceFile, DamagedFilesYieldOnlyTheValidEventsPresent) {
 
 TEST(SequenceFile, MissingOrEmptyFileLeavesTheSequenceUntouched) {
     TempFolder folder;
-    WriteBytes(folder.Path("zero.seq"), {});
-    for (const std::string& path : {folder.Path("none.seq"), folder.Path("zero.seq")}) {
+    WriteBytes(folder / "zero.seq", {});
+    for (const std::string& path : {folder / "none.seq", folder / "zero.seq"}) {
         std::vector<SeqEvent> read = TAKE;
         EXPECT_FALSE(ReadSequenceFile(path, read));
         EXPECT_EQ(read, TAKE);
@@ -115,7 +115,7 @@ bool SaveAsOrdinaryUser(const std::string& path, const std::vector<SeqEvent>& ev
 
 TEST(SequenceFile, FailedSaveIsReportedAndKeepsTheOldFile) {
     TempFolder folder;
-    const std::string path = folder.Path("kept.seq");
+    const std::string path = folder / "kept.seq";
     std::string error;
     ASSERT_TRUE(WriteSequenceFile(path, TAKE, error));
     struct Case {
@@ -129,16 +129,16 @@ TEST(SequenceFile, FailedSaveIsReportedAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chmod(path.c_str(), c.fileMode);
-        chmod(folder.Folder().c_str(), c.folderMode);
+        chmod(folder.Path().c_str(), c.folderMode);
         error.clear();
         const bool saved = SaveAsOrdinaryUser(path, {TAKE[0]}, error);
-        chmod(folder.Folder().c_str(), 0700);
+        chmod(folder.Path().c_str(), 0700);
         EXPECT_FALSE(saved);
         // The sequencer shows this after its own words.
         EXPECT_EQ(error, "Permission denied");
         EXPECT_EQ(Bytes(path), Image(4, TAKE));
     }
-    EXPECT_FALSE(WriteSequenceFile(folder.Path("no/such/folder/x.seq"), TAKE, error));
+    EXPECT_FALSE(WriteSequenceFile(folder / "no/such/folder/x.seq", TAKE, error));
     EXPECT_EQ(error, "No such file or directory");
 }
 

@@ -22,8 +22,8 @@
 #include "playback/SequenceTaps.h"
 #include "playback/gui/DebugDialog.h"
 #include "playback/gui/Grid.h"
-#include "playback/gui/ModalPlaybackMessages.h"
 #include "playback/gui/SequencerDialog.h"
+#include "widgets/ModalMessages.h"
 #include "widgets/ModalService.h"
 
 namespace {
@@ -57,7 +57,7 @@ protected:
         // exact however busy the machine is.
         clock.Stop();
         clock.SetTimeSource(time.Source());
-        dialog = new SequencerDialog(nullptr, clock, &midi, &taps, folder.Folder() + "/",
+        dialog = new SequencerDialog(nullptr, clock, &midi, &taps, folder.Path() + "/",
                                      [this] { return sequencerNow.load(); });
         dialog->Show();
         RunEvents(100);
@@ -186,7 +186,7 @@ TEST_F(SequencerWindow, SaveWritesIntoTheSequencerFolderAndReportsFailure) {
         EXPECT_TRUE(r.style & wxFD_OVERWRITE_PROMPT);
     }
     std::vector<SeqEvent> read;
-    ASSERT_TRUE(ReadSequenceFile(folder.Path("Groove.seq"), read));
+    ASSERT_TRUE(ReadSequenceFile(folder / "Groove.seq", read));
     EXPECT_EQ(read, dialog->State().Events());
 
     // A file that cannot be written: the failure is reported, not hidden.
@@ -194,7 +194,7 @@ TEST_F(SequencerWindow, SaveWritesIntoTheSequencerFolderAndReportsFailure) {
         return r.kind == ModalRequest::Kind::File ? answer : OkAnswer();
     };
     ScopedModalAnswerer answerer(saveThenError);
-    mkdir(folder.Path("Blocked.seq").c_str(), 0700);  // a folder where the file should go
+    mkdir((folder / "Blocked.seq").c_str(), 0700);  // a folder where the file should go
     answer.fileName = "Blocked.seq";
     Press(dialog, SequencerDialog::ID_SAVE);
     ASSERT_EQ(answerer.Requests().size(), 2u);
@@ -208,10 +208,10 @@ TEST_F(SequencerWindow, SaveWritesIntoTheSequencerFolderAndReportsFailure) {
 // where the display tells no rate), so at most one in eight ticks repaints.
 TEST_F(SequencerWindow, GridFollowsPlaybackAtTheScreensRate) {
     std::string error;
-    ASSERT_TRUE(WriteSequenceFile(folder.Path("long.seq"),
+    ASSERT_TRUE(WriteSequenceFile(folder / "long.seq",
                                   {{0, 0, 0, 0x99, 36, 100, 0}, {0, 0, 60000, 0x99, 38, 100, 0}},
                                   error));
-    ASSERT_TRUE(dialog->State().Load(folder.Path("long.seq")));
+    ASSERT_TRUE(dialog->State().Load(folder / "long.seq"));
     SteppedTime time(1000);
     clock.Stop();
     clock.SetTimeSource(time.Source());
@@ -238,7 +238,7 @@ class DebugWindow : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-        ASSERT_EQ(chdir(folder.Folder().c_str()), 0);
+        ASSERT_EQ(chdir(folder.Path().c_str()), 0);
         dialog = new DebugDialog(bank, "/opt/korvadin/Korvadin");
         dialog->Show();
         RunEvents(100);
@@ -255,7 +255,7 @@ protected:
 
     char previous[4096] = {};
     TempFolder folder;
-    ModalPlaybackMessages messages;
+    ModalMessages messages;
     SamplePlayer bank{&messages, 48000};
     DebugDialog* dialog = nullptr;
 };

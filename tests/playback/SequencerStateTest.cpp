@@ -137,8 +137,8 @@ TEST_F(Sequencer, LateSequencePlaysToItsLastEvent) {
     std::string error;
     const std::vector<SeqEvent> late = {{0, 0, 5000, 0x90, 36, 100, 0},
                                         {0, 0, 5400, 0x90, 38, 100, 0}};
-    ASSERT_TRUE(WriteSequenceFile(folder.Path("late.seq"), late, error));
-    ASSERT_TRUE(state.Load(folder.Path("late.seq")));
+    ASSERT_TRUE(WriteSequenceFile(folder / "late.seq", late, error));
+    ASSERT_TRUE(state.Load(folder / "late.seq"));
     state.Play();
     const int64_t start = now;
     std::vector<int64_t> sentAt;

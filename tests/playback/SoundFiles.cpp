@@ -2,12 +2,9 @@
 
 #include <lame/lame.h>
 #include <sndfile.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 std::vector<float> SineFrames(int frames, int channels, double period) {
     std::vector<float> values(static_cast<size_t>(frames) * channels);
@@ -78,15 +75,3 @@ bool WriteMp3(const std::string& path, int rate, int channels, const std::vector
     return ok;
 }
 
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    folder = (std::filesystem::temp_directory_path() /
-              ("kv-playback-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
-                 .string();
-    std::filesystem::create_directories(folder);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}

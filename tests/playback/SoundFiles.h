@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "playback/PlaybackMessages.h"
+#include "tests/support/TempFolder.h"
 
 // Interleaved frames of a sine with `period` frames (amplitude 0.5); each
 // channel c is shifted by c quarter periods, so channels can be told apart.
@@ -17,26 +17,3 @@ std::vector<float> RampFrames(int frames, int channels);
 bool WriteWave(const std::string& path, int rate, int channels, const std::vector<float>& values,
                int format = 0);  // 0: 32-bit float wave
 bool WriteMp3(const std::string& path, int rate, int channels, const std::vector<float>& values);
-
-// A private folder below the system's temporary folder, removed on destruction.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string Path(const std::string& name) const { return folder + "/" + name; }
-    const std::string& Folder() const { return folder; }
-
-private:
-    std::string folder;
-};
-
-// Keeps every message box the playback objects ask for.
-class MessageRecorder : public PlaybackMessages {
-public:
-    void ShowMessage(const std::string& caption, const std::string& text) override {
-        captions.push_back(caption);
-        texts.push_back(text);
-    }
-    std::vector<std::string> captions;
-    std::vector<std::string> texts;
-};

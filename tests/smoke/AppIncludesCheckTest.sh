@@ -17,12 +17,14 @@ expect() {  # expect pass|fail DESCRIPTION
   fi
 }
 
-mkdir -p "$tree/app" "$tree/engine" "$tree/tests/app" "$tree/playback/gui" "$tree/build/app"
+mkdir -p "$tree/app" "$tree/engine" "$tree/tests/app" "$tree/tests/tracks" "$tree/playback/gui" \
+  "$tree/build/app"
 echo '#include "app/MainPanel.h"' >"$tree/app/MyApp.cpp"
 echo '#include "app/MainPanel.h"' >"$tree/tests/app/MainWindowGuiTest.cpp"
+echo '#include "app/Program.h"' >"$tree/tests/tracks/MainWindowTracksGuiTest.cpp"
 echo '#include "app/MainPanel.h"' >"$tree/build/app/generated.cpp"
 echo '#include "engine/Process.h"' >"$tree/engine/Process.cpp"
-expect pass "app/, its tests and the build folder may include app/ headers"
+expect pass "app/, its tests, the track tests and the build folder may include app/ headers"
 
 for spelling in '#include "app/MainPanel.h"' '#include <app/MyApp.h>' \
   '  #  include "app/Builders.h"' '#include "../../app/MainFrame.h"'; do

@@ -76,7 +76,7 @@ TEST(KitFile, SavingAndLoadingKeepsEveryStoredFieldByteForByte) {
     TempFolder folder;
     TrackStore live;
     AddTwoChangedTracks(live);
-    const std::string path = folder.File("Rock.kvd");
+    const std::string path = folder / "Rock.kvd";
     std::string error;
     ASSERT_TRUE(KitFile::Write(live, path, &error)) << error;
     const std::vector<uint8_t> saved = GetFile(path);
@@ -106,7 +106,7 @@ TEST(KitFile, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
     TrackStore live;
     AddTwoChangedTracks(live);
     std::string error;
-    EXPECT_FALSE(KitFile::Write(live, folder.File("missing/Rock.kvd"), &error));
+    EXPECT_FALSE(KitFile::Write(live, folder / "missing/Rock.kvd", &error));
     EXPECT_NE(error.find("Rock.kvd"), std::string::npos) << error;
 }
 
@@ -116,7 +116,7 @@ TEST(KitFile, AFileThatCannotBeOpenedIsReportedAndTheLiveKitStays) {
     AddTwoChangedTracks(live);
     KitSnapshot before;
     before.Take(live);
-    const KitReadResult result = KitFile::Load(folder.File("gone.kvd"), live);
+    const KitReadResult result = KitFile::Load(folder / "gone.kvd", live);
     EXPECT_EQ(result.status, KitReadResult::CANNOT_OPEN);
     EXPECT_NE(result.message.find("gone.kvd"), std::string::npos) << result.message;
     EXPECT_FALSE(before.IsModified(live));
@@ -275,7 +275,7 @@ TEST_F(KitDamageTest, AValueNoKitCanHoldRejectsTheFileAndLeavesTheLiveKit) {
         SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
         std::vector<uint8_t> damaged = file;
         PatchInt32(damaged, writer.Offset(c.field) + 4 * c.valueIndex, c.value);
-        const std::string path = folder.File("damaged.kvd");
+        const std::string path = folder / "damaged.kvd";
         PutFile(path, damaged);
         const KitReadResult result = KitFile::Load(path, live);
         EXPECT_EQ(result.status, KitReadResult::REJECTED);
@@ -370,7 +370,7 @@ TEST_F(KitDamageTest, RandomDamageNeverLetsAValueNoKitCanHoldIntoTheStore) {
 TEST_F(KitDamageTest, ADamagedTrailerKeepsTheTracksAndSaysTheSizeIsWrong) {
     std::vector<uint8_t> damaged = file;
     damaged.back() = '9';
-    const std::string path = folder.File("damaged.kvd");
+    const std::string path = folder / "damaged.kvd";
     PutFile(path, damaged);
     const KitReadResult result = KitFile::Load(path, live);
     EXPECT_EQ(result.status, KitReadResult::LOADED_SHORT);
@@ -386,7 +386,7 @@ TEST_F(KitDamageTest, BytesThatAreNotAKitAtAllAreRejected) {
         std::vector<uint8_t>(4096, 0xAA),
     };
     for (const std::vector<uint8_t>& bytes : junk) {
-        const std::string path = folder.File("junk.kvd");
+        const std::string path = folder / "junk.kvd";
         PutFile(path, bytes);
         EXPECT_EQ(KitFile::Load(path, live).status, KitReadResult::REJECTED);
         EXPECT_FALSE(before.IsModified(live));

@@ -94,24 +94,15 @@ std::string OlderFile(MainDataRecord record, const std::string& version, bool wi
 
 class MainDataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/korvadin-datafile-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
-        path = folder + "/KOV.dat";
-    }
-    void TearDown() override {
-        ::chmod(folder.c_str(), 0755);
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-
     void WriteBytes(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     std::string ReadBytes(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::string folder, path;
+    const TempFolder ownFolder{"datafile"};
+    const std::string folder = ownFolder.Path();
+    const std::string path = folder + "/KOV.dat";
 };
 
 TEST_F(MainDataFileTest, WrittenFileReadsBackAndIsWrittenAgainByteForByte) {

@@ -110,23 +110,23 @@ TEST(BoundedReader, CountsOfElementsMustFitTheirLimitAndTheBytesLeft) {
 TEST(ReadFileBytes, ReadsAWholeFileAndRefusesMissingOrOversizedOnes) {
     TempFolder folder;
     const std::vector<uint8_t> bytes = BytesOf("KOV kit");
-    PutFile(folder.File("a.kvd"), bytes);
+    PutFile(folder / "a.kvd", bytes);
     std::vector<uint8_t> got;
     std::string error;
-    EXPECT_TRUE(ReadFileBytes(folder.File("a.kvd"), got, 1024, &error));
+    EXPECT_TRUE(ReadFileBytes(folder / "a.kvd", got, 1024, &error));
     EXPECT_EQ(got, bytes);
-    EXPECT_FALSE(ReadFileBytes(folder.File("a.kvd"), got, 3, &error));
+    EXPECT_FALSE(ReadFileBytes(folder / "a.kvd", got, 3, &error));
     EXPECT_TRUE(got.empty());
     EXPECT_NE(error.find("File too large"), std::string::npos) << error;
-    EXPECT_FALSE(ReadFileBytes(folder.File("missing.kvd"), got, 1024, &error));
+    EXPECT_FALSE(ReadFileBytes(folder / "missing.kvd", got, 1024, &error));
     EXPECT_NE(error.find("missing.kvd"), std::string::npos);
-    EXPECT_FALSE(ReadFileBytes(folder.path(), got, 1024, &error));  // a folder is no file
+    EXPECT_FALSE(ReadFileBytes(folder.Path(), got, 1024, &error));  // a folder is no file
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
 }
 
 TEST(ReadFileBytes, ANamedPipeIsRefusedAtOnceInsteadOfWaitingForAWriter) {
     TempFolder folder;
-    const std::string pipePath = folder.File("pipe.kvd");
+    const std::string pipePath = folder / "pipe.kvd";
     ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
     std::vector<uint8_t> got;
     std::string error;
@@ -141,7 +141,7 @@ protected:
 };
 
 TEST_F(AtomicSaveTest, WritesANewFileAndReplacesAnOldOneLeavingNothingElse) {
-    const std::string path = folder.File("kit.kvd");
+    const std::string path = folder / "kit.kvd";
     ASSERT_TRUE(SaveFileAtomically(path, BytesOf("first"), &error)) << error;
     EXPECT_EQ(GetFile(path), BytesOf("first"));
     ASSERT_TRUE(SaveFileAtomically(path, BytesOf("second, longer"), &error)) << error;
@@ -152,7 +152,7 @@ TEST_F(AtomicSaveTest, WritesANewFileAndReplacesAnOldOneLeavingNothingElse) {
 }
 
 TEST_F(AtomicSaveTest, KeepsTheOldFilesPermissions) {
-    const std::string path = folder.File("kit.kvd");
+    const std::string path = folder / "kit.kvd";
     PutFile(path, BytesOf("old"));
     chmod(path.c_str(), 0640);
     ASSERT_TRUE(SaveFileAtomically(path, BytesOf("new"), &error)) << error;
@@ -162,8 +162,8 @@ TEST_F(AtomicSaveTest, KeepsTheOldFilesPermissions) {
 }
 
 TEST_F(AtomicSaveTest, ASymbolicLinkStaysALinkToTheNewContent) {
-    const std::string real = folder.File("real.kvd");
-    const std::string link = folder.File("link.kvd");
+    const std::string real = folder / "real.kvd";
+    const std::string link = folder / "link.kvd";
     PutFile(real, BytesOf("old"));
     ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
     ASSERT_TRUE(SaveFileAtomically(link, BytesOf("new"), &error)) << error;
@@ -183,12 +183,12 @@ bool SaveAsOrdinaryUser(const std::string& path, const std::string& text, std::s
 }
 
 TEST_F(AtomicSaveTest, AFolderThatCannotBeWrittenFailsSaysSoAndKeepsTheOldFile) {
-    const std::string path = folder.File("kit.kvd");
+    const std::string path = folder / "kit.kvd";
     PutFile(path, BytesOf("old kit"));
     chmod(path.c_str(), 0666);
-    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
     const bool saved = SaveAsOrdinaryUser(path, "new kit", &error);
-    chmod(folder.path().c_str(), 0700);
+    chmod(folder.Path().c_str(), 0700);
     EXPECT_FALSE(saved);
     EXPECT_NE(error.find("kit.kvd"), std::string::npos) << error;
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
@@ -197,12 +197,12 @@ TEST_F(AtomicSaveTest, AFolderThatCannotBeWrittenFailsSaysSoAndKeepsTheOldFile) 
 }
 
 TEST_F(AtomicSaveTest, AReadOnlyFileIsNotReplaced) {
-    const std::string path = folder.File("kit.kvd");
+    const std::string path = folder / "kit.kvd";
     PutFile(path, BytesOf("old kit"));
     chmod(path.c_str(), 0444);
-    chmod(folder.path().c_str(), 0777);  // the folder alone would allow it
+    chmod(folder.Path().c_str(), 0777);  // the folder alone would allow it
     const bool saved = SaveAsOrdinaryUser(path, "new kit", &error);
-    chmod(folder.path().c_str(), 0700);
+    chmod(folder.Path().c_str(), 0700);
     EXPECT_FALSE(saved);
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
     EXPECT_EQ(GetFile(path), BytesOf("old kit"));
@@ -210,7 +210,7 @@ TEST_F(AtomicSaveTest, AReadOnlyFileIsNotReplaced) {
 }
 
 TEST_F(AtomicSaveTest, AFolderInTheWayFailsAndRemovesTheTemporaryFile) {
-    const std::string path = folder.File("kit.kvd");
+    const std::string path = folder / "kit.kvd";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
     EXPECT_FALSE(SaveFileAtomically(path, BytesOf("new"), &error));
     EXPECT_NE(error.find("kit.kvd"), std::string::npos) << error;
@@ -218,7 +218,7 @@ TEST_F(AtomicSaveTest, AFolderInTheWayFailsAndRemovesTheTemporaryFile) {
 }
 
 TEST_F(AtomicSaveTest, AMissingFolderFails) {
-    EXPECT_FALSE(SaveFileAtomically(folder.File("nowhere/kit.kvd"), BytesOf("new"), &error));
+    EXPECT_FALSE(SaveFileAtomically(folder / "nowhere/kit.kvd", BytesOf("new"), &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     EXPECT_FALSE(SaveFileAtomically("", BytesOf("new"), &error));
 }

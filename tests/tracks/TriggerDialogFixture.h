@@ -10,8 +10,8 @@
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
-#include "tests/app/tracks/TrackPictures.h"
-#include "tests/app/tracks/TracksTestLoop.h"
+#include "TrackPictures.h"
+#include "TracksTestLoop.h"
 #include "tracks/SlotEditor.h"
 #include "tracks/TrackPanel.h"
 #include "tracks/Trigger.h"
@@ -66,7 +66,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "tracks", wxPoint(0, 0), wxSize(400, 540));
         auto* mainPanel = new wxPanel(frame, wxID_ANY);
         TrackPanelHooks hooks;
-        hooks.makeTriggerDialog = [this](Trigger& strip) -> wxWindow* {
+        hooks.makeTriggerDialog = [this](Trigger& strip) -> TrackSettingsDialog* {
             ++dialogsBuilt;
             return new TriggerDialog(strip);
         };
@@ -76,9 +76,9 @@ protected:
         sizer->Add(trackPanel, 1, wxEXPAND);
         mainPanel->SetSizer(sizer);
 
-        store = std::make_unique<TrackStore>(trackPanel);
+        store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
-        store->SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
         trackPanel->SetTrackStore(store.get());
         Process::SetTrackStore(store.get());
         Process::ready = true;
@@ -109,7 +109,7 @@ protected:
     }
 
     TriggerDialog& Open(int track) {
-        TrackStrip* strip = store->tracks[track].triggerStrip;
+        TrackStrip* strip = trackPanel->StripOf(track);
         GButtonEvent press(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);
         press.SetEventObject(strip->settingsButton);
         strip->settingsButton->GetEventHandler()->ProcessEvent(press);

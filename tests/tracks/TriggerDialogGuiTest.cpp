@@ -7,6 +7,7 @@
 #include "engine/InputLearning.h"
 #include "storage/KitFile.h"
 #include "storage/TrackFields.h"
+#include "tests/support/TempFolder.h"
 #include "tracks/TriggerPictures.h"
 #include "widgets/GCurve.h"
 #include "widgets/GKnob.h"
@@ -275,7 +276,7 @@ TEST_F(TriggerDialogTest, CancelAndCloseRestoreTheLastOk) {
         Select(dialog, D::ID_DRUM_TYPE, 7);
         SetZoneCount(dialog, 1);
         // The strip's own settings are not the window's to undo.
-        store->tracks[1].triggerStrip->nameEdit->SetValue("Floor Tom");
+        trackPanel->StripOf(1)->nameEdit->SetValue("Floor Tom");
         if (closeBox)
             dialog.Close();
         else
@@ -413,9 +414,8 @@ TEST_F(TriggerDialogTest, SequenceFileComesOnlyFromTheChooser) {
 // A kit read in live mode: the window built with the strip shows the loaded
 // values, and its Cancel keeps them.
 TEST_F(TriggerDialogTest, LoadedKitInLiveModeIsShownAndBackedUp) {
-    char folder[] = "/tmp/korvadin-trigger-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/kit.kvd";
+    const TempFolder folder("trigger");
+    const std::string path = folder / "kit.kvd";
     store->AddTriggerTrack();
     Record().midiNote[0] = 77;
     Record().zoneCount = 2;
@@ -430,7 +430,7 @@ TEST_F(TriggerDialogTest, LoadedKitInLiveModeIsShownAndBackedUp) {
     const KitReadResult result = KitFile::Load(path, *store);
     ASSERT_TRUE(result.ShouldSwapIn());
     ASSERT_EQ(dialogsBuilt, 2);  // built with the new strip
-    auto* dialog = dynamic_cast<TriggerDialog*>(store->tracks[1].triggerStrip->settingsDialog);
+    auto* dialog = dynamic_cast<TriggerDialog*>(trackPanel->StripOf(1)->settingsDialog);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Backup().Values().midiNote[0], 77);
     EXPECT_EQ(Control<GNumberBox>(*dialog, D::ID_MIDI_NOTE)->GetValue(), "77");
@@ -439,20 +439,18 @@ TEST_F(TriggerDialogTest, LoadedKitInLiveModeIsShownAndBackedUp) {
     EXPECT_EQ(Record().midiNote[0], 77);
     EXPECT_EQ(Record().zoneCount, 2);
     EXPECT_EQ(Record().retriggerTime[1], 33);
-    std::remove(path.c_str());
-    ::rmdir(folder);
 }
 
 // The values reach a track whose window was built before them.
 TEST_F(TriggerDialogTest, ValuesReadAfterTheWindowWasBuiltBecomeItsBackup) {
     store->liveMode = true;
     store->AddTriggerTrack();
-    auto* dialog = dynamic_cast<TriggerDialog*>(store->tracks[1].triggerStrip->settingsDialog);
+    auto* dialog = dynamic_cast<TriggerDialog*>(trackPanel->StripOf(1)->settingsDialog);
     ASSERT_NE(dialog, nullptr);
     Record().midiNote[0] = 66;
     Record().zoneCount = 3;
     Record().zoneGravity[2] = -5;
-    store->tracks[1].triggerStrip->UpdateFromTrack();
+    trackPanel->StripOf(1)->UpdateFromTrack();
     EXPECT_EQ(Control<GNumberBox>(*dialog, D::ID_MIDI_NOTE)->GetValue(), "66");
     EXPECT_TRUE(dialog->ZoneTab(2)->IsShown());
     dialog->Show();
@@ -488,7 +486,7 @@ TEST_F(TriggerDialogTest, RetriggerAndWaitDetection) {
     Press(dialog, D::ID_WAIT_DETECT);
     EXPECT_EQ(Record().waitTime, 0);  // at once
     // A wait time the engine learns reaches the box of the track's window.
-    TriggerDialog::ShowLearnedValueOf(*store, LEARNED_WAIT_TIME, 1, 0, 17);
+    trackPanel->ShowLearnedValue(LEARNED_WAIT_TIME, 1, 0, 17);
     EXPECT_EQ(Control<GNumberBox>(dialog, D::ID_WAIT_TIME)->GetValue(), "17");
     EXPECT_TRUE(Process::waitTimeLearn);
     EXPECT_EQ(Process::waitTimeLearnTrack, 1);
@@ -506,6 +504,23 @@ TEST_F(TriggerDialogTest, RetriggerAndWaitDetection) {
 }
 
 // ---- Learning ----
+
+// A timing value the engine learned goes to the window of the track that has
+// its number now: once an earlier track is deleted, the one that moved down.
+TEST_F(TriggerDialogTest, LearnedValueReachesTheWindowOfTheTrackNowAtThatNumber) {
+    store->AddTriggerTrack();
+    TriggerDialog& moving = AddTrackAndOpen();
+    trackPanel->ShowLearnedValue(LEARNED_WAIT_TIME, 2, 0, 17);
+    EXPECT_EQ(Control<GNumberBox>(moving, D::ID_WAIT_TIME)->GetValue(), "17");
+
+    store->DeleteTrack(1, false);
+    trackPanel->ShowLearnedValue(LEARNED_WAIT_TIME, 1, 0, 23);
+    EXPECT_EQ(Control<GNumberBox>(moving, D::ID_WAIT_TIME)->GetValue(), "23");
+    trackPanel->ShowLearnedValue(LEARNED_WAIT_TIME, 2, 0, 31);  // no such track any more
+    trackPanel->ShowLearnedValue(LEARNED_RETRIGGER_TIME, 1, 1, 45);  // not the zone shown
+    EXPECT_EQ(Control<GNumberBox>(moving, D::ID_WAIT_TIME)->GetValue(), "23");
+    EXPECT_EQ(Control<GNumberBox>(moving, D::ID_RETRIGGER_TIME)->GetValue(), "0");
+}
 
 TEST_F(TriggerDialogTest, LearnedMidiNoteBecomesTheZonesInput) {
     TriggerDialog& dialog = AddTrackAndOpen();

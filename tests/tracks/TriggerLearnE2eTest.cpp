@@ -7,6 +7,7 @@
 #include "TriggerDialogFixture.h"
 
 #include "devices/MidiDevices.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include <cstdlib>
 #include <wx/stattext.h>
@@ -25,10 +26,8 @@ protected:
                                                 std::vector<std::string>{"pad"},
                                                 std::vector<std::string>{"drum"});
         devices = std::make_unique<MidiDevices>(nullptr);
-        devices->SetMessageSink([](const std::string& caption, const std::string& text) {
-            ADD_FAILURE() << caption << ": " << text;
-        });
-        store->SetMidiDevices(devices.get());
+        devices->SetMessages(&boxes);
+        Process::SetMidiOutput(devices.get());
         devices->StopInputs();
         devices->SetInputs({probe->SenderName(0)});
         devices->SetOutputs({probe->ReceiverName(0)});
@@ -37,8 +36,9 @@ protected:
         ASSERT_TRUE(probe->WaitConnected(false, 0, 2s));
     }
     void TearDown() override {
+        EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
         Process::ready = false;
-        store->SetMidiDevices(nullptr);
+        Process::SetMidiOutput(nullptr);
         devices.reset();
         probe.reset();
         MidiDevices::inputEnabled = false;
@@ -46,6 +46,8 @@ protected:
     }
 
     std::unique_ptr<JackMidiProbe> probe;
+    // No box is expected from the MIDI layer.
+    MessageRecorder boxes;
     std::unique_ptr<MidiDevices> devices;
 };
 

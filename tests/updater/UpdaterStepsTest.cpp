@@ -1,6 +1,7 @@
 #include "ArchiveMaker.h"
 #include "net/ArchiveInstall.h"
 #include "updater/UpdaterHost.h"
+#include "tests/engine/MessageRecorder.h"
 #include "updater/UpdaterSteps.h"
 
 #include <algorithm>
@@ -11,13 +12,9 @@
 
 namespace {
 
-// Answers every message at once and plays the running program's process.
+// Plays the running program's process.
 class RecordingHost : public UpdaterHost {
 public:
-    void Message(const std::string& text, const std::string& caption) override {
-        messages.push_back(text);
-        captions.push_back(caption);
-    }
     bool ProcessExists(long) override { return running; }
     Terminate TerminateProcess(long pid) override {
         terminated.push_back(pid);
@@ -41,7 +38,7 @@ public:
     bool killWorks = true;
     int kills = 0;
     Terminate terminateResult = Terminate::Done;
-    std::vector<std::string> messages, captions, started;
+    std::vector<std::string> started;
     std::vector<long> terminated;
 };
 
@@ -62,16 +59,18 @@ protected:
         WriteFile(folder / "Korvadin-Update.zip", MakeSignedArchive(items, version, keys));
     }
     int Run(const std::vector<std::string>& arguments = {WID}) {
-        return RunUpdater(arguments, setup, host);
+        return RunUpdater(arguments, setup, host, boxes);
     }
     bool Said(const std::string& text) const {
-        return std::find(host.messages.begin(), host.messages.end(), text) != host.messages.end();
+        return std::find(boxes.texts.begin(), boxes.texts.end(), text) != boxes.texts.end();
     }
 
     TestKeys keys;
     TempFolder folder;
     UpdaterSetup setup;
     RecordingHost host;
+    // Every message is answered at once.
+    MessageRecorder boxes;
 };
 
 TEST_F(UpdaterStepsTest, CommandLineForms) {
@@ -104,18 +103,19 @@ TEST_F(UpdaterStepsTest, CommandLineForms) {
 
 TEST_F(UpdaterStepsTest, WithoutArgumentsItShowsTheBoxAndMissesTheWid) {
     EXPECT_NE(Run({}), 0);
-    EXPECT_EQ(host.messages,
+    EXPECT_EQ(boxes.texts,
               (std::vector<std::string>{"", "The Updater did not recieve a WID command"}));
-    EXPECT_EQ(host.captions, (std::vector<std::string>{"Message", "Message"}));
+    EXPECT_EQ(boxes.captions, (std::vector<std::string>{"Message", "Message"}));
+    EXPECT_EQ(boxes.looks, (std::vector<int>(2, MessageService::CENTRED)));
     EXPECT_NE(Run({"--WID=x"}), 0);
-    EXPECT_EQ(host.messages.back(), "Parse Failed");
+    EXPECT_EQ(boxes.texts.back(), "Parse Failed");
 }
 
 TEST_F(UpdaterStepsTest, GoneProcessChangesNoFile) {
     Offer({Executable("Korvadin", "new program")});
     host.running = false;
     EXPECT_NE(Run(), 0);
-    EXPECT_EQ(host.messages.back(), "The Korvadin.exe Process does not exist to be terminated");
+    EXPECT_EQ(boxes.texts.back(), "The Korvadin.exe Process does not exist to be terminated");
     EXPECT_TRUE(host.terminated.empty());
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_TRUE(FileExists(folder / "Korvadin-Update.zip"));
@@ -136,7 +136,7 @@ TEST_F(UpdaterStepsTest, SignedUpdateReplacesTheProgramAndStartsIt) {
     Offer({Executable("Korvadin", "new program"), Folder("Data/"), {"Data/kit.kvd", "kit"}});
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(host.terminated, std::vector<long>{PROGRAM_PID});
-    EXPECT_EQ(host.messages.back(), "Korvadin Updated Successfully.");
+    EXPECT_EQ(boxes.texts.back(), "Korvadin Updated Successfully.");
     EXPECT_EQ(host.started, std::vector<std::string>{folder / "Korvadin"});
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "new program");
     EXPECT_EQ(ReadFile(folder / "Data/kit.kvd"), "kit");
@@ -153,7 +153,7 @@ TEST_F(UpdaterStepsTest, ArchiveWithoutProgramPutsEverythingBack) {
     Offer({{"kit.kvd", "new kit"}, {"notes.txt", "notes"}});
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(Said("An error occured updating Korvadin, restoring original version."));
-    EXPECT_EQ(host.messages.back(), "Previous version of Korvadin restored.");
+    EXPECT_EQ(boxes.texts.back(), "Previous version of Korvadin restored.");
     EXPECT_TRUE(host.started.empty());
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_EQ(ReadFile(folder / "Korvadin.pdb"), "old symbols");
@@ -169,11 +169,12 @@ TEST_F(UpdaterStepsTest, ArchiveWithoutProgramPutsEverythingBack) {
 // the install; the folder is left exactly as it was, archive gone.
 TEST_F(UpdaterStepsTest, ArchiveThatDeclaresMoreThanItHoldsLeavesTheFolderAsItWas) {
     WriteFile(folder / "kit.kvd", std::string("old kit"));
-    Offer({Executable("Korvadin", "new program"), {"kit.kvd", "new kit"},
+    Offer({Executable("Korvadin", "new program"),
+           {"kit.kvd", "new kit"},
            {"Data/big.bin", "short", 0100644, 4096}});
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(Said("Can not read zip entry 'Data/big.bin'."));
-    EXPECT_EQ(host.messages.back(), "Previous version of Korvadin restored.");
+    EXPECT_EQ(boxes.texts.back(), "Previous version of Korvadin restored.");
     EXPECT_TRUE(host.started.empty());
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -190,7 +191,7 @@ TEST_F(UpdaterStepsTest, FailureAfterTheNewProgramWasWrittenRestoresTheOldOne) {
     ArchiveInstall::FailPlacingForTest("z.txt");
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(Said("Can not create file 'z.txt'."));
-    EXPECT_EQ(host.messages.back(), "Previous version of Korvadin restored.");
+    EXPECT_EQ(boxes.texts.back(), "Previous version of Korvadin restored.");
     EXPECT_TRUE(host.started.empty());
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_EQ(ReadFile(folder / "kit.kvd"), "old kit");
@@ -240,7 +241,7 @@ TEST_F(UpdaterStepsTest, RefusedCloseRequestsAreReportedAtTheEnd) {
         host.terminateResult = c.result;
         Offer({Executable("Korvadin", "new program")});
         EXPECT_NE(Run(), 0);
-        EXPECT_EQ(host.messages.back(), c.text);
+        EXPECT_EQ(boxes.texts.back(), c.text);
         EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
         EXPECT_TRUE(FileExists(folder / "Korvadin-Update.zip"));
     }
@@ -262,7 +263,7 @@ TEST_F(UpdaterStepsTest, ProgramThatCannotBeClosedIsNeverRenamed) {
     host.terminateResult = UpdaterHost::Terminate::Failed;
     host.killWorks = false;
     EXPECT_NE(Run(), 0);
-    EXPECT_EQ(host.messages.back().rfind("The Updater could not close Korvadin.exe.", 0), 0u);
+    EXPECT_EQ(boxes.texts.back().rfind("The Updater could not close Korvadin.exe.", 0), 0u);
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_FALSE(FileExists(folder / "Korvadin-bac"));
 }
@@ -271,7 +272,7 @@ TEST_F(UpdaterStepsTest, MissingProgramStopsBeforeUnpacking) {
     ::unlink((folder / "Korvadin").c_str());
     Offer({Executable("Korvadin", "new program")});
     EXPECT_NE(Run(), 0);
-    EXPECT_EQ(host.messages.back(), "Korvadin.exe could not be found");
+    EXPECT_EQ(boxes.texts.back(), "Korvadin.exe could not be found");
     EXPECT_FALSE(FileExists(folder / "Korvadin"));
     EXPECT_TRUE(FileExists(folder / "Korvadin-Update.zip"));
 }

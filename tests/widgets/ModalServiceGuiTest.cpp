@@ -1,5 +1,6 @@
 #include "widgets/ModalService.h"
 
+#include "tests/support/TempFolder.h"
 #include "tests/widgets/FileDialogTypist.h"
 
 #include <cstdio>
@@ -112,9 +113,8 @@ TEST(ModalService, ScopedAnswererRestoresThePreviousOne) {
 // The answer of the real dialog is the path typed into it, not the folder
 // the dialog showed plus the typed name.
 TEST(ModalService, ARealFileDialogAnswersThePathTypedIntoIt) {
-    char pattern[] = "/tmp/kv-typed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const wxString root = pattern;
+    const TempFolder temp("typed");
+    const wxString root = temp.Path();
     const wxString shown = root + "/Kits";
     const wxString elsewhere = root + "/elsewhere";
     ASSERT_TRUE(wxFileName::Mkdir(shown) && wxFileName::Mkdir(elsewhere));
@@ -137,10 +137,6 @@ TEST(ModalService, ARealFileDialogAnswersThePathTypedIntoIt) {
         EXPECT_EQ(answer.directory, elsewhere);
         EXPECT_EQ(answer.fileName, "groove.kvd");
     }
-    wxRemoveFile(typed);
-    wxFileName::Rmdir(shown);
-    wxFileName::Rmdir(elsewhere);
-    wxFileName::Rmdir(root);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::vector<int32_t> Times(const PlayerFrame& frame) {
 
 TEST(PlayerFrame, FollowsEveryChangeOfThePartAndCopiesItOnlyThen) {
     int64_t now = 0;
-    KvmDocument doc(nullptr, nullptr, "/nonexistent/", [&now] { return now; });
+    KvmDocument doc(nullptr, nullptr, nullptr, "/nonexistent/", [&now] { return now; });
     for (int t : {100, 200, 300}) doc.RecordHit(t, 4, 90);
     PlayerFrame frame;
     TakePlayerFrame(doc, frame);

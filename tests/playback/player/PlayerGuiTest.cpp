@@ -14,6 +14,7 @@
 #include "PlaybackWindowSupport.h"
 #include "KvmTestSupport.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "engine/HiResTimer.h"
 #include "engine/MidiOutput.h"
 #include "engine/Process.h"
@@ -77,10 +78,10 @@ class PlayerWindow : public testing::Test {
 protected:
     void SetUp() override {
         // Ten seconds of backing audio beside the media file.
-        ASSERT_TRUE(WriteWave(folder.Path("song.wav"), 44100, 1, std::vector<float>(441000, 0.0f)));
-        document = std::make_shared<KvmDocument>(&bank, &answers, folder.Folder() + "/",
+        ASSERT_TRUE(WriteWave(folder / "song.wav", 44100, 1, std::vector<float>(441000, 0.0f)));
+        document = std::make_shared<KvmDocument>(&bank, &answers, &boxes, folder.Path() + "/",
                                                  [this] { return documentNow; });
-        answers.WillChoose(folder.Folder(), "song.kvm");
+        answers.WillChoose(folder.Path(), "song.kvm");
         document->New();
         ASSERT_EQ(document->AudioFileName(), "song.wav");
 
@@ -91,7 +92,7 @@ protected:
         TestTime::engine = 1000;
         store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
-        store->SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
         store->AddTriggerTrack();
         TrackRecord& snare = store->tracks[store->trackCount];
         snare.inputId[0] = INPUT_ID_MIDI + SNARE_NOTE;
@@ -194,6 +195,7 @@ protected:
     MessageRecorder bankMessages;
     SamplePlayer bank{&bankMessages, 44100};
     ScriptedKvmUi answers;
+    MessageRecorder boxes;
     int64_t documentNow = 0;
     std::shared_ptr<KvmDocument> document;
     NoOutput output;
@@ -441,7 +443,7 @@ TEST_F(PlayerWindow, CanvasWithoutHeightDrawsNothingAndDoesNotFail) {
 
 TEST_F(PlayerWindow, FontThatCannotBeUsedIsReportedOnceAndTheCountersGoWithoutText) {
     ScopedModalAnswerer modal(ModalAnswer{});
-    OpenPlayer(folder.Path("missing.glf"));
+    OpenPlayer(folder / "missing.glf");
     Frame frame = Draw();
     RunEvents(100);
     frame = Draw();

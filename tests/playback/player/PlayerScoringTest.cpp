@@ -13,7 +13,7 @@ constexpr int HI_HAT = 3, SNARE_1 = 4, KICK = 1;
 
 class PlayerScoring : public testing::Test {
 protected:
-    KvmDocument document{nullptr, nullptr, testing::TempDir()};
+    KvmDocument document{nullptr, nullptr, nullptr, testing::TempDir()};
 
     // Scores a live hit of `drumType` with the document's clock at `now`.
     bool GoodAt(int64_t now, int drumType) {

@@ -5,6 +5,7 @@
 // under a fixed name (see PrivateJackServer.h).
 
 #include "AudioUiRecorder.h"
+#include "tests/engine/MessageRecorder.h"
 #include "JackMidiProbe.h"
 #include "PrivateJackServer.h"
 #include "devices/AudioDevices.h"
@@ -48,6 +49,7 @@ protected:
 
     TrackStore store;
     AudioUiRecorder ui;
+    MessageRecorder boxes;
     std::unique_ptr<PrivateJackServer> server;
     std::unique_ptr<JackMidiProbe> probe;
     std::unique_ptr<MidiDevices> midi;
@@ -64,7 +66,7 @@ TEST_P(DeviceLayersOnServer, WaitForTheirClosingIsBoundedAndTheClosingEndsOnceTh
     ASSERT_TRUE(midi->IsOutputOpen(0));
     ASSERT_TRUE(midi->IsOutputOpen(1));
 
-    audio = std::make_unique<AudioDevices>(&store, ui, nullptr, "kv-close-audio");
+    audio = std::make_unique<AudioDevices>(&store, ui, boxes, nullptr, "kv-close-audio");
     audio->inputSampleRate = 48000;
     AudioDevices::outputSampleRate = 48000;
     audio->SetOutputStartWait(0);
@@ -73,8 +75,8 @@ TEST_P(DeviceLayersOnServer, WaitForTheirClosingIsBoundedAndTheClosingEndsOnceTh
     audio->SetInputs({"system"});
     audio->SetOutputs({"system"});
     audio->StartStreams();
-    ASSERT_EQ(audio->inputNames, Names{"system"}) << ::testing::PrintToString(ui.errors);
-    ASSERT_EQ(audio->outputNames, Names{"system"}) << ::testing::PrintToString(ui.errors);
+    ASSERT_EQ(audio->inputNames, Names{"system"}) << ::testing::PrintToString(boxes.texts);
+    ASSERT_EQ(audio->outputNames, Names{"system"}) << ::testing::PrintToString(boxes.texts);
 
     server->Freeze();
     auto silenced = std::async(std::launch::async, [this] {

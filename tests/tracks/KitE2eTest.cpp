@@ -2,6 +2,7 @@
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "storage/KitFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -33,9 +34,6 @@ std::string Read(const fs::path& path) {
 class KitProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/korvadin-kit-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
         fs::create_directory(folder / "Kits");
         fs::copy_file(KORVADIN_KIT_HOOK, folder / "Korvadin");
         probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kvkit"),
@@ -49,7 +47,6 @@ protected:
             ::waitpid(pid, nullptr, 0);
         }
         probe.reset();
-        fs::remove_all(folder);
     }
 
     // A kit of one Trigger track that plays note 36 for note 38 of the pads.
@@ -115,7 +112,8 @@ protected:
 
     std::string Log() { return Read(folder / "program.log"); }
 
-    fs::path folder;
+    const TempFolder ownFolder{"kit-e2e"};
+    const fs::path folder = ownFolder.Path();
     std::unique_ptr<JackMidiProbe> probe;
     pid_t pid = -1;
     int status = 0;

@@ -66,8 +66,8 @@ protected:
         GuiTest::RemoveSplash();
         GuiTest::Pump(100);
         AddTracks();
-        realOutputs = store.midiDevices;
-        store.SetMidiDevices(&output);
+        realOutputs = Process::midiOutput;
+        Process::SetMidiOutput(&output);
         GuiTest::Pump(100);
     }
 
@@ -85,13 +85,13 @@ protected:
     }
 
     void TearDown() override {
-        store.SetMidiDevices(realOutputs);
+        Process::SetMidiOutput(realOutputs);
         store.DeleteAllTracks();
         TheProgram().kitCommands->TakeKitSnapshot();
         GuiTest::Pump(50);
     }
 
-    Trigger& Strip() { return *store.tracks[2].triggerStrip; }
+    Trigger& Strip() { return dynamic_cast<Trigger&>(*Panel().trackPanel->StripOf(2)); }
     TrackRecord& Pad() { return store.tracks[2]; }
 
     // The strip's Setup button, then the settings window it shows.
@@ -304,7 +304,7 @@ TEST_F(TriggerSettingsWindows, DeletingTheTrackOrANewKitTakesItsWindowsAlong) {
         EXPECT_TRUE(Windows<VelocityDialog>().empty());
         if (padStays) {
             ASSERT_EQ(store.trackCount, 1);
-            Trigger& moved = *store.tracks[1].triggerStrip;
+            Trigger& moved = dynamic_cast<Trigger&>(*Panel().trackPanel->StripOf(1));
             EXPECT_EQ(moved.settingsDialog, &dialog);
             EXPECT_EQ(dialog.GetTitle(), "Track 1 Settings");
             ASSERT_EQ(Windows<VelToPosAvgDlg>().size(), 1u);
@@ -332,7 +332,7 @@ TEST(TriggerSettingsWindowsAtExit, TheMainWindowGoesWithTheOpenWindows) {
     panel.trackPanel->AddTriggerTrack();
     TrackRecord& pad = program.trackStore->tracks[1];
     pad.zoneCount = 3;
-    Trigger& strip = *pad.triggerStrip;
+    Trigger& strip = dynamic_cast<Trigger&>(*panel.trackPanel->StripOf(1));
     GButtonEvent setup(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);
     setup.SetEventObject(strip.settingsButton);
     strip.settingsButton->GetEventHandler()->ProcessEvent(setup);

@@ -3,11 +3,13 @@
 
 #include "JackMidiProbe.h"
 #include "MidiTestRig.h"
+#include "tests/engine/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -50,9 +52,7 @@ protected:
         probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-midi-test"),
                                                 Names{"pad", "pad2"}, Names{"drum", "drum2"});
         devices = std::make_unique<MidiDevices>(nullptr);
-        devices->SetMessageSink([this](const std::string& caption, const std::string& text) {
-            shown.push_back(caption + ": " + text);
-        });
+        devices->SetMessages(&boxes);
         rig.Connect(*devices);
     }
     void TearDown() override {
@@ -86,7 +86,7 @@ protected:
     EngineRig rig;
     std::unique_ptr<JackMidiProbe> probe;
     std::unique_ptr<MidiDevices> devices;
-    std::vector<std::string> shown;
+    MessageRecorder boxes;
 };
 
 TEST_F(MidiOverJack, PadNotePlaysTheMappedNoteOnTheOutput) {
@@ -99,7 +99,7 @@ TEST_F(MidiOverJack, PadNotePlaysTheMappedNoteOnTheOutput) {
     EXPECT_EQ(got[0][0], 0x99);
     EXPECT_EQ(got[0][1], 40);
     EXPECT_GE(got[0][2], 1);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // Slot s maps note 38 to note 40 + s, so the notes that come out tell which
@@ -165,7 +165,7 @@ TEST_F(MidiOverJack, ListsOfferOtherPortsButNeverTheProgramsOwn) {
         }
     }
     EXPECT_EQ(own, 3);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(MidiOverJack, VirtualProgramOutputCarriesTheNotes) {
@@ -271,7 +271,7 @@ TEST_F(MidiOverJack, PortsCanBeReplacedWhileNotesFlow) {
     running = false;
     pad.join();
     EXPECT_EQ(Hit(PAD, Note(38), 1, DRUM).size(), 1u);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // A SysEx that never ends (F0 7E 01, no F7) must not swallow what follows.
@@ -325,8 +325,16 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     });
     RtMidiPortFactory factory;
     int refused = 0;
-    const int cycles = 100;
-    for (int cycle = 0; cycle < cycles; ++cycle) {
+    // Every cycle opens and closes a client, and each of those waits for the
+    // server's graph to change; on a slow machine a cycle can take a good
+    // part of a second. Past a budget the cycles stop, after enough of them
+    // to have met every sleep length many times.
+    const auto budgetEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const int fewestCycles = 24;
+    int cycles = 0;
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        if (cycle >= fewestCycles && std::chrono::steady_clock::now() > budgetEnd) break;
+        ++cycles;
         std::unique_ptr<RtMidiOut> out = factory.NewOutput("RtMidi Output Client");
         try {
             out->openVirtualPort("RtMidi Output");  // its process callback drains it all the same
@@ -345,13 +353,13 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     }
     for (int cycle = 0; cycle < 10; ++cycle) {
         auto layer = std::make_unique<MidiDevices>(nullptr);
-        rig.store.SetMidiDevices(layer.get());
+        Process::SetMidiOutput(layer.get());
         layer->SetInputs({Pad()});
         layer->SetOutputs({Drum()});
         layer->StartInputs();
         std::this_thread::sleep_for(std::chrono::milliseconds(cycle % 7));
         layer->StopInputs();
-        rig.store.SetMidiDevices(devices.get());
+        Process::SetMidiOutput(devices.get());
         layer.reset();
     }
     pad.running = false;

@@ -67,7 +67,7 @@ protected:
         midi = std::make_unique<MidiDevices>(&store);
         midi->SetOutputs({probe->ReceiverName(0)});
         ASSERT_TRUE(midi->IsOutputOpen(0));
-        store.SetMidiDevices(midi.get());
+        Process::SetMidiOutput(midi.get());
         Process::SetTrackStore(&store);
         Process::SetPlaybackTaps(&taps);
         Process::StartClock();
@@ -78,7 +78,7 @@ protected:
         Process::SetPlaybackTaps(nullptr);
         timer.Clear();  // no player sends once the MIDI layer goes
         Process::SetTrackStore(nullptr);
-        store.SetMidiDevices(nullptr);
+        Process::SetMidiOutput(nullptr);
         midi.reset();
     }
     void AddPad(int key, int note) {
@@ -96,10 +96,10 @@ protected:
     // sequence mode with that file.
     bool SequencePad(const std::string& name, const std::vector<SeqEvent>& events) {
         std::string error;
-        if (!WriteSequenceFile(folder.Path(name), events, error)) return false;
+        if (!WriteSequenceFile(folder / name, events, error)) return false;
         TrackRecord& pad = store.tracks[store.trackCount];
         pad.sequenceOutput[0] = true;
-        pad.sequenceFile[0] = folder.Path(name);
+        pad.sequenceFile[0] = folder / name;
         return true;
     }
     // Chords of four notes on channel 10, `gap` ms apart, each note with its
@@ -152,7 +152,7 @@ protected:
 };
 
 TEST_F(PlaybackOnJack, RecordedNotesPlayBackInOrderAndOnTime) {
-    auto* dialog = new SequencerDialog(nullptr, clock, midi.get(), &taps, folder.Folder() + "/");
+    auto* dialog = new SequencerDialog(nullptr, clock, midi.get(), &taps, folder.Path() + "/");
     dialog->Show();
     RunEvents(100);
     Press(dialog, SequencerDialog::ID_RECORD);
@@ -226,11 +226,11 @@ TEST_F(PlaybackOnJack, PadSequencePlaysChordsTogetherWhileTheGuiRunsNothing) {
 // The sequencer window's playback the same way: "Play", then the GUI thread
 // runs nothing until the chords have arrived.
 TEST_F(PlaybackOnJack, SequencerWindowPlaysChordsTogetherWhileTheGuiRunsNothing) {
-    const std::string path = folder.Path("Take.seq");
+    const std::string path = folder / "Take.seq";
     const std::vector<SeqEvent> chords = Chords(8, 120);
     std::string error;
     ASSERT_TRUE(WriteSequenceFile(path, chords, error));
-    auto* dialog = new SequencerDialog(nullptr, clock, midi.get(), &taps, folder.Folder() + "/");
+    auto* dialog = new SequencerDialog(nullptr, clock, midi.get(), &taps, folder.Path() + "/");
     dialog->Show();
     RunEvents(100);
     ASSERT_TRUE(dialog->State().Load(path));

@@ -12,6 +12,7 @@
 #include "JackAudioRecorder.h"
 #include "KvmTestSupport.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "devices/AudioDevices.h"
 #include "engine/TrackStore.h"
 #include "playback/KvmDocument.h"
@@ -27,14 +28,16 @@ std::vector<float> Played(KvmDocument& doc, SamplePlayer& bank, const std::strin
     EXPECT_EQ(recorder.SampleRate(), 48000);
     TrackStore store;
     QuietUi ui;
+    MessageRecorder audioErrors;
     {
-        AudioDevices audio(&store, ui, nullptr, name + "-out");
+        AudioDevices audio(&store, ui, audioErrors, nullptr, name + "-out");
         audio.SetOutputStartWait(0);
         audio.SetMixer(&bank);
         AudioDevices::outputSampleRate = 48000;
         audio.LoadOutputApi("JACK Audio Connection Kit");
         audio.SetOutputs({"system"});
-        EXPECT_EQ(audio.outputNames, std::vector<std::string>{"system"}) << ui.errors.size();
+        EXPECT_EQ(audio.outputNames, std::vector<std::string>{"system"})
+            << audioErrors.texts.size();
         audio.StartStreams();
         (doc.*start)();
         EXPECT_TRUE(WaitUntilSilent(bank));
@@ -49,7 +52,7 @@ std::vector<float> Played(KvmDocument& doc, SamplePlayer& bank, const std::strin
 TEST(KvmDocumentOnJack, PlayingTheDocumentPlaysItsBackingAudioValueForValue) {
     const std::string pid = std::to_string(getpid());
     TempFolder temp;
-    const std::string media = temp.Path("Player") + "/";
+    const std::string media = temp / "Player" + "/";
     std::filesystem::create_directories(media);
     // Half a second of stereo at the server's rate, every value distinct.
     const std::vector<float> values = RampFrames(24000, 2);
@@ -57,7 +60,8 @@ TEST(KvmDocumentOnJack, PlayingTheDocumentPlaysItsBackingAudioValueForValue) {
     MessageRecorder bankMessages;
     SamplePlayer bank(&bankMessages, 48000);
     ScriptedKvmUi ui;
-    KvmDocument doc(&bank, &ui, media);
+    MessageRecorder boxes;
+    KvmDocument doc(&bank, &ui, &boxes, media);
     ui.WillChoose(media, "song.kvm");
     doc.New();
     ASSERT_EQ(doc.GetAudioLength(), 500);
@@ -75,7 +79,7 @@ TEST(KvmDocumentOnJack, PlayingTheDocumentPlaysItsBackingAudioValueForValue) {
     ASSERT_GE(played.size(), tail.size());
     played.resize(tail.size());
     EXPECT_EQ(played, tail);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(boxes.TextsCaptioned("Message").empty());
     EXPECT_TRUE(bankMessages.texts.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "AudioOutputSupport.h"
 #include "JackAudioRecorder.h"
 #include "SoundFiles.h"
+#include "tests/engine/MessageRecorder.h"
 #include "devices/AudioDevices.h"
 #include "engine/TrackStore.h"
 #include "playback/SamplePlayer.h"
@@ -34,7 +35,7 @@ TEST(SampleOutputOnJack, PlayedSampleArrivesOnTheMonitorPortsValueForValue) {
     MessageRecorder messages;
     // A 2 s stereo sample at 44.1 kHz: converted to the server's 48 kHz when
     // loaded, 0.1 s of it in memory, the rest streamed.
-    const std::string path = folder.Path("noise.wav");
+    const std::string path = folder / "noise.wav";
     ASSERT_TRUE(WriteWave(path, 44100, 2, Noise(88200, 2)));
 
     JackAudioRecorder recorder("kv-monitor-" + pid);
@@ -46,16 +47,18 @@ TEST(SampleOutputOnJack, PlayedSampleArrivesOnTheMonitorPortsValueForValue) {
 
     TrackStore store;
     QuietUi ui;
+    MessageRecorder audioErrors;
     SamplePlayer bank(&messages, 44100);
     {
-        AudioDevices audio(&store, ui, nullptr, "kv-bank-" + pid);
+        AudioDevices audio(&store, ui, audioErrors, nullptr, "kv-bank-" + pid);
         audio.SetOutputStartWait(0);
         audio.SetMixer(&bank);
         AudioDevices::outputSampleRate = 48000;
         audio.LoadOutputApi("JACK Audio Connection Kit");
         ASSERT_EQ(bank.Load(path, 4410), 0);
         audio.SetOutputs({"system"});
-        ASSERT_EQ(audio.outputNames, std::vector<std::string>{"system"}) << ui.errors.size();
+        ASSERT_EQ(audio.outputNames, std::vector<std::string>{"system"})
+            << audioErrors.texts.size();
         audio.StartStreams();  // reloads the sample for the 48 kHz output
         ASSERT_EQ(bank.Record(0)->sampleRate, 48000);
         ASSERT_TRUE(bank.Record(0)->streamed);

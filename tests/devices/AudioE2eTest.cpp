@@ -11,6 +11,7 @@
 
 #include "AudioBurstGenerator.h"
 #include "AudioUiRecorder.h"
+#include "tests/engine/MessageRecorder.h"
 #include "JackMidiProbe.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
@@ -53,15 +54,14 @@ protected:
         // The notes leave through the program's MIDI layer.
         setenv("KORVADIN_MIDI_API", "jack", 1);
         midi = std::make_unique<MidiDevices>(&store);
-        midi->SetMessageSink(
-            [this](const std::string&, const std::string& text) { ui.errors.push_back(text); });
+        midi->SetMessages(&boxes);
         midi->SetOutputs({probe->ReceiverName(0)});
         ASSERT_TRUE(midi->IsOutputOpen(0));
-        store.SetMidiDevices(midi.get());
+        Process::SetMidiOutput(midi.get());
         Process::SetTrackStore(&store);
         Process::StartClock();
         Process::ready = true;
-        audio = std::make_unique<AudioDevices>(&store, ui, nullptr, "kv-audio-" + pid);
+        audio = std::make_unique<AudioDevices>(&store, ui, boxes, nullptr, "kv-audio-" + pid);
         audio->inputSampleRate = 48000;
         AudioDevices::outputSampleRate = 48000;
         audio->SetOutputStartWait(0);
@@ -69,6 +69,7 @@ protected:
     }
     void TearDown() override {
         audio.reset();
+        Process::SetMidiOutput(nullptr);
         midi.reset();
         Process::ready = false;
         Process::SetTrackStore(nullptr);
@@ -106,6 +107,8 @@ protected:
 
     TrackStore store;
     AudioUiRecorder ui;
+    // The error boxes of both layers.
+    MessageRecorder boxes;
     MixerRecorder mixer;
     std::unique_ptr<AudioBurstGenerator> generator;
     std::unique_ptr<JackMidiProbe> probe;
@@ -152,7 +155,7 @@ TEST_F(AudioOnJack, BurstsOnTheInputsArriveAsNotesWithTheirVelocities) {
                         static_cast<unsigned char>(h.velocity)});
     EXPECT_EQ(notes, want);
     EXPECT_EQ(offs.size(), std::size(hits));
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // Real triggers: every hit decays exponentially (2 to 50 ms), some ring, and
@@ -271,7 +274,7 @@ TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {
     EXPECT_EQ(std::find(devices.begin(), devices.end(), generator->Name()), devices.end());
     audio->SetInputs({"no such pads", generator->Name()});
     EXPECT_EQ(
-        ui.errors,
+        boxes.texts,
         std::vector<std::string>{
             "The Audio Device does no support this format, Error: -9997 - Invalid sample rate"});
     EXPECT_EQ(audio->error, paInvalidSampleRate);
@@ -304,9 +307,9 @@ TEST_F(AudioOnJack, ReopeningTheInputsBringsTheOutputsBackAndRelearnsTheFloors) 
     size_t windows = ui.windows.size();
     for (const Path& p : paths) {
         SCOPED_TRACE(p.name);
-        ui.errors.clear();
+        boxes.texts.clear();
         p.run();
-        EXPECT_EQ(ui.errors, p.errors);
+        EXPECT_EQ(boxes.texts, p.errors);
         EXPECT_EQ(audio->inputNames, std::vector<std::string>{generator->Name()});
         EXPECT_EQ(audio->outputNames, std::vector<std::string>{"system"});
         EXPECT_EQ(ui.windows.size(), windows + 1) << "reopened inputs learn their floors again";

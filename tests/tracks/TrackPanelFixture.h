@@ -11,13 +11,16 @@
 #include "engine/HiResTimer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "tests/support/TempFolder.h"
 #include "TrackPictures.h"
 #include "TracksTestLoop.h"
 #include "tracks/ContextMenu.h"
 #include "tracks/MidiCC.h"
 #include "tracks/TrackPanel.h"
+#include "tracks/TrackSettingsDialog.h"
 #include "tracks/Trigger.h"
 #include "widgets/GuiClock.h"
+#include "widgets/ModalMessages.h"
 #include "widgets/ModalService.h"
 
 #include <chrono>
@@ -51,9 +54,7 @@ protected:
     void SetUp() override {
         // Override pictures and kit files land in a folder of the test's own.
         startFolder = wxGetCwd();
-        char folder[] = "/tmp/korvadin-tracks-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        workFolder = folder;
+        workFolder = ownFolder.Path();
         wxSetWorkingDirectory(workFolder);
 
         WriteTrackPictures();
@@ -65,9 +66,10 @@ protected:
         mainPanel = new wxPanel(frame, wxID_ANY);
         TrackPanelHooks hooks;
         hooks.enableMainMenuDelete = [this](bool enabled) { mainMenuDelete = enabled; };
-        const auto settingsWindow = [this](TrackStrip& strip) -> wxWindow* {
+        const auto settingsWindow = [this](TrackStrip& strip) -> TrackSettingsDialog* {
             ++settingsWindowsBuilt;
-            return new wxDialog(&strip, wxID_ANY, TrackStrip::SettingsTitle(strip.trackNumber));
+            return new TrackSettingsDialog(&strip, wxID_ANY,
+                                           TrackStrip::SettingsTitle(strip.trackNumber));
         };
         hooks.makeMidiCCDialog = [settingsWindow](MidiCC& strip) { return settingsWindow(strip); };
         hooks.makeTriggerDialog = [settingsWindow](Trigger& strip) { return settingsWindow(strip); };
@@ -78,10 +80,13 @@ protected:
         sizer->Add(trackPanel, 1, wxEXPAND);
         mainPanel->SetSizer(sizer);
 
-        store = std::make_unique<TrackStore>(trackPanel);
+        store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
+        // The store's boxes belong to the main panel, as in the program.
+        mainPanelMessages = ModalMessages(mainPanel);
+        store->SetMessages(&mainPanelMessages);
         trackPanel->SetTrackStore(store.get());
-        outlet = std::make_unique<GuiEngineOutlet>(store.get());
+        outlet = std::make_unique<GuiEngineOutlet>(store.get(), engineMessages);
         engineWindow = new EngineWindow(frame, outlet.get(), engineClock);
         Process::SetTrackStore(store.get());
         Process::SetOutlet(outlet.get());
@@ -112,14 +117,13 @@ protected:
         Process::SetOutlet(nullptr);
         Process::SetTrackStore(nullptr);
         engineWindow->Stop();
-        trackPanel->SetTrackStore(nullptr);
+        if (trackPanel) trackPanel->SetTrackStore(nullptr);
         frame->Destroy();
         Pump(50);
         outlet.reset();
         store.reset();
         HiResTimer::SetTimeSource(nullptr);
         wxSetWorkingDirectory(startFolder);
-        wxFileName::Rmdir(workFolder, wxPATH_RMDIR_RECURSIVE);
     }
 
     // A command of a context menu as a person picks it with the mouse: the
@@ -151,11 +155,7 @@ protected:
         return nullptr;
     }
 
-    TrackStrip* Strip(int track) const {
-        const TrackRecord& record = store->tracks[track];
-        if (record.triggerStrip) return record.triggerStrip;
-        return record.midiCCStrip;
-    }
+    TrackStrip* Strip(int track) const { return trackPanel->StripOf(track); }
 
     // The strips that are children of the track panel, left to right.
     std::vector<TrackStrip*> StripsShown() const {
@@ -177,10 +177,13 @@ protected:
     }
 
     wxString startFolder;
+    const TempFolder ownFolder{"tracks"};
     wxString workFolder;
     wxFrame* frame = nullptr;
     wxPanel* mainPanel = nullptr;
     TrackPanel* trackPanel = nullptr;
+    ModalMessages mainPanelMessages;
+    ModalMessages engineMessages;
     std::unique_ptr<TrackStore> store;
     std::unique_ptr<GuiEngineOutlet> outlet;
     GuiClock engineClock;  // the engine window's tick

@@ -13,6 +13,7 @@
 #include "AudioBurstGenerator.h"
 #include "AudioHitRecorder.h"
 #include "AudioUiRecorder.h"
+#include "tests/engine/MessageRecorder.h"
 #include "PortAudioCallLog.h"
 #include "devices/AudioDevices.h"
 
@@ -31,7 +32,7 @@ protected:
         PortAudioCallLog::NameDevice(padsA->Name(), "A");
         PortAudioCallLog::NameDevice(padsB->Name(), "B");
         PortAudioCallLog::NameDevice("system", "S");
-        audio = std::make_unique<AudioDevices>(nullptr, ui, &hits, "kv-order-" + pid);
+        audio = std::make_unique<AudioDevices>(nullptr, ui, boxes, &hits, "kv-order-" + pid);
         audio->inputSampleRate = 48000;
         AudioDevices::outputSampleRate = 48000;
         audio->SetOutputStartWait(0);
@@ -42,7 +43,7 @@ protected:
         audio->StartStreams();
         ASSERT_EQ(PortAudioCallLog::Calls(),
                   (Calls{"open A", "open B", "open S", "start A", "start B", "start S"}));
-        ASSERT_TRUE(ui.errors.empty());
+        ASSERT_TRUE(boxes.texts.empty());
         deviceA = audio->inputStreams.at(0).parameters.device;
         deviceB = audio->inputStreams.at(1).parameters.device;
         PortAudioCallLog::Clear();
@@ -54,6 +55,7 @@ protected:
     }
 
     AudioUiRecorder ui;
+    MessageRecorder boxes;
     AudioHitRecorder hits;
     std::unique_ptr<AudioBurstGenerator> padsA, padsB;
     std::unique_ptr<AudioDevices> audio;
@@ -96,7 +98,7 @@ TEST_F(AudioStreamOrder, EachOperationTouchesTheStreamsInItsOwnOrder) {
         c.run();
         EXPECT_EQ(PortAudioCallLog::Calls(), c.calls);
     }
-    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(AudioStreamOrder, FailingStepsShowTheirMessagesInTheOrderTheyHappen) {
@@ -146,11 +148,11 @@ TEST_F(AudioStreamOrder, FailingStepsShowTheirMessagesInTheOrderTheyHappen) {
         audio->SetInputs({padsA->Name(), padsB->Name()});
         audio->SetOutputs({"system"});
         audio->StartStreams();
-        ui.errors.clear();
+        boxes.texts.clear();
         audio->error = paNoError;
         for (const auto& [call, code] : c.failures) PortAudioCallLog::Fail(call, code);
         c.run();
-        EXPECT_EQ(ui.errors, c.messages);
+        EXPECT_EQ(boxes.texts, c.messages);
         EXPECT_EQ(audio->error, c.error);
     }
     // A failed close still gives the stream up: nothing is left open.
@@ -189,7 +191,7 @@ TEST_F(AudioStreamOrder, InputThatFailsToOpenGivesItsSlotToTheNextName) {
         PortAudioCallLog::ClearFailures();
         audio->StopStreams();
         audio->CloseStreams();
-        ui.errors.clear();
+        boxes.texts.clear();
         ui.windows.clear();
         for (const char* call : c.failingOpens) PortAudioCallLog::Fail(call, paDeviceUnavailable);
         audio->SetInputs(c.names);
@@ -203,7 +205,7 @@ TEST_F(AudioStreamOrder, InputThatFailsToOpenGivesItsSlotToTheNextName) {
         }
         EXPECT_EQ(devices, c.slotDevices);
         EXPECT_EQ(audio->inputNames, c.opened);
-        EXPECT_EQ(ui.errors, std::vector<std::string>(c.messages, unavailable));
+        EXPECT_EQ(boxes.texts, std::vector<std::string>(c.messages, unavailable));
         EXPECT_EQ(ui.windows.size(), c.opened.size()) << "only an opened input learns its floors";
     }
 }

@@ -306,8 +306,8 @@ TEST_F(TrackPanelTest, MeterRisesOnAHitSentThroughTheEngineAndFallsBack) {
 }
 
 // The engine posts meter levels from device threads while the GUI deletes
-// and adds strips: a strip must be out of its record before it is freed, and
-// no level may reach a freed strip.
+// and adds strips: a strip must be out of the panel's table of strips before
+// it is freed, and no level may reach a freed strip.
 TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAfterwards) {
     for (int i = 0; i < 3; ++i) trackPanel->AddTriggerTrack();
     for (int track = 1; track <= 3; ++track) store->tracks[track].inputId[0] = INPUT_ID_MIDI + 38;
@@ -317,7 +317,7 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
     struct Watch {
         bool active = true;
         int stripsFreed = 0;
-        bool recordStillHeldAStripBeingFreed = false;
+        bool tableStillHeldAStripBeingFreed = false;
         bool engineLockHeldWhileFreeing = false;
         // The drummer below holds the engine lock for every hit: before asking
         // whether the freeing holds it, the drummer is held outside it. A
@@ -339,7 +339,7 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
             if (seen->active && event.GetEventObject() == strip) {
                 ++seen->stripsFreed;
                 for (int t = 1; t <= TrackStore::MAX_TRACKS; ++t)
-                    if (Strip(t) == strip) seen->recordStillHeldAStripBeingFreed = true;
+                    if (Strip(t) == strip) seen->tableStillHeldAStripBeingFreed = true;
                 if (!seen->EngineLockFree()) seen->engineLockHeldWhileFreeing = true;
             }
             event.Skip();
@@ -383,7 +383,7 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
 
     seen->active = false;
     EXPECT_EQ(seen->stripsFreed, 20);
-    EXPECT_FALSE(seen->recordStillHeldAStripBeingFreed);
+    EXPECT_FALSE(seen->tableStillHeldAStripBeingFreed);
     EXPECT_FALSE(seen->engineLockHeldWhileFreeing);
     ASSERT_EQ(store->trackCount, 3);
     for (int track = 1; track <= 3; ++track) {
@@ -393,6 +393,24 @@ TEST_F(TrackPanelTest, StripsDeletedWhileTheEngineKeepsMeteringAreNeverReachedAf
         EXPECT_EQ(Strip(track)->GetPosition().x, (track - 1) * 82);
     }
     EXPECT_EQ(StripsShown().size(), 3u);
+}
+
+// At exit the program lets go of the store and then frees the track panel
+// with its strips: a strip that still holds the focus switches the delete
+// items off as it goes, while the panel it tells is still whole.
+TEST_F(TrackPanelTest, AStripHoldingTheFocusWhenThePanelGoesSwitchesTheDeleteItemsOff) {
+    trackPanel->AddTriggerTrack();
+    trackPanel->AddMidiCCTrack();
+    LeftClick(Strip(2));
+    Pump(300, [&] { return Strip(2)->focused; });
+    ASSERT_TRUE(Strip(2)->focused);
+    ASSERT_TRUE(mainMenuDelete);
+
+    trackPanel->SetTrackStore(nullptr);
+    EXPECT_EQ(Strip(2), nullptr) << "no strip is found by track once the store is gone";
+    trackPanel->Destroy();
+    trackPanel = nullptr;
+    EXPECT_FALSE(mainMenuDelete);
 }
 
 TEST_F(TrackPanelTest, StripPictureFileInTheDataFolderReplacesTheBuiltInPictureOfLaterStrips) {

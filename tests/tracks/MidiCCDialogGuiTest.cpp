@@ -43,16 +43,16 @@ protected:
         TrackPanelTest::SetUp();
         LearnClock::seconds = 1000;
         LearnThread::SetClock(&LearnClock::Now);
-        trackPanel->hooks.makeMidiCCDialog = [this](MidiCC& strip) -> wxWindow* {
+        trackPanel->hooks.makeMidiCCDialog = [this](MidiCC& strip) -> TrackSettingsDialog* {
             ++settingsWindowsBuilt;
             return new MidiCCDialog(&strip);
         };
-        store->SetMidiDevices(&output);
+        Process::SetMidiOutput(&output);
     }
     void TearDown() override {
         LearnThread::StopAll();
         LearnThread::SetClock(nullptr);
-        store->SetMidiDevices(nullptr);
+        Process::SetMidiOutput(nullptr);
         TrackPanelTest::TearDown();
     }
 

@@ -18,6 +18,7 @@
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 #include "widgets/TextEdit.h"
+#include "tests/support/TempFolder.h"
 #include "tests/widgets/FileDialogTypist.h"
 
 #include <cstdlib>
@@ -32,9 +33,8 @@ namespace {
 using GuiTest::Panel;
 using GuiTest::TheProgram;
 
-TrackStrip* StripOf(const TrackRecord& record) {
-    if (record.triggerStrip) return record.triggerStrip;
-    return record.midiCCStrip;
+TrackStrip* StripOf(int track) {
+    return Panel().trackPanel->StripOf(track);
 }
 
 // Five tracks of both kinds in the program's window.
@@ -52,7 +52,7 @@ protected:
                 tracks.AddTriggerTrack();
             else
                 tracks.AddMidiCCTrack();
-            StripOf(store.tracks[i + 1])->nameEdit->SetValue(names[i]);
+            StripOf(i + 1)->nameEdit->SetValue(names[i]);
         }
         GuiTest::Pump(200);
     }
@@ -69,7 +69,7 @@ TEST_F(MainWindowTracks, ShowsTheStripsSideBySideAndLeavesAScreenshot) {
     ASSERT_EQ(store.trackCount, 5);
     for (int track = 1; track <= 5; ++track) {
         SCOPED_TRACE(track);
-        TrackStrip* strip = StripOf(store.tracks[track]);
+        TrackStrip* strip = StripOf(track);
         ASSERT_NE(strip, nullptr);
         EXPECT_EQ(strip->GetParent(), Panel().trackPanel);
         EXPECT_EQ(strip->GetPosition(), wxPoint((track - 1) * 82, 0));
@@ -78,10 +78,9 @@ TEST_F(MainWindowTracks, ShowsTheStripsSideBySideAndLeavesAScreenshot) {
     EXPECT_EQ(Panel().scrollBar->contentWidth, 5 * 82);
 
     // The second strip selected, and the meters at the levels of a groove.
-    StripOf(store.tracks[2])->SetFocus();
+    StripOf(2)->SetFocus();
     const int levels[] = {95, 70, 40, 55, 80};
-    for (int track = 1; track <= 5; ++track)
-        StripOf(store.tracks[track])->meter->SetLevel(levels[track - 1]);
+    for (int track = 1; track <= 5; ++track) StripOf(track)->meter->SetLevel(levels[track - 1]);
     GuiTest::Pump(60);
 
     const std::string shot = std::string(KORVADIN_SCREENSHOT_DIR) + "/korvadin-tracks.png";
@@ -96,7 +95,7 @@ TEST_F(MainWindowTracks, ShowsTheStripsSideBySideAndLeavesAScreenshot) {
 // The Setup button of a MidiCC strip opens the program's controller
 // settings window, built once and then only shown.
 TEST_F(MainWindowTracks, TheSetupButtonOfAMidiCCStripOpensItsSettingsWindow) {
-    TrackStrip* strip = StripOf(store.tracks[3]);
+    TrackStrip* strip = StripOf(3);
     ASSERT_EQ(store.tracks[3].type, TRACK_MIDICC);
     wxWindow* first = nullptr;
     for (int press = 0; press < 2; ++press) {
@@ -142,7 +141,7 @@ TEST_F(MainWindowTracks, ClosingWithUnsavedChangesAsksAndStaysOpenUnlessTheAnswe
 // The program gives a Trigger strip's Setup button the track's settings
 // window, built once and shown again on later presses.
 TEST_F(MainWindowTracks, SetupOfATriggerStripOpensItsSettingsWindow) {
-    TrackStrip& strip = *StripOf(store.tracks[2]);
+    TrackStrip& strip = *StripOf(2);
     for (int press = 0; press < 2; ++press) {
         GButtonEvent event(wxEVT_GBUTTON, TrackStrip::SETTINGS_BUTTON_ID);
         event.SetEventObject(strip.settingsButton);
@@ -163,9 +162,8 @@ TEST_F(MainWindowTracks, SetupOfATriggerStripOpensItsSettingsWindow) {
 TEST_F(MainWindowTracks, SaveAsAndOpenFollowAPathTypedIntoTheFileDialog) {
     auto* menus = dynamic_cast<MenuPanel*>(Panel().menuPanel);
     ASSERT_NE(menus, nullptr);
-    char pattern[] = "/tmp/kv-kits-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const wxString elsewhere = pattern;
+    const TempFolder kits("kits");
+    const wxString elsewhere = kits.Path();
     const wxString saved = elsewhere + "/groove.kvd";
     {
         FileDialogTypist typist(elsewhere + "/groove");
@@ -188,8 +186,6 @@ TEST_F(MainWindowTracks, SaveAsAndOpenFollowAPathTypedIntoTheFileDialog) {
     ASSERT_EQ(store.trackCount, 5);
     EXPECT_EQ(store.tracks[4].name, "Floor Tom");
     EXPECT_EQ(TheProgram().kitFolder, elsewhere);
-    wxRemoveFile(saved);
-    wxFileName::Rmdir(elsewhere);
 }
 
 // A strip chosen with the mouse stays selected while the Tracks menu is
@@ -201,7 +197,7 @@ TEST_F(MainWindowTracks, DeleteSelectedTrackFromTheTracksMenuDeletesTheClickedSt
     GuiTest::Frame().Raise();
     GuiTest::Pump(200);
     wxUIActionSimulator mouse;
-    TrackStrip* snare = StripOf(store.tracks[2]);
+    TrackStrip* snare = StripOf(2);
     // A click on the strip's own face, below its controls.
     mouse.MouseMove(snare->GetScreenRect().GetLeftBottom() + wxPoint(40, -6));
     mouse.MouseClick();

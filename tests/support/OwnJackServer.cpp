@@ -1,0 +1,78 @@
+// Linked into every end-to-end test binary: each test process gets a JACK
+// server of its own, started before its first test and stopped after its
+// last. A test that leaves a server stalled or full of stray clients (a
+// client killed at its timeout, a burst of clients opened and closed) can
+// then never slow or break the tests that come after it.
+//
+// The server runs as the shared one of scripts/with-test-services.sh does
+// (dummy driver, 48 kHz, period 256, monitor ports, real-time priority when
+// that script found the machine allows it) and becomes the process's default
+// server through JACK_DEFAULT_SERVER, which programs the test starts inherit.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/devices/PrivateJackServer.h"
+
+namespace {
+
+class OwnJackServer : public ::testing::Environment {
+public:
+    void SetUp() override {
+        using namespace std::chrono_literals;
+        const char* shared = std::getenv("JACK_DEFAULT_SERVER");
+        if (shared != nullptr) sharedName = shared;
+        // The end-to-end tests of one run go one at a time, so one name per
+        // run will do; a name that is still held by the server of a test
+        // that was just killed frees within moments.
+        const std::string name = sharedName.empty()
+                                     ? "kv-own-" + std::to_string(::getpid())
+                                     : sharedName + "-own";
+        const char* realtime = std::getenv("KV_TEST_JACK_REALTIME");
+        const bool inRealtime = realtime != nullptr && std::string(realtime) == "1";
+        const std::string log = "/tmp/" + name + "-" + std::to_string(::getpid()) + ".log";
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end) {
+            server = std::make_unique<PrivateJackServer>(name, inRealtime, true, log);
+            if (server->WaitReady()) {
+                ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+                std::remove(log.c_str());
+                return;
+            }
+            server.reset();
+            std::this_thread::sleep_for(200ms);
+        }
+        // Not a test failure that GoogleTest would report as tests skipped:
+        // the whole process fails, with what the server said.
+        std::cerr << "the test's own JACK server \"" << name << "\" did not start; it said:\n"
+                  << std::ifstream(log).rdbuf() << std::endl;
+        std::remove(log.c_str());
+        std::_Exit(1);
+    }
+
+    void TearDown() override {
+        server.reset();
+        if (sharedName.empty())
+            ::unsetenv("JACK_DEFAULT_SERVER");
+        else
+            ::setenv("JACK_DEFAULT_SERVER", sharedName.c_str(), 1);
+    }
+
+private:
+    std::string sharedName;
+    std::unique_ptr<PrivateJackServer> server;
+};
+
+[[maybe_unused]] ::testing::Environment* const ownJackServer =
+    ::testing::AddGlobalTestEnvironment(new OwnJackServer);
+
+}  // namespace
