@@ -9,39 +9,45 @@
 #include <functional>
 #include <memory>
 
+class AboutDialog;
 class AudioDevices;
-class AudioMixer;
+class AudioDialog;
 class Client;
-class SystemReport;
+class DebugDialog;
 class GuiClock;
 class GuiEngineOutlet;
 class Joystick;
+class JoystickDialog;
 class KvmDocument;
+class KvmEditorDialog2;
+class KvmPlayerDialog;
 class MenuActions;
 class MenuPanel;
 class MidiCC;
+class MidiCCDialog;
 class MidiDevices;
+class MidiDialog;
 class MidiMonitor;
-class NotesDialog;
+class OptionsDialog;
+class PianoDialog;
 class PlaybackSet;
 class Program;
 class SamplePlayer;
+class SequencerDialog;
 class StatusDialog;
-class TrackSettingsDialog;
+class SystemReport;
 class TrackStore;
 class TrackStrip;
 class TriggerDialog;
+class VelToPosAvgDlg;
+class WizardDlg;
 struct OptionsOwners;
 struct TriggerDialogHooks;
-class wxDialog;
 class wxString;
 class wxWindow;
 
 // An empty builder means the program runs without that object.
 struct Builders {
-    // A window built with its parent only; the program frees it.
-    using Window = std::function<wxWindow*(wxWindow* parent)>;
-
     // The upper row of the main panel, running the menu commands it is given.
     std::function<MenuPanel*(wxWindow* parent, MenuActions& commands)>
         menuPanel;  // window name "manuPanel", 25 pixels high
@@ -60,49 +66,49 @@ struct Builders {
     std::function<Client*(wxWindow* parent, const wxString& version)> client;
 
     // Dialogs, each built on first use and then only shown.
-    std::function<wxWindow*(wxWindow* parent, AudioDevices& audio)> audioDialog;
-    std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> midiDialog;
+    std::function<AudioDialog*(wxWindow* parent, AudioDevices& audio)> audioDialog;
+    std::function<MidiDialog*(wxWindow* parent, MidiDevices& midi)> midiDialog;
     // The game-device selection, on the game-device window.
-    std::function<wxWindow*(wxWindow* parent, Joystick& devices)> joystickDialog;
+    std::function<JoystickDialog*(wxWindow* parent, Joystick& devices)> joystickDialog;
     // The options window edits the program's start-up options, the live
     // store, the audio layer and the game devices in place (`owners`).
-    std::function<wxWindow*(wxWindow* parent, TrackStore& liveTracks, const OptionsOwners& owners)>
+    std::function<OptionsDialog*(wxWindow* parent, TrackStore& liveTracks,
+                                 const OptionsOwners& owners)>
         optionsDialog;
     // The set-up wizard, run modally on its first opening: it sets up the
     // audio layer and adds a first track to the live store.
-    std::function<wxDialog*(wxWindow* parent, TrackStore& liveTracks, AudioDevices& audio)>
+    std::function<WizardDlg*(wxWindow* parent, TrackStore& liveTracks, AudioDevices& audio)>
         wizardDialog;
     // The About window sends the system report through the network client
     // (either may be null: the report then cannot go).
-    std::function<wxWindow*(wxWindow* parent, const wxString& version, Client* client,
-                            const SystemReport* systemReport)>
+    std::function<AboutDialog*(wxWindow* parent, const wxString& version, Client* client,
+                               const SystemReport* systemReport)>
         aboutDialog;
     // The media player on the media document; its EDITOR button calls
     // `showEditor`.
-    std::function<wxWindow*(wxWindow* parent, std::shared_ptr<KvmDocument> document,
-                            std::function<void()> showEditor)>
+    std::function<KvmPlayerDialog*(wxWindow* parent, std::shared_ptr<KvmDocument> document,
+                                   std::function<void()> showEditor)>
         playerDialog;
     // The media document, given the sample bank (null: no document).
     std::function<std::shared_ptr<KvmDocument>(SamplePlayer* bank)> kvmDocument;
     // The media editor on the media document (Program::ShowKvmEditorDialog
     // builds it once; the media player's EDITOR button calls that).
-    std::function<wxWindow*(wxWindow* parent, std::shared_ptr<KvmDocument> document)>
+    std::function<KvmEditorDialog2*(wxWindow* parent, std::shared_ptr<KvmDocument> document)>
         kvmEditorDialog;
     // The sample bank's test bench, given the bank.
-    std::function<wxWindow*(wxWindow* parent, SamplePlayer& bank)> debugDialog;
+    std::function<DebugDialog*(wxWindow* parent, SamplePlayer& bank)> debugDialog;
     // The step sequencer, given the MIDI outputs it plays to.
-    std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
+    std::function<SequencerDialog*(wxWindow* parent, MidiDevices& midi)> sequencerDialog;
     // The piano sends straight to the MIDI layer's opened outputs; built
     // hidden, with its selector.
-    std::function<wxWindow*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
+    std::function<PianoDialog*(wxWindow* parent, MidiDevices& midi)> pianoDialog;
 
     // The settings window of a MidiCC (controller) track, hidden, with its
     // strip as parent; the strip's settings button shows it.
-    std::function<TrackSettingsDialog*(MidiCC& strip)> midiCCDialog;
+    std::function<MidiCCDialog*(MidiCC& strip)> midiCCDialog;
     // The settings window of a Trigger track, built hidden with its strip as
     // parent; it opens the two velocity views below through its hooks.
-    std::function<TrackSettingsDialog*(TrackStrip& strip, const TriggerDialogHooks& hooks)>
-        triggerDialog;
+    std::function<TriggerDialog*(TrackStrip& strip, const TriggerDialogHooks& hooks)> triggerDialog;
     // The windows a Trigger track's settings window opens; `track` finds the
     // track's live record on every access (null once it is gone).
     // The full velocity control of zone (0..2), shown modally over `parent`;
@@ -110,7 +116,7 @@ struct Builders {
     std::function<int(wxWindow* parent, TrackLookup track, int zone)> velocityDialog;
     // The velocity and position average view, its parent the track's strip;
     // built once per settings window, then only shown and hidden.
-    std::function<wxWindow*(wxWindow* strip, TrackLookup track)> velToPosAvgDlg;
+    std::function<VelToPosAvgDlg*(wxWindow* strip, TrackLookup track)> velToPosAvgDlg;
 
     // Opens a page (the manual) in a new window of the system's web browser;
     // false when no browser could be asked. Empty: nothing is opened.

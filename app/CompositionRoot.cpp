@@ -6,19 +6,24 @@
 // its constructor.
 //
 // Adding a window (or any object) to the program:
-//  - one typed member in Program, where it comes in the start-up, and
+//  - one typed member in Program (its own class, never wxWindow*), where it
+//    comes in the start-up, and
 //  - one line at that step of Program::Program below that builds it, e.g.
 //    `fooWindow = new FooWindow(&panel, *midiDevices);`.
 // A window whose parent is the main panel then goes with the panel, after
 // the program's shutdown. Only where more is asked for is there more:
-//  - a window that tests replace, or one built on first use, is built
-//    through its entry in Builders (app/Builders.h); the program's own
-//    builder goes into ProgramBuilders() at the end of this file;
-//  - an object that uses a device layer or the live store while it goes is
-//    freed at its step of Program::~Program (inputs stop first, the stores
-//    go only after every device, the engine window last);
-//  - a part with values of its own in "KOV.dat" adds a DataFilePart
-//    (app/DataFilePart.h) to dataFileParts.
+//  - a window that tests build in their own way, or one built on first use,
+//    is built through its entry in Builders (app/Builders.h), which returns
+//    the window's own class; the program's own builder goes into
+//    ProgramBuilders() at the end of this file, and a window built on first
+//    use is opened by a Show... method of Program (Program.cpp) that hands
+//    the member and its builder to ShowDialog;
+//  - an object that uses a device layer or the live store while it goes, or
+//    a window not parented by the main panel, is freed at its step of
+//    Program::~Program (FreeWindow; inputs stop first, the stores go only
+//    after every device, the engine window last);
+//  - a part with values of its own in "KOV.dat" implements DataFilePart
+//    (storage/DataFilePart.h) and goes into dataFileParts.
 // Its folder includes headers of its own and of lower folders only; anything
 // that steps in time subscribes to the GUI clock (widgets/GuiClock.h); a new
 // folder's library is linked into korvadin_app (app/CMakeLists.txt). Every
@@ -29,15 +34,12 @@
 #include "app/AudioLayerDialogs.h"
 #include "app/CrashReport.h"
 #include "app/EngineWindow.h"
-#include "app/GameDeviceEntries.h"
 #include "app/GuiEngineOutlet.h"
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/MyApp.h"
 #include "app/Program.h"
-#include "app/SamplesFolderEntry.h"
-#include "app/StatusLogEntries.h"
 #include "devices/AudioDevices.h"
 #include "devices/AudioMixer.h"
 #include "devices/DeviceLayersClose.h"
@@ -66,6 +68,7 @@
 #include "tracks/MidiCCDialog.h"
 #include "tracks/TrackPanel.h"
 #include "tracks/TrackStrip.h"
+#include "tracks/Trigger.h"
 #include "tracks/TriggerDialog.h"
 #include "net/AboutDialog.h"
 #include "net/Client.h"
@@ -205,9 +208,9 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
     kitFolder = NoKitFolder();
 
     // The parts with values of their own in the data file.
-    if (statusDialog) dataFileParts.push_back(std::make_unique<StatusLogEntries>(*statusDialog));
-    if (joystick) dataFileParts.push_back(std::make_unique<GameDeviceEntries>(*joystick));
-    dataFileParts.push_back(std::make_unique<SamplesFolderEntry>(*sampleLibrary));
+    if (statusDialog) dataFileParts.push_back(statusDialog);
+    if (joystick) dataFileParts.push_back(joystick);
+    dataFileParts.push_back(sampleLibrary.get());
     LoadDataFile();
     SaveDataFile();
     // In live mode the options and piano windows and every strip's settings
@@ -248,27 +251,25 @@ void Program::BuildPanelRows() {
         if (menu) menu->EnableDeleteTrack(enabled);
     };
     // Each kind of track has its own settings window.
-    hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
-        if (auto* controller = dynamic_cast<MidiCC*>(&strip))
-            return builders.midiCCDialog ? builders.midiCCDialog(*controller) : nullptr;
-        const TrackRecord& record = strip.Record();
-        if (record.type == TRACK_TRIGGER && builders.triggerDialog) {
-            TriggerDialogHooks views;
-            // The velocity windows find the track through its strip each time.
-            const auto trackOf = [](TrackStrip& owner) -> TrackLookup {
-                return [&owner]() { return owner.trackStore ? &owner.Record() : nullptr; };
+    hooks.makeMidiCCDialog = [this](MidiCC& strip) -> TrackSettingsDialog* {
+        return builders.midiCCDialog ? builders.midiCCDialog(strip) : nullptr;
+    };
+    hooks.makeTriggerDialog = [this](Trigger& strip) -> TrackSettingsDialog* {
+        if (!builders.triggerDialog) return nullptr;
+        TriggerDialogHooks views;
+        // The velocity windows find the track through its strip each time.
+        const auto trackOf = [](TrackStrip& owner) -> TrackLookup {
+            return [&owner]() { return owner.trackStore ? &owner.Record() : nullptr; };
+        };
+        if (builders.velocityDialog)
+            views.velocityDialog = [this, trackOf](TriggerDialog& dialog) {
+                builders.velocityDialog(&dialog, trackOf(dialog.strip), dialog.currentZone);
             };
-            if (builders.velocityDialog)
-                views.velocityDialog = [this, trackOf](TriggerDialog& dialog) {
-                    builders.velocityDialog(&dialog, trackOf(dialog.strip), dialog.currentZone);
-                };
-            if (builders.velToPosAvgDlg)
-                views.velToPosAvgDlg = [this, trackOf](TriggerDialog& dialog) {
-                    return builders.velToPosAvgDlg(&dialog.strip, trackOf(dialog.strip));
-                };
-            return builders.triggerDialog(strip, views);
-        }
-        return nullptr;
+        if (builders.velToPosAvgDlg)
+            views.velToPosAvgDlg = [this, trackOf](TriggerDialog& dialog) -> wxWindow* {
+                return builders.velToPosAvgDlg(&dialog.strip, trackOf(dialog.strip));
+            };
+        return builders.triggerDialog(strip, views);
     };
     panel.BuildRows(menu, hooks);
     StartUpStep("track panel");
@@ -331,13 +332,6 @@ void Program::OfferWaitingUpdate() {
 }
 
 // ---- The program: shutdown ----
-
-void Program::FreeWindow(wxWindow*& window, const char* step) {
-    if (!window) return;
-    window->Destroy();
-    window = nullptr;
-    ShutdownStep(step);
-}
 
 Program::~Program() {
     SaveDataFile();
@@ -488,27 +482,22 @@ MidiMonitor* BuildMidiMonitor(wxWindow* parent, GuiEngineOutlet& outlet, GuiCloc
 // The game-device window and the device selection windows.
 void AddDeviceWindows(Builders& builders) {
     builders.joystick = [](wxWindow* parent) { return new Joystick(parent); };
-    builders.joystickDialog = [](wxWindow*, Joystick& devices) -> wxWindow* {
+    builders.joystickDialog = [](wxWindow*, Joystick& devices) {
         return new JoystickDialog(devices);
     };
-    builders.midiDialog = [](wxWindow*, MidiDevices& midi) -> wxWindow* {
-        return new MidiDialog(midi);
-    };
-    builders.audioDialog = [](wxWindow*, AudioDevices& audio) -> wxWindow* {
-        return new AudioDialog(audio);
-    };
+    builders.midiDialog = [](wxWindow*, MidiDevices& midi) { return new MidiDialog(midi); };
+    builders.audioDialog = [](wxWindow*, AudioDevices& audio) { return new AudioDialog(audio); };
     // Reachable only through the Tracks menu's "Setup Wizard", which stays disabled.
-    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks,
-                               AudioDevices& audio) -> wxDialog* {
+    builders.wizardDialog = [](wxWindow* parent, TrackStore& tracks, AudioDevices& audio) {
         return new WizardDlg(parent, tracks, audio);
     };
 }
 
 // The media player on the media document; its buttons wear the program's
 // button faces.
-wxWindow* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps,
-                            std::shared_ptr<KvmDocument> document,
-                            std::function<void()> showEditor) {
+KvmPlayerDialog* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps,
+                                   std::shared_ptr<KvmDocument> document,
+                                   std::function<void()> showEditor) {
     if (!document) return nullptr;
     KvmPlayerSetup setup;
     setup.clock = &clock;
@@ -527,7 +516,7 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
         return new Client(parent, version.ToStdString(wxConvUTF8), NetSettings::Load());
     };
     builders.aboutDialog = [](wxWindow* parent, const wxString& version, Client* client,
-                              const SystemReport* systemReport) -> wxWindow* {
+                              const SystemReport* systemReport) {
         return new AboutDialog(parent, version.ToStdString(wxConvUTF8), NetSettings::Load().webSite,
                                client, systemReport, NetDialogPictures());
     };
@@ -558,12 +547,11 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
         static ModalMessages messages;
         return std::make_shared<KvmDocument>(bank, &dialogs, &messages);
     };
-    builders.debugDialog = [](wxWindow*, SamplePlayer& bank) -> wxWindow* {
+    builders.debugDialog = [](wxWindow*, SamplePlayer& bank) {
         return new DebugDialog(bank, wxStandardPaths::Get().GetExecutablePath());
     };
     AddDeviceWindows(builders);
-    builders.optionsDialog = [](wxWindow*, TrackStore& tracks,
-                                const OptionsOwners& owners) -> wxWindow* {
+    builders.optionsDialog = [](wxWindow*, TrackStore& tracks, const OptionsOwners& owners) {
         return new OptionsDialog(tracks, owners);
     };
     builders.statusDialog = BuildStatusLog;
@@ -571,18 +559,15 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
     builders.pianoDialog = [](wxWindow* parent, MidiDevices& midi) {
         return new PianoDialog(parent, midi, false);
     };
-    builders.midiCCDialog = [](MidiCC& strip) -> TrackSettingsDialog* {
-        return new MidiCCDialog(&strip);
-    };
-    builders.triggerDialog = [](TrackStrip& strip,
-                                const TriggerDialogHooks& hooks) -> TrackSettingsDialog* {
+    builders.midiCCDialog = [](MidiCC& strip) { return new MidiCCDialog(&strip); };
+    builders.triggerDialog = [](TrackStrip& strip, const TriggerDialogHooks& hooks) {
         return new TriggerDialog(strip, hooks);
     };
     builders.velocityDialog = RunVelocityDialog;
     builders.openInBrowser = [](const wxString& url) {
         return wxLaunchDefaultBrowser(url, wxBROWSER_NEW_WINDOW);
     };
-    builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) -> wxWindow* {
+    builders.velToPosAvgDlg = [&clock](wxWindow* strip, TrackLookup track) {
         return new VelToPosAvgDlg(strip, std::move(track), clock);
     };
     return builders;

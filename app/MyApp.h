@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 class MainFrame;
+class wxSplashScreen;
 
 // The application object: stores the program version, registers the image
 // handlers, builds the main frame (and with it the whole program), shows the
@@ -46,7 +47,7 @@ public:
     wxString version;
     unsigned char showSplash = 0;
     InputSignalFilter signalFilter;
-    wxWindow* splashScreen = nullptr;
+    wxSplashScreen* splashScreen = nullptr;
 
 private:
     // What lives as long as the application (CompositionRoot.cpp).

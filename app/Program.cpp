@@ -3,14 +3,23 @@
 #include "app/Program.h"
 
 #include "app/MainPanel.h"
+#include "dialogs/AudioDialog.h"
+#include "dialogs/JoystickDialog.h"
+#include "dialogs/MidiDialog.h"
 #include "dialogs/MidiMonitor.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/PianoDialog.h"
 #include "dialogs/StatusDialog.h"
+#include "dialogs/WizardDlg.h"
 #include "engine/ExecutableFolder.h"
+#include "net/AboutDialog.h"
+#include "playback/gui/DebugDialog.h"
+#include "playback/gui/KvmEditorDialog2.h"
+#include "playback/gui/SequencerDialog.h"
+#include "playback/player/KvmPlayerDialog.h"
 #include "tracks/KitCommands.h"
 #include "widgets/ModalService.h"
 
-#include <wx/dialog.h>
 #include <wx/filename.h>
 
 wxString Program::NoKitFolder() {
@@ -33,12 +42,15 @@ void Program::OpenManual() {
     if (builders.openInBrowser) builders.openInBrowser(wxFileName::FileNameToURL(manual));
 }
 
-void Program::ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build) {
-    if (!dialog && build) dialog = build();
-    if (dialog) {
-        dialog->Show();
-        dialog->SetFocus();
-    }
+void Program::ShowAndFocus(wxWindow& dialog) {
+    dialog.Show();
+    dialog.SetFocus();
+}
+
+template <class Dialog, class Build>
+void Program::ShowDialog(Dialog*& dialog, const Build& build) {
+    if (!dialog) dialog = build();
+    if (dialog) ShowAndFocus(*dialog);
 }
 
 void Program::ShowAudioDialog() {
@@ -70,8 +82,7 @@ void Program::ShowWizardDialog() {
     // Later openings show the wizard again, without a modal run, on the page
     // where it was left.
     if (wizardDialog) {
-        wizardDialog->Show();
-        wizardDialog->SetFocus();
+        ShowAndFocus(*wizardDialog);
         return;
     }
     if (!builders.wizardDialog || !trackStore || !audioDevices) return;

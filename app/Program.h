@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Builders.h"
-#include "app/DataFilePart.h"
 #include "app/PanelMenuActions.h"
+#include "storage/DataFilePart.h"
 #include "widgets/ModalMessages.h"
 
 #include <memory>
@@ -15,6 +15,7 @@ class KitCommands;
 class MainFrame;
 class MainPanel;
 class NetTimer;
+class NotesDialog;
 class SampleLibrary;
 class SamplePlayer;
 class TrayIcon;
@@ -97,8 +98,8 @@ public:
     MidiMonitor* midiMonitor = nullptr;
     std::unique_ptr<SystemReport> systemReport;
     EngineWindow* process = nullptr;
-    // The parts with values of their own in the data file.
-    std::vector<std::unique_ptr<DataFilePart>> dataFileParts;
+    // The parts with values of their own in the data file, each one above.
+    std::vector<DataFilePart*> dataFileParts;
     // The data file as last read or written; values whose owner is not
     // built keep what was read.
     std::shared_ptr<MainDataRecord> dataRecord;
@@ -112,17 +113,17 @@ public:
     std::unique_ptr<NetTimer> netTimer;
     std::unique_ptr<TrayIcon> trayIcon;
     // Built on first use.
-    wxWindow* audioDialog = nullptr;
-    wxWindow* midiDialog = nullptr;
-    wxWindow* joystickDialog = nullptr;
-    wxWindow* optionsDialog = nullptr;
-    wxDialog* wizardDialog = nullptr;
-    wxWindow* aboutDialog = nullptr;
-    wxWindow* debugDialog = nullptr;
-    wxWindow* pianoDialog = nullptr;
-    wxWindow* sequencerDialog = nullptr;
-    wxWindow* playerDialog = nullptr;
-    wxWindow* kvmEditorDialog2 = nullptr;
+    AudioDialog* audioDialog = nullptr;
+    MidiDialog* midiDialog = nullptr;
+    JoystickDialog* joystickDialog = nullptr;
+    OptionsDialog* optionsDialog = nullptr;
+    WizardDlg* wizardDialog = nullptr;
+    AboutDialog* aboutDialog = nullptr;
+    DebugDialog* debugDialog = nullptr;
+    PianoDialog* pianoDialog = nullptr;
+    SequencerDialog* sequencerDialog = nullptr;
+    KvmPlayerDialog* playerDialog = nullptr;
+    KvmEditorDialog2* kvmEditorDialog2 = nullptr;
 
 private:
     void StartUpStep(const char* step);
@@ -133,16 +134,21 @@ private:
     void CreateDeviceLayers();
     void StopInputSources();
     void FreeDeviceLayers();
-    void FreeWindow(wxWindow*& window, const char* step);
+    // Destroys a window the program keeps and reports the step.
     template <class Window>
     void FreeWindow(Window*& window, const char* step) {
-        wxWindow* any = window;
+        if (!window) return;
+        window->Destroy();
         window = nullptr;
-        FreeWindow(any, step);
+        ShutdownStep(step);
     }
     // Offers to install an update archive waiting in the working folder.
     void OfferWaitingUpdate();
-    void ShowDialog(wxWindow*& dialog, const std::function<wxWindow*()>& build);
+    // Builds the dialog with `build` on first use (null: not built), then
+    // shows it and gives it the focus.
+    template <class Dialog, class Build>
+    void ShowDialog(Dialog*& dialog, const Build& build);
+    static void ShowAndFocus(wxWindow& dialog);
     OptionsOwners OwnersForOptions();
     void CollectDataRecord(MainDataRecord& record);
     void CollectOwnedValues(MainDataRecord& record);

@@ -5,7 +5,6 @@
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/Program.h"
-#include "app/ScreenPlace.h"
 #include "tracks/KitCommands.h"
 #include "devices/AudioDevices.h"
 #include "devices/MidiDevices.h"
@@ -14,6 +13,7 @@
 #include "storage/Conversions.h"
 #include "storage/MainDataFile.h"
 #include "widgets/ModalService.h"
+#include "widgets/ScreenPlace.h"
 
 #include <wx/tooltip.h>
 

@@ -13,4 +13,5 @@ add_library(korvadin_devices_game_window STATIC ${CMAKE_CURRENT_LIST_DIR}/Joysti
 target_include_directories(korvadin_devices_game_window SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(korvadin_devices_game_window PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(korvadin_devices_game_window PUBLIC ${wxWidgets_CXX_FLAGS})
-target_link_libraries(korvadin_devices_game_window PUBLIC korvadin_devices_game ${wxWidgets_LIBRARIES})
+target_link_libraries(korvadin_devices_game_window PUBLIC korvadin_devices_game korvadin_storage
+  ${wxWidgets_LIBRARIES})

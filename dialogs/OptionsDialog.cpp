@@ -239,58 +239,69 @@ void OptionsDialog::UpdateControls() {
 }
 
 void OptionsDialog::BackupValues() {
-    Values& b = backup;
-    if (owners.splashScreen) b.splashScreen = *owners.splashScreen;
-    if (owners.toolTips) b.toolTips = *owners.toolTips;
-    if (owners.startupFolder) b.startupFolder = *owners.startupFolder;
-    if (owners.startupFile) b.startupFile = *owners.startupFile;
-    b.meters = store.meters;
-    b.liveMode = store.liveMode;
-    b.midiThru = store.midiThru;
-    b.mouseSensitivity = store.mouseSensitivity;
-    b.retriggerSafty = store.retriggerSafty;
-    b.retriggerThreshold = store.retriggerThreshold;
-    b.flamAdjustment = store.flamAdjustment;
-    b.rollAdjustment = store.rollAdjustment;
-    for (int k = 1; k <= CHANNELS; ++k) b.midiInputChannels[k] = store.midiInputChannels[k];
-    if (owners.audio) b.audioBuffer = owners.audio->audioBuffer;
-    if (owners.samplesFolder) b.samplesFolder = owners.samplesFolder();
-    if (owners.joystick) {
-        b.pollSpeed = owners.joystick->joystickPollSpeed;
-        for (int axis = 0; axis < AXES; ++axis) {
-            b.axisMin[axis] = owners.joystick->GetJoyMin(axis);
-            b.axisMax[axis] = owners.joystick->GetJoyMax(axis);
-        }
-    }
+    CopyValues(Copy::TAKE);
 }
 
 void OptionsDialog::RestoreValues() {
-    const Values& b = backup;
-    if (owners.splashScreen) *owners.splashScreen = b.splashScreen;
-    if (owners.toolTips) *owners.toolTips = b.toolTips;
-    if (owners.startupFolder) *owners.startupFolder = b.startupFolder;
-    if (owners.startupFile) *owners.startupFile = b.startupFile;
-    store.meters = b.meters;
-    // Windows already built stay; only the state goes back.
-    store.liveMode = b.liveMode;
-    store.midiThru = b.midiThru;
-    store.mouseSensitivity = b.mouseSensitivity;
-    store.retriggerSafty = b.retriggerSafty;
-    store.retriggerThreshold = b.retriggerThreshold;
-    store.flamAdjustment = b.flamAdjustment;
-    store.rollAdjustment = b.rollAdjustment;
-    if (owners.audio && owners.audio->audioBuffer != b.audioBuffer) {
-        // The inputs open again as chosen, then every stream with the old size.
-        owners.audio->ReopenInputs(owners.audio->inputNames);
-        owners.audio->SetAudioBuffer(b.audioBuffer);
-    }
+    CopyValues(Copy::PUT_BACK);
     ApplyToolTips();
-    for (int k = 1; k <= CHANNELS; ++k) store.midiInputChannels[k] = b.midiInputChannels[k];
-    if (owners.setSamplesFolder) owners.setSamplesFolder(b.samplesFolder);
-    if (owners.joystick) {
-        owners.joystick->joystickPollSpeed = b.pollSpeed;
-        for (int axis = 0; axis < AXES; ++axis) owners.joystick->SetJoyMin(axis, b.axisMin[axis]);
-        for (int axis = 0; axis < AXES; ++axis) owners.joystick->SetJoyMax(axis, b.axisMax[axis]);
+}
+
+// The one list of the options this window keeps aside: Ok takes every value
+// into the backup, Cancel puts every value back, so an option added here is
+// kept and put back alike.
+void OptionsDialog::CopyValues(Copy way) {
+    const bool take = way == Copy::TAKE;
+    // A value its owner holds as a field.
+    const auto pass = [take](auto& live, auto& kept) {
+        if (take)
+            kept = live;
+        else
+            live = kept;
+    };
+    // A value its owner reads and sets through calls.
+    const auto passThrough = [take](auto& kept, const auto& get, const auto& set) {
+        if (take)
+            kept = get();
+        else
+            set(kept);
+    };
+    Values& b = backup;
+    if (owners.splashScreen) pass(*owners.splashScreen, b.splashScreen);
+    if (owners.toolTips) pass(*owners.toolTips, b.toolTips);
+    if (owners.startupFolder) pass(*owners.startupFolder, b.startupFolder);
+    if (owners.startupFile) pass(*owners.startupFile, b.startupFile);
+    pass(store.meters, b.meters);
+    // Windows already built stay; only the state goes back.
+    pass(store.liveMode, b.liveMode);
+    pass(store.midiThru, b.midiThru);
+    pass(store.mouseSensitivity, b.mouseSensitivity);
+    pass(store.retriggerSafty, b.retriggerSafty);
+    pass(store.retriggerThreshold, b.retriggerThreshold);
+    pass(store.flamAdjustment, b.flamAdjustment);
+    pass(store.rollAdjustment, b.rollAdjustment);
+    for (int k = 1; k <= CHANNELS; ++k) pass(store.midiInputChannels[k], b.midiInputChannels[k]);
+    if (AudioDevices* audio = owners.audio)
+        passThrough(
+            b.audioBuffer, [audio] { return audio->audioBuffer; },
+            [audio](int size) {
+                if (audio->audioBuffer == size) return;
+                // The inputs open again as chosen, then every stream with the old size.
+                audio->ReopenInputs(audio->inputNames);
+                audio->SetAudioBuffer(size);
+            });
+    if (owners.samplesFolder && owners.setSamplesFolder)
+        passThrough(b.samplesFolder, owners.samplesFolder, owners.setSamplesFolder);
+    if (JoystickDevices* joystick = owners.joystick) {
+        pass(joystick->joystickPollSpeed, b.pollSpeed);
+        for (int axis = 0; axis < AXES; ++axis)
+            passThrough(
+                b.axisMin[axis], [joystick, axis] { return joystick->GetJoyMin(axis); },
+                [joystick, axis](int limit) { joystick->SetJoyMin(axis, limit); });
+        for (int axis = 0; axis < AXES; ++axis)
+            passThrough(
+                b.axisMax[axis], [joystick, axis] { return joystick->GetJoyMax(axis); },
+                [joystick, axis](int limit) { joystick->SetJoyMax(axis, limit); });
     }
 }
 

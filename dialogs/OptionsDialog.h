@@ -111,6 +111,10 @@ private:
         std::array<int, AXES> axisMin{}, axisMax{};
     };
 
+    // Which way CopyValues goes: into the backup, or back out of it.
+    enum class Copy { TAKE, PUT_BACK };
+    void CopyValues(Copy way);
+
     void BuildFrame();
     void BuildGuiPage();
     void BuildEnginePage();

@@ -1,6 +1,8 @@
 #include "dialogs/StatusDialog.h"
 
 #include "engine/EngineOutlet.h"
+#include "storage/MainDataFile.h"
+#include "widgets/ScreenPlace.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -97,4 +99,23 @@ void StatusDialog::OnMoveOrSize(wxEvent& event) {
     // system does to a hidden one must not replace what the data file holds.
     if (IsShown()) Remember();
     event.Skip();
+}
+
+void StatusDialog::Collect(MainDataRecord& r) const {
+    r.statusWidth = size.GetWidth();
+    r.statusHeight = size.GetHeight();
+    r.statusX = position.x;
+    r.statusY = position.y;
+    r.statusShown = RememberedShown() ? 1 : 0;
+    r.logToFile = IsLoggingToFile() ? 1 : 0;
+}
+
+void StatusDialog::Apply(const MainDataRecord& r, DataFileStep step) {
+    if (step != DataFileStep::WindowsPlaced) return;
+    const wxPoint where(r.statusX, r.statusY);
+    const wxSize extent(r.statusWidth, r.statusHeight);
+    const bool sized = IsUsableSize(extent);
+    const bool placed = IsOnScreen(where, sized ? extent : GetSize());
+    ApplyRemembered(where, extent, r.statusShown != 0, placed);
+    SetLogToFile(r.logToFile != 0);
 }

@@ -6,14 +6,14 @@
 // "Log To File".
 
 #include "dialogs/LogWindow.h"
-
+#include "storage/DataFilePart.h"
 #include "widgets/GuiClock.h"
 
 #include <memory>
 #include <vector>
 #include <wx/stattext.h>
 
-class StatusDialog : public LogWindow {
+class StatusDialog : public LogWindow, public DataFilePart {
 public:
     static constexpr int WIDTH = 398;
     static constexpr int HEIGHT = 482;
@@ -47,6 +47,11 @@ public:
     void ApplyRemembered(const wxPoint& where, const wxSize& extent, bool show, bool placeUsable);
     // A size a window can take: neither side 0 or less.
     static bool IsUsableSize(const wxSize& extent);
+
+    // Its entries in the main data file: place, size, shown state and "Log
+    // To File", applied once the main window is placed.
+    void Collect(MainDataRecord& record) const override;
+    void Apply(const MainDataRecord& record, DataFileStep step) override;
 
 protected:
     void ClearLists() override;

@@ -7,6 +7,7 @@
 #include "engine/ExecutableFolder.h"
 #include "playback/SamplePlayer.h"
 #include "storage/Conversions.h"
+#include "storage/MainDataFile.h"
 
 namespace {
 
@@ -96,4 +97,14 @@ void SampleLibrary::PlaySample(const wxString& setFolder, int n) {
     if (player == nullptr) return;
     const wxString path = wxFileName(setFolder, wxString::Format("Sample%d.wav", n)).GetFullPath();
     player->Play(path.utf8_string(), 0, true);
+}
+
+void SampleLibrary::Collect(MainDataRecord& r) const {
+    r.samplesFolder = ConvToStdString(folder);
+}
+
+void SampleLibrary::Apply(const MainDataRecord& r, DataFileStep step) {
+    if (step != DataFileStep::OptionsRead) return;
+    // The data file's bytes are UTF-8, or Latin-1 from an older file.
+    folder = TextFromBytes(r.samplesFolder.data(), r.samplesFolder.size());
 }

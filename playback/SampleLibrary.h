@@ -3,6 +3,8 @@
 // a description "Sample.txt" is a set, named by the description's first line,
 // whose sounds are "Sample<n>.wav" beside it.
 
+#include "storage/DataFilePart.h"
+
 #include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/string.h>
@@ -23,7 +25,7 @@ private:
     wxArrayString& folders;
 };
 
-class SampleLibrary {
+class SampleLibrary : public DataFilePart {
 public:
     static constexpr const char* DESCRIPTION = "Sample.txt";
 
@@ -40,6 +42,11 @@ public:
     static wxString ReadSampleText(const wxString& folder);
     // Plays "Sample<n>.wav" of the set from its start, beside its other voices.
     void PlaySample(const wxString& folder, int n);
+
+    // Its entry in the main data file: the samples folder, taken with the
+    // options.
+    void Collect(MainDataRecord& record) const override;
+    void Apply(const MainDataRecord& record, DataFileStep step) override;
 
     SamplePlayer* player;
     wxString folder;

@@ -2,8 +2,8 @@
 // The kit commands of the main window: New, Open, Save and Save As with their
 // question about unsaved changes, the load of the start-up kit, the question
 // before the program closes, and the window title with the kit's name. The
-// menus call them; the main panel keeps the kit's folder and file name,
-// which these commands change.
+// menus call them; the program keeps the kit's folder and file name, which
+// these commands change.
 //
 // A kit file that cannot be read leaves the live tracks, the kit's folder,
 // file name and the title as they were; a save that fails says so and marks
@@ -22,8 +22,9 @@ class KitCommands {
 public:
     using TitleSetter = std::function<void(const wxString& title)>;
 
-    // folder and fileName are the main panel's kitFolder and kitFileName;
-    // parent is the window the questions and file dialogs belong to.
+    // folder and fileName are the program's kitFolder and kitFileName, which
+    // outlive the commands; parent is the window the questions and file
+    // dialogs belong to.
     KitCommands(TrackStore& live, wxString& folder, wxString& fileName, wxWindow* parent,
                 const std::string& version, TitleSetter setTitle);
 

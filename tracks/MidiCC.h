@@ -9,4 +9,6 @@ public:
     static constexpr int IMAGE_SELECTOR_ID = 105;
 
     MidiCC(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track);
+
+    TrackSettingsDialog* BuildSettingsDialog() override;
 };

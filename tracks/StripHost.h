@@ -4,8 +4,9 @@
 // deletion of its own track and its track's settings window. The track panel
 // is the host; a strip knows no more of it than this.
 
+class MidiCC;
 class TrackSettingsDialog;
-class TrackStrip;
+class Trigger;
 class wxMenu;
 
 class StripHost {
@@ -20,10 +21,12 @@ public:
     // the strip that asks is the one that goes.
     virtual void DeleteTrackLater(int track) = 0;
 
-    // The settings window of the strip's track, built hidden with the strip as
-    // parent and the title "Track <n> Settings"; nullptr while the program
-    // has no settings windows.
-    virtual TrackSettingsDialog* MakeSettingsDialog(TrackStrip& strip) = 0;
+    // The settings window of the strip's track, one for each kind of strip,
+    // built hidden with the strip as parent and the title "Track <n>
+    // Settings"; nullptr while the program has no settings windows of that
+    // kind.
+    virtual TrackSettingsDialog* MakeMidiCCDialog(MidiCC& strip) = 0;
+    virtual TrackSettingsDialog* MakeTriggerDialog(Trigger& strip) = 0;
 
 protected:
     ~StripHost() = default;

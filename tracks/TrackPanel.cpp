@@ -72,8 +72,12 @@ TrackStrip* TrackPanel::StripOf(int track) const {
     return view ? view->StripOf(track) : nullptr;
 }
 
-TrackSettingsDialog* TrackPanel::MakeSettingsDialog(TrackStrip& strip) {
-    return hooks.makeSettingsDialog ? hooks.makeSettingsDialog(strip) : nullptr;
+TrackSettingsDialog* TrackPanel::MakeMidiCCDialog(MidiCC& strip) {
+    return hooks.makeMidiCCDialog ? hooks.makeMidiCCDialog(strip) : nullptr;
+}
+
+TrackSettingsDialog* TrackPanel::MakeTriggerDialog(Trigger& strip) {
+    return hooks.makeTriggerDialog ? hooks.makeTriggerDialog(strip) : nullptr;
 }
 
 void TrackPanel::ShowLearnedValue(int kind, int track, int zone, int value) {
@@ -102,17 +106,17 @@ void TrackPanel::DeleteTrackLater(int track) {
 
 void TrackPanel::PreloadSettingsWindows(bool liveMode) {
     if (!trackStore) return;
-    if (liveMode && (hooks.makeSettingsDialog || hooks.preloadMainWindows)) {
+    if (liveMode && (hooks.HasSettingsDialogs() || hooks.preloadMainWindows)) {
         auto* waiting = new wxDialog(nullptr, wxID_ANY, "Pre-Loading Windows . . .",
                                      wxDefaultPosition, PRELOAD_WINDOW_SIZE, wxCAPTION);
         waiting->Centre(wxBOTH);
         waiting->Show();
         waiting->Update();
         if (hooks.preloadMainWindows) hooks.preloadMainWindows();
-        for (int track = 1; track <= trackStore->trackCount && hooks.makeSettingsDialog; ++track) {
+        for (int track = 1; track <= trackStore->trackCount && hooks.HasSettingsDialogs(); ++track) {
             TrackStrip* strip = StripOf(track);
             if (strip && !strip->settingsDialog)
-                strip->settingsDialog = hooks.makeSettingsDialog(*strip);
+                strip->settingsDialog = strip->BuildSettingsDialog();
         }
         waiting->Destroy();
     }

@@ -54,7 +54,8 @@ public:
     wxMenu& StripMenu() override { return *stripMenu; }
 
     // Through the hook the program fills; nullptr while it has none.
-    TrackSettingsDialog* MakeSettingsDialog(TrackStrip& strip) override;
+    TrackSettingsDialog* MakeMidiCCDialog(MidiCC& strip) override;
+    TrackSettingsDialog* MakeTriggerDialog(Trigger& strip) override;
 
     // The strip of track `track` of the live store; nullptr when none.
     TrackStrip* StripOf(int track) const;

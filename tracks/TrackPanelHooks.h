@@ -7,14 +7,18 @@
 
 #include <functional>
 
+class MidiCC;
 class TrackSettingsDialog;
-class TrackStrip;
+class Trigger;
 
 struct TrackPanelHooks {
-    // Builds the settings window of a strip's track, hidden, with the strip as
-    // parent and the title "Track <n> Settings". Empty while the program has
-    // no settings windows: the settings button then does nothing.
-    std::function<TrackSettingsDialog*(TrackStrip& strip)> makeSettingsDialog;
+    // Build the settings window of a strip's track, one for each kind of
+    // strip, hidden, with the strip as parent and the title "Track <n>
+    // Settings". Empty while the program has no settings windows of that
+    // kind: the strip's settings button then does nothing.
+    std::function<TrackSettingsDialog*(MidiCC& strip)> makeMidiCCDialog;
+    std::function<TrackSettingsDialog*(Trigger& strip)> makeTriggerDialog;
+    bool HasSettingsDialogs() const { return makeMidiCCDialog || makeTriggerDialog; }
 
     // The main menu's "Delete Selected Track" follows the strips' focus.
     std::function<void(bool enabled)> enableMainMenuDelete;

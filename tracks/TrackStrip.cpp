@@ -72,7 +72,7 @@ void TrackStrip::FinishBuilding() {
     SetBackgroundColour(StripPictures::PANEL_GREY);
     SetSize(WIDTH, HEIGHT);
     // In live mode the settings window is there before the first press.
-    if (trackStore && trackStore->liveMode) settingsDialog = host.MakeSettingsDialog(*this);
+    if (trackStore && trackStore->liveMode) settingsDialog = BuildSettingsDialog();
 }
 
 TrackStrip::~TrackStrip() {
@@ -162,7 +162,7 @@ void TrackStrip::OnKillFocus(wxFocusEvent& event) {
 }
 
 void TrackStrip::OnSettingsButton(GButtonEvent&) {
-    if (!settingsDialog) settingsDialog = host.MakeSettingsDialog(*this);
+    if (!settingsDialog) settingsDialog = BuildSettingsDialog();
     if (!settingsDialog) return;
     settingsDialog->Show();
     settingsDialog->SetFocus();

@@ -48,6 +48,9 @@ public:
 
     // "Track <n> Settings".
     static wxString SettingsTitle(int track);
+    // The settings window of the strip's kind, asked of the host for this
+    // kind, hidden; null while the program has no such windows.
+    virtual TrackSettingsDialog* BuildSettingsDialog() = 0;
 
     TrackStore* trackStore;  // null once the store is gone before the strip
     int trackNumber;
@@ -61,6 +64,8 @@ public:
     GImageSelector* imageSelector = nullptr;
 
 protected:
+    StripHost& host;
+
     // Where the two kinds differ in the controls they share.
     struct Layout {
         int imageSelectorId;
@@ -88,6 +93,4 @@ private:
     void OnImageSelector(GImageSelectorEvent& event);
     void OnMenu(wxCommandEvent& event);
     void SetFocused(bool on);
-
-    StripHost& host;
 };

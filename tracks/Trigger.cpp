@@ -4,6 +4,7 @@
 #include "engine/gui/BitmapOverride.h"
 #include "tracks/StripLevel.h"
 #include "tracks/StripPictures.h"
+#include "tracks/StripHost.h"
 #include "widgets/GImageSelector.h"
 #include "widgets/GSlider.h"
 
@@ -31,6 +32,10 @@ Trigger::Trigger(wxWindow* parent, StripHost& host, TrackStore* store, int x, in
 
 void Trigger::UpdateOwnControls() {
     levelSlider->SetValue(0, static_cast<float>(Record().level));
+}
+
+TrackSettingsDialog* Trigger::BuildSettingsDialog() {
+    return host.MakeTriggerDialog(*this);
 }
 
 void Trigger::ShowFocusLook(bool on) {

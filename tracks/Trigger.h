@@ -14,6 +14,8 @@ public:
 
     Trigger(wxWindow* parent, StripHost& host, TrackStore* store, int x, int y, int track);
 
+    TrackSettingsDialog* BuildSettingsDialog() override;
+
     GSlider* levelSlider = nullptr;
 
 protected:

@@ -9,14 +9,23 @@
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/Program.h"
+#include "dialogs/AudioDialog.h"
+#include "dialogs/JoystickDialog.h"
 #include "dialogs/MenuPanel.h"
+#include "dialogs/MidiDialog.h"
 #include "dialogs/NotesDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/PianoDialog.h"
 #include "dialogs/StatusDialog.h"
 #include "dialogs/TrayIcon.h"
+#include "dialogs/WizardDlg.h"
 #include "devices/Joystick.h"
 #include "devices/JoystickDevices.h"
 #include "engine/TrackStore.h"
+#include "net/AboutDialog.h"
+#include "playback/gui/DebugDialog.h"
+#include "playback/gui/SequencerDialog.h"
+#include "playback/player/KvmPlayerDialog.h"
 #include "storage/MainDataFile.h"
 #include "widgets/ModalService.h"
 
@@ -66,64 +75,49 @@ TEST(MenusAndDataFile, MenuBarIsTheProgramsAndTheFirstStartShowsTheNotesAndWrite
     EXPECT_EQ(record.frameHeight, 580);
 }
 
+// Destroys a dialog the program built on first use; the program builds it
+// again on the next use.
+template <class Dialog>
+void Forget(Dialog*& dialog) {
+    if (dialog) dialog->Destroy();
+    dialog = nullptr;
+}
+
 TEST(MenusAndDataFile, EveryDialogCommandOpensItsDialogOnceAndThenOnlyShowsIt) {
     std::map<std::string, int> made;
     Builders& builders = TheProgram().builders;
     const Builders saved = builders;
-    // The stand-ins leave the program's panel with this case, however it
-    // ends: the cases after it open the program's own windows.
-    struct StandInsGo {
-        ~StandInsGo() {
+    // The dialogs built here go with this case, however it ends: the cases
+    // after it build their own.
+    struct DialogsGo {
+        ~DialogsGo() {
             Program& program = TheProgram();
-            for (wxWindow** dialog :
-                 {&program.audioDialog, &program.midiDialog, &program.joystickDialog, &program.pianoDialog,
-                  &program.sequencerDialog, &program.playerDialog, &program.optionsDialog,
-                  &program.debugDialog, &program.aboutDialog}) {
-                if (*dialog) (*dialog)->Destroy();
-                *dialog = nullptr;
-            }
-            if (program.wizardDialog) program.wizardDialog->Destroy();
-            program.wizardDialog = nullptr;
+            Forget(program.audioDialog);
+            Forget(program.midiDialog);
+            Forget(program.joystickDialog);
+            Forget(program.pianoDialog);
+            Forget(program.sequencerDialog);
+            Forget(program.playerDialog);
+            Forget(program.optionsDialog);
+            Forget(program.debugDialog);
+            Forget(program.aboutDialog);
+            Forget(program.wizardDialog);
             GuiTest::Pump(50);
         }
     };
     ASSERT_EQ(TheProgram().playerDialog, nullptr) << "a window of another case is still there";
-    const StandInsGo standInsGo;
-    auto counted = [&made](const std::string& name) {
-        return [&made, name](wxWindow* parent) -> wxWindow* {
-            ++made[name];
-            return new wxDialog(parent, wxID_ANY, name);
-        };
-    };
-    builders.audioDialog = [counted](wxWindow* parent, AudioDevices&) {
-        return counted("audio")(parent);
-    };
-    builders.midiDialog = [counted](wxWindow* parent, MidiDevices&) {
-        return counted("midi")(parent);
-    };
-    builders.optionsDialog = [counted](wxWindow* parent, TrackStore&, const OptionsOwners&) {
-        return counted("options")(parent);
-    };
-    builders.wizardDialog = [&made](wxWindow* parent, TrackStore&, AudioDevices&) {
-        ++made["wizard"];
-        return new wxDialog(parent, wxID_ANY, "wizard");
-    };
-    builders.joystickDialog = [counted](wxWindow* parent, Joystick&) {
-        return counted("game")(parent);
-    };
-    builders.pianoDialog = [counted](wxWindow* parent, MidiDevices&) {
-        return counted("piano")(parent);
-    };
-    builders.sequencerDialog = [counted](wxWindow* parent, MidiDevices&) {
-        return counted("sequencer")(parent);
-    };
-    builders.playerDialog = [counted](wxWindow* parent, std::shared_ptr<KvmDocument>,
-                                      std::function<void()>) { return counted("player")(parent); };
-    builders.debugDialog = [counted](wxWindow* parent, SamplePlayer&) {
-        return counted("debug")(parent);
-    };
-    builders.aboutDialog = [counted](wxWindow* parent, const wxString&, Client*,
-                                     const SystemReport*) { return counted("about")(parent); };
+    const DialogsGo dialogsGo;
+    // The program's own dialogs, counted.
+    GuiTest::CountBuilds(builders.audioDialog, [&made] { ++made["audio"]; });
+    GuiTest::CountBuilds(builders.midiDialog, [&made] { ++made["midi"]; });
+    GuiTest::CountBuilds(builders.optionsDialog, [&made] { ++made["options"]; });
+    GuiTest::CountBuilds(builders.wizardDialog, [&made] { ++made["wizard"]; });
+    GuiTest::CountBuilds(builders.joystickDialog, [&made] { ++made["game"]; });
+    GuiTest::CountBuilds(builders.pianoDialog, [&made] { ++made["piano"]; });
+    GuiTest::CountBuilds(builders.sequencerDialog, [&made] { ++made["sequencer"]; });
+    GuiTest::CountBuilds(builders.playerDialog, [&made] { ++made["player"]; });
+    GuiTest::CountBuilds(builders.debugDialog, [&made] { ++made["debug"]; });
+    GuiTest::CountBuilds(builders.aboutDialog, [&made] { ++made["about"]; });
     const std::pair<int, const char*> openers[] = {
         {MenuPanel::ID_AUDIO_DEVICES, "audio"}, {MenuPanel::ID_MIDI_DEVICES, "midi"},
         {MenuPanel::ID_GAME_DEVICES, "game"},   {MenuPanel::ID_PIANO, "piano"},
@@ -380,10 +374,6 @@ namespace {
 // person would, opens the program's own options window on its first page.
 TEST(MenusAndDataFile, TheToolsMenuOpensTheOptionsWindow) {
     if (auto* notes = TheProgram().notesDialog) notes->Hide();
-    if (TheProgram().optionsDialog && !dynamic_cast<OptionsDialog*>(TheProgram().optionsDialog)) {
-        TheProgram().optionsDialog->Destroy();  // a stand-in left by another case
-        TheProgram().optionsDialog = nullptr;
-    }
     GuiTest::Pump(300);
     // "Options" is the sixth item of the Tools menu.
     wxTimer picker;
@@ -397,7 +387,7 @@ TEST(MenusAndDataFile, TheToolsMenuOpensTheOptionsWindow) {
     click.SetEventObject(Menus().toolsButton);
     Menus().toolsButton->ProcessWindowEvent(click);  // returns once the menu is closed
     GuiTest::Pump(2000, [] { return TheProgram().optionsDialog && TheProgram().optionsDialog->IsShown(); });
-    auto* options = dynamic_cast<OptionsDialog*>(TheProgram().optionsDialog);
+    OptionsDialog* options = TheProgram().optionsDialog;
     ASSERT_NE(options, nullptr) << "the menu did not reach the options window";
     EXPECT_TRUE(options->IsShown());
     EXPECT_EQ(options->GetTitle(), "Options");

@@ -34,6 +34,15 @@ Composition ProgramParts();
 // window or press its controls take it away first.
 void RemoveSplash();
 
+// Makes one of the program's builders call `count` each time it builds.
+template <class Built, class... Args>
+void CountBuilds(std::function<Built*(Args...)>& builder, std::function<void()> count) {
+    builder = [own = builder, count](Args... args) {
+        count();
+        return own(std::forward<Args>(args)...);
+    };
+}
+
 // Runs the event loop for `ms` milliseconds, or until `done` is true.
 void Pump(int ms, const std::function<bool()>& done = nullptr);
 

@@ -9,9 +9,19 @@
 #include "tracks/TrackPanel.h"
 #include "app/Builders.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/AudioDialog.h"
+#include "dialogs/JoystickDialog.h"
 #include "dialogs/MenuPanel.h"
+#include "dialogs/MidiDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/PianoDialog.h"
+#include "dialogs/WizardDlg.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
+#include "net/AboutDialog.h"
+#include "playback/gui/DebugDialog.h"
+#include "playback/gui/SequencerDialog.h"
+#include "playback/player/KvmPlayerDialog.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 
@@ -251,93 +261,56 @@ DialogField FieldOf(Window* Program::*member) {
             [member](Program& program) { program.*member = nullptr; }};
 }
 
+// Makes the program's own builder of a dialog count the dialogs it builds.
+template <class Builder>
+std::function<void(Builders&, int& built)> Counting(Builder Builders::*builder) {
+    return [builder](Builders& builders, int& built) {
+        GuiTest::CountBuilds(builders.*builder, [&built] { ++built; });
+    };
+}
+
 // Each dialog is built on first use only; later uses show the same one.
 TEST(MainWindow, EachDialogOpenerBuildsItsDialogOnceAndShowsIt) {
     Program& program = TheProgram();
     const Builders saved = program.builders;
-    using Build = std::function<wxWindow*(wxWindow*)>;
     struct Opener {
         const char* name;
         void (Program::*open)();
-        // Makes the panel build its dialog with `build`.
-        std::function<void(Builders&, Build)> install;
+        // Makes the program's builder of the dialog count what it builds.
+        std::function<void(Builders&, int& built)> install;
         // Where the program keeps the dialog.
         DialogField field;
         // The set-up wizard's first opening is a modal run (through the modal
         // service, which the tests answer), not a show.
         bool modalFirst = false;
     };
-    // The dialogs' builders take what each dialog needs; here only the parent counts.
+    // The program's own dialogs, each given what it needs by the program.
     const Opener openers[] = {
-        {"audio", &Program::ShowAudioDialog,
-         [](Builders& b, Build build) {
-             b.audioDialog = [build](wxWindow* p, AudioDevices&) { return build(p); };
-         },
+        {"audio", &Program::ShowAudioDialog, Counting(&Builders::audioDialog),
          FieldOf(&Program::audioDialog)},
-        {"MIDI", &Program::ShowMidiDialog,
-         [](Builders& b, Build build) {
-             b.midiDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
-         },
+        {"MIDI", &Program::ShowMidiDialog, Counting(&Builders::midiDialog),
          FieldOf(&Program::midiDialog)},
-        {"game devices", &Program::ShowJoystickDialog,
-         [](Builders& b, Build build) {
-             b.joystickDialog = [build](wxWindow* p, Joystick&) { return build(p); };
-         },
+        {"game devices", &Program::ShowJoystickDialog, Counting(&Builders::joystickDialog),
          FieldOf(&Program::joystickDialog)},
-        {"options", &Program::ShowOptionsDialog,
-         [](Builders& b, Build build) {
-             b.optionsDialog = [build](wxWindow* p, TrackStore&, const OptionsOwners&) {
-                 return build(p);
-             };
-         },
+        {"options", &Program::ShowOptionsDialog, Counting(&Builders::optionsDialog),
          FieldOf(&Program::optionsDialog)},
-        {"wizard", &Program::ShowWizardDialog,
-         [](Builders& b, Build build) {
-             // Its stand-in is a dialog (modalFirst).
-             b.wizardDialog = [build](wxWindow* p, TrackStore&, AudioDevices&) {
-                 return static_cast<wxDialog*>(build(p));
-             };
-         },
+        {"wizard", &Program::ShowWizardDialog, Counting(&Builders::wizardDialog),
          FieldOf(&Program::wizardDialog), true},
-        {"about", &Program::ShowAboutDialog,
-         [](Builders& b, Build build) {
-             b.aboutDialog = [build](wxWindow* p, const wxString&, Client*, const SystemReport*) {
-                 return build(p);
-             };
-         },
+        {"about", &Program::ShowAboutDialog, Counting(&Builders::aboutDialog),
          FieldOf(&Program::aboutDialog)},
-        {"debug", &Program::ShowDebugDialog,
-         [](Builders& b, Build build) {
-             b.debugDialog = [build](wxWindow* p, SamplePlayer&) { return build(p); };
-         },
+        {"debug", &Program::ShowDebugDialog, Counting(&Builders::debugDialog),
          FieldOf(&Program::debugDialog)},
-        {"piano", &Program::ShowPianoDialog,
-         [](Builders& b, Build build) {
-             b.pianoDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
-         },
+        {"piano", &Program::ShowPianoDialog, Counting(&Builders::pianoDialog),
          FieldOf(&Program::pianoDialog)},
-        {"sequencer", &Program::ShowSequencerDialog,
-         [](Builders& b, Build build) {
-             b.sequencerDialog = [build](wxWindow* p, MidiDevices&) { return build(p); };
-         },
+        {"sequencer", &Program::ShowSequencerDialog, Counting(&Builders::sequencerDialog),
          FieldOf(&Program::sequencerDialog)},
-        {"media player", &Program::ShowPlayerDialog,
-         [](Builders& b, Build build) {
-             b.playerDialog = [build](wxWindow* p, std::shared_ptr<KvmDocument>,
-                                      std::function<void()>) { return build(p); };
-         },
+        {"media player", &Program::ShowPlayerDialog, Counting(&Builders::playerDialog),
          FieldOf(&Program::playerDialog)},
     };
     for (const Opener& o : openers) {
         SCOPED_TRACE(o.name);
         int built = 0;
-        o.install(program.builders, [&built, &o](wxWindow* parent) -> wxWindow* {
-            ++built;
-            if (o.modalFirst) return new wxDialog(parent, wxID_ANY, o.name);
-            auto* dialog = new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(20, 20));
-            dialog->Hide();
-            return dialog;
-        });
+        o.install(program.builders, built);
         const size_t asked = GuiTest::ModalRequests().size();
         (program.*o.open)();
         wxWindow* first = o.field.get(program);

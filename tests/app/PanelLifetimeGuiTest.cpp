@@ -7,11 +7,15 @@
 #include "app/Program.h"
 #include "app/Builders.h"
 #include "dialogs/MenuPanel.h"
+#include "dialogs/PianoDialog.h"
+#include "dialogs/WizardDlg.h"
 #include "net/Client.h"
 #include "playback/SamplePlayer.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "playback/KvmDocument.h"
+#include "playback/gui/KvmEditorDialog2.h"
+#include "playback/gui/SequencerDialog.h"
 #include "widgets/ModalService.h"
 
 #include <algorithm>
@@ -91,56 +95,31 @@ protected:
             WatchWithPanel(made, "network client");
             return made;
         };
-        builders.audioDialog = [](wxWindow* parent, AudioDevices&) { return Owned(parent); };
-        builders.midiDialog = [](wxWindow* parent, MidiDevices&) { return Owned(parent); };
-        builders.joystickDialog = [](wxWindow* parent, Joystick&) { return Owned(parent); };
-        builders.optionsDialog = [](wxWindow* parent, TrackStore&, const OptionsOwners&) {
-            return Owned(parent);
+        // The program's own dialogs; the panel frees most of them itself, at
+        // their shutdown steps. These go with the panel, watched.
+        builders.wizardDialog = [this, wizard = builders.wizardDialog](
+                                    wxWindow* parent, TrackStore& tracks, AudioDevices& audio) {
+            return WatchWithPanel(wizard(parent, tracks, audio), "wizard");
         };
-        builders.wizardDialog = [this](wxWindow* parent, TrackStore&, AudioDevices&) {
-            auto* wizard = new wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxSize(10, 10),
-                                        wxDEFAULT_DIALOG_STYLE, "wizard");
-            WatchWithPanel(wizard, "wizard");
-            return wizard;
+        builders.pianoDialog = [this, piano = builders.pianoDialog](wxWindow* parent,
+                                                                    MidiDevices& midi) {
+            return WatchWithPanel(piano(parent, midi), "piano");
         };
-        builders.aboutDialog = [](wxWindow* parent, const wxString&, Client*, const SystemReport*) {
-            return Owned(parent);
+        builders.sequencerDialog = [this, sequencer = builders.sequencerDialog](
+                                       wxWindow* parent, MidiDevices& midi) {
+            return WatchWithPanel(sequencer(parent, midi), "sequencer");
         };
-        builders.debugDialog = [](wxWindow* parent, SamplePlayer&) { return Owned(parent); };
-        builders.pianoDialog = [this](wxWindow* parent, MidiDevices&) {
-            return WithPanel(parent, "piano", "piano");
-        };
-        builders.sequencerDialog = [this](wxWindow* parent, MidiDevices&) {
-            return WithPanel(parent, "sequencer", "sequencer");
-        };
-        builders.playerDialog = [](wxWindow* parent, std::shared_ptr<KvmDocument>,
-                                   std::function<void()>) { return Owned(parent); };
         // The editor keeps its share of the media document while it exists.
-        builders.kvmEditorDialog = [this](wxWindow* parent, std::shared_ptr<KvmDocument> document) {
-            editorDocument = std::move(document);
-            return Owned(parent);
+        builders.kvmEditorDialog = [this, editor = builders.kvmEditorDialog](
+                                       wxWindow* parent, std::shared_ptr<KvmDocument> document) {
+            editorDocument = document;
+            return editor(parent, std::move(document));
         };
         // A start of its own: the engine takes no signal until this panel is done.
         Process::ready = false;
     }
 
     void TearDown() override { GuiTest::GiveEngineBackToProgram(); }
-
-    // A provided window that the panel frees itself, at its shutdown step.
-    static wxWindow* Owned(wxWindow* parent) {
-        auto* window =
-            new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, "panel");
-        window->Hide();
-        return window;
-    }
-
-    // A provided window that goes with the panel.
-    wxWindow* WithPanel(wxWindow* parent, const char* windowName, const std::string& name) {
-        auto* window =
-            new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(10, 10), 0, windowName);
-        window->Hide();
-        return WatchWithPanel(window, name);
-    }
 
     wxWindow* Watch(wxWindow* window, const std::string& name, Program& program) {
         Program* p = &program;
@@ -153,7 +132,8 @@ protected:
 
     // Freed after the panel's own shutdown, by the window system: the panel's
     // fields are gone by then.
-    wxWindow* WatchWithPanel(wxWindow* window, const std::string& name) {
+    template <class Window>
+    Window* WatchWithPanel(Window* window, const std::string& name) {
         window->Bind(wxEVT_DESTROY, [this, window, name](wxWindowDestroyEvent& event) {
             if (event.GetEventObject() == window) withPanel.push_back(name);
             event.Skip();

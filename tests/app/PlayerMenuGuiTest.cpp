@@ -7,6 +7,7 @@
 #include "app/MainPanel.h"
 #include "app/Program.h"
 #include "app/PanelMenuActions.h"
+#include "playback/gui/KvmEditorDialog2.h"
 #include "playback/player/GLCanvas.h"
 #include "playback/player/KvmPlayerDialog.h"
 #include "widgets/ModalService.h"
@@ -23,7 +24,7 @@ TEST(PlayerMenu, PlayerBetaOpensThePlayerOnceWhichDrawsAndOpensTheEditor) {
     Program& program = TheProgram();
     const size_t requestsBefore = GuiTest::ModalRequests().size();
     program.menuCommands.ShowPlayerDialog();
-    auto* player = dynamic_cast<KvmPlayerDialog*>(program.playerDialog);
+    KvmPlayerDialog* player = program.playerDialog;
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetTitle(), "Player");
     EXPECT_EQ(player->GetParent(), &panel);

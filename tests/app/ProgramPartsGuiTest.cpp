@@ -122,7 +122,7 @@ TEST(ProgramParts, AFolderChosenInOptionsIsKeptAndUsedAtTheNextStart) {
         EXPECT_EQ(Texts(library.GetSampleNames()), std::vector<std::string>{"Snare 1"});
 
         MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
-        auto* options = dynamic_cast<OptionsDialog*>(start.program().optionsDialog);
+        auto* options = start.program().optionsDialog;
         ASSERT_NE(options, nullptr);
         auto* shown = static_cast<wxTextCtrl*>(options->FindWindow(OptionsDialog::ID_SAMPLES_FOLDER));
         EXPECT_EQ(shown->GetValue(), wxString::FromUTF8(first));
@@ -189,8 +189,8 @@ TEST(ProgramParts, LiveModeBuildsTheOptionsAndPianoWindowsAheadHidden) {
         record.liveMode = live;
         OwnStart start(&record);
         Program& program = start.program();
-        auto* options = dynamic_cast<OptionsDialog*>(program.optionsDialog);
-        auto* piano = dynamic_cast<PianoDialog*>(program.pianoDialog);
+        auto* options = program.optionsDialog;
+        auto* piano = program.pianoDialog;
         if (!live) {
             EXPECT_EQ(options, nullptr);
             EXPECT_EQ(piano, nullptr);
@@ -216,7 +216,7 @@ TEST(ProgramParts, SwitchingLiveModeOnInOptionsBuildsThePianoAhead) {
     const MainDataRecord record = NotesOff();
     OwnStart start(&record);
     MenusOf(start).RunCommand(MenuPanel::ID_OPTIONS);
-    auto* options = dynamic_cast<OptionsDialog*>(start.program().optionsDialog);
+    auto* options = start.program().optionsDialog;
     ASSERT_NE(options, nullptr);
     ASSERT_EQ(start.program().pianoDialog, nullptr);
     auto* box = static_cast<wxCheckBox*>(options->FindWindow(OptionsDialog::ID_LIVE_MODE));
@@ -226,7 +226,7 @@ TEST(ProgramParts, SwitchingLiveModeOnInOptionsBuildsThePianoAhead) {
     click.SetInt(1);
     box->GetEventHandler()->ProcessEvent(click);
     EXPECT_TRUE(start.program().trackStore->liveMode);
-    auto* piano = dynamic_cast<PianoDialog*>(start.program().pianoDialog);
+    auto* piano = start.program().pianoDialog;
     ASSERT_NE(piano, nullptr);
     EXPECT_FALSE(piano->IsShown());
     EXPECT_EQ(start.program().optionsDialog, options);
@@ -278,7 +278,7 @@ TEST(ProgramParts, TheWizardCommandRunsTheWizardModallyOnTheAudioLayersInterface
 
     menus.RunCommand(MenuPanel::ID_SETUP_WIZARD);
     EXPECT_EQ(run.Requests().size(), 1u) << "the second opening is not modal";
-    auto* wizard = dynamic_cast<WizardDlg*>(start.program().wizardDialog);
+    auto* wizard = start.program().wizardDialog;
     ASSERT_NE(wizard, nullptr);
     EXPECT_TRUE(wizard->IsShown());
     EXPECT_EQ(wizard->CurrentPage(), 2);

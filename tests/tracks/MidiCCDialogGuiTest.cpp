@@ -43,9 +43,9 @@ protected:
         TrackPanelTest::SetUp();
         LearnClock::seconds = 1000;
         LearnThread::SetClock(&LearnClock::Now);
-        trackPanel->hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
+        trackPanel->hooks.makeMidiCCDialog = [this](MidiCC& strip) -> TrackSettingsDialog* {
             ++settingsWindowsBuilt;
-            return new MidiCCDialog(static_cast<MidiCC*>(&strip));
+            return new MidiCCDialog(&strip);
         };
         Process::SetMidiOutput(&output);
     }

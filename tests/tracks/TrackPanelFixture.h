@@ -66,11 +66,13 @@ protected:
         mainPanel = new wxPanel(frame, wxID_ANY);
         TrackPanelHooks hooks;
         hooks.enableMainMenuDelete = [this](bool enabled) { mainMenuDelete = enabled; };
-        hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
+        const auto settingsWindow = [this](TrackStrip& strip) -> TrackSettingsDialog* {
             ++settingsWindowsBuilt;
             return new TrackSettingsDialog(&strip, wxID_ANY,
                                            TrackStrip::SettingsTitle(strip.trackNumber));
         };
+        hooks.makeMidiCCDialog = [settingsWindow](MidiCC& strip) { return settingsWindow(strip); };
+        hooks.makeTriggerDialog = [settingsWindow](Trigger& strip) { return settingsWindow(strip); };
         hooks.updateScrollBar = [this] { ++scrollBarUpdates; };
         trackPanel = new TrackPanel(mainPanel, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
                                     "trackPanel", hooks);

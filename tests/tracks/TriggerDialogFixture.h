@@ -66,7 +66,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "tracks", wxPoint(0, 0), wxSize(400, 540));
         auto* mainPanel = new wxPanel(frame, wxID_ANY);
         TrackPanelHooks hooks;
-        hooks.makeSettingsDialog = [this](TrackStrip& strip) -> TrackSettingsDialog* {
+        hooks.makeTriggerDialog = [this](Trigger& strip) -> TrackSettingsDialog* {
             ++dialogsBuilt;
             return new TriggerDialog(strip);
         };

@@ -1,8 +1,9 @@
 #pragma once
 // A part of the program with values of its own in the main data file
 // ("KOV.dat"): what it writes into the record and what it takes back from
-// it. The program holds one for each such part it has; a part the program
-// runs without has none, and its values are kept as they were read, so
+// it. Each such part (the status log, the game devices, the sample library)
+// implements it and the program walks every one it has; a part the program
+// runs without is not walked, and its values are kept as they were read, so
 // nothing is lost on the next write.
 
 struct MainDataRecord;
