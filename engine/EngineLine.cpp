@@ -1,6 +1,5 @@
 #include "engine/EngineLine.h"
 
-#include "engine/EngineOutlet.h"
 #include "engine/TextFormat.h"
 
 #include <algorithm>

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Kind of a status log line.
+enum StatusKind { STATUS_KIND_INPUT = 1, STATUS_KIND_OUTPUT = 2 };
+
 // Where a line goes.
 enum LineTarget : uint8_t {
     LINE_STATUS_INPUT = 1,   // status log, kind STATUS_KIND_INPUT

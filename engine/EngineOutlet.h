@@ -10,9 +10,6 @@
 
 #include <string>
 
-// Kind of a status log line.
-enum StatusKind { STATUS_KIND_INPUT = 1, STATUS_KIND_OUTPUT = 2 };
-
 // Which box of an open settings dialog a learned timing value belongs to.
 enum LearnedValueKind { LEARNED_RETRIGGER_TIME = 1, LEARNED_WAIT_TIME = 2 };
 
