@@ -13,6 +13,7 @@
 #include "engine/TrackStore.h"
 #include "tests/support/TempFolder.h"
 #include "TrackPictures.h"
+#include "TrackPanelInWindow.h"
 #include "TracksTestLoop.h"
 #include "tracks/ContextMenu.h"
 #include "tracks/MidiCC.h"
@@ -74,11 +75,7 @@ protected:
         hooks.makeMidiCCDialog = [settingsWindow](MidiCC& strip) { return settingsWindow(strip); };
         hooks.makeTriggerDialog = [settingsWindow](Trigger& strip) { return settingsWindow(strip); };
         hooks.updateScrollBar = [this] { ++scrollBarUpdates; };
-        trackPanel = new TrackPanel(mainPanel, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
-                                    "trackPanel", hooks);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(trackPanel, 1, wxEXPAND);
-        mainPanel->SetSizer(sizer);
+        trackPanel = FillWithTrackPanel(mainPanel, hooks);
 
         store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();

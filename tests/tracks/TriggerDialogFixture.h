@@ -11,6 +11,7 @@
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 #include "TrackPictures.h"
+#include "TrackPanelInWindow.h"
 #include "TracksTestLoop.h"
 #include "tracks/SlotEditor.h"
 #include "tracks/TrackPanel.h"
@@ -70,11 +71,7 @@ protected:
             ++dialogsBuilt;
             return new TriggerDialog(strip);
         };
-        trackPanel = new TrackPanel(mainPanel, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER,
-                                    "trackPanel", hooks);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(trackPanel, 1, wxEXPAND);
-        mainPanel->SetSizer(sizer);
+        trackPanel = FillWithTrackPanel(mainPanel, hooks);
 
         store = std::make_unique<TrackStore>();
         store->SetOptionDefaults();
