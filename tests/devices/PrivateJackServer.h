@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 class PrivateJackServer {
 public:
@@ -23,6 +24,11 @@ public:
     explicit PrivateJackServer(std::string serverName, bool realtime = false,
                                bool monitorPorts = false, const std::string& logPath = "")
         : name(std::move(serverName)) {
+        // Made before the fork: the child only execs.
+        std::vector<const char*> arguments = {"jackd", "-n", name.c_str(), realtime ? "-R" : "-r",
+                                              "-S", "-d", "dummy", "-r", "48000", "-p", "256"};
+        if (monitorPorts) arguments.push_back("-m");
+        arguments.push_back(nullptr);
         const pid_t parent = ::getpid();
         pid = ::fork();
         if (pid == 0) {
@@ -34,14 +40,7 @@ public:
                                 : ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(log, 1);
             ::dup2(log, 2);
-            const char* priority = realtime ? "-R" : "-r";
-            if (monitorPorts) {
-                ::execlp("jackd", "jackd", "-n", name.c_str(), priority, "-S", "-d", "dummy", "-r",
-                         "48000", "-p", "256", "-m", static_cast<char*>(nullptr));
-            } else {
-                ::execlp("jackd", "jackd", "-n", name.c_str(), priority, "-S", "-d", "dummy", "-r",
-                         "48000", "-p", "256", static_cast<char*>(nullptr));
-            }
+            ::execvp("jackd", const_cast<char* const*>(arguments.data()));
             ::_exit(127);
         }
     }
