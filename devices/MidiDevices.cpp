@@ -34,7 +34,8 @@ std::string ErrorText(const std::exception& error) {
 
 const char* const MidiDevices::PROGRAM_PORT_NAME = "Korvadin";
 std::atomic<bool> MidiDevices::inputEnabled{false};
-std::atomic<int> MidiDevices::callbacksInside{0};
+std::atomic<unsigned> MidiDevices::inputGeneration{0};
+std::atomic<int> MidiDevices::callbacksInside[2] = {{0}, {0}};
 
 MidiOutSlot::~MidiOutSlot() {
     opened = false;
@@ -285,8 +286,11 @@ void MidiDevices::StopInputs() {
     }
     // A callback that saw the flags still set may be inside the engine now;
     // whoever stops the inputs frees what the engine uses next, so wait for
-    // it to leave. Callbacks are short: this waits a period at most.
-    while (callbacksInside.load() > 0) {
+    // it to leave. Only callbacks of the generation that ends here can have
+    // seen them set, and no callback joins it from now on: this waits for
+    // the few already inside, a period at most, whatever the traffic.
+    const unsigned ended = inputGeneration.fetch_add(1);
+    while (callbacksInside[ended % 2].load() > 0) {
         std::this_thread::yield();
     }
 }
@@ -339,7 +343,20 @@ void MidiDevices::MidiInputCallback(double timeStamp, std::vector<unsigned char>
     if (port == nullptr || message == nullptr || message->empty()) {
         return;
     }
-    callbacksInside.fetch_add(1);
+    // Counted in a generation before the flags are read: a StopInputs that
+    // ends this generation either sees the count or has cleared the flags
+    // before they are read. A generation that ended while this callback was
+    // counting itself in is left again for the new one.
+    std::atomic<int>* inside = nullptr;
+    for (;;) {
+        const unsigned generation = inputGeneration.load();
+        inside = &callbacksInside[generation % 2];
+        inside->fetch_add(1);
+        if (inputGeneration.load() == generation) {
+            break;
+        }
+        inside->fetch_sub(1);
+    }
     if (inputEnabled.load() && port->listening.load()) {
         try {
             Process::Send(SIGNAL_MIDI, port->deviceName, port->deviceIndex, *message);
@@ -347,5 +364,5 @@ void MidiDevices::MidiInputCallback(double timeStamp, std::vector<unsigned char>
             // The MIDI system's thread must survive whatever the engine throws.
         }
     }
-    callbacksInside.fetch_sub(1);
+    inside->fetch_sub(1);
 }

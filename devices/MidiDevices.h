@@ -77,9 +77,14 @@ public:
     bool IsOwnPort(const std::string& name) const;
 
     static std::atomic<bool> inputEnabled;
-    // Input callbacks between their check of the flags and their return:
-    // StopInputs waits for none to be left inside the engine.
-    static std::atomic<int> callbacksInside;
+    // Input callbacks from before their check of the flags to their return,
+    // counted by the generation they entered in. StopInputs starts a new
+    // generation and waits only for the callbacks of the one before: those
+    // may have seen the inputs still on. Callbacks that enter afterwards see
+    // them off and count in the new generation, so however fast a MIDI
+    // thread delivers, the wait ends once the earlier ones have left.
+    static std::atomic<unsigned> inputGeneration;
+    static std::atomic<int> callbacksInside[2];
 
     TrackStore* trackStore;
     std::vector<std::unique_ptr<MidiInPort>> inputs;

@@ -45,8 +45,7 @@ public:
         if (system->failingSends.count(openedName)) {
             throw RtMidiError("fake: send failed", RtMidiError::DRIVER_ERROR);
         }
-        std::lock_guard<std::mutex> lock(system->sentLock);
-        system->sent.emplace_back(openedName, std::vector<unsigned char>(message, message + size));
+        system->Record(openedName, message, size);
     }
     uint64_t Dropped() const override { return 0; }  // a failing send throws instead
 };
@@ -80,15 +79,35 @@ private:
     void* callbackData = nullptr;
 };
 
+void FakeMidiSystem::Record(const std::string& port, const unsigned char* message,
+                            std::size_t size) {
+    std::lock_guard<std::mutex> lock(sentLock);
+    SentRecord& record = sent[port];
+    ++record.count;
+    if (record.kept.size() < KEPT_PER_PORT) {
+        record.kept.emplace_back(message, message + size);
+    }
+}
+
 std::vector<std::vector<unsigned char>> FakeMidiSystem::SentTo(const std::string& port) {
     std::lock_guard<std::mutex> lock(sentLock);
-    std::vector<std::vector<unsigned char>> messages;
+    auto found = sent.find(port);
+    return found == sent.end() ? std::vector<std::vector<unsigned char>>{} : found->second.kept;
+}
+
+std::size_t FakeMidiSystem::SentCount(const std::string& port) {
+    std::lock_guard<std::mutex> lock(sentLock);
+    auto found = sent.find(port);
+    return found == sent.end() ? 0 : found->second.count;
+}
+
+std::size_t FakeMidiSystem::SentTotal() {
+    std::lock_guard<std::mutex> lock(sentLock);
+    std::size_t total = 0;
     for (const auto& entry : sent) {
-        if (entry.first == port) {
-            messages.push_back(entry.second);
-        }
+        total += entry.second.count;
     }
-    return messages;
+    return total;
 }
 
 void FakeMidiSystem::Deliver(const std::string& port, std::vector<unsigned char> message) {

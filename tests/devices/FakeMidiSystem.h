@@ -5,6 +5,8 @@
 
 #include "devices/MidiPortFactory.h"
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -24,10 +26,20 @@ struct FakeMidiSystem {
         "MidiInAlsa::initialize: error creating ALSA sequencer client object.";
 
     // What each opened output port got, by port name ("Korvadin" for the
-    // virtual port).
-    std::mutex sentLock;
-    std::vector<std::pair<std::string, std::vector<unsigned char>>> sent;
+    // virtual port): every message is counted, the first KEPT_PER_PORT are
+    // kept. A sender that never pauses then costs neither memory nor the
+    // time of copying all it sent whenever a test looks.
+    static constexpr std::size_t KEPT_PER_PORT = 1000;
     std::vector<std::vector<unsigned char>> SentTo(const std::string& port);
+    std::size_t SentCount(const std::string& port);
+    std::size_t SentTotal();
+    void Record(const std::string& port, const unsigned char* message, std::size_t size);
+    struct SentRecord {
+        std::size_t count = 0;
+        std::vector<std::vector<unsigned char>> kept;
+    };
+    std::mutex sentLock;
+    std::map<std::string, SentRecord> sent;
 
     // Input objects alive, with the callback each has installed.
     std::mutex inputsLock;

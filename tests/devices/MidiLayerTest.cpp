@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace {
@@ -181,9 +182,9 @@ TEST_F(MidiLayer, InputsForwardOnlyBetweenStartAndStopWhateverTheListingDoes) {
         // The engine drops a hit on the same track within its retrigger mask
         // of the one before: each case's hit comes after it.
         std::this_thread::sleep_for(std::chrono::milliseconds(rig.store.retriggerSafty + 1));
-        const std::size_t before = system->SentTo("synth X").size();
+        const std::size_t before = system->SentCount("synth X");
         system->Deliver("pad A", {0x99, 38, 100});
-        EXPECT_EQ(system->SentTo("synth X").size() - before, c.forwards ? 1u : 0u) << c.name;
+        EXPECT_EQ(system->SentCount("synth X") - before, c.forwards ? 1u : 0u) << c.name;
     }
 }
 
@@ -267,7 +268,7 @@ TEST_F(MidiLayer, LibraryThatCannotBeCreatedLeavesEverySlotUnopened) {
     EXPECT_EQ(boxes.texts[0], system->createError);
     Bytes note = {0x99, 38, 100};
     devices->Send(note);
-    EXPECT_TRUE(system->sent.empty());
+    EXPECT_EQ(system->SentTotal(), 0u);
 }
 
 TEST_F(MidiLayer, SendReachesEveryOpenedOutputInOrderPastAFailingOne) {
@@ -320,13 +321,49 @@ TEST_F(MidiLayer, StopInputsReturnsOnlyOnceNoCallbackIsInsideTheEngine) {
     Process::SetOutlet(&rig.monitor);
 }
 
+// MIDI threads that deliver back to back, never pausing, keep a callback
+// inside the layer at nearly every moment: StopInputs waits only for the
+// callbacks that may have seen the inputs on, never for a moment with none.
+TEST_F(MidiLayer, StopInputsReturnsWhileMidiThreadsDeliverWithoutPause) {
+    MapSlots(1);
+    devices->SetInputs({"pad A"});
+    devices->SetOutputs({"synth X"});
+    ASSERT_EQ(devices->inputs.size(), 1u);
+    MidiInPort* port = devices->inputs[0].get();
+    std::atomic<bool> running{true};
+    std::vector<std::thread> midiThreads;
+    for (int thread = 0; thread < 4; ++thread) {
+        midiThreads.emplace_back([&] {
+            Bytes note = {0x99, 38, 100};
+            while (running) MidiDevices::MidiInputCallback(0.0, &note, port);
+        });
+    }
+    int returned = 0;
+    std::future<void> stopped;
+    for (int round = 0; round < 20; ++round) {
+        devices->StartInputs();
+        stopped = std::async(std::launch::async, [&] { devices->StopInputs(); });
+        if (stopped.wait_for(std::chrono::seconds(10)) != std::future_status::ready) break;
+        ++returned;
+        // Stopped means stopped: nothing more reaches the output.
+        const std::size_t after = system->SentCount("synth X");
+        std::this_thread::sleep_for(std::chrono::milliseconds(rig.store.retriggerSafty + 5));
+        EXPECT_EQ(system->SentCount("synth X"), after) << "round " << round;
+    }
+    running = false;  // lets a StopInputs that waits for a pause return
+    for (std::thread& thread : midiThreads) thread.join();
+    stopped.wait();
+    EXPECT_EQ(returned, 20) << "StopInputs waited for the traffic to pause";
+    EXPECT_GT(system->SentCount("synth X"), 0u) << "the started inputs forwarded";
+}
+
 TEST_F(MidiLayer, SendWithoutOutputsOrWithAnEmptyMessageSendsNothing) {
     Bytes note = {0x99, 38, 100};
     devices->Send(note);
     devices->SetOutputs({"synth X"});
     Bytes empty;
     devices->Send(empty);
-    EXPECT_TRUE(system->sent.empty());
+    EXPECT_EQ(system->SentTotal(), 0u);
 }
 
 TEST_F(MidiLayer, EmptySelectionClosesEveryPortOfThatDirection) {
@@ -365,18 +402,18 @@ TEST_F(MidiLayer, PortsCanBeReplacedWhileMessagesFlow) {
         devices->SetInputs({"pad A"});
         devices->StartInputs();
         const std::string output = round % 2 ? "synth X" : "synth Y";
-        const std::size_t before = system->SentTo(output).size();
+        const std::size_t before = system->SentCount(output);
         devices->SetOutputs({output});
         // The next round replaces the ports only once messages reach these.
-        EXPECT_TRUE(WaitUntil([&] { return system->SentTo(output).size() > before; },
+        EXPECT_TRUE(WaitUntil([&] { return system->SentCount(output) > before; },
                               std::chrono::milliseconds(5000)))
             << "round " << round;
     }
     running = false;
     midiThread.join();
     sender.join();
-    EXPECT_FALSE(system->SentTo("synth X").empty());
-    EXPECT_FALSE(system->SentTo("synth Y").empty());
+    EXPECT_GT(system->SentCount("synth X"), 0u);
+    EXPECT_GT(system->SentCount("synth Y"), 0u);
 }
 
 }  // namespace
