@@ -237,6 +237,14 @@ bool SamplePlayer::IsPlaying(const std::string& path) {
                        [&](const Voice& v) { return v.active && v.path == path; });
 }
 
+bool SamplePlayer::StreamsReadAhead(unsigned long frames) {
+    std::lock_guard<std::mutex> hold(voiceLock);
+    return std::all_of(std::begin(voices), std::end(voices), [&](const Voice& v) {
+        return !v.active || v.stream == nullptr ||
+               v.stream->HasRead(v.position, static_cast<int64_t>(frames) * v.channels);
+    });
+}
+
 void SamplePlayer::Mix(float* out, unsigned long frames, int, int outputChannels) {
     std::lock_guard<std::mutex> hold(voiceLock);
     for (Voice& voice : voices)

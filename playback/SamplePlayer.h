@@ -60,6 +60,9 @@ public:
     int OutputRate() const { return outputRate; }
     int ActiveVoices();
     bool IsPlaying(const std::string& path);
+    // Whether every playing voice that streams has its next `frames` frames
+    // read from its file: a mix of that many frames then finds them all.
+    bool StreamsReadAhead(unsigned long frames);
     // Buffers in which a streaming voice found its tail not read yet.
     int64_t StreamUnderruns() const { return underruns.load(); }
 

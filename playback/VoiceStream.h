@@ -4,6 +4,7 @@
 // of converted values; the audio thread takes them. One writer, one reader,
 // no lock between them: the counters are atomic.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,13 @@ public:
     void Fill();
     bool Complete() const {
         return written.load(std::memory_order_acquire) >= endValue - firstValue;
+    }
+
+    // Whether the `values` values from absolute value `position` on (or all
+    // to the sample's end) are read into the ring.
+    bool HasRead(int64_t position, int64_t values) const {
+        const int64_t end = std::min(position - firstValue + values, endValue - firstValue);
+        return written.load(std::memory_order_acquire) >= end;
     }
 
     // Audio thread: the frame at absolute value `position` when the reader has

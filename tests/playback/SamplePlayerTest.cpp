@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "SoundFiles.h"
+#include "tests/devices/WaitUntil.h"
 #include "tests/engine/MessageRecorder.h"
 #include "playback/SamplePlayer.h"
 #include "playback/SampleSource.h"
@@ -28,15 +29,19 @@ constexpr unsigned long BUFFER = 256;
 
 class SampleBank : public testing::Test {
 protected:
-    // Mixes buffers until no voice plays (at most `maxBuffers`), giving the
-    // reader thread a moment between buffers as a real output would.
+    // Mixes buffers until no voice plays (at most `maxBuffers`), each once
+    // the reader thread has read what it needs, as a real output's period
+    // gives it the time to: what is checked is the join, not the reader's
+    // pace on a busy machine.
     std::vector<float> MixUntilQuiet(int maxBuffers = 4000, unsigned long frames = BUFFER) {
         std::vector<float> out;
         for (int i = 0; i < maxBuffers && player.ActiveVoices() > 0; ++i) {
+            EXPECT_TRUE(WaitUntil([&] { return player.StreamsReadAhead(frames); },
+                                  std::chrono::milliseconds(10000)))
+                << "the reader never read buffer " << i;
             std::vector<float> buffer(frames * 2, 0.0f);
             player.Mix(buffer.data(), frames, RATE, 2);
             out.insert(out.end(), buffer.begin(), buffer.end());
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return out;
     }
