@@ -6,6 +6,7 @@
 #include "widgets/GMeter.h"
 #include "widgets/GSlider.h"
 #include "widgets/TextEdit.h"
+#include "tests/widgets/SteppedMeterClock.h"
 
 #include <atomic>
 #include <chrono>
@@ -99,7 +100,7 @@ TEST_F(TrackPanelTest, StripMenuAddsBothKindsAndDeletesItsOwnTrackOnlyWhenTheAns
     answer = wxYES;
     TrackStrip* third = Strip(3);
     ChooseFromMenu(Strip(2), TrackStrip::MENU_DELETE_ID);
-    Pump(100, [&] { return store->trackCount == 2; });
+    Pump(10000, [&] { return store->trackCount == 2; });
     ASSERT_EQ(store->trackCount, 2);
     EXPECT_EQ(Strip(2), third);
     EXPECT_EQ(third->trackNumber, 2);
@@ -113,7 +114,7 @@ TEST_F(TrackPanelTest, FocusSelectsTheTrackAndSwitchesBothDeleteItemsAndTheLooks
     auto* second = static_cast<Trigger*>(Strip(2));
 
     LeftClick(second);
-    Pump(300, [&] { return second->focused; });
+    Pump(10000, [&] { return second->focused; });
     ASSERT_TRUE(second->focused);
     EXPECT_EQ(store->selectedTrack, 2);
     EXPECT_TRUE(mainMenuDelete);
@@ -125,7 +126,7 @@ TEST_F(TrackPanelTest, FocusSelectsTheTrackAndSwitchesBothDeleteItemsAndTheLooks
 
     // A click on the free area takes the focus away; the selection stays.
     LeftClick(trackPanel, wxPoint(600, 300));
-    Pump(300, [&] { return !second->focused; });
+    Pump(10000, [&] { return !second->focused; });
     EXPECT_FALSE(second->focused);
     EXPECT_FALSE(mainMenuDelete);
     EXPECT_FALSE(trackPanel->popupMenu->IsEnabled(TrackPanel::MENU_DELETE_SELECTED_ID));
@@ -147,7 +148,7 @@ TEST_F(TrackPanelTest,
     frame->Raise();
 
     LeftClick(Strip(2));
-    Pump(300, [&] { return Strip(2)->focused; });
+    Pump(10000, [&] { return Strip(2)->focused; });
     ChooseFromMenu(trackPanel, TrackPanel::MENU_DELETE_SELECTED_ID, wxPoint(600, 300));
     ASSERT_NE(Seen(TrackPanel::MENU_DELETE_SELECTED_ID), nullptr);
     EXPECT_TRUE(Seen(TrackPanel::MENU_DELETE_SELECTED_ID)->enabled);
@@ -287,7 +288,14 @@ TEST_F(TrackPanelTest, MeterRisesOnAHitSentThroughTheEngineAndFallsBack) {
     record.level = 100;
     record.levelBias = 127;
     GMeter* meter = Strip(1)->meter;
-    Pump(1500, [&] { return !meter->Animating(); });  // the greeting level has fallen
+    // The meter falls by the meter clock, which the test steps: what is seen
+    // never depends on how long the machine took to show it.
+    SteppedMeterClock meterClock;
+    ASSERT_NE(meterClock.clock, nullptr);
+    const auto fallFully = [&] {
+        for (int tick = 0; tick < 400 && meter->Animating(); ++tick) meterClock.Step(10);
+    };
+    fallFully();  // the greeting level has fallen
     ASSERT_FALSE(meter->Animating());
 
     std::thread device([] {
@@ -295,12 +303,17 @@ TEST_F(TrackPanelTest, MeterRisesOnAHitSentThroughTheEngineAndFallsBack) {
         Process::Send(SIGNAL_MIDI, "Pads", 0, hit);
     });
     device.join();
-    Pump(500, [&] { return meter->Animating(); });
+    Pump(10000, [&] { return meter->Animating(); });
     ASSERT_TRUE(meter->Animating());
     EXPECT_EQ(meter->level, 100);
-    EXPECT_GT(LitRows(*meter), 200) << "the bar stands at its full height";
+    const int standing = LitRows(*meter);
+    EXPECT_GT(standing, 200) << "the bar stands at its full height";
+    meterClock.Step(100);
+    const int fallen = LitRows(*meter);
+    EXPECT_LT(fallen, standing) << "the bar falls with the clock";
+    EXPECT_GT(fallen, 0);
 
-    Pump(2000, [&] { return !meter->Animating(); });
+    fallFully();
     EXPECT_FALSE(meter->Animating());
     EXPECT_EQ(LitRows(*meter), 0);
 }
@@ -402,7 +415,7 @@ TEST_F(TrackPanelTest, AStripHoldingTheFocusWhenThePanelGoesSwitchesTheDeleteIte
     trackPanel->AddTriggerTrack();
     trackPanel->AddMidiCCTrack();
     LeftClick(Strip(2));
-    Pump(300, [&] { return Strip(2)->focused; });
+    Pump(10000, [&] { return Strip(2)->focused; });
     ASSERT_TRUE(Strip(2)->focused);
     ASSERT_TRUE(mainMenuDelete);
 

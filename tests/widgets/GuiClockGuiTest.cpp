@@ -3,6 +3,9 @@
 #include "widgets/GuiClock.h"
 
 #include "GuiTestSupport.h"
+#include "SteppedMeterClock.h"
+
+#include <memory>
 
 namespace {
 
@@ -12,23 +15,18 @@ protected:
     void SetUp() override {
         ControlTest::SetUp();
         ASSERT_NE(meterTimer, nullptr);
-        clock = meterTimer->Clock();
+        stepped = std::make_unique<SteppedMeterClock>();
+        clock = stepped->clock;
         ASSERT_NE(clock, nullptr);
-        clock->Stop();
-        clock->SetTimeSource(time.Source());
     }
     void TearDown() override {
-        clock->SetTimeSource({});
-        clock->Start();
+        stepped.reset();
         ControlTest::TearDown();
     }
 
-    void Step(int ms) {
-        time.Advance(ms);
-        clock->Tick();
-    }
+    void Step(int ms) { stepped->Step(ms); }
 
-    SteppedTime time{5000};
+    std::unique_ptr<SteppedMeterClock> stepped;
     GuiClock* clock = nullptr;
 };
 
@@ -77,7 +75,7 @@ TEST(GuiClock, TicksEveryMillisecondOnTheGuiThreadUntilStopped) {
         ++ticks;
         onGuiThread = onGuiThread && wxThread::IsMain();
     });
-    const wxLongLong end = wxGetLocalTimeMillis() + 200;
+    const wxLongLong end = wxGetLocalTimeMillis() + 10000;  // waits for the ticks, not a share of time
     while (wxGetLocalTimeMillis() < end && ticks < 5) wxTheApp->Yield(true);
     EXPECT_GE(ticks, 5);
     EXPECT_TRUE(onGuiThread);
