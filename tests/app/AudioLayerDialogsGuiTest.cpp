@@ -46,7 +46,7 @@ TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEn
     ASSERT_FALSE(AudioDevices::detection.Running());
     dialogs.DetectionEnded();
     EXPECT_TRUE(dialogs.IsDetectionWindowShown()) << "closed only on the GUI thread's next turn";
-    GuiTest::Pump(500, [&dialogs] { return !dialogs.IsDetectionWindowShown(); });
+    GuiTest::Pump(10000, [&dialogs] { return !dialogs.IsDetectionWindowShown(); });
     EXPECT_FALSE(dialogs.IsDetectionWindowShown());
     GuiTest::Pump(200);
     EXPECT_TRUE(DetectionWindows().empty());

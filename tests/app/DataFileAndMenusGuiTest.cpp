@@ -178,7 +178,7 @@ TEST(MenusAndDataFile, MinimiseGoesToTheTrayOrTheTaskBarAndComesBackCentred) {
     EXPECT_EQ(frame.IsShown(), !TrayIcon::TrayAvailable());
 
     Panel().CenterOnScreen();
-    GuiTest::Pump(500, [&frame] { return frame.IsShown() && !frame.IsIconized(); });
+    GuiTest::Pump(10000, [&frame] { return frame.IsShown() && !frame.IsIconized(); });
     EXPECT_TRUE(frame.IsShown());
     EXPECT_FALSE(frame.IsIconized());
     GuiTest::Pump(300);
@@ -315,7 +315,7 @@ TEST(MenusAndDataFile, TheStatusLogsPlaceAndLoggingChangedDuringTheRunAreWritten
     log->Show();
     log->SetSize(wxRect(100, 120, 450, 520));
     log->SetLogToFile(true);
-    GuiTest::Pump(300, [log] { return log->RememberedPosition() == wxPoint(100, 120); });
+    GuiTest::Pump(10000, [log] { return log->RememberedPosition() == wxPoint(100, 120); });
     start.Close();
     MainDataRecord written;
     ASSERT_EQ(ReadMainDataFile("KOV.dat", "0.521", written).status, MainDataStatus::Read);
@@ -417,7 +417,7 @@ TEST(MenusAndDataFile, ScreenshotWithAMenuOpenIsSaved) {
     GButtonEvent click(wxEVT_GBUTTON, MenuPanel::TOOLS_BUTTON);
     click.SetEventObject(Menus().toolsButton);
     Menus().toolsButton->ProcessWindowEvent(click);  // returns once the menu is closed
-    GuiTest::Pump(1500, [&taken] { return taken != -1; });
+    GuiTest::Pump(10000, [&taken] { return taken != -1; });
     EXPECT_EQ(taken, 0);
     EXPECT_TRUE(wxFileExists(shot));
 }

@@ -73,7 +73,7 @@ TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindo
         outlet->PostMeterLevel(0, 50);
         outlet->PostMeterLevel(101, 50);
     });
-    GuiTest::Pump(500, [this] { return recorder.levels.size() >= 2; });
+    GuiTest::Pump(10000, [this] { return recorder.levels.size() >= 2; });
     GuiTest::Pump(50);
 
     EXPECT_TRUE(recorder.onGuiThread);
@@ -122,7 +122,7 @@ TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread) {
         outlet->PostMessageBox("", "Error: Audio Proc is attempting to send 0 velocities");
     });
     EXPECT_TRUE(lines.empty()) << "nothing may run on the device thread";
-    GuiTest::Pump(500, [&] { return lines.size() >= 2 && !boxes.empty(); });
+    GuiTest::Pump(10000, [&] { return lines.size() >= 2 && !boxes.empty(); });
 
     outlet->SetStatusLog(nullptr);
     outlet->SetMidiMonitor(nullptr);
@@ -164,7 +164,7 @@ TEST_F(EngineOutletTest, EngineLinesBecomeTextsOnTheGuiThreadAndABoxShowsOnceUnt
         for (int hit = 0; hit < 50; ++hit) outlet->PostLine(box);
     });
     EXPECT_TRUE(lines.empty()) << "nothing may run on the device thread";
-    GuiTest::Pump(500, [&] { return lines.size() >= 3 && !boxes.empty(); });
+    GuiTest::Pump(10000, [&] { return lines.size() >= 3 && !boxes.empty(); });
     GuiTest::Pump(50);
     EXPECT_TRUE(onGuiThread);
     EXPECT_EQ(lines,
@@ -178,7 +178,7 @@ TEST_F(EngineOutletTest, EngineLinesBecomeTextsOnTheGuiThreadAndABoxShowsOnceUnt
 
     // Closed: the next hit shows it again.
     FromDeviceThread([&] { outlet->PostLine(box); });
-    GuiTest::Pump(500, [&] { return boxes.size() >= 2; });
+    GuiTest::Pump(10000, [&] { return boxes.size() >= 2; });
     EXPECT_EQ(boxes.size(), 2u);
 
     // A GUI thread that falls behind by a full ring loses the newest lines,
@@ -189,7 +189,7 @@ TEST_F(EngineOutletTest, EngineLinesBecomeTextsOnTheGuiThreadAndABoxShowsOnceUnt
         for (size_t hit = 0; hit < EngineLineRing::CAPACITY + 76; ++hit)
             outlet->PostLine(EngineLine::Input(FORM_KEY_DOWN, 65));
     });
-    GuiTest::Pump(1000, [&] { return lines.size() >= EngineLineRing::CAPACITY; });
+    GuiTest::Pump(10000, [&] { return lines.size() >= EngineLineRing::CAPACITY; });
     GuiTest::Pump(50);
     EXPECT_EQ(lines.size(), EngineLineRing::CAPACITY);
     EXPECT_EQ(outlet->DroppedLines() - droppedBefore, 76u);
@@ -225,7 +225,7 @@ TEST_F(EngineOutletTest, AMidiOutputThatLosesMessagesIsToldOnceInTheStatusLog) {
             midi.Send(note);
         }
     });
-    GuiTest::Pump(1000, [&] { return !shown.empty(); });
+    GuiTest::Pump(10000, [&] { return !shown.empty(); });
     GuiTest::Pump(200);
 
     EXPECT_EQ(midi.DroppedOn(slot), 5u);

@@ -80,7 +80,7 @@ TEST_F(InputSignalTest, AKeyPressAndReleaseReachTheEngineOnceEachEvenWhenHeld) {
     // Held past the keyboard's auto-repeat delay.
     GuiTest::Pump(900);
     ASSERT_TRUE(keys.KeyUp('g'));
-    GuiTest::Pump(400, [this] { return sent.size() >= 2; });
+    GuiTest::Pump(10000, [this] { return sent.size() >= 2; });
     GuiTest::Pump(200);
 
     const std::vector<Signal> expected = {{4, "Device: Keyboard", {'G', 1, 64}},
@@ -107,7 +107,7 @@ TEST_F(InputSignalTest, KeysPressedInADialogReachTheEngineOnceEach) {
         auto* field = new wxTextCtrl(dialog, wxID_ANY, "");
         new wxButton(dialog, wxID_CANCEL, "Cancel", wxPoint(0, 40));
         dialog->Show();
-        GuiTest::Pump(300, [field] { return field->IsShownOnScreen(); });
+        GuiTest::Pump(10000, [field] { return field->IsShownOnScreen(); });
         field->SetFocus();
         GuiTest::Pump(200);
         sent.clear();
@@ -116,7 +116,7 @@ TEST_F(InputSignalTest, KeysPressedInADialogReachTheEngineOnceEach) {
         ASSERT_TRUE(keys.KeyDown(c.key));
         GuiTest::Pump(100);
         ASSERT_TRUE(keys.KeyUp(c.key));
-        GuiTest::Pump(400, [this] { return sent.size() >= 2; });
+        GuiTest::Pump(10000, [this] { return sent.size() >= 2; });
         GuiTest::Pump(100);
         dialog->Destroy();
         GuiTest::Pump(100);

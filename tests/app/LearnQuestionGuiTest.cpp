@@ -142,7 +142,7 @@ TEST_F(LearnQuestionTest, YesToEveryQuestionMovesTheInputToTheLearningWindow) {
 TEST_F(LearnQuestionTest, NoLeavesTheZonesAsTheyWereAndTheLearnEndsEmpty) {
     ScopedModalAnswerer answerer(Answering({wxNO}));
     HitFromDeviceThread();
-    GuiTest::Pump(1000, [this] { return !asked.empty() && !Process::learnHold; });
+    GuiTest::Pump(10000, [this] { return !asked.empty() && !Process::learnHold; });
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(Process::learnHold);
     // The learn runs out without an input.

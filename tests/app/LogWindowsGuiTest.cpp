@@ -196,7 +196,7 @@ TEST_F(LogWindowsTest, ClearEmptiesTheListsAndLeavesTheFile) {
 TEST_F(LogWindowsTest, AHiddenWindowKeepsItsLinesAndGetsNoNewOnes) {
     ShowBoth();
     HitsFromDeviceThread(3);
-    GuiTest::Pump(1000, [this] { return monitor->Lines().GetCount() >= 3; });
+    GuiTest::Pump(10000, [this] { return monitor->Lines().GetCount() >= 3; });
     ASSERT_EQ(monitor->Lines().GetCount(), 3u);
 
     wxCloseEvent close(wxEVT_CLOSE_WINDOW, status->GetId());
@@ -213,7 +213,7 @@ TEST_F(LogWindowsTest, AHiddenWindowKeepsItsLinesAndGetsNoNewOnes) {
     ShowBoth();
     EXPECT_TRUE(status->RememberedShown());
     HitsFromDeviceThread(1);
-    GuiTest::Pump(1000, [this] { return monitor->Lines().GetCount() >= 4; });
+    GuiTest::Pump(10000, [this] { return monitor->Lines().GetCount() >= 4; });
     EXPECT_EQ(ListLines(monitor->Lines()),
               (std::vector<std::string>{"153 38 1 ", "153 38 2 ", "153 38 3 ", "153 38 1 "}));
 }
@@ -274,7 +274,7 @@ TEST_F(LogWindowsTest, ANoteOffShowsItsThreeBytes) {
         Process::Send(SIGNAL_MIDI, "Pads", 0, noteOff);
     });
     device.join();
-    GuiTest::Pump(1000, [this] { return monitor->Lines().GetCount() >= 1; });
+    GuiTest::Pump(10000, [this] { return monitor->Lines().GetCount() >= 1; });
     EXPECT_EQ(ListLines(monitor->Lines()), std::vector<std::string>{"128 38 0 "});
 }
 
@@ -291,7 +291,7 @@ TEST_F(LogWindowsTest, AnUnwritableLogFileSwitchesLoggingOffWithOneMessage) {
     });
     monitor->SetLogToFile(true);
     for (int line = 0; line < 5; ++line) monitor->AddMonitorLine("144 38 100 ");
-    GuiTest::Pump(200, [&] { return !boxes.empty(); });
+    GuiTest::Pump(10000, [&] { return !boxes.empty(); });
     GuiTest::Pump(50);
     ::rmdir("midiLog.txt");
 
@@ -307,7 +307,7 @@ TEST_F(LogWindowsTest, AnUnwritableLogFileSwitchesLoggingOffWithOneMessage) {
 // window is hidden.
 TEST_F(LogWindowsTest, LibraryMessagesArriveInTheInputList) {
     LibraryMessages::Keep("ALSA lib pcm.c: Unknown PCM cards.pcm.rear");
-    GuiTest::Pump(1000, [this] { return status->InputList().GetCount() >= 1; });
+    GuiTest::Pump(10000, [this] { return status->InputList().GetCount() >= 1; });
     ASSERT_GE(status->InputList().GetCount(), 1u);
     EXPECT_EQ(status->InputList().GetString(status->InputList().GetCount() - 1),
               "ALSA lib pcm.c: Unknown PCM cards.pcm.rear");
@@ -319,7 +319,7 @@ TEST_F(LogWindowsTest, ScreenshotsOfBothWindows) {
     status->Move(20, 20);
     monitor->Move(440, 20);
     HitsFromDeviceThread(40);
-    GuiTest::Pump(1500, [this] { return monitor->Lines().GetCount() >= 40; });
+    GuiTest::Pump(10000, [this] { return monitor->Lines().GetCount() >= 40; });
     GuiTest::Pump(300);
     const std::string folder = KORVADIN_SCREENSHOT_DIR;
     for (wxWindow* window : {static_cast<wxWindow*>(status), static_cast<wxWindow*>(monitor)}) {

@@ -32,7 +32,7 @@ TEST(MeterClock, AnimatesAMeterOfTheMainWindowBackToRest) {
     GMeterEvent event(wxEVT_GMETER, meter->GetId());
     event.level = 50;
     meter->GetEventHandler()->AddPendingEvent(event);
-    GuiTest::Pump(100, [meter] { return meter->barHeight > 0; });
+    GuiTest::Pump(10000, [meter] { return meter->barHeight > 0; });
     ASSERT_EQ(meter->barHeight, 125);
 
     // The bar falls for 250 ms, then the peak line drops below the bottom.

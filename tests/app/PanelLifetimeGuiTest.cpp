@@ -174,7 +174,7 @@ TEST_F(PanelLifetimeTest,
     EXPECT_EQ(built, expected);
     EXPECT_EQ(program.kitFolder, Program::NoKitFolder());
     frame->Destroy();
-    GuiTest::Pump(1000, [this] { return withPanel.size() >= 2; });
+    GuiTest::Pump(10000, [this] { return withPanel.size() >= 2; });
 }
 
 TEST_F(PanelLifetimeTest, ShutdownStopsEveryInputThenFreesInOrderAndTheEngineWindowLast) {
@@ -273,7 +273,7 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
 
     GuiTest::Pump(2000, [&frameGone] { return frameGone; });
     EXPECT_TRUE(frameGone);
-    GuiTest::Pump(1000, [this] { return withPanel.size() >= 2; });
+    GuiTest::Pump(10000, [this] { return withPanel.size() >= 2; });
     ASSERT_FALSE(freed.empty());
     EXPECT_EQ(freed.front().name, "other inputs stopped") << "the panel's shutdown ran";
     EXPECT_TRUE(GuiTest::App().mainFrame != nullptr) << "the program's own window stays";

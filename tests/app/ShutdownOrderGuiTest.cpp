@@ -81,7 +81,7 @@ TEST(Shutdown, EveryInputStopsBeforeTheDeviceLayersAndStoresAreFreed) {
     games->SetDevices({"Pad"});
     ASSERT_EQ(games->GetOpenNames(), std::vector<std::string>{"Pad"});
     frame->Destroy();
-    GuiTest::Pump(1000, [&] { return steps.size() >= 2; });
+    GuiTest::Pump(10000, [&] { return steps.size() >= 2; });
 
     ::unsetenv("KORVADIN_JOYSTICK_DIR");
     GuiTest::GiveEngineBackToProgram();

@@ -142,7 +142,10 @@ TEST_F(AudioEngineHit, TwoZonePadResolvesEveryStrokeInsideTheHitWithItsPosition)
         output.sent.clear();
         const float peaks[] = {0.9f, 0.45f, 0.7f};
         const long spacing = 10000;
-        std::vector<std::vector<float>> signal(3, std::vector<float>(spacing * 4, 0.0f));
+        // Whole blocks of 256 frames, as a card delivers them.
+        const long block = 256;
+        const long length = (spacing * 4 + block - 1) / block * block;
+        std::vector<std::vector<float>> signal(3, std::vector<float>(length, 0.0f));
         for (int k = 0; k < 3; ++k) {
             const TriggerShape head{peaks[k], 480.0, 0.0}, rim{peaks[k] * share, 480.0, 0.0},
                 copy{peaks[k] * 0.15f, 480.0, 0.0};
@@ -153,9 +156,9 @@ TEST_F(AudioEngineHit, TwoZonePadResolvesEveryStrokeInsideTheHitWithItsPosition)
             }
         }
         HitDetector det(4, "card", 3, hitOutlet.get());
-        for (size_t pos = 0; pos < signal[0].size(); pos += 256) {
-            const float* block[] = {&signal[0][pos], &signal[1][pos], &signal[2][pos]};
-            det.Run(block, 256, false);
+        for (size_t pos = 0; pos < signal[0].size(); pos += block) {
+            const float* channels[] = {&signal[0][pos], &signal[1][pos], &signal[2][pos]};
+            det.Run(channels, block, false);
             Advance(5);  // about a block of 256 frames at 48 kHz
         }
         std::vector<Bytes> want;

@@ -59,6 +59,13 @@ JackMidiProbe::JackMidiProbe(const std::string& name, const std::vector<std::str
         throw;
     }
     jack_set_process_callback(client, &JackMidiProbe::OnProcess, this);
+    jack_set_xrun_callback(
+        client,
+        [](void* self) {
+            static_cast<JackMidiProbe*>(self)->xruns.fetch_add(1);
+            return 0;
+        },
+        this);
     if (jack_activate(client) != 0) {
         jack_client_close(client);
         throw std::runtime_error("cannot activate JACK client " + name);
@@ -150,6 +157,10 @@ int JackMidiProbe::OnProcess(jack_nframes_t frames, void* self) {
     auto* probe = static_cast<JackMidiProbe*>(self);
     const int64_t now = NowNs();
     const int64_t cycleStart = jack_last_frame_time(probe->client);
+    if (const std::function<void()>* action = probe->cycleAction.exchange(nullptr)) {
+        (*action)();
+        probe->actionFrame.store(cycleStart);
+    }
     for (Port& port : probe->senders) {
         void* buffer = jack_port_get_buffer(port.port, frames);
         jack_midi_clear_buffer(buffer);
@@ -175,6 +186,21 @@ int JackMidiProbe::OnProcess(jack_nframes_t frames, void* self) {
     }
     probe->cycles.fetch_add(1);
     return 0;
+}
+
+int64_t JackMidiProbe::RunInNextCycle(const std::function<void()>& action,
+                                      std::chrono::milliseconds timeout) {
+    actionFrame.store(-1);
+    cycleAction.store(&action);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (cycleAction.load() != nullptr) {
+        // Taken back unrun unless a cycle took it meanwhile.
+        if (std::chrono::steady_clock::now() > deadline && cycleAction.exchange(nullptr)) return -1;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    int64_t frame;
+    while ((frame = actionFrame.load()) < 0) std::this_thread::yield();
+    return frame;
 }
 
 std::vector<ProbeMessage> JackMidiProbe::Drain(Port& port) {

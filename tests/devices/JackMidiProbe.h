@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,9 +37,16 @@ public:
 
     jack_nframes_t SampleRate() const { return jack_get_sample_rate(client); }
     jack_nframes_t Period() const { return jack_get_buffer_size(client); }
-    // The server's frame time now, on the clock the arrivals are stamped in:
-    // when something is started, so that its events' due frames are known.
-    int64_t FrameNow() const { return jack_frame_time(client); }
+    // Runs `action` inside the probe's next process cycle, before its ports
+    // are served, and returns the first frame of that cycle: what the action
+    // starts is stamped in the frames its arrivals are counted in, whatever
+    // the wall clock did around an overrun. -1 when no cycle ran within
+    // `timeout` (the action then has not run). Benchmarks only: the action
+    // runs on JACK's thread.
+    int64_t RunInNextCycle(const std::function<void()>& action,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // Overruns (xruns) the server reported since the probe opened.
+    int Xruns() const { return xruns.load(); }
 
     // Full JACK name ("client:port") of a sender or receiver.
     std::string SenderName(std::size_t sender) const;
@@ -97,4 +105,7 @@ private:
     std::vector<Port> receivers;
     std::mutex drainLock;
     std::atomic<uint64_t> cycles{0};
+    std::atomic<const std::function<void()>*> cycleAction{nullptr};
+    std::atomic<int64_t> actionFrame{-1};
+    std::atomic<int> xruns{0};
 };

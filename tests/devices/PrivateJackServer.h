@@ -7,6 +7,9 @@
 #include <jack/jack.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <csignal>
 #include <fcntl.h>
 #include <string>
@@ -49,13 +52,19 @@ public:
     ~PrivateJackServer() { Stop(SIGTERM); }
 
     // Ready once a client can join it; false when it ended at once (its
-    // name was taken): never use another server then.
+    // name was taken, or JACK's registry of servers had no place for it,
+    // which it tells on the error stream): never use another server then.
     bool WaitReady() {
         using namespace std::chrono_literals;
         const auto end = std::chrono::steady_clock::now() + 5s;
         while (std::chrono::steady_clock::now() < end) {
             if (::waitpid(pid, nullptr, WNOHANG) == pid) {
                 pid = -1;
+                if (FreePlaces() == 0) {
+                    std::cerr << "JACK server \"" << name
+                              << "\" cannot start: every one of JACK's " << PLACES
+                              << " server places on this machine is taken by other servers\n";
+                }
                 return false;
             }
             jack_status_t status;
@@ -86,6 +95,27 @@ public:
         pid = -1;
     }
     const std::string& Name() const { return name; }
+
+    // JACK keeps the servers of a machine in one registry of PLACES places;
+    // a place is free while its process id is 0 (a killed server keeps its
+    // place until a server of its name starts again). The free places now.
+    static constexpr int PLACES = 8;
+    static int FreePlaces(const char* registry = "/dev/shm/jack-shm-registry") {
+        std::ifstream file(registry, std::ios::binary);
+        if (!file) return PLACES;  // no server has run on this machine yet
+        // Header: magic, protocol, type, size, header length, entry length
+        // (4 bytes each), then the places: a process id and a name each.
+        int32_t header[6] = {};
+        if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return PLACES;
+        const std::streamoff placeSize = (header[4] - std::streamoff(sizeof header)) / PLACES;
+        int free = 0;
+        for (int i = 0; i < PLACES; ++i) {
+            int32_t owner = -1;
+            file.seekg(std::streamoff(sizeof header) + i * placeSize);
+            if (file.read(reinterpret_cast<char*>(&owner), sizeof owner) && owner == 0) ++free;
+        }
+        return free;
+    }
 
 private:
     std::string name;

@@ -87,7 +87,7 @@ TEST_F(JoystickDialogTest, ButtonOfAnOpenedDeviceReachesTheWindow) {
     ASSERT_EQ(joystick->OpenCount(), 1);
     // The report crosses from the polling thread to the GUI thread.
     fake.Axis(0, 0, 32767);
-    DialogRig::Pump(1000, [&] { return joystick->OpenDevice(0)->GetXPosition() == 65535; });
+    DialogRig::Pump(10000, [&] { return joystick->OpenDevice(0)->GetXPosition() == 65535; });
     EXPECT_EQ(joystick->OpenDevice(0)->GetXPosition(), 65535);
 }
 

@@ -153,7 +153,7 @@ TEST_F(ReportWindowsTest, ErrorReportWindowGoesWithTheClient) {
     Pump(100);
     client->Destroy();
     client = nullptr;
-    EXPECT_TRUE(Pump(1000, [&] { return gone; }));
+    EXPECT_TRUE(Pump(10000, [&] { return gone; }));
 }
 
 TEST_F(ReportWindowsTest, AboutWindowOnlyHidesAndComesBackTheSame) {

@@ -295,12 +295,12 @@ TEST_F(EditorWindow, FollowsTheCursorAPageAtATimeAndPausesAfterTheSong) {
     const int w = dialog->GetClientSize().x;
     time.now += w - 4;  // just past the view's end
     const int frames = canvas->FramesDrawn();
-    RunEvents(1000, [&] { return canvas->FramesDrawn() > frames + 1; });
+    RunEvents(10000, [&] { return canvas->FramesDrawn() > frames + 1; });
     EXPECT_EQ(canvas->ScrollOffset(), w - 25);
     EXPECT_TRUE(document->IsPlaying());
     time.now += 3001 - (w - 4);  // a second and a millisecond after the song
     const int later = canvas->FramesDrawn();
-    RunEvents(1000, [&] { return canvas->FramesDrawn() > later + 1; });
+    RunEvents(10000, [&] { return canvas->FramesDrawn() > later + 1; });
     EXPECT_FALSE(document->IsPlaying());
     EXPECT_FALSE(dialog->RenderTimerRunning());
     EXPECT_EQ(document->ClockTime(), 3001);

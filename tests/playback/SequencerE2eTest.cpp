@@ -197,7 +197,7 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
     PlaybackTimerDriver driver(timer, clock);
 
     Hit(SEQUENCE_KEY, 100);
-    RunEvents(1000, [&] { return probe->Received(0).size() >= groove.size(); });
+    RunEvents(10000, [&] { return probe->Received(0).size() >= groove.size(); });
     const auto got = probe->WaitFor(0, groove.size(), 500ms);
     ASSERT_EQ(got.size(), groove.size());  // the pad's own note is not among them
     std::vector<int> times;
@@ -207,7 +207,7 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
         times.push_back(groove[i].time);
     }
     ExpectOnTime(Offsets(got), times);
-    RunEvents(500, [&] { return timer.ActivePlayers() == 0; });
+    RunEvents(10000, [&] { return timer.ActivePlayers() == 0; });
     EXPECT_EQ(timer.ActivePlayers(), 0);  // gone after its last event
 }
 
@@ -237,7 +237,7 @@ TEST_F(PlaybackOnJack, SequencerWindowPlaysChordsTogetherWhileTheGuiRunsNothing)
     Press(dialog, SequencerDialog::ID_PLAY);
     const auto got = probe->WaitFor(0, chords.size(), 3000ms);
     ExpectChordsInOrder(got, chords);
-    RunEvents(1000, [&] { return !dialog->TimerRunning(); });
+    RunEvents(10000, [&] { return !dialog->TimerRunning(); });
     EXPECT_FALSE(dialog->TimerRunning());  // the end of playback reaches the window
     EXPECT_EQ(dialog->State().Playhead(), 0);
     dialog->Destroy();

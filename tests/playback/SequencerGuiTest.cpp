@@ -216,7 +216,7 @@ TEST_F(SequencerWindow, GridFollowsPlaybackAtTheScreensRate) {
     clock.Stop();
     clock.SetTimeSource(time.Source());
     Press(dialog, SequencerDialog::ID_PLAY);
-    RunEvents(500, [&] { return !midi.Sent().empty(); });
+    RunEvents(10000, [&] { return !midi.Sent().empty(); });
     EXPECT_EQ(midi.Sent().size(), 1u);
     const unsigned long before = dialog->FramesShown();
     for (int tick = 0; tick < 160; ++tick) {

@@ -6,7 +6,8 @@
 //
 // The server runs as the shared one of scripts/with-test-services.sh does
 // (dummy driver, 48 kHz, period 256, monitor ports, real-time priority when
-// that script found the machine allows it) and becomes the process's default
+// that script found the machine allows it, never in the thread-sanitizer
+// build) and becomes the process's default
 // server through JACK_DEFAULT_SERVER, which programs the test starts inherit.
 
 #include <gtest/gtest.h>
@@ -25,6 +26,16 @@
 
 namespace {
 
+// Under the thread sanitizer every client's process callback runs several
+// times slower than it would: a server with real-time priority then drops
+// the late clients from its cycles and their notes are lost. That build's
+// servers run without it.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED_THREADS = true;
+#else
+constexpr bool SANITIZED_THREADS = false;
+#endif
+
 class OwnJackServer : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -38,7 +49,8 @@ public:
                                      ? "kv-own-" + std::to_string(::getpid())
                                      : sharedName + "-own";
         const char* realtime = std::getenv("KV_TEST_JACK_REALTIME");
-        const bool inRealtime = realtime != nullptr && std::string(realtime) == "1";
+        const bool inRealtime =
+            !SANITIZED_THREADS && realtime != nullptr && std::string(realtime) == "1";
         const std::string log = "/tmp/" + name + "-" + std::to_string(::getpid()) + ".log";
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < end) {
@@ -53,8 +65,11 @@ public:
         }
         // Not a test failure that GoogleTest would report as tests skipped:
         // the whole process fails, with what the server said.
-        std::cerr << "the test's own JACK server \"" << name << "\" did not start; it said:\n"
-                  << std::ifstream(log).rdbuf() << std::endl;
+        std::cerr << "the test's own JACK server \"" << name << "\" did not start";
+        if (PrivateJackServer::FreePlaces() == 0)
+            std::cerr << " for want of a place: all " << PrivateJackServer::PLACES
+                      << " of JACK's server places on this machine are taken by other servers";
+        std::cerr << "; it said:\n" << std::ifstream(log).rdbuf() << std::endl;
         std::remove(log.c_str());
         std::_Exit(1);
     }

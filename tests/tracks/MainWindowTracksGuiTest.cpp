@@ -201,7 +201,7 @@ TEST_F(MainWindowTracks, DeleteSelectedTrackFromTheTracksMenuDeletesTheClickedSt
     // A click on the strip's own face, below its controls.
     mouse.MouseMove(snare->GetScreenRect().GetLeftBottom() + wxPoint(40, -6));
     mouse.MouseClick();
-    GuiTest::Pump(1000, [&] { return store.selectedTrack == 2; });
+    GuiTest::Pump(10000, [&] { return store.selectedTrack == 2; });
     ASSERT_EQ(store.selectedTrack, 2);
 
     ModalAnswer yes;

@@ -104,7 +104,7 @@ protected:
 
         frame->Show();
         frame->Raise();
-        Pump(200, [this] { return frame->IsShownOnScreen(); });
+        Pump(10000, [this] { return frame->IsShownOnScreen(); });
     }
 
     void TearDown() override {

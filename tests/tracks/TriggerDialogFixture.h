@@ -80,7 +80,7 @@ protected:
         Process::SetTrackStore(store.get());
         Process::ready = true;
         frame->Show();
-        Pump(100, [this] { return frame->IsShownOnScreen(); });
+        Pump(10000, [this] { return frame->IsShownOnScreen(); });
     }
 
     void TearDown() override {

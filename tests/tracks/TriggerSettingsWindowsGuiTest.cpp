@@ -348,7 +348,7 @@ TEST(TriggerSettingsWindowsAtExit, TheMainWindowGoesWithTheOpenWindows) {
         event.Skip();
     });
     frame->Destroy();
-    GuiTest::Pump(1300, [&] { return gone; });
+    GuiTest::Pump(10000, [&] { return gone; });
     GuiTest::Pump(1100);
     GuiTest::GiveEngineBackToProgram();
 
