@@ -27,13 +27,37 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j"$jobs"
+# JACK holds 8 servers a machine, whoever runs them. The test services take
+# one place and every e2e program one more for its own server; the e2e
+# programs run one at a time (they share the one X display), so 2 places
+# are needed. Other servers (a user's own, another suite) may hold the rest:
+# wait a while for places to free, then leave the e2e tests out rather than
+# fail them by the dozen.
+needed=2
+places=$(scripts/jack-free-places.sh)
+for _ in $(seq 1 60); do
+  [ "$places" -ge "$needed" ] && break
+  sleep 5
+  places=$(scripts/jack-free-places.sh)
+done
+skip_e2e=()
+if [ "$places" -ge "$needed" ]; then
+  echo "test.sh: $places of 8 JACK server places free: e2e programs run 1 at a time, each beside the shared server"
+else
+  echo "test.sh: only $places of 8 JACK server places free (other JACK servers hold the rest): the e2e tests, which need $needed, are not run" >&2
+  skip_e2e=(-LE e2e)
+fi
 # The tests that stop or kill a JACK server run last, on services of their own:
 # a killed server can leave the shared JACK state so that clients of the next
 # tests on the same machine fail to activate.
 status=0
 scripts/with-test-services.sh \
-  ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs" -E '^StoppedOrKilled/' ||
-  status=$?
-scripts/with-test-services.sh \
-  ctest --test-dir "$build" --output-on-failure --timeout 120 -R '^StoppedOrKilled/' || status=$?
+  ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs" -E '^StoppedOrKilled/' \
+  "${skip_e2e[@]}" || status=$?
+if [ ${#skip_e2e[@]} -eq 0 ]; then
+  scripts/with-test-services.sh \
+    ctest --test-dir "$build" --output-on-failure --timeout 120 -R '^StoppedOrKilled/' || status=$?
+else
+  status=1
+fi
 exit $status

@@ -58,8 +58,11 @@ export DISPLAY=":$(head -n1 "$workdir/display")"
 # --- JACK (dummy driver) ------------------------------------------------
 export JACK_NO_START_SERVER=1
 export JACK_DEFAULT_SERVER="kv-test-$$"
+# Real-time priority where the machine allows it, unless the caller set
+# KV_TEST_JACK_REALTIME=0 (the thread-sanitizer build: its slowed clients
+# would be dropped from a real-time server's cycles).
 RT=-r
-if chrt -f 10 true 2>/dev/null; then RT=-R; fi
+if [ "${KV_TEST_JACK_REALTIME:-}" != 0 ] && chrt -f 10 true 2>/dev/null; then RT=-R; fi
 # The end-to-end tests start servers of their own the same way.
 export KV_TEST_JACK_REALTIME=0
 if [ "$RT" = -R ]; then KV_TEST_JACK_REALTIME=1; fi

@@ -354,8 +354,11 @@ int JackLatency() {
         if (!probe.WaitConnected(false, 0, seconds(2))) return 1;
         const double period = generator->Period(), rate = generator->SampleRate();
         const double goal = HitDetector::HIT_SCAN_SAMPLES + 1 + 2 * period;
+        // What the detector needs at the least: the scan, then the cycle
+        // that carries the note out.
+        const double scanAndPeriod = HitDetector::HIT_SCAN_SAMPLES + 1 + period;
         const int hits = 400;
-        bool met = true;
+        bool met = true, metScanAndPeriod = true;
         for (double decayMs : {2.0, 5.0, 10.0, 20.0, 50.0}) {
             // Each pad is hit again once its mask has let go of a hit a third
             // as loud; the pads take turns, and an odd step moves the peaks
@@ -377,13 +380,16 @@ int JackLatency() {
             char label[32];
             std::snprintf(label, sizeof label, "tail %2.0f ms", decayMs);
             figures.Print(label, rate);
-            met = met && figures.Percentile(0.99) <= goal && figures.lost == 0 &&
-                  figures.doubled == 0;
+            const bool whole = figures.lost == 0 && figures.doubled == 0;
+            met = met && figures.Percentile(0.99) <= goal && whole;
+            metScanAndPeriod = metScanAndPeriod && figures.Percentile(0.99) <= scanAndPeriod && whole;
         }
         std::printf(
             "JACK hit-to-MIDI (period %.0f at %.0f Hz), frames from the hit's peak; goal "
-            "p99 <= %.0f, none lost, none doubled: %s\n",
-            period, rate, goal, met ? "met" : "missed");
+            "p99 <= %.0f, none lost, none doubled: %s; against one period plus the scan, "
+            "p99 <= %.0f: %s\n",
+            period, rate, goal, met ? "met" : "missed", scanAndPeriod,
+            metScanAndPeriod ? "met" : "missed");
 
         for (float soft : {0.12f, 0.2f}) {
             const auto bursts = AccentedSixteenths(soft, 0);

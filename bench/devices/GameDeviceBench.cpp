@@ -3,14 +3,17 @@
 //     default polling period and at period 0;
 //  2. latency from button records written to the device until the mapped
 //     notes reach a JACK client, through the game-device layer, the engine
-//     and the MIDI layer, in JACK frames: the press is stamped with the JACK
-//     clock (jack_frame_time) as its records are written, the note where it
-//     arrives, inside the receiver's process callback (cycle start + event
-//     offset). One button, and two buttons pressed together (one write, the
-//     lower button's note and the higher one's shown apart), each with the
-//     GUI thread idle and with it busy 8 ms in every 16 (a window repainting),
-//     presses spread over the whole period. Prints p50/p99/max, lost and
-//     doubled, the server's overruns, and the machine's load.
+//     and the MIDI layer, in JACK frames at both ends: the press's records
+//     are written inside the probe's process callback and stamped with that
+//     cycle's first frame, the note where it arrives, inside the receiver's
+//     process callback (cycle start + event offset). A press thus comes at a
+//     cycle's start and waits the longest for the next one; an overrun
+//     cannot make a note look early or late. One button, and two buttons
+//     pressed together (one write, the lower button's note and the higher
+//     one's shown apart), each with the GUI thread idle and with it busy 8 ms
+//     in every 16 (a window repainting), presses 15 to 25 ms apart. Prints
+//     p50/p99/max, lost and doubled, the server's overruns during each run,
+//     and the machine's load.
 //
 // Run: scripts/with-test-services.sh build/bench/devices/game_device_bench [presses]
 
@@ -20,7 +23,6 @@
 #include "LatencyMatch.h"
 #include "MidiTestRig.h"
 
-#include <jack/jack.h>
 #include <time.h>
 
 #include <algorithm>
@@ -128,35 +130,6 @@ private:
     std::thread gui;
 };
 
-// A JACK client that only reads the JACK clock, so that a press is stamped
-// in the frames the receiver stamps its arrivals in, and counts the server's
-// overruns: the clock reading is an estimate from the last cycle's start and
-// goes wrong around an overrun.
-class JackClock {
-public:
-    JackClock() {
-        client = jack_client_open(JackMidiProbe::UniqueName("kv-game-clock").c_str(),
-                                  JackNoStartServer, nullptr);
-        if (!client) throw std::runtime_error("no JACK server for the clock");
-        jack_set_xrun_callback(client, &JackClock::OnXrun, this);
-        if (jack_activate(client) != 0) throw std::runtime_error("the clock did not start");
-    }
-    ~JackClock() {
-        jack_deactivate(client);
-        jack_client_close(client);
-    }
-    int64_t Now() const { return jack_frame_time(client); }
-    int Xruns() const { return xruns; }
-
-private:
-    static int OnXrun(void* self) {
-        ++static_cast<JackClock*>(self)->xruns;
-        return 0;
-    }
-    jack_client_t* client = nullptr;
-    std::atomic<int> xruns{0};
-};
-
 std::vector<Stamped> NoteOns(const std::vector<ProbeMessage>& messages, int note) {
     std::vector<Stamped> notes;
     for (const ProbeMessage& m : messages)
@@ -179,7 +152,6 @@ struct Scenario {
 void MeasureLatency(GameDeviceFakeFolder& fake, int presses) {
     setenv("KORVADIN_MIDI_API", "jack", 1);
     JackMidiProbe probe(JackMidiProbe::UniqueName("kv-game-bench"), {}, {"drum"});
-    JackClock clock;
     EngineRig rig;
     MidiDevices midi(nullptr);
     for (int button = 1; button <= 2; ++button) {
@@ -211,7 +183,7 @@ void MeasureLatency(GameDeviceFakeFolder& fake, int presses) {
     for (const Scenario& scenario : scenarios) {
         layer.busy = scenario.busyGui;
         probe.ClearReceived(0);
-        const int xrunsBefore = clock.Xruns();
+        const int xrunsBefore = probe.Xruns();
         std::vector<Stamped> sent[2];
         std::size_t expected = 0;
         for (int i = 0; i < presses; ++i) {
@@ -220,8 +192,15 @@ void MeasureLatency(GameDeviceFakeFolder& fake, int presses) {
                 down.push_back(GameDeviceFakeFolder::Record(RECORD_BUTTON, b, 1));
                 up.push_back(GameDeviceFakeFolder::Record(RECORD_BUTTON, b, 0));
             }
-            const int64_t pressed = clock.Now();
-            fake.Write(0, down);
+            bool written = true;
+            const int64_t pressed = probe.RunInNextCycle([&] {
+                try {
+                    fake.Write(0, down);
+                } catch (const std::exception&) {
+                    written = false;  // never thrown through JACK's thread
+                }
+            });
+            if (pressed < 0 || !written) throw std::runtime_error("a press was not written");
             for (int b = 0; b < scenario.buttons; ++b) sent[b].push_back({FIRST_NOTE + b, pressed});
             expected += static_cast<std::size_t>(scenario.buttons);
             const auto end = std::chrono::steady_clock::now() + 500ms;
@@ -235,7 +214,7 @@ void MeasureLatency(GameDeviceFakeFolder& fake, int presses) {
         std::this_thread::sleep_for(300ms);
         const auto arrived = probe.Received(0);
         std::printf("%s, %d presses, poll speed %d, server overruns %d:\n", scenario.name,
-                    presses, JoystickDevices::DEFAULT_POLL_SPEED, clock.Xruns() - xrunsBefore);
+                    presses, JoystickDevices::DEFAULT_POLL_SPEED, probe.Xruns() - xrunsBefore);
         for (int b = 0; b < scenario.buttons; ++b) {
             const LatencyFigures figures =
                 MatchByNote(sent[b], NoteOns(arrived, FIRST_NOTE + b), period - 1);

@@ -1,11 +1,17 @@
 // Timing of sequence playback in JACK frames at a receiver, with the GUI
 // thread busy 8 ms in every 16: a pad's sequence started by a hit through the
-// engine, and the sequencer window's playback. An event is due at the JACK
-// frame of the hit (of "Play") plus its time; its latency is the frame it
-// arrived at, stamped in the receiving client's process callback, minus that.
-// The events are chords of four notes 23 ms apart, so their times fall all
-// over the period. Prints p50/p99/max in frames, the chords whose notes
-// arrived in different cycles, and the machine's load.
+// engine, and the sequencer window's playback. Both ends are counted in the
+// server's frames: the hit is sent inside the probe's process callback and
+// stamped with that cycle's first frame; "Play" is pressed as soon as a cycle
+// has begun and stamped with that cycle's first frame. An event is due at
+// that frame plus its time; its latency is the frame it arrived at, stamped
+// in the receiving client's process callback, minus that. The events are
+// chords of four notes 23 ms apart, so their times fall all over the period.
+// Prints p50/p99/max/min in frames, the chords whose notes arrived in
+// different cycles, the server's overruns during each run (the sequence
+// keeps the wall clock's time, the frames stop counting while the server is
+// late: after an overrun events arrive early by the frames it lost), and the
+// machine's load.
 //
 // Run: scripts/with-test-services.sh build/bench/playback/sequencer_timing_bench
 
@@ -55,7 +61,8 @@ std::string Load() {
 }
 
 void Report(const char* what, const std::vector<ProbeMessage>& got,
-            const std::vector<SeqEvent>& events, int64_t startFrame, int rate, int period) {
+            const std::vector<SeqEvent>& events, int64_t startFrame, int rate, int period,
+            int xruns) {
     std::vector<int64_t> latency;
     for (size_t i = 0; i < got.size() && i < events.size(); ++i)
         latency.push_back(got[i].frame - (startFrame + int64_t{events[i].time} * rate / 1000));
@@ -70,9 +77,10 @@ void Report(const char* what, const std::vector<ProbeMessage>& got,
     };
     std::printf(
         "%-30s frames p50 %5lld  p99 %5lld  max %5lld  min %5lld  (goal p99 <= %d)  "
-        "arrived %zu of %zu  chords split over cycles %d of %zu\n",
+        "arrived %zu of %zu  chords split over cycles %d of %zu  server overruns %d\n",
         what, (long long)at(0.5), (long long)at(0.99), (long long)at(1.0), (long long)at(0.0),
-        period + rate / 1000, got.size(), events.size(), split, events.size() / CHORD_NOTES);
+        period + rate / 1000, got.size(), events.size(), split, events.size() / CHORD_NOTES,
+        xruns);
 }
 
 class BenchApp : public wxApp {
@@ -156,11 +164,17 @@ int main(int argc, char** argv) {
         runUntil([&, end = Clock::now() + std::chrono::milliseconds(300)] { return Clock::now() > end; });
 
         std::vector<unsigned char> hit{SEQUENCE_KEY, 1, 100};
-        const int64_t hitFrame = probe->FrameNow();
-        Process::Send(SIGNAL_KEYBOARD, "", 0, hit);
+        int xrunsBefore = probe->Xruns();
+        const int64_t hitFrame =
+            probe->RunInNextCycle([&] { Process::Send(SIGNAL_KEYBOARD, "", 0, hit); });
+        if (hitFrame < 0) {
+            std::fprintf(stderr, "the JACK server ran no cycle\n");
+            return 1;
+        }
         runUntil(arrived);
         runUntil([&] { return timer.ActivePlayers() == 0; });
-        Report("pad sequence (playback timer)", probe->Received(0), events, hitFrame, rate, period);
+        Report("pad sequence (playback timer)", probe->Received(0), events, hitFrame, rate, period,
+               probe->Xruns() - xrunsBefore);
         probe->ClearReceived(0);
 
         auto* dialog = new SequencerDialog(nullptr, clock, &midi, nullptr, folder.Path() + "/");
@@ -168,10 +182,14 @@ int main(int argc, char** argv) {
         dialog->State().Load(path);
         runUntil([&, end = Clock::now() + std::chrono::milliseconds(300)] { return Clock::now() > end; });
         wxCommandEvent play(wxEVT_BUTTON, SequencerDialog::ID_PLAY);
-        const int64_t playFrame = probe->FrameNow();
+        xrunsBefore = probe->Xruns();
+        // The press is a GUI action: it follows the cycle's start by the time
+        // this thread takes to wake, which the latency then includes.
+        const int64_t playFrame = probe->RunInNextCycle([] {});
         dialog->GetEventHandler()->ProcessEvent(play);
         runUntil([&] { return arrived() && !dialog->TimerRunning(); });
-        Report("sequencer window", probe->Received(0), events, playFrame, rate, period);
+        Report("sequencer window", probe->Received(0), events, playFrame, rate, period,
+               probe->Xruns() - xrunsBefore);
         dialog->Destroy();
         runUntil([&, end = Clock::now() + std::chrono::milliseconds(50)] { return Clock::now() > end; });
 
