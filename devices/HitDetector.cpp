@@ -45,6 +45,10 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
                 c.mask *= c.maskDecay;
                 if (c.mask < MASK_END) c.mask = 0.0f;
                 if (c.peak == 0.0f) FollowUnderMask(c, x, frame + static_cast<int64_t>(i));
+            } else if (c.peak == 0.0f) {
+                // Without a mask there is nothing to come close to: a burst
+                // from now on begins where it crosses the floor.
+                c.approachFrame = -1;
             }
             if (x > c.noiseFloor) {
                 if (detecting) c.noiseFloor += FLOOR_STEP;
@@ -91,8 +95,14 @@ void HitDetector::Run(const float* const* input, unsigned long frames, bool dete
 // mask only much later, by a crest or a little noise. The follower (the
 // level above the floor, held and falling at the mask's rate) shows when the
 // signal came close to the mask, and that is when such a burst really began.
+// The mark lives with the mask: on the sample the mask runs out a signal that
+// was close may still cross it, but nothing comes close to a mask of zero,
+// and the next sample without a mask clears the mark (see Run). A mark left
+// behind would date a hit long after, on a pad of its own, back to whatever
+// neighbour peaked when the mask ended.
 void HitDetector::FollowUnderMask(Channel& c, float x, int64_t at) {
     c.follow = std::max(x - static_cast<float>(c.noiseFloor), c.follow * c.maskDecay);
+    if (c.mask == 0.0f) return;
     if (!(c.follow > MASK_APPROACH * c.mask))
         c.approachFrame = -1;
     else if (c.approachFrame < 0)

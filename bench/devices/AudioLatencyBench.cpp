@@ -13,7 +13,9 @@
 //    scripts/with-test-services.sh);
 //  - the same through JACK for the accented 16ths, for a two-zone pad (head
 //    and rim on two inputs, rim at 0.2 to 1.0 of the head: positions right
-//    and latency of the resolved note) and for pads with hiss.
+//    and latency of the resolved note) and for pads with hiss;
+//  - pads taking turns loud and soft every 150 and 120 ms in a white hiss of
+//    +-0.01 (by the detector alone and through JACK).
 #include <jack/jack.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AudioBurstGenerator.h"
@@ -138,10 +141,24 @@ std::vector<Burst> TwoPadHits(double decayMs, int hits, int64_t period, bool cro
     return bursts;
 }
 
+// Pads taking turns: every so many ms, on tails of so many ms.
+constexpr std::pair<int, double> TURNS[] = {{150, 10.0}, {120, 10.0}, {120, 8.0}};
+
+// The drummer moves between two pads every `turnMs`, loud and soft (peaks
+// 0.1 to 1.0), on tails of `tailMs`, a little early or late.
+std::vector<Burst> PadsTakingTurns(int turnMs, double tailMs, int hits) {
+    const float peaks[] = {0.9f, 0.2f, 0.6f, 0.1f, 1.0f, 0.35f, 0.5f, 0.15f};
+    const int64_t turn = int64_t(RATE) * turnMs / 1000;
+    std::vector<Burst> bursts;
+    for (int k = 0; k < hits; ++k)
+        bursts.push_back({k % 2, peaks[k % 8], k * turn + (k * 53) % 161, tailMs * RATE / 1000});
+    return bursts;
+}
+
 // The series as the card hears it, `lead` frames after the start, with
-// `hiss` on every channel from the first frame.
+// `hiss` (of `draws` uniform draws) on every channel from the first frame.
 std::vector<std::vector<float>> Render(const std::vector<Burst>& bursts, int channels, int64_t lead,
-                                       float hiss) {
+                                       float hiss, int draws = InputNoise::PREAMP_DRAWS) {
     int64_t frames = lead;
     for (const Burst& b : bursts)
         frames = std::max<int64_t>(frames, lead + b.offset + int64_t(12 * b.decayFrames) + 2000);
@@ -158,7 +175,7 @@ std::vector<std::vector<float>> Render(const std::vector<Burst>& bursts, int cha
         }
     }
     for (int ch = 0; ch < channels; ++ch) {
-        InputNoise noise{hiss, 17u + 31u * uint32_t(ch)};
+        InputNoise noise{hiss, 17u + 31u * uint32_t(ch), draws};
         if (hiss > 0.0f)
             for (float& x : signal[ch]) x += noise.Next();
     }
@@ -177,8 +194,9 @@ public:
 
 // Runs the detector over the series (blocks of 256, the floors learned over
 // the first LEARN_FRAMES of hiss) and pairs its hits with the series.
-LatencyFigures DetectorAlone(const std::vector<Burst>& bursts, float hiss) {
-    const auto signal = Render(bursts, 2, LEARN_FRAMES + 4800, hiss);
+LatencyFigures DetectorAlone(const std::vector<Burst>& bursts, float hiss,
+                             int draws = InputNoise::PREAMP_DRAWS) {
+    const auto signal = Render(bursts, 2, LEARN_FRAMES + 4800, hiss, draws);
     ReportingOutlet outlet;
     HitDetector detector(0, "bench", 2, &outlet);
     const int64_t frames = int64_t(signal[0].size()), block = 256;
@@ -210,6 +228,14 @@ void DetectorFigures() {
             std::printf("  noisy pads, hiss %.3f, tail %2.0f ms: sent %zu  lost %zu  extra %zu\n",
                         hiss, decayMs, f.sent, f.lost, f.doubled);
         }
+    for (auto [turnMs, tailMs] : TURNS) {
+        const LatencyFigures f =
+            DetectorAlone(PadsTakingTurns(turnMs, tailMs, 192), 0.01f, InputNoise::WHITE_DRAWS);
+        std::printf(
+            "  pads taking turns every %d ms, white hiss 0.010, tail %2.0f ms: sent %zu  lost %zu  "
+            "extra %zu\n",
+            turnMs, tailMs, f.sent, f.lost, f.doubled);
+    }
     struct Sixteenths {
         const char* name;
         float soft;
@@ -417,6 +443,22 @@ int JackLatency() {
             Match(got, bursts, generator->PeakFrames()).Print(label, rate);
         }
         std::printf("JACK pads with hiss 0.01 from before the floors were learned\n");
+
+        generator->SetNoise(0.01f, InputNoise::WHITE_DRAWS);
+        ui.ended = false;
+        audio.ReopenInputs({generator->Name()});
+        while (!ui.ended) std::this_thread::sleep_for(milliseconds(10));
+        if (!probe.WaitConnected(false, 0, seconds(2))) return 1;
+        for (auto [turnMs, tailMs] : TURNS) {
+            const auto bursts = PadsTakingTurns(turnMs, tailMs, 192);
+            const auto got = PlayAndCollect(*generator, probe, bursts, 2 * bursts.size());
+            char label[32];
+            std::snprintf(label, sizeof label, "turns %d/%.0f", turnMs, tailMs);
+            Match(got, bursts, generator->PeakFrames()).Print(label, rate);
+        }
+        std::printf(
+            "JACK pads taking turns loud and soft (every 150 or 120 ms / tails of 10 or 8 ms) in "
+            "white hiss 0.01 from before the floors were learned\n");
         generator->SetNoise(0.0f);
     }
     Process::ready = false;

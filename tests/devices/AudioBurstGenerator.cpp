@@ -116,7 +116,7 @@ int AudioBurstGenerator::OnProcess(jack_nframes_t frames, void* arg) {
         for (jack_nframes_t i = 0; i < frames; ++i)
             out[i] = playing ? self->SampleAt(int(ch), cycleStart + i) : 0.0f;
         if (hissAmplitude > 0.0f) {
-            InputNoise hiss{hissAmplitude, self->noiseState[ch]};
+            InputNoise hiss{hissAmplitude, self->noiseState[ch], self->noiseDraws.load()};
             for (jack_nframes_t i = 0; i < frames; ++i) out[i] += hiss.Next();
             self->noiseState[ch] = hiss.state;
         }

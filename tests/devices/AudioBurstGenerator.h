@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TriggerShape.h"
+
 struct Burst {
     int channel;
     float peak;
@@ -47,10 +49,14 @@ public:
     void Play(const std::vector<Burst>& bursts);
     bool Done() const { return done.load(); }
     // From the next cycle on, every port carries the hiss of a real input
-    // (InputNoise within +-amplitude, its own on each port) under whatever it
-    // plays, series or none; 0 stops it. Set it before the program opens its
-    // inputs to have the hiss there from before the floors are learned.
-    void SetNoise(float amplitude) { noise.store(amplitude); }
+    // (InputNoise within +-amplitude of `draws` uniform draws, its own on each
+    // port) under whatever it plays, series or none; 0 stops it. Set it before
+    // the program opens its inputs to have the hiss there from before the
+    // floors are learned.
+    void SetNoise(float amplitude, int draws = InputNoise::PREAMP_DRAWS) {
+        noiseDraws.store(draws);
+        noise.store(amplitude);
+    }
     // JACK frame of each burst's peak (its last rise), once Done.
     std::vector<int64_t> PeakFrames() const;
     // JACK frame time of a CLOCK_MONOTONIC time in nanoseconds.
@@ -76,5 +82,6 @@ private:
     std::atomic<int64_t> startFrame{-1};
     std::atomic<uint64_t> cycles{0};
     std::atomic<float> noise{0.0f};
+    std::atomic<int> noiseDraws{InputNoise::PREAMP_DRAWS};
     std::vector<uint32_t> noiseState;  // process thread: one generator per port
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "AudioBurstGenerator.h"
 #include "AudioUiRecorder.h"
@@ -96,8 +97,11 @@ protected:
     // when `notesOnly`.
     std::vector<std::vector<unsigned char>> PlayAndCollect(const std::vector<Burst>& bursts,
                                                            size_t expected, bool notesOnly) {
+        probe->ClearReceived(0);
         generator->Play(bursts);
-        EXPECT_TRUE(WaitUntil([&] { return generator->Done(); }, 8000ms));
+        const auto length = std::chrono::milliseconds(
+            bursts.empty() ? 0 : bursts.back().offset * 1000 / int64_t(generator->SampleRate()));
+        EXPECT_TRUE(WaitUntil([&] { return generator->Done(); }, 8000ms + length));
         probe->WaitFor(0, expected, 3000ms);
         std::vector<std::vector<unsigned char>> messages;
         for (const auto& m : probe->CollectFor(0, 300ms))
@@ -225,6 +229,42 @@ TEST_F(AudioOnJack, NoisyPadsPlayEveryHitAfterLearningTheirHiss) {
         EXPECT_NEAR(notes[k][2], HitDetector::Velocity(5.0f * bursts[k].peak, floor),
                     1 + 127 * hiss / (1 - floor))
             << k;
+    }
+}
+
+// The drummer moves between the pads loud and soft every 150 ms, then every
+// 120 ms, on 10 ms tails (and 8 ms ones), while a white hiss of +-0.01 sits
+// on every sample of both inputs from before the floors are learned. The
+// soft hits (10 to 20 times the hiss) come long after the other pad's loud
+// burst has died away: every hit is one note on its own pad, none lost, none
+// extra.
+TEST_F(AudioOnJack, PadsTakingTurnsInWhiteHissPlayEverySoftHit) {
+    generator->SetNoise(0.01f, InputNoise::WHITE_DRAWS);
+    OpenPads();
+    StartLearned();
+
+    const double rate = generator->SampleRate();
+    const float peaks[] = {0.9f, 0.2f, 0.6f, 0.1f, 1.0f, 0.35f, 0.5f, 0.15f};
+    const std::pair<int, double> series[] = {{150, 10.0}, {120, 10.0}, {120, 8.0}};
+    for (auto [turnMs, tailMs] : series) {
+        SCOPED_TRACE(testing::Message() << "every " << turnMs << " ms, tails of " << tailMs);
+        const int64_t turn = static_cast<int64_t>(rate) * turnMs / 1000;
+        std::vector<Burst> bursts;
+        std::vector<int> want;
+        for (int k = 0; k < 64; ++k) {
+            // a drummer's hand: a little early or late
+            bursts.push_back({k % 2, peaks[k % 8], k * turn + (k * 53) % 161, tailMs * rate / 1000});
+            want.push_back(36 + k % 2);
+        }
+        const auto notes = PlayAndCollect(bursts, 2 * bursts.size(), true);
+        std::vector<int> got;
+        std::string heard;
+        for (const auto& m : notes) {
+            got.push_back(m[1]);
+            heard += std::to_string(m[1]) + "/" + std::to_string(m[2]) + " ";
+        }
+        EXPECT_EQ(got, want) << "one note per hit on its own pad, none lost, none extra: "
+                             << heard;
     }
 }
 

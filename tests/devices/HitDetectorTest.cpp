@@ -507,9 +507,10 @@ TEST(HitDetectorTails, DenseTwoPadPlayingWithRingingAndCrosstalkIsOneNotePerHit)
 struct NoisyPads {
     static constexpr long LEARN_FRAMES = 48000L * 35 / 10;  // the 3.5 s of learning
     Signal signal;
-    explicit NoisyPads(long frames, float noise) : signal(2, frames) {
+    explicit NoisyPads(long frames, float noise, int draws = InputNoise::PREAMP_DRAWS)
+        : signal(2, frames) {
         for (int ch = 0; ch < 2; ++ch) {
-            InputNoise hiss{noise, 17u + 31u * uint32_t(ch)};
+            InputNoise hiss{noise, 17u + 31u * uint32_t(ch), draws};
             for (float& x : signal.data[ch]) x = hiss.Next();
         }
     }
@@ -641,6 +642,52 @@ TEST(HitDetectorTails, SoftSixteenthsAfterAccentsPlayOnLongTails) {
             const NoteCount count = CountNotes(score, rec.hits, block);
             EXPECT_EQ(count.lost, 0) << "soft notes lost";
             EXPECT_EQ(count.extra, 0) << "notes from the tails";
+        }
+    }
+}
+
+TEST(HitDetectorNoise, PadsTakingTurnsInWhiteHissLoseNoSoftHitAfterTheOthersLoudOne) {
+    // The drummer moves between two pads every 150 ms (or 120 ms), loud and
+    // soft, on short tails, a little early or late, while a white hiss of
+    // +-0.01 sits on every sample of both inputs from before the floors are
+    // learned. The other pad's burst has long died away when a soft hit (10
+    // to 20 times the hiss) comes: it is a note, never that pad's crosstalk,
+    // whether or not this pad's mask of its hit before ran out just as the
+    // other pad peaked (the tails of 10 ms at 150 ms, of 8 ms at 120 ms).
+    struct Case {
+        const char* name;
+        long turnMs;
+        double tailMs;
+        int draws;
+    };
+    const Case cases[] = {
+        {"white hiss, every 150 ms, 10 ms tails", 150, 10, InputNoise::WHITE_DRAWS},
+        {"white hiss, every 120 ms, 10 ms tails", 120, 10, InputNoise::WHITE_DRAWS},
+        {"white hiss, every 120 ms, 8 ms tails", 120, 8, InputNoise::WHITE_DRAWS},
+        {"preamp hiss, every 150 ms, 10 ms tails", 150, 10, InputNoise::PREAMP_DRAWS},
+        {"preamp hiss, every 120 ms, 8 ms tails", 120, 8, InputNoise::PREAMP_DRAWS},
+    };
+    constexpr double kRate = 48000.0;
+    const float peaks[] = {0.9f, 0.2f, 0.6f, 0.1f, 1.0f, 0.35f, 0.5f, 0.15f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long turn = long(kRate) * c.turnMs / 1000;
+        const long first = NoisyPads::LEARN_FRAMES + 4800;
+        Score score{c.tailMs * kRate / 1000, 0.0, 0.0f, 12, {}};
+        for (int k = 0; k < 192; ++k)
+            score.hits.push_back({k % 2, first + k * turn + (k * 53) % 161 - 80, peaks[k % 8]});
+        NoisyPads pads(score.hits.back().start + 2 * turn, 0.01f, c.draws);
+        const Signal hits = score.Render(2, pads.signal.Frames());
+        for (int ch = 0; ch < 2; ++ch)
+            for (long i = 0; i < hits.Frames(); ++i) pads.signal.data[ch][i] += hits.data[ch][i];
+        for (long block : {64L, 256L}) {
+            SCOPED_TRACE(block);
+            AudioHitRecorder rec;
+            HitDetector det(0, "pads", 2, &rec);
+            pads.Feed(det, rec, block);
+            const NoteCount count = CountNotes(score, rec.hits, block);
+            EXPECT_EQ(count.lost, 0) << "hits lost";
+            EXPECT_EQ(count.extra, 0) << "notes from the tails or the hiss";
         }
     }
 }

@@ -27,19 +27,23 @@ struct TriggerShape {
     }
 };
 
-// Background noise of a real input: small random values that never stop, the
-// sum of a few uniform draws (close to the hiss of a preamp), within
-// ±`amplitude`. Deterministic from its seed, so a failing run repeats.
+// Background noise of a real input: small random values that never stop,
+// within ±`amplitude`. The sum of a few uniform draws is close to the hiss of
+// a preamp; one draw is white hiss that reaches its bounds as often as
+// anything else. Deterministic from its seed, so a failing run repeats.
 struct InputNoise {
+    static constexpr int PREAMP_DRAWS = 4;
+    static constexpr int WHITE_DRAWS = 1;
     float amplitude = 0.005f;
     uint32_t state = 1;
+    int draws = PREAMP_DRAWS;
 
     float Next() {
         float sum = 0.0f;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < draws; ++k) {
             state = state * 1664525u + 1013904223u;
             sum += float(state >> 8) / float(1u << 24) - 0.5f;  // -0.5 .. 0.5
         }
-        return amplitude * sum / 2.0f;
+        return amplitude * sum * 2.0f / float(draws);
     }
 };
