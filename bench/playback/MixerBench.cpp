@@ -113,12 +113,12 @@ void MixHundredVoices(benchmark::State& state) {
         }
     }
     if (realTime) BackToNormal();
+    state.counters["voices"] = bank.ActiveVoices();
     mixing.store(false);
     gui.join();
     // Per-iteration time over 5333 us is the share of the buffer's real time.
     state.counters["fifo"] = realTime ? 1 : 0;
     state.counters["restarts"] = static_cast<double>(restarts.load());
-    state.counters["voices"] = bank.ActiveVoices();
     state.counters["underruns"] = static_cast<double>(bank.StreamUnderruns());
     if (costs.empty()) return;
     std::sort(costs.begin(), costs.end());
