@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "playback/SampleSource.h"
+#include "playback/SampleValues.h"
 
 SampleConverter::SampleConverter(int channelCount, int fileRate, int outputRate)
     : channels(channelCount),
@@ -48,6 +49,9 @@ bool SampleConverter::Refill(SampleSource& source) {
     inputStart = 0;
     inputFrames = source.Read(input.data(), READ_FRAMES);
     framesRead += inputFrames;
+    // Damaged values are mended before the converter sees them: it would
+    // spread one NaN over its whole filter.
+    SampleValues::Bound(input.data(), inputFrames * channels);
     if (inputFrames < READ_FRAMES) sourceEnded = true;
     return inputFrames > 0;
 }
@@ -78,6 +82,8 @@ int64_t SampleConverter::Produce(SampleSource& source, float* out, int64_t frame
             break;
         }
         inputStart += data.input_frames_used;
+        // Full-scale input may come out a little beyond full scale.
+        SampleValues::Bound(data.data_out, data.output_frames_gen * channels);
         produced += data.output_frames_gen;
         // With the whole input handed over and nothing more coming out, the
         // converter is empty.

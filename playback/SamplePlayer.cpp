@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <exception>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "playback/PlaybackMessages.h"
 #include "playback/SampleConverter.h"
 #include "playback/SampleLimits.h"
 #include "playback/SampleSource.h"
+#include "playback/SampleValues.h"
 #include "playback/StreamReader.h"
 #include "playback/VoiceStream.h"
 
@@ -67,7 +70,6 @@ int SamplePlayer::Load(const std::string& path, int frames) {
         return -1;
     }
     if (!record) return -1;
-    std::lock_guard<std::mutex> hold(voiceLock);
     samples.push_back(std::move(record));
     return static_cast<int>(samples.size()) - 1;
 }
@@ -131,6 +133,11 @@ void SamplePlayer::Play(const std::string& path, int startPosition, bool keepOth
     }
     if (!keepOthers) Stop(path);
 
+    int slot = -1;
+    for (int i = 0; i < VOICES && slot < 0; ++i)
+        if (voiceState[i].load(std::memory_order_acquire) == FREE) slot = i;
+    if (slot < 0) return;  // every voice busy: the new sound takes none
+
     const int channels = std::max(record->channels, 1);
     const int64_t start = std::max(startPosition, 0) - std::max(startPosition, 0) % channels;
     std::unique_ptr<VoiceStream> stream;
@@ -145,71 +152,64 @@ void SamplePlayer::Play(const std::string& path, int startPosition, bool keepOth
             return;
         }
     }
-    int slot = -1;
-    {
-        std::lock_guard<std::mutex> hold(voiceLock);
-        for (int i = 0; i < VOICES && slot < 0; ++i)
-            if (!voices[i].active) slot = i;
-        if (slot < 0) return;  // every voice busy: the new sound takes none
-        voices[slot].stream = nullptr;
-    }
-    VoiceStream* streamView = stream.get();
-    std::unique_ptr<VoiceStream> old = reader->Swap(slot, std::move(stream));
-    std::lock_guard<std::mutex> hold(voiceLock);
+    // The slot is free: the mixer has let go of it and its old stream.
     Voice& voice = voices[slot];
-    voice.path = path;
     voice.data = record->data.data();
-    voice.totalFrames = record->totalFrames;
-    voice.framesInMemory = record->framesInMemory;
+    voice.totalValues = int64_t{record->totalFrames} * channels;
+    voice.memoryValues =
+        int64_t{std::min(record->framesInMemory, record->totalFrames)} * channels;
     voice.channels = channels;
     voice.position = start;
-    voice.stream = streamView;
-    voice.active = true;
+    voice.stream = stream.get();
+    owners[slot] = {path, record};
+    reader->Swap(slot, std::move(stream));
+    voiceState[slot].store(PLAYING, std::memory_order_release);
+}
+
+void SamplePlayer::AwaitMixerPass() {
+    const uint64_t seen = mixerPasses.load(std::memory_order_seq_cst);
+    if (seen % 2 == 0) return;
+    while (mixerPasses.load(std::memory_order_acquire) == seen)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
 template <class Match>
 void SamplePlayer::StopVoices(Match match) {
-    std::vector<int> released;
-    {
-        std::lock_guard<std::mutex> hold(voiceLock);
-        for (int i = 0; i < VOICES; ++i) {
-            Voice& voice = voices[i];
-            if (!match(voice)) continue;
-            voice.active = false;
-            voice.position = 0;
-            if (voice.stream != nullptr) released.push_back(i);
-            voice.stream = nullptr;
-        }
+    std::vector<int> stopped;
+    for (int i = 0; i < VOICES; ++i) {
+        if (!owners[i].record || !match(owners[i])) continue;
+        int playing = PLAYING;
+        // Fails only when the voice already ended in the mixer: it is FREE.
+        voiceState[i].compare_exchange_strong(playing, STOPPING, std::memory_order_seq_cst);
+        stopped.push_back(i);
     }
-    // The streams are freed here, outside the voice lock.
-    for (int slot : released) reader->Swap(slot, nullptr);
+    if (stopped.empty()) return;
+    AwaitMixerPass();
+    // No buffer reads these voices any more: their streams and records go.
+    for (int slot : stopped) {
+        reader->Swap(slot, nullptr);
+        voices[slot] = Voice{};
+        owners[slot] = VoiceOwner{};
+        voiceState[slot].store(FREE, std::memory_order_release);
+    }
 }
 
 void SamplePlayer::Stop(const std::string& path) {
-    StopVoices([&](const Voice& voice) { return voice.path == path; });
+    StopVoices([&](const VoiceOwner& owner) { return owner.path == path; });
 }
 
 void SamplePlayer::Unload(const std::string& path) {
     Stop(path);
-    std::vector<std::shared_ptr<SampleRecord>> released;
-    {
-        std::lock_guard<std::mutex> hold(voiceLock);
-        auto keep = std::stable_partition(samples.begin(), samples.end(),
-                                          [&](const auto& sample) { return sample->path != path; });
-        released.assign(std::make_move_iterator(keep), std::make_move_iterator(samples.end()));
-        samples.erase(keep, samples.end());
-    }
-    for (auto& record : released) record->loaded = false;
+    auto keep = std::stable_partition(samples.begin(), samples.end(),
+                                      [&](const auto& sample) { return sample->path != path; });
+    for (auto it = keep; it != samples.end(); ++it) (*it)->loaded = false;
+    samples.erase(keep, samples.end());
 }
 
 void SamplePlayer::Clear() {
-    StopVoices([](const Voice&) { return true; });
-    std::vector<std::shared_ptr<SampleRecord>> released;
-    {
-        std::lock_guard<std::mutex> hold(voiceLock);
-        released.swap(samples);
-    }
-    for (auto& record : released) record->loaded = false;
+    StopVoices([](const VoiceOwner&) { return true; });
+    for (auto& record : samples) record->loaded = false;
+    samples.clear();
 }
 
 void SamplePlayer::ReloadForOutputRate(int rate) {
@@ -225,50 +225,89 @@ std::shared_ptr<const SampleRecord> SamplePlayer::Record(int index) const {
     return samples[static_cast<size_t>(index)];
 }
 
-int SamplePlayer::ActiveVoices() {
-    std::lock_guard<std::mutex> hold(voiceLock);
-    return static_cast<int>(std::count_if(std::begin(voices), std::end(voices),
-                                          [](const Voice& v) { return v.active; }));
+int SamplePlayer::ActiveVoices() const {
+    return static_cast<int>(std::count_if(std::begin(voiceState), std::end(voiceState),
+                                          [](const auto& state) { return state.load() == PLAYING; }));
 }
 
-bool SamplePlayer::IsPlaying(const std::string& path) {
-    std::lock_guard<std::mutex> hold(voiceLock);
-    return std::any_of(std::begin(voices), std::end(voices),
-                       [&](const Voice& v) { return v.active && v.path == path; });
+bool SamplePlayer::IsPlaying(const std::string& path) const {
+    for (int i = 0; i < VOICES; ++i)
+        if (voiceState[i].load() == PLAYING && owners[i].path == path) return true;
+    return false;
 }
 
-bool SamplePlayer::StreamsReadAhead(unsigned long frames) {
-    std::lock_guard<std::mutex> hold(voiceLock);
-    return std::all_of(std::begin(voices), std::end(voices), [&](const Voice& v) {
-        return !v.active || v.stream == nullptr ||
-               v.stream->HasRead(v.position, static_cast<int64_t>(frames) * v.channels);
-    });
+bool SamplePlayer::StreamsReadAhead(unsigned long frames) const {
+    for (int i = 0; i < VOICES; ++i) {
+        if (voiceState[i].load(std::memory_order_acquire) != PLAYING) continue;
+        const Voice& v = voices[i];
+        if (v.stream && !v.stream->HasRead(v.position, static_cast<int64_t>(frames) * v.channels))
+            return false;
+    }
+    return true;
 }
 
 void SamplePlayer::Mix(float* out, unsigned long frames, int, int outputChannels) {
-    std::lock_guard<std::mutex> hold(voiceLock);
-    for (Voice& voice : voices)
-        if (voice.active && !MixVoice(voice, out, frames, outputChannels)) {
-            voice.active = false;
-            voice.position = 0;
-            if (voice.stream != nullptr) voice.stream->finished.store(true);
-        }
+    // Inside a buffer from here: a voice the GUI side marks STOPPING now is
+    // still read until the end of this buffer, and the GUI side waits for it.
+    mixerPasses.fetch_add(1, std::memory_order_seq_cst);
+    bool mixed = false;
+    for (int i = 0; i < VOICES; ++i) {
+        if (voiceState[i].load(std::memory_order_seq_cst) != PLAYING) continue;
+        mixed = true;
+        Voice& voice = voices[i];
+        if (MixVoice(voice, out, frames, outputChannels)) continue;
+        if (voice.stream != nullptr) voice.stream->finished.store(true, std::memory_order_release);
+        // The voice ended: it goes back to the GUI side, unless that side
+        // is stopping it already.
+        int playing = PLAYING;
+        voiceState[i].compare_exchange_strong(playing, FREE, std::memory_order_acq_rel);
+    }
+    if (mixed) SampleValues::Bound(out, static_cast<int64_t>(frames) * outputChannels);
+    mixerPasses.fetch_add(1, std::memory_order_release);
 }
 
-// Adds one voice into the buffer; false when the voice has ended. A mono
-// sample plays on both channels; of more than two channels the first two play.
+namespace {
+
+// Adds `frames` frames of `channels` interleaved values into the output. A
+// mono sample plays on both channels; of more than two channels the first
+// two play. Each output value gets one addition per voice, in voice order,
+// whatever the block sizes.
+void AddFrames(float* out, const float* in, int64_t frames, int channels, int outputChannels) {
+    if (channels == 2 && outputChannels == 2) {
+        for (int64_t i = 0; i < frames * 2; ++i) out[i] += in[i];
+    } else if (channels == 1 && outputChannels == 2) {
+        for (int64_t i = 0; i < frames; ++i) {
+            out[2 * i] += in[i];
+            out[2 * i + 1] += in[i];
+        }
+    } else {
+        for (int64_t i = 0; i < frames; ++i) {
+            const float* frame = in + i * channels;
+            out[i * outputChannels] += frame[0];
+            if (outputChannels > 1) out[i * outputChannels + 1] += channels > 1 ? frame[1] : frame[0];
+        }
+    }
+}
+
+}  // namespace
+
+// Adds one voice into the buffer, a stretch at a time: its head from memory,
+// then its tail as far as the reader has it. False when the voice has ended.
 bool SamplePlayer::MixVoice(Voice& voice, float* out, unsigned long frames, int outputChannels) {
     const int channels = voice.channels;
-    const int64_t total = static_cast<int64_t>(voice.totalFrames) * channels;
-    const int64_t inMemory = static_cast<int64_t>(voice.framesInMemory) * channels;
-    for (unsigned long f = 0; f < frames; ++f) {
-        if (voice.position >= total) return false;
-        float left, right;
-        if (voice.position < inMemory) {
-            left = voice.data[voice.position];
-            right = channels > 1 ? voice.data[voice.position + 1] : left;
+    int64_t done = 0;
+    const int64_t wanted = static_cast<int64_t>(frames);
+    while (done < wanted) {
+        if (voice.position >= voice.totalValues) return false;
+        const float* from = nullptr;
+        int64_t ready = 0;  // frames that can be read from `from`
+        const bool fromMemory = voice.position < voice.memoryValues;
+        if (fromMemory) {
+            from = voice.data + voice.position;
+            ready = (voice.memoryValues - voice.position) / channels;
         } else if (voice.stream != nullptr) {
-            if (!voice.stream->TakeFrame(voice.position, channels, left, right)) {
+            from = voice.stream->Ready(voice.position, ready);
+            if (ready == 0) {
                 // The reader is behind: the voice waits for it instead of
                 // skipping part of the sample.
                 underruns.fetch_add(1, std::memory_order_relaxed);
@@ -277,10 +316,12 @@ bool SamplePlayer::MixVoice(Voice& voice, float* out, unsigned long frames, int 
         } else {
             return false;  // an MP3 sample ends with its part in memory
         }
-        float* frame = out + f * outputChannels;
-        frame[0] += left;
-        if (outputChannels > 1) frame[1] += right;
-        voice.position += channels;
+        const int64_t take = std::min({ready, wanted - done, (voice.totalValues - voice.position) / channels});
+        if (take <= 0) return false;
+        AddFrames(out + done * outputChannels, from, take, channels, outputChannels);
+        voice.position += take * channels;
+        if (!fromMemory) voice.stream->Taken(voice.position);
+        done += take;
     }
     return true;
 }

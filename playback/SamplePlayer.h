@@ -5,14 +5,16 @@
 // memory while a reader thread streams the rest ahead of the mixer.
 //
 // Threads: Mix runs on the audio output thread and only adds what is already
-// in memory; every other call runs on the GUI thread. voiceLock guards the
-// voice table; files are read and records built and freed outside it, and
-// only swapped in or out under it.
+// in memory; every other call runs on the GUI thread. The two share no lock:
+// each voice's state is an atomic that hands the voice from the GUI side to
+// the mixer (PLAYING) and back (FREE). A voice the GUI stops is first marked
+// STOPPING; the GUI then waits, if the mixer is inside a buffer, until that
+// buffer is done before it frees what the voice read. The GUI waits for the
+// mixer; the mixer never waits for the GUI.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,38 +60,56 @@ public:
     // it go, and then reports !IsLoaded().
     std::shared_ptr<const SampleRecord> Record(int index) const;
     int OutputRate() const { return outputRate; }
-    int ActiveVoices();
-    bool IsPlaying(const std::string& path);
+    int ActiveVoices() const;
+    bool IsPlaying(const std::string& path) const;
     // Whether every playing voice that streams has its next `frames` frames
-    // read from its file: a mix of that many frames then finds them all.
-    bool StreamsReadAhead(unsigned long frames);
+    // read from its file: a mix of that many frames then finds them all. For
+    // callers that mix on the same thread between calls (tests, benchmarks).
+    bool StreamsReadAhead(unsigned long frames) const;
     // Buffers in which a streaming voice found its tail not read yet.
     int64_t StreamUnderruns() const { return underruns.load(); }
 
 private:
+    // Who holds a voice: FREE, the GUI side (it may set the voice up);
+    // PLAYING, the mixer; STOPPING, the GUI side once the mixer's current
+    // buffer, if any, is done.
+    enum VoiceState : int { FREE, PLAYING, STOPPING };
+
+    // What the mixer reads and advances; written by the GUI side only while
+    // the voice is FREE.
     struct Voice {
-        std::string path;
         const float* data = nullptr;
-        int32_t totalFrames = 0;
-        int32_t framesInMemory = 0;
-        int32_t channels = 0;
-        bool active = false;
+        int64_t totalValues = 0;   // interleaved values of the whole sample
+        int64_t memoryValues = 0;  // of them, held in data
+        int channels = 1;
         int64_t position = 0;  // next interleaved value
         VoiceStream* stream = nullptr;
+    };
+    // The GUI side's own view of a voice: the sample it was started on, kept
+    // alive while the mixer may read it.
+    struct VoiceOwner {
+        std::string path;
+        std::shared_ptr<const SampleRecord> record;
     };
 
     std::shared_ptr<SampleRecord> LoadRecord(const std::string& path, int frames);
     bool MixVoice(Voice& voice, float* out, unsigned long frames, int outputChannels);
     void Message(const std::string& text);
-    // Stops the voices that `match` picks (all when null) and frees their streams.
+    // Stops the voices that `match` picks and frees their streams.
     template <class Match>
     void StopVoices(Match match);
+    // Returns once the mixer has finished any buffer it was inside when
+    // called; every later buffer sees the voice states as they are now.
+    void AwaitMixerPass();
 
     MessageService* messages;
     int outputRate;
     std::vector<std::shared_ptr<SampleRecord>> samples;
-    std::mutex voiceLock;
     Voice voices[VOICES];
+    std::atomic<int> voiceState[VOICES] = {};
+    VoiceOwner owners[VOICES];
+    // Buffers begun plus buffers ended: odd while the mixer is inside one.
+    std::atomic<uint64_t> mixerPasses{0};
     std::unique_ptr<StreamReader> reader;
     std::atomic<int64_t> underruns{0};
 };

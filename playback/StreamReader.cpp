@@ -5,7 +5,8 @@
 #include "playback/VoiceStream.h"
 
 namespace {
-// How often the reader looks at the rings; a ring holds far more than this.
+// How often the reader looks at the rings while a voice still has a tail to
+// read; a ring holds far more than this.
 constexpr std::chrono::milliseconds READER_PERIOD{3};
 }  // namespace
 
@@ -36,8 +37,17 @@ std::unique_ptr<VoiceStream> StreamReader::Swap(int slot, std::unique_ptr<VoiceS
 void StreamReader::Run() {
     std::unique_lock<std::mutex> hold(lock);
     while (!stopping) {
-        for (auto& stream : streams)
-            if (stream && !stream->finished.load() && !stream->Complete()) stream->Fill();
-        wake.wait_for(hold, READER_PERIOD);
+        bool unread = false;  // a voice whose tail is not all in its ring yet
+        for (auto& stream : streams) {
+            if (!stream || stream->finished.load() || stream->Complete()) continue;
+            stream->Fill();
+            unread = unread || !stream->Complete();
+        }
+        passes.fetch_add(1, std::memory_order_relaxed);
+        // With no tail left to read the reader sleeps until a stream comes.
+        if (unread)
+            wake.wait_for(hold, READER_PERIOD);
+        else
+            wake.wait(hold);
     }
 }

@@ -63,17 +63,27 @@ void VoiceStream::Fill() {
         int64_t got = source ? converter->Produce(*source, chunk.data(), frames) : 0;
         // What the file no longer delivers plays as silence up to the sample's end.
         std::fill(chunk.begin() + got * channels, chunk.begin() + frames * channels, 0.0f);
-        for (int64_t i = 0; i < frames * channels; ++i) ring[(w + i) % ringValues] = chunk[i];
+        const int64_t values = frames * channels;
+        const int64_t at = w % ringValues;
+        const int64_t first = std::min(values, ringValues - at);
+        std::copy_n(chunk.begin(), first, ring.begin() + at);
+        std::copy_n(chunk.begin() + first, values - first, ring.begin());
         written.store(w + frames * channels, std::memory_order_release);
     }
 }
 
-bool VoiceStream::TakeFrame(int64_t position, int channelCount, float& left, float& right) {
+const float* VoiceStream::Ready(int64_t position, int64_t& frames) const {
+    frames = 0;
     const int64_t rel = position - firstValue;
-    if (rel < 0 || rel + channelCount > written.load(std::memory_order_acquire)) return false;
-    const size_t index = static_cast<size_t>(rel % static_cast<int64_t>(ring.size()));
-    left = ring[index];
-    right = channelCount > 1 ? ring[index + 1] : left;
-    consumed.store(rel + channelCount, std::memory_order_release);
-    return true;
+    const int64_t ringValues = static_cast<int64_t>(ring.size());
+    const int64_t available = written.load(std::memory_order_acquire) - rel;
+    if (rel < 0 || available <= 0) return nullptr;
+    const int64_t at = rel % ringValues;
+    // The ring holds whole frames, so a stretch up to its end does too.
+    frames = std::min(available, ringValues - at) / channels;
+    return ring.data() + at;
+}
+
+void VoiceStream::Taken(int64_t position) {
+    consumed.store(position - firstValue, std::memory_order_release);
 }

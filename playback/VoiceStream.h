@@ -48,9 +48,12 @@ public:
         return written.load(std::memory_order_acquire) >= end;
     }
 
-    // Audio thread: the frame at absolute value `position` when the reader has
-    // it; false (an underrun) when it is not there yet.
-    bool TakeFrame(int64_t position, int channels, float& left, float& right);
+    // Audio thread: the values from absolute value `position` on that the
+    // reader has put in the ring, as one stretch of `frames` frames (0: an
+    // underrun); then Taken with the position after what was played, which
+    // frees that part of the ring for the reader.
+    const float* Ready(int64_t position, int64_t& frames) const;
+    void Taken(int64_t position);
 
     // Set by the mixer when its voice ends; the reader stops filling.
     std::atomic<bool> finished{false};
