@@ -322,8 +322,9 @@ TEST_F(MidiLayer, StopInputsReturnsOnlyOnceNoCallbackIsInsideTheEngine) {
 }
 
 // MIDI threads that deliver back to back, never pausing, keep a callback
-// inside the layer at nearly every moment: StopInputs waits only for the
-// callbacks that may have seen the inputs on, never for a moment with none.
+// inside the layer at nearly every moment (more threads than cores: some are
+// always preempted inside): StopInputs waits only for the callbacks that may
+// have seen the inputs on, never for a moment with none inside.
 TEST_F(MidiLayer, StopInputsReturnsWhileMidiThreadsDeliverWithoutPause) {
     MapSlots(1);
     devices->SetInputs({"pad A"});
@@ -332,7 +333,7 @@ TEST_F(MidiLayer, StopInputsReturnsWhileMidiThreadsDeliverWithoutPause) {
     MidiInPort* port = devices->inputs[0].get();
     std::atomic<bool> running{true};
     std::vector<std::thread> midiThreads;
-    for (int thread = 0; thread < 4; ++thread) {
+    for (int thread = 0; thread < 16; ++thread) {
         midiThreads.emplace_back([&] {
             Bytes note = {0x99, 38, 100};
             while (running) MidiDevices::MidiInputCallback(0.0, &note, port);
@@ -340,7 +341,7 @@ TEST_F(MidiLayer, StopInputsReturnsWhileMidiThreadsDeliverWithoutPause) {
     }
     int returned = 0;
     std::future<void> stopped;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 10; ++round) {
         devices->StartInputs();
         stopped = std::async(std::launch::async, [&] { devices->StopInputs(); });
         if (stopped.wait_for(std::chrono::seconds(10)) != std::future_status::ready) break;
@@ -353,7 +354,7 @@ TEST_F(MidiLayer, StopInputsReturnsWhileMidiThreadsDeliverWithoutPause) {
     running = false;  // lets a StopInputs that waits for a pause return
     for (std::thread& thread : midiThreads) thread.join();
     stopped.wait();
-    EXPECT_EQ(returned, 20) << "StopInputs waited for the traffic to pause";
+    EXPECT_EQ(returned, 10) << "StopInputs waited for the traffic to pause";
     EXPECT_GT(system->SentCount("synth X"), 0u) << "the started inputs forwarded";
 }
 

@@ -295,7 +295,9 @@ TEST_F(TrackPanelTest, MeterRisesOnAHitSentThroughTheEngineAndFallsBack) {
     const auto fallFully = [&] {
         for (int tick = 0; tick < 400 && meter->Animating(); ++tick) meterClock.Step(10);
     };
-    fallFully();  // the greeting level has fallen
+    // The strip's greeting level arrives as an event; then it falls.
+    Pump(10000, [&] { return meter->Animating(); });
+    fallFully();
     ASSERT_FALSE(meter->Animating());
 
     std::thread device([] {

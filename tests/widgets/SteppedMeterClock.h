@@ -9,8 +9,11 @@
 
 class SteppedMeterClock {
 public:
-    explicit SteppedMeterClock(ClockMillis start = 5000)
-        : time(start), clock(meterTimer != nullptr ? meterTimer->Clock() : nullptr) {
+    // The time goes on from the clock's time now: levels set before stay
+    // as far into their fall as they were.
+    SteppedMeterClock()
+        : clock(meterTimer != nullptr ? meterTimer->Clock() : nullptr),
+          time(clock != nullptr ? clock->Now() : 0) {
         if (clock == nullptr) return;
         clock->Stop();
         clock->SetTimeSource(time.Source());
@@ -29,6 +32,6 @@ public:
         clock->Tick();
     }
 
-    SteppedTime time;
     GuiClock* const clock;  // null when there is no meter clock
+    SteppedTime time;
 };
