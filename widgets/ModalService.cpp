@@ -83,13 +83,13 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
     request.parent = parent;
     request.message = title;
     request.style = style;
-    request.defaultDir = defaultDir;
+    request.defaultDir = StartFolder(defaultDir);
     request.defaultFile = defaultFile;
     request.wildcard = wildcard;
     request.name = name;
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition,
+    wxFileDialog dialog(parent, title, request.defaultDir, defaultFile, wildcard, style, wxDefaultPosition,
                         wxDefaultSize, name);
     if (dialog.ShowModal() != wxID_OK) return ModalAnswer{};
     // The dialog's folder is the one it showed, not necessarily the chosen
@@ -111,16 +111,23 @@ ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& messag
     request.parent = parent;
     request.message = message;
     request.style = style == -1 ? wxDD_DEFAULT_STYLE : style;
-    request.defaultDir = defaultPath;
+    request.defaultDir = StartFolder(defaultPath);
     request.name = name;
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxDirDialog dialog(parent, message, defaultPath, request.style, wxDefaultPosition,
+    wxDirDialog dialog(parent, message, request.defaultDir, request.style, wxDefaultPosition,
                        wxDefaultSize, name);
     ModalAnswer answer;
     answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
     if (answer.Confirmed()) answer.directory = dialog.GetPath();
     return answer;
+}
+
+wxString ModalService::StartFolder(const wxString& folder) {
+    if (folder.empty() || wxFileName::DirExists(folder)) return folder;
+    wxFileName above = wxFileName::DirName(folder);
+    while (above.GetDirCount() > 0 && !above.DirExists()) above.RemoveLastDir();
+    return above.GetPath();
 }
 
 int ModalService::ShowModal(wxDialog& dialog) {
