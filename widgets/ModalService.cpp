@@ -83,14 +83,14 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
     request.parent = parent;
     request.message = title;
     request.style = style;
-    request.defaultDir = StartFolder(defaultDir);
+    request.defaultDir = defaultDir;
     request.defaultFile = defaultFile;
     request.wildcard = wildcard;
     request.name = name;
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxFileDialog dialog(parent, title, request.defaultDir, defaultFile, wildcard, style, wxDefaultPosition,
-                        wxDefaultSize, name);
+    wxFileDialog dialog(parent, title, StartFolder(defaultDir), defaultFile, wildcard, style,
+                        wxDefaultPosition, wxDefaultSize, name);
     if (dialog.ShowModal() != wxID_OK) return ModalAnswer{};
     // The dialog's folder is the one it showed, not necessarily the chosen
     // file's: GTK keeps it when a path is typed into the name field. Only
@@ -111,11 +111,11 @@ ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& messag
     request.parent = parent;
     request.message = message;
     request.style = style == -1 ? wxDD_DEFAULT_STYLE : style;
-    request.defaultDir = StartFolder(defaultPath);
+    request.defaultDir = defaultPath;
     request.name = name;
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxDirDialog dialog(parent, message, request.defaultDir, request.style, wxDefaultPosition,
+    wxDirDialog dialog(parent, message, StartFolder(defaultPath), request.style, wxDefaultPosition,
                        wxDefaultSize, name);
     ModalAnswer answer;
     answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;

@@ -79,13 +79,8 @@ TEST(ModalService, AChooserForAMissingFolderStartsInTheNearestFolderAboveIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedModalAnswerer answerer(ModalAnswer{});
-        ModalService::ShowDirDialog(nullptr, "Choose the sample folder", c.asked);
-        ModalService::ShowFileDialog(nullptr, "Save Tracks", c.asked, "", "*.kvd", wxFD_SAVE);
-        ASSERT_EQ(answerer.Requests().size(), 2u);
-        for (const ModalRequest& request : answerer.Requests())
-            EXPECT_EQ(wxFileName::DirName(request.defaultDir).GetPath(),
-                      wxFileName::DirName(c.starts).GetPath());
+        EXPECT_EQ(wxFileName::DirName(ModalService::StartFolder(c.asked)).GetPath(),
+                  wxFileName::DirName(c.starts).GetPath());
     }
 }
 
