@@ -456,19 +456,15 @@ MenuPanel* ProgramMenuPanel(wxWindow* parent, MenuActions& commands) {
 
 // ---- The status log and the MIDI monitor ----
 
-// How often the sound libraries' kept messages move into the status log.
-constexpr int LIBRARY_LINES_PERIOD_MS = 100;
-
 wxBitmap ClearPicture() {
     return AppPictures::ButtonFace("Clear", 60, 22);
 }
 
-StatusDialog* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock) {
+StatusDialog* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock&) {
     auto* log = new StatusDialog(parent, ClearPicture());
     outlet.SetStatusLog(
         [log](int kind, const std::string& text) { log->AddStatusLine(kind, text); });
     log->SetLinesWantedListener([&outlet](bool wanted) { outlet.SetStatusLogShown(wanted); });
-    log->TakeInputLinesFrom(clock, LIBRARY_LINES_PERIOD_MS, LibraryMessages::TakePending);
     return log;
 }
 

@@ -14,13 +14,12 @@
 #include "storage/MainDataFile.h"
 #include "widgets/ModalService.h"
 #include "widgets/ScreenPlace.h"
+#include "widgets/ToolTips.h"
 
-#include <wx/tooltip.h>
 
 namespace {
 
 const char* const DATA_FILE = "KOV.dat";
-const long TOOLTIP_DELAY_MS = 500;
 
 void Report(wxWindow& panel, const wxString& message) {
     ModalService::ShowMessageBox(message, wxEmptyString, wxOK | wxCENTRE | wxSTAY_ON_TOP, &panel);
@@ -172,8 +171,7 @@ void Program::LoadDataFile() {
         mainFrame.Move(mainFrame.position);
     }
     applyParts(r, DataFileStep::WindowsPlaced);
-    wxToolTip::Enable(toolTips != 0);
-    if (toolTips) wxToolTip::SetDelay(TOOLTIP_DELAY_MS);
+    ToolTips::Enable(toolTips != 0);
     if (showVersionNotes && !notesDialog) {
         notesDialog = new NotesDialog(showVersionNotes, AppPictures::AppIcon());
         notesDialog->Show();

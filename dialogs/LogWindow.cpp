@@ -53,8 +53,10 @@ void LogWindow::SetLogToFile(bool on) {
 }
 
 wxListBox* LogWindow::MakeList(wxWindow* parent) {
+    // Long lines scroll sideways: GTK would otherwise widen the list to its
+    // longest line, whatever room the window gives it.
     auto* list = new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                               wxLB_MULTIPLE, wxDefaultValidator, "listBox");
+                               wxLB_MULTIPLE | wxLB_HSCROLL, wxDefaultValidator, "listBox");
     list->SetBackgroundColour(LIST_BACKGROUND);
     list->SetForegroundColour(LIST_TEXT);
     list->Bind(wxEVT_MOUSEWHEEL, IgnoreWheel);

@@ -8,6 +8,7 @@
 #include "widgets/GNumberBox.h"
 #include "widgets/ModalService.h"
 #include "widgets/PageTabs.h"
+#include "widgets/ToolTips.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -15,7 +16,6 @@
 #include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tooltip.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -27,7 +27,6 @@ const wxColour FIELD_TEXT(200, 200, 200);
 const wxPoint PAGE_AT(125, 45);
 constexpr int PAGE_HEIGHT = 388;
 const wxSize TAB_SIZE(100, 28);
-constexpr int TOOL_TIP_DELAY_MS = 500;
 const char* const AXIS_LETTERS = "XYZRUV";
 const char* const AUDIO_BUFFERS[] = {"128", "160", "192",  "224",  "256",  "288",
                                      "320", "352", "384",  "416",  "448",  "480",
@@ -306,9 +305,7 @@ void OptionsDialog::CopyValues(Copy way) {
 }
 
 void OptionsDialog::ApplyToolTips() {
-    const bool on = owners.toolTips && *owners.toolTips != 0;
-    wxToolTip::Enable(on);
-    if (on) wxToolTip::SetDelay(TOOL_TIP_DELAY_MS);
+    ToolTips::Enable(owners.toolTips && *owners.toolTips != 0);
 }
 
 void OptionsDialog::ApplyStartupText(const wxString& text) {

@@ -8,6 +8,9 @@
 #include <wx/sizer.h>
 
 namespace {
+// Small enough that the two lists always split the window evenly.
+const wxSize LIST_MIN_SIZE(40, 40);
+
 // A panel over a list holding its label.
 wxPanel* LabelPanel(wxWindow* parent, const wxString& label) {
     auto* panel = new wxPanel(parent);
@@ -26,6 +29,10 @@ StatusDialog::StatusDialog(wxWindow* parent, const wxBitmap& clearPicture)
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     inputList = MakeList(this);
     outputList = MakeList(this);
+    // A list asks for the width of its longest line: without a small minimum
+    // of their own, long Input lines would push the Output list, where the
+    // latencies are read, out of the window. So both share it half and half.
+    for (wxListBox* list : {inputList, outputList}) list->SetMinSize(LIST_MIN_SIZE);
     lists->Add(inputList, 1, wxEXPAND);
     lists->Add(outputList, 1, wxEXPAND);
 
@@ -59,16 +66,6 @@ void StatusDialog::AddInputLine(const std::string& text) {
 
 void StatusDialog::AddOutputLine(const std::string& text) {
     AddLine(*outputList, text);
-}
-
-void StatusDialog::TakeInputLinesFrom(GuiClock& clock, int periodMs, PendingLines take) {
-    auto next = std::make_shared<ClockMillis>(0);
-    pendingPoll = std::make_unique<ClockSubscription>(
-        clock, [this, next, periodMs, take = std::move(take)](ClockMillis now) {
-            if (now < *next) return;
-            *next = now + periodMs;
-            for (const std::string& line : take()) AddInputLine(line);
-        });
 }
 
 void StatusDialog::ClearLists() {

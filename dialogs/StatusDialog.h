@@ -7,10 +7,8 @@
 
 #include "dialogs/LogWindow.h"
 #include "storage/DataFilePart.h"
-#include "widgets/GuiClock.h"
 
-#include <memory>
-#include <vector>
+#include <string>
 #include <wx/stattext.h>
 
 class StatusDialog : public LogWindow, public DataFilePart {
@@ -25,12 +23,6 @@ public:
     void AddStatusLine(int kind, const std::string& text);
     void AddInputLine(const std::string& text);
     void AddOutputLine(const std::string& text);
-
-    // Lines kept elsewhere until someone shows them (the sound libraries'
-    // own messages): taken every `periodMs` of the GUI clock into the Input
-    // list, also while the window is hidden.
-    using PendingLines = std::function<std::vector<std::string>()>;
-    void TakeInputLinesFrom(GuiClock& clock, int periodMs, PendingLines take);
 
     wxListBox& InputList() { return *inputList; }
     wxListBox& OutputList() { return *outputList; }
@@ -61,7 +53,6 @@ private:
     wxListBox* outputList;
     wxPoint position;
     wxSize size;
-    std::unique_ptr<ClockSubscription> pendingPoll;
 
     void Remember();
     void OnMoveOrSize(wxEvent& event);

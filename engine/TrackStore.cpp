@@ -16,8 +16,6 @@ TrackStoreView headlessView;
 
 // Slot 1 of the threshold tables starts at the middle of the MIDI range.
 constexpr int DEFAULT_SLOT_THRESHOLD = 63;
-// Track 1 plays note 36, the first drum note of the General MIDI map.
-constexpr int FIRST_TRACK_NOTE_OFFSET = 35;
 
 }  // namespace
 

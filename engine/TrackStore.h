@@ -17,6 +17,11 @@ class TrackStore {
 public:
     static constexpr int MAX_TRACKS = 100;
     static constexpr int STRIP_WIDTH = 82;  // strips sit side by side in the track panel
+    // Track 1 plays note 36, the first drum note of the General MIDI map.
+    static constexpr int FIRST_TRACK_NOTE_OFFSET = 35;
+    // The note a kit may store for a track: track j's first note is j + 35,
+    // so a full kit holds notes up to 135. What is sent is capped at 127.
+    static constexpr int HIGHEST_STORED_NOTE = MAX_TRACKS + FIRST_TRACK_NOTE_OFFSET;
 
     TrackStore();
     ~TrackStore() = default;

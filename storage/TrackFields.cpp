@@ -1,5 +1,6 @@
 #include "storage/TrackFields.h"
 
+#include "engine/TrackStore.h"
 #include "storage/BoundedReader.h"
 #include "storage/ByteWriter.h"
 #include "storage/KitVersion.h"
@@ -74,7 +75,9 @@ std::vector<TrackField> BuildTable() {
         F("noteOff", T::FLAG, Z, AT(noteOff)),
         Clamped(F("levelBias", T::INT32, 1, AT(levelBias)), 0, 254),
         Checked(F("midiChannel", T::INT32, Z, AT(midiChannel)), 1, 16),
-        Checked(F("midiNote", T::INT32, Z, AT(midiNote)), 0, MIDI_MAX),
+        // A track's own note may lie above the MIDI range in kits of 93 tracks
+        // or more (its first note is its number + 35): kept as stored, sent as 127.
+        Checked(F("midiNote", T::INT32, Z, AT(midiNote)), 0, TrackStore::HIGHEST_STORED_NOTE),
         F("antiMachineGunTime", T::INT32, Z, AT(antiMachineGunTime)),
         F("basicOutput", T::FLAG, Z, AT(basicOutput)),
         F("alternatingOutput", T::FLAG, Z, AT(alternatingOutput)),

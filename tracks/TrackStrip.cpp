@@ -12,6 +12,7 @@
 #include "widgets/GMeter.h"
 #include "widgets/PopupMenuScope.h"
 #include "widgets/TextEdit.h"
+#include "widgets/ToolTips.h"
 
 #include <wx/dcbuffer.h>
 
@@ -39,7 +40,7 @@ TrackStrip::TrackStrip(wxWindow* parent, StripHost& stripHost, TrackStore* store
         new TextEdit(this, NAME_EDIT_ID, NAME_POSITION, NAME_SIZE,
                      wxNO_BORDER | wxTE_CENTRE | wxTE_MULTILINE | wxTE_RICH | wxTE_NO_VSCROLL,
                      wxString::FromUTF8(record.name));
-    nameEdit->SetToolTip("Here you can rename the track.");
+    ToolTips::Set(nameEdit, "Here you can rename the track.");
 
     settingsButton =
         new GButton(this, SETTINGS_BUTTON_ID, BUTTON_POSITION,
@@ -47,7 +48,7 @@ TrackStrip::TrackStrip(wxWindow* parent, StripHost& stripHost, TrackStore* store
                     SetupButton(ButtonLook::Pressed, false), SetupButton(ButtonLook::Normal, true),
                     SetupButton(ButtonLook::Hover, true), SetupButton(ButtonLook::Pressed, true));
     settingsButton->toggled = false;
-    settingsButton->SetToolTip("Setup this track's input and signal processing.");
+    ToolTips::Set(settingsButton, "Setup this track's input and signal processing.");
 
     imageSelector = new GImageSelector(this, layout.imageSelectorId, IMAGE_POSITION, IMAGE_SIZE);
     imageSelector->SetImagePath(wxString::FromUTF8(record.imagePath));
@@ -68,6 +69,15 @@ TrackStrip::TrackStrip(wxWindow* parent, StripHost& stripHost, TrackStore* store
 }
 
 void TrackStrip::FinishBuilding() {
+    // The strip's controls pass only the right release on, for the menu: a
+    // right press on any of them selects the strip as one on the strip does.
+    // The name field keeps its own text menu.
+    for (wxWindow* control : GetChildren())
+        if (control != nameEdit)
+            control->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+                SetFocus();
+                event.Skip();
+            });
     SetFocused(false);
     SetBackgroundColour(StripPictures::PANEL_GREY);
     SetSize(WIDTH, HEIGHT);

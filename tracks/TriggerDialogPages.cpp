@@ -11,6 +11,7 @@
 #include "widgets/GKnob.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/GSlider.h"
+#include "widgets/ToolTips.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -264,7 +265,7 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
                        });
     GNumberBox* reset =
         AddNumber(alternating, ID_ALTERNATING_RESET, wxPoint(5, 10), "Reset Time", 1, 3000, 1000);
-    reset->SetToolTip(
+    ToolTips::Set(reset,
         "The amount of milliseconds to wait for a trigger before resetting back to the first "
         "note.");
     numberFields.push_back({ID_ALTERNATING_RESET, &TrackRecord::alternatingResetTime, nullptr, z});
@@ -273,7 +274,7 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
     const char* slotTips[] = {"The first note that will play when triggered.",
                               "The second note that will play when triggered.",
                               "The third note that will play when triggered."};
-    for (int slot = 0; slot < 3; ++slot) alternating->NoteBox(slot)->SetToolTip(slotTips[slot]);
+    for (int slot = 0; slot < 3; ++slot) ToolTips::Set(alternating->NoteBox(slot), slotTips[slot]);
 
     ccEditor = new SlotEditor(
         page, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE, {ID_CC_CHECK, ID_CC_FIRST_NOTE, ID_CC_THRESHOLDS},
@@ -283,7 +284,7 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
         });
     GNumberBox* ccNote =
         AddNumber(ccEditor, ID_CC_CONTROL_NOTE, wxPoint(5, 10), "Midi CC Note", 0, 127, 0);
-    ccNote->SetToolTip("The incommping midiCC channel that will controll the output played");
+    ToolTips::Set(ccNote, "The incommping midiCC channel that will controll the output played");
     numberFields.push_back({ID_CC_CONTROL_NOTE, &TrackRecord::ccControlNote, nullptr, z});
 
     velocityEditor =
@@ -317,7 +318,7 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
 
 void TriggerDialog::BuildMultiZonePage(wxWindow* page) {
     GNumberBox* wait = AddNumber(page, ID_WAIT_TIME, wxPoint(20, 20), "WaitTime", 0, 3000, 10, 60);
-    wait->SetToolTip(
+    ToolTips::Set(wait,
         "This is how long in milliseconds the track will wait for all zones to send a signal "
         "before processing output");
     numberFields.push_back({ID_WAIT_TIME, nullptr, &TrackRecord::waitTime, -1});

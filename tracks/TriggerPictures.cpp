@@ -1,6 +1,9 @@
 #include "tracks/TriggerPictures.h"
 
+#include "widgets/GKnob.h"
+
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/font.h>
 
 namespace TriggerPictures {
@@ -10,6 +13,15 @@ namespace {
 const wxColour TEXT_LIGHT(215, 215, 215);
 const wxColour EDGE_DARK(20, 20, 20);
 const wxColour TAB_FACE(55, 57, 62);
+
+// The pre-gain knob: a round knob turning inside a ring of the background.
+// The knob draws its picture from a fixed corner, so the ring's centre is
+// that corner plus half the picture.
+constexpr int KNOB_SIZE = 25;
+constexpr int KNOB_RADIUS = 11;
+constexpr int KNOB_RING_RADIUS = 17;
+const wxPoint KNOB_CENTRE(GKnob::DRAW_X + KNOB_SIZE / 2, GKnob::DRAW_Y + KNOB_SIZE / 2);
+const wxColour KNOB_MASK(255, 0, 254);  // the colour the knob leaves transparent
 
 // A picture of the size, filled with the colour, with a memory context on it.
 struct Canvas {
@@ -171,18 +183,31 @@ wxBitmap KnobBackground() {
     c.Text("Pre Gain", wxRect(0, 0, 45, 10), wxColour(40, 40, 40), 6);
     c.dc.SetPen(wxPen(wxColour(60, 60, 60)));
     c.dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    c.dc.DrawCircle(22, 29, 19);
+    c.dc.DrawCircle(KNOB_CENTRE, KNOB_RING_RADIUS);
     return c.Done();
 }
 
 wxBitmap Knob() {
-    Canvas c(wxSize(30, 30), PAGE_BACKGROUND);
-    c.dc.SetPen(wxPen(EDGE_DARK));
-    c.dc.SetBrush(wxBrush(wxColour(60, 62, 68)));
-    c.dc.DrawCircle(15, 15, 14);
-    c.dc.SetPen(wxPen(wxColour(230, 150, 50), 3));
-    c.dc.DrawLine(15, 15, 15, 3);
-    return c.Done();
+    // Drawn pixel by pixel so that no smoothed edge mixes the mask colour
+    // into the knob: what is not knob stays fully transparent.
+    const wxColour face(60, 62, 68), pointer(230, 150, 50);
+    wxImage image(KNOB_SIZE, KNOB_SIZE);
+    const int middle = KNOB_SIZE / 2;  // the point the knob turns about
+    for (int y = 0; y < KNOB_SIZE; ++y)
+        for (int x = 0; x < KNOB_SIZE; ++x) {
+            const int dx = x - middle, dy = y - middle;
+            const int squared = dx * dx + dy * dy;
+            wxColour ink = KNOB_MASK;
+            if (squared <= KNOB_RADIUS * KNOB_RADIUS) ink = face;
+            if (squared > (KNOB_RADIUS - 1) * (KNOB_RADIUS - 1) && ink == face) ink = EDGE_DARK;
+            // The pointer rests at 9 o'clock: the knob's turn for the value 0
+            // (7.07 radians, anticlockwise) brings it to 7:30, the middle of
+            // the range to 12 o'clock and the maximum to 4:30.
+            if (dx <= 0 && dx >= 3 - KNOB_RADIUS && dy >= -1 && dy <= 1) ink = pointer;
+            image.SetRGB(x, y, ink.Red(), ink.Green(), ink.Blue());
+        }
+    // No mask of its own: the knob masks the colour when it draws the turn.
+    return wxBitmap(image);
 }
 
 wxBitmap Border(const wxSize& size) {

@@ -10,10 +10,6 @@ wxBEGIN_EVENT_TABLE(GKnob, wxPanel) EVT_PAINT(GKnob::OnPaint)
     EVT_ERASE_BACKGROUND(GKnob::OnEraseBackground) EVT_MOUSE_EVENTS(GKnob::OnMouse)
         EVT_KEY_DOWN(GKnob::OnKeyDown) EVT_MOUSE_CAPTURE_LOST(GKnob::OnCaptureLost)
             wxEND_EVENT_TABLE()
-
-    // Where the turned knob picture is drawn, whatever the pictures' sizes.
-    static const wxPoint KNOB_DRAW_ORIGIN(12, 18);
-
 GKnob::GKnob() = default;
 
 GKnob::GKnob(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style, const wxString& name,
@@ -143,7 +139,7 @@ void GKnob::DrawKnob(wxDC& dc) {
     const wxPoint centre(image.GetWidth() / 2, image.GetHeight() / 2);
     const wxImage turned =
         image.Rotate(KnobValueToAngle(value, maxValue) / 30.0, centre, false, &offset);
-    dc.DrawBitmap(wxBitmap(turned), offset.x + KNOB_DRAW_ORIGIN.x, offset.y + KNOB_DRAW_ORIGIN.y,
+    dc.DrawBitmap(wxBitmap(turned), offset.x + DRAW_X, offset.y + DRAW_Y,
                   true);
 }
 

@@ -30,6 +30,12 @@ public:
     virtual float GetMin() const { return minValue; }
     virtual float GetMax() const { return maxValue; }
 
+    // Where the turned knob picture is drawn, whatever the pictures' sizes:
+    // a knob picture of w x h turns about (DRAW_X + w / 2, DRAW_Y + h / 2) of
+    // the background, so a background puts its dial around that point.
+    static constexpr int DRAW_X = 12;
+    static constexpr int DRAW_Y = 18;
+
     int knobX = 0, knobY = 0;  // the knob picture centred in the background
     int knobWidth = 0, knobHeight = 0;
     int dragStartY = 0;

@@ -89,8 +89,8 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
     request.name = name;
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition,
-                        wxDefaultSize, name);
+    wxFileDialog dialog(parent, title, StartFolder(defaultDir), defaultFile, wildcard, style,
+                        wxDefaultPosition, wxDefaultSize, name);
     if (dialog.ShowModal() != wxID_OK) return ModalAnswer{};
     // The dialog's folder is the one it showed, not necessarily the chosen
     // file's: GTK keeps it when a path is typed into the name field. Only
@@ -115,12 +115,19 @@ ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& messag
     request.name = name;
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxDirDialog dialog(parent, message, defaultPath, request.style, wxDefaultPosition,
+    wxDirDialog dialog(parent, message, StartFolder(defaultPath), request.style, wxDefaultPosition,
                        wxDefaultSize, name);
     ModalAnswer answer;
     answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
     if (answer.Confirmed()) answer.directory = dialog.GetPath();
     return answer;
+}
+
+wxString ModalService::StartFolder(const wxString& folder) {
+    if (folder.empty() || wxFileName::DirExists(folder)) return folder;
+    wxFileName above = wxFileName::DirName(folder);
+    while (above.GetDirCount() > 0 && !above.DirExists()) above.RemoveLastDir();
+    return above.GetPath();
 }
 
 int ModalService::ShowModal(wxDialog& dialog) {

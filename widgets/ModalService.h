@@ -69,6 +69,12 @@ public:
                                      const wxString& defaultPath, long style = -1,
                                      const wxString& name = "wxDirCtrl");
 
+    // The folder the real file dialog or folder chooser starts in: `folder`
+    // itself, or, when it is missing, the nearest folder above it that
+    // exists. GTK opens a missing folder as "Recent", where a typed path goes
+    // nowhere. (An answerer sees the folder the program asked for.)
+    static wxString StartFolder(const wxString& folder);
+
     // Runs one of the program's own dialogs modally and returns the code
     // that ended the run. With an answerer installed the answerer stands in
     // for the run (it may work the dialog's controls) and its code is

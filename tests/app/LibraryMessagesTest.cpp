@@ -9,23 +9,12 @@
 
 namespace {
 
-class LibraryMessagesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ::setenv("KORVADIN_DEBUG", "0", 1);
-        LibraryMessages::Install();
-        LibraryMessages::TakePending();
-    }
-};
-
-bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& start,
-                   const std::string& holding) {
-    for (const std::string& line : lines)
-        if (line.rfind(start, 0) == 0 && line.find(holding) != std::string::npos) return true;
-    return false;
-}
-
-TEST_F(LibraryMessagesTest, AlsaAndJackComplaintsAreKeptForTheStatusLog) {
+// What ALSA and JACK print while the program looks for a card and a server
+// that are not there, as stderr shows it with the debug switch at `debug`.
+std::string ComplaintsOnTheTerminal(const char* debug) {
+    ::setenv("KORVADIN_DEBUG", debug, 1);
+    LibraryMessages::Install();
+    ::testing::internal::CaptureStderr();
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, "korvadin-no-such-pcm", SND_PCM_STREAM_PLAYBACK, 0) == 0)
         snd_pcm_close(pcm);
@@ -33,24 +22,24 @@ TEST_F(LibraryMessagesTest, AlsaAndJackComplaintsAreKeptForTheStatusLog) {
     jack_status_t status;
     if (jack_client_t* client = jack_client_open("korvadin-probe", JackNoStartServer, &status))
         jack_client_close(client);
-
-    const std::vector<std::string> lines = LibraryMessages::TakePending();
-    EXPECT_TRUE(AnyStartsWith(lines, "ALSA lib ", "korvadin-no-such-pcm"));
-    EXPECT_TRUE(AnyStartsWith(lines, "JACK: ", ""));
-    EXPECT_TRUE(LibraryMessages::TakePending().empty()) << "each line is picked up once";
+    LibraryMessages::Report(std::string(3 * LibraryMessages::MAX_LINE_BYTES, 'x').c_str());
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("KORVADIN_DEBUG");
+    LibraryMessages::Install();
+    return printed;
 }
 
-TEST_F(LibraryMessagesTest, AFloodKeepsTheNewestLinesAndCutsLongOnes) {
-    const int sent = LibraryMessages::MAX_LINES + 10;
-    for (int i = 0; i < sent; ++i) LibraryMessages::Keep(("line " + std::to_string(i)).c_str());
-    const std::string longLine(3 * LibraryMessages::MAX_LINE_BYTES, 'x');
-    LibraryMessages::Keep(longLine.c_str());
+TEST(LibraryMessages, AlsaAndJackComplaintsReachTheTerminalOnlyWhenDebugAsksForThem) {
+    EXPECT_EQ(ComplaintsOnTheTerminal("0"), "");
 
-    const std::vector<std::string> lines = LibraryMessages::TakePending();
-    ASSERT_EQ(lines.size(), size_t(LibraryMessages::MAX_LINES));
-    EXPECT_EQ(lines.front(), "line " + std::to_string(sent + 1 - LibraryMessages::MAX_LINES));
-    EXPECT_EQ(lines[lines.size() - 2], "line " + std::to_string(sent - 1));
-    EXPECT_EQ(lines.back(), std::string(LibraryMessages::MAX_LINE_BYTES - 1, 'x'));
+    const std::string printed = ComplaintsOnTheTerminal("1");
+    EXPECT_NE(printed.find("ALSA lib "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("korvadin-no-such-pcm"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("JACK: "), std::string::npos) << printed;
+    // A long line is cut.
+    EXPECT_NE(printed.find(std::string(LibraryMessages::MAX_LINE_BYTES - 1, 'x') + "\n"),
+              std::string::npos);
+    EXPECT_EQ(printed.find(std::string(LibraryMessages::MAX_LINE_BYTES, 'x')), std::string::npos);
 }
 
 TEST(LibraryMessagesSwitch, OnlyANonZeroDebugValueAsksForTheTerminal) {

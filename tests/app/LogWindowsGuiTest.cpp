@@ -1,7 +1,6 @@
 #include "GuiTestApp.h"
 
 #include "app/GuiEngineOutlet.h"
-#include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
 #include "app/Program.h"
@@ -15,6 +14,8 @@
 #include "widgets/GButton.h"
 #include "widgets/GEvents.h"
 #include "widgets/ModalService.h"
+
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,10 +63,6 @@ protected:
         store->tracks[1].antiMachineGunTime[0] = 0;
         std::remove("statusLog.txt");
         std::remove("midiLog.txt");
-        // The sound libraries' messages of the start go to the Input list:
-        // let them arrive, then start from empty lists.
-        GuiTest::Pump(150);
-        LibraryMessages::TakePending();
         status->InputList().Clear();
         status->OutputList().Clear();
         monitor->Lines().Clear();
@@ -303,14 +300,65 @@ TEST_F(LogWindowsTest, AnUnwritableLogFileSwitchesLoggingOffWithOneMessage) {
     EXPECT_NE(boxes[0].message.Find("midiLog.txt"), wxNOT_FOUND) << boxes[0].message;
 }
 
-// The sound libraries' kept messages reach the Input list, also while the
-// window is hidden.
-TEST_F(LogWindowsTest, LibraryMessagesArriveInTheInputList) {
-    LibraryMessages::Keep("ALSA lib pcm.c: Unknown PCM cards.pcm.rear");
-    GuiTest::Pump(10000, [this] { return status->InputList().GetCount() >= 1; });
-    ASSERT_GE(status->InputList().GetCount(), 1u);
-    EXPECT_EQ(status->InputList().GetString(status->InputList().GetCount() - 1),
-              "ALSA lib pcm.c: Unknown PCM cards.pcm.rear");
+// The sound libraries' complaints about a missing card or server are no
+// hits: they stay out of the Input list and the log file, shown or not.
+TEST_F(LogWindowsTest, LibraryComplaintsStayOutOfTheListsAndTheLogFile) {
+    status->SetLogToFile(true);
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        status->Show(shown);
+        snd_pcm_t* pcm = nullptr;
+        if (snd_pcm_open(&pcm, "korvadin-no-such-pcm", SND_PCM_STREAM_PLAYBACK, 0) == 0)
+            snd_pcm_close(pcm);
+        GuiTest::Pump(400);
+        EXPECT_EQ(ListLines(status->InputList()), std::vector<std::string>{});
+        EXPECT_EQ(FileLines("statusLog.txt"), std::vector<std::string>{});
+    }
+}
+
+// However long the lines of one list, both lists keep about half of the
+// window and stay inside it.
+TEST_F(LogWindowsTest, BothListsKeepHalfTheWindowWhateverTheyHold) {
+    const std::string longLine =
+        "Midi Hit:  Channel-10, Note-38, Velocity-100   from device Pads of the stage rack, "
+        "port 0, input 100038, zone 1 of 3, after 0 ms of waiting for the other zones";
+    const std::string shortLine = "Midi NoteON:  10  38  100    Latency: 0.11 ms";
+    const struct {
+        const char* what;
+        std::string input, output;
+    } cases[] = {{"long input lines", longLine, shortLine},
+                 {"long output lines", shortLine, longLine},
+                 {"empty lists", "", ""}};
+    status->Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        status->InputList().Clear();
+        status->OutputList().Clear();
+        for (int i = 0; i < 20 && !c.input.empty(); ++i) status->AddInputLine(c.input);
+        for (int i = 0; i < 20 && !c.output.empty(); ++i) status->AddOutputLine(c.output);
+        status->SetSize(StatusDialog::WIDTH, StatusDialog::HEIGHT);
+        status->Layout();
+        GuiTest::Pump(100);
+        const int width = status->GetClientSize().x;
+        for (wxListBox* list : {&status->InputList(), &status->OutputList()}) {
+            SCOPED_TRACE(list == &status->InputList() ? "input" : "output");
+            const wxRect place = list->GetRect();
+            EXPECT_GE(place.width, width * 2 / 5);
+            EXPECT_LE(place.GetRight(), width) << "beyond the window's edge";
+        }
+        if (c.input == longLine) {  // a picture for a person to look at
+            status->Move(20, 20);
+            GuiTest::Pump(300);
+            const wxRect rect = status->GetScreenRect();
+            const std::string crop = std::to_string(rect.width) + "x" +
+                                     std::to_string(rect.height) + "+" + std::to_string(rect.x) +
+                                     "+" + std::to_string(rect.y);
+            EXPECT_EQ(std::system(("import -window root -crop " + crop + " '" +
+                                   KORVADIN_SCREENSHOT_DIR + "/status-log-long-input.png'")
+                                      .c_str()),
+                      0);
+        }
+    }
 }
 
 // Leaves pictures of both windows, with lines, for a person to look at.

@@ -10,6 +10,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/ModalService.h"
+#include "widgets/ToolTips.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -135,6 +136,10 @@ TEST_F(OptionsDialogTest, ChecksTextsAndBufferWriteTheirOwners) {
     EXPECT_EQ(splash, 0);
     Click(Control<wxCheckBox>(OptionsDialog::ID_TOOL_TIPS), false);
     EXPECT_EQ(toolTips, 0);
+    EXPECT_FALSE(ToolTips::Enabled());
+    Click(Control<wxCheckBox>(OptionsDialog::ID_TOOL_TIPS), true);
+    EXPECT_TRUE(ToolTips::Enabled());
+    Click(Control<wxCheckBox>(OptionsDialog::ID_TOOL_TIPS), false);
     Click(Control<wxCheckBox>(OptionsDialog::ID_METERS), false);
     EXPECT_FALSE(store().meters);
     Click(Control<wxCheckBox>(OptionsDialog::ID_MIDI_THRU), true);

@@ -5,6 +5,7 @@
 #include "KitFixtures.h"
 #include "KitTestWriter.h"
 #include "StorageTestFiles.h"
+#include "engine/Process.h"
 #include "engine/TrackStoreView.h"
 #include "storage/KitFile.h"
 #include "storage/KitSnapshot.h"
@@ -99,6 +100,33 @@ TEST(KitFile, SavingAndLoadingKeepsEveryStoredFieldByteForByte) {
 
     ASSERT_TRUE(KitFile::Write(loaded, path, &error)) << error;
     EXPECT_EQ(GetFile(path), saved);
+}
+
+TEST(KitFile, AFullKitWhoseLastTracksPlayNotesAbove127LoadsAndSavesUnchanged) {
+    // A kit of 100 Trigger tracks as the add rule makes them: track j's first
+    // note is j + 35, so tracks 93 to 100 hold notes 128 to 135.
+    TrackStore made;
+    for (int j = 1; j <= TrackStore::MAX_TRACKS; ++j) made.AddTriggerTrack();
+    for (int j = 1; j <= TrackStore::MAX_TRACKS; ++j)
+        for (int zone = 0; zone < TrackRecord::ZONES; ++zone) made.tracks[j].midiNote[zone] = j + 35;
+    const std::vector<uint8_t> file = KitTestWriter(CURRENT).Kit(TracksOf(made));
+
+    TrackStore loaded;
+    const KitReadResult result = KitFile::Parse(file, loaded);
+    ASSERT_EQ(result.status, KitReadResult::LOADED) << result.reason;
+    EXPECT_EQ(result.message, "");
+    ASSERT_EQ(loaded.trackCount, 100);
+    for (int j : {92, 93, 99, 100}) {
+        SCOPED_TRACE("track " + std::to_string(j));
+        EXPECT_EQ(loaded.tracks[j].midiNote[0], j + 35);
+        EXPECT_EQ(loaded.tracks[j].midiNote[2], j + 35);
+    }
+    // Saved again it says the same; what goes out stays a MIDI note.
+    EXPECT_EQ(KitFile::Image(loaded), file);
+    std::vector<unsigned char> sent(3);
+    Process::SetMessage(sent, 0x90, loaded.tracks[100].midiChannel[0],
+                        loaded.tracks[100].midiNote[0], 100);
+    EXPECT_EQ(sent[1], 127);
 }
 
 TEST(KitFile, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
@@ -258,7 +286,7 @@ TEST_F(KitDamageTest, AValueNoKitCanHoldRejectsTheFileAndLeavesTheLiveKit) {
         {"1.midiChannel", 0, 0},
         {"2.midiChannel", 2, 17},
         {"1.ccOutputChannel", 0, 17},
-        {"1.midiNote", 1, 128},
+        {"1.midiNote", 1, 136},  // above the note of track 100
         {"2.midiNote", 0, -1},
         {"1.ccControlNote", 2, 128},
         {"1.ccVelocityNote", 0, 200},

@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "dialogs/MenuPanel.h"
 #include "engine/TrackStore.h"
+#include "tracks/ContextMenu.h"
 #include "tracks/KitCommands.h"
 #include "tracks/MidiCC.h"
 #include "tracks/MidiCCDialog.h"
@@ -231,6 +232,59 @@ TEST_F(MainWindowTracks, DeleteSelectedTrackFromTheTracksMenuDeletesTheClickedSt
     const char* left[] = {"Kick", "Hi-Hat Pedal", "Floor Tom", "Ride Bell"};
     for (int track = 1; track <= 4; ++track)
         EXPECT_EQ(store.tracks[track].name, left[track - 1]) << track;
+}
+
+// A right press selects the strip wherever on it the pointer is, also over
+// the controls that pass only the release on (for the strip's menu): after
+// the menu closes unchosen, "Delete Selected Track" deletes the strip that
+// was pressed, not the one clicked before.
+TEST_F(MainWindowTracks, ARightPressAnywhereOnAStripSelectsItsTrack) {
+    auto* menus = dynamic_cast<MenuPanel*>(Panel().menuPanel);
+    ASSERT_NE(menus, nullptr);
+    GuiTest::Frame().Raise();
+    GuiTest::Pump(200);
+    wxWindow* menuOwner = nullptr;
+    ContextMenu::SetChooser([&menuOwner](wxWindow& owner, wxMenu&) {
+        menuOwner = &owner;
+        return int(wxID_NONE);  // closed with Escape
+    });
+    const struct {
+        const char* where;
+        wxPoint at;  // on strip 4, a Trigger strip
+    } cases[] = {{"level slider", wxPoint(28, 300)},
+                 {"meter", wxPoint(64, 300)},
+                 {"setup button", wxPoint(40, 92)},
+                 {"strip's face", wxPoint(40, 504)}};
+    wxUIActionSimulator mouse;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        mouse.MouseMove(StripOf(3)->GetScreenRect().GetLeftBottom() + wxPoint(40, -6));
+        mouse.MouseClick();
+        GuiTest::Pump(1000, [&] { return store.selectedTrack == 3; });
+        ASSERT_EQ(store.selectedTrack, 3);
+
+        menuOwner = nullptr;
+        mouse.MouseMove(StripOf(4)->ClientToScreen(c.at));
+        GuiTest::Pump(50);
+        mouse.MouseDown(wxMOUSE_BTN_RIGHT);
+        GuiTest::Pump(50);
+        mouse.MouseUp(wxMOUSE_BTN_RIGHT);
+        GuiTest::Pump(1000, [&] { return menuOwner && store.selectedTrack == 4; });
+        EXPECT_EQ(menuOwner, StripOf(4)) << "the strip's menu opened";
+        EXPECT_EQ(store.selectedTrack, 4);
+        EXPECT_TRUE(StripOf(4)->focused);
+        EXPECT_FALSE(StripOf(3)->focused);
+    }
+    ContextMenu::SetChooser({});
+
+    ModalAnswer yes;
+    yes.code = wxYES;
+    ScopedModalAnswerer answerer(yes);
+    menus->RunCommand(MenuPanel::ID_DELETE_TRACK);
+    GuiTest::Pump(100);
+    ASSERT_EQ(store.trackCount, 4);
+    EXPECT_EQ(store.tracks[3].name, "Hi-Hat Pedal");
+    EXPECT_EQ(store.tracks[4].name, "Ride Bell");
 }
 
 }  // namespace

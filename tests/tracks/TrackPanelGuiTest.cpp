@@ -7,6 +7,7 @@
 #include "widgets/GSlider.h"
 #include "widgets/TextEdit.h"
 #include "tests/widgets/SteppedMeterClock.h"
+#include "widgets/ToolTips.h"
 
 #include <atomic>
 #include <chrono>
@@ -134,6 +135,33 @@ TEST_F(TrackPanelTest, FocusSelectsTheTrackAndSwitchesBothDeleteItemsAndTheLooks
     EXPECT_FALSE(second->levelSlider->focused);
     EXPECT_FALSE(second->imageSelector->selected);
     EXPECT_EQ(store->selectedTrack, 2);
+}
+
+// "Enable Tool Tips" off: no strip carries a tip, neither those there nor
+// those added later; on again, every strip has its tips back.
+TEST_F(TrackPanelTest, StripsCarryTheirTipsOnlyWhileToolTipsAreOn) {
+    trackPanel->AddTriggerTrack();
+    trackPanel->AddMidiCCTrack();
+    const auto tipsOf = [this](int track) {
+        return std::vector<wxString>{Strip(track)->settingsButton->GetToolTipText(),
+                                     Strip(track)->nameEdit->GetToolTipText()};
+    };
+    const std::vector<wxString> shown = {"Setup this track's input and signal processing.",
+                                         "Here you can rename the track."};
+    const std::vector<wxString> none = {"", ""};
+    EXPECT_EQ(tipsOf(1), shown);
+
+    ToolTips::Enable(false);
+    trackPanel->AddTriggerTrack();
+    for (int track = 1; track <= 3; ++track) EXPECT_EQ(tipsOf(track), none) << track;
+
+    ToolTips::Enable(true);
+    for (int track = 1; track <= 3; ++track) EXPECT_EQ(tipsOf(track), shown) << track;
+    // A strip that went takes its tips with it.
+    store->DeleteTrack(1, false);
+    ToolTips::Enable(false);
+    ToolTips::Enable(true);
+    EXPECT_EQ(tipsOf(2), shown);
 }
 
 TEST_F(TrackPanelTest,

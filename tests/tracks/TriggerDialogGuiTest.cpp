@@ -13,6 +13,7 @@
 #include "widgets/GKnob.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 #include <wx/dcmemory.h>
@@ -723,6 +724,79 @@ TEST_F(TriggerDialogTest, CaptionsStandClearOfTheirControls) {
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << "the label is cut";
     EXPECT_LT(label->GetRect().GetRight() + 2, choice->GetRect().GetLeft());
+}
+
+// The pre-gain knob as drawn: it sits in the middle of its ring, its
+// transparent corners leave the ring whole, and its pointer reads 7:30 at
+// the minimum, 12 o'clock in the middle and 4:30 at the maximum.
+TEST_F(TriggerDialogTest, PreGainKnobTurnsOverTheTopInsideAWholeRing) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    dialog.SetPosition(wxPoint(0, 0));
+    dialog.ShowPage("input");
+    auto* knob = Control<GKnob>(dialog, D::ID_PRE_GAIN);
+    const wxImage ring = TriggerPictures::KnobBackground().ConvertToImage();
+    const wxColour page = TriggerPictures::PAGE_BACKGROUND;
+    // The ring's centre: the middle of the pixels that differ from the page
+    // below the caption.
+    int left = ring.GetWidth(), right = -1, top = ring.GetHeight(), bottom = -1;
+    for (int y = 12; y < ring.GetHeight(); ++y)
+        for (int x = 0; x < ring.GetWidth(); ++x)
+            if (wxColour(ring.GetRed(x, y), ring.GetGreen(x, y), ring.GetBlue(x, y)) != page) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right, left) << "no ring drawn";
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double ringRadius = (right - left) / 2.0;
+
+    struct Case {
+        float value;
+        const char* reads;
+        int signX, signY;  // where the pointer lies from the centre: -1, 0 or 1
+    };
+    const Case cases[] = {{0, "7:30", -1, 1}, {500, "12:00", 0, -1}, {1000, "4:30", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reads);
+        knob->SetValue(c.value);
+        ShowOnTop(dialog);
+        // Read back from the X server as a person sees it (a screen context
+        // may hand back what an earlier paint left).
+        const wxRect area = knob->GetScreenRect();
+        const std::string path = std::string(KORVADIN_SCREENSHOT_DIR) + "/pre-gain-knob-" +
+                                 std::to_string(int(c.value)) + ".png";
+        const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) +
+                                 "+" + std::to_string(area.x) + "+" + std::to_string(area.y);
+        ASSERT_EQ(std::system(("import -window root -crop " + crop + " '" + path + "'").c_str()), 0);
+        const wxImage shot(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+        ASSERT_EQ(shot.GetSize(), ring.GetSize());
+        double sumX = 0, sumY = 0;
+        int pointer = 0, knobLeft = shot.GetWidth(), knobRight = -1, knobTop = shot.GetHeight(),
+            knobBottom = -1, ringChanged = 0;
+        for (int y = 12; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x) {
+                const wxColour seen(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+                const wxColour drawn(ring.GetRed(x, y), ring.GetGreen(x, y), ring.GetBlue(x, y));
+                const double distance = std::hypot(x - cx, y - cy);
+                // Around the knob the shot is the background, ring and all.
+                if (distance > ringRadius - 3) {
+                    ringChanged += seen != drawn;
+                    continue;
+                }
+                if (seen == page || seen == drawn) continue;
+                knobLeft = std::min(knobLeft, x), knobRight = std::max(knobRight, x);
+                knobTop = std::min(knobTop, y), knobBottom = std::max(knobBottom, y);
+                if (seen.Red() > 200 && seen.Green() > 100 && seen.Blue() < 100)
+                    sumX += x - cx, sumY += y - cy, ++pointer;
+            }
+        EXPECT_EQ(ringChanged, 0) << "the knob's corners cover the ring";
+        EXPECT_NEAR((knobLeft + knobRight) / 2.0, cx, 1.0) << "knob off the ring's centre";
+        EXPECT_NEAR((knobTop + knobBottom) / 2.0, cy, 1.0) << "knob off the ring's centre";
+        ASSERT_GT(pointer, 5) << "no pointer";
+        const double px = sumX / pointer, py = sumY / pointer;
+        const auto side = [](double d) { return d > 2 ? 1 : d < -2 ? -1 : 0; };
+        EXPECT_EQ(side(px), c.signX) << "pointer at " << px << ", " << py;
+        EXPECT_EQ(side(py), c.signY) << "pointer at " << px << ", " << py;
+    }
 }
 
 // ---- Screenshots ----

@@ -1,8 +1,9 @@
 #pragma once
-// Works the next real file dialog as a person at the keyboard would: types a
+// Works the next real file dialog or folder chooser as a person at the keyboard would: types a
 // path into it and confirms it with Enter. While it lives, file dialogs are
 // shown for real (the modal answerer is put aside and restored afterwards).
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/gdicmn.h>
 #include <wx/modalhook.h>
@@ -34,8 +35,11 @@ protected:
     // The window system's file dialog is not among the program's top-level
     // windows: it is found as it becomes modal.
     int Enter(wxDialog* dialog) override {
-        if (!shown && dynamic_cast<wxFileDialog*>(dialog)) {
-            shown = static_cast<wxFileDialog*>(dialog);
+        if (shown) return wxID_NONE;
+        if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) shownMessage = file->GetMessage();
+        if (auto* folder = dynamic_cast<wxDirDialog*>(dialog)) shownMessage = folder->GetMessage();
+        if (!shownMessage.empty()) {
+            shown = dialog;
             open = true;
             timer.Start(STEP_MS);
         }
@@ -59,7 +63,7 @@ private:
         wxUIActionSimulator keys;
         if (!typed) {
             typed = true;
-            title = shown->GetMessage();
+            title = shownMessage;
             // No window manager: the keyboard goes to the window under the
             // pointer, and the dialog without a parent stands over the
             // screen's middle.
@@ -75,7 +79,8 @@ private:
     ModalService::Answerer saved;
     wxTimer timer;
     wxString title;
-    wxFileDialog* shown = nullptr;
+    wxDialog* shown = nullptr;
+    wxString shownMessage;
     bool open = false;
     bool typed = false;
 };

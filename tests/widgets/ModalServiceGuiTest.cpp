@@ -61,6 +61,29 @@ TEST(ModalService, FileAndFolderRequestsCarryTheirSettings) {
     EXPECT_EQ(answerer.Requests()[1].defaultDir, "/tmp");
 }
 
+// A chooser asked to start in a folder that is not there (no "Samples" or
+// "Kits" folder yet) starts in the nearest folder above it that is.
+TEST(ModalService, AChooserForAMissingFolderStartsInTheNearestFolderAboveIt) {
+    const TempFolder temp("start");
+    const wxString root = temp.Path();
+    ASSERT_TRUE(wxFileName::Mkdir(root + "/Kits"));
+    const struct {
+        const char* what;
+        wxString asked, starts;
+    } cases[] = {
+        {"there", root + "/Kits", root + "/Kits"},
+        {"missing", root + "/Samples", root},
+        {"missing two deep", root + "/Samples/Funk", root},
+        {"missing under one that is there", root + "/Kits/Old/", root + "/Kits"},
+        {"none given", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(wxFileName::DirName(ModalService::StartFolder(c.asked)).GetPath(),
+                  wxFileName::DirName(c.starts).GetPath());
+    }
+}
+
 // The program's own dialogs that run modally (the set-up wizard) go through
 // the service too: an answerer stands in for the run, which is never shown;
 // without one the dialog's own modal run ends when the dialog ends it.
@@ -137,6 +160,22 @@ TEST(ModalService, ARealFileDialogAnswersThePathTypedIntoIt) {
         EXPECT_EQ(answer.directory, elsewhere);
         EXPECT_EQ(answer.fileName, "groove.kvd");
     }
+}
+
+// A folder chooser asked to start in a folder that is missing takes a path
+// typed into it (GTK would otherwise open "Recent", where typing goes nowhere).
+TEST(ModalService, AFolderChooserForAMissingFolderAnswersThePathTypedIntoIt) {
+    const TempFolder temp("typedfolder");
+    const wxString root = temp.Path();
+    const wxString elsewhere = root + "/elsewhere";
+    ASSERT_TRUE(wxFileName::Mkdir(elsewhere));
+    FileDialogTypist typist(elsewhere + "/");
+    const ModalAnswer answer =
+        ModalService::ShowDirDialog(nullptr, "Choose the sample folder", root + "/Samples");
+    EXPECT_EQ(typist.DialogTitle(), "Choose the sample folder");
+    ASSERT_TRUE(answer.Confirmed());
+    EXPECT_EQ(wxFileName::DirName(answer.directory).GetPath(),
+              wxFileName::DirName(elsewhere).GetPath());
 }
 
 }  // namespace
