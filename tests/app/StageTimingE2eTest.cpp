@@ -18,12 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <wx/evtloop.h>
-#include <wx/timer.h>
 
 namespace {
 
@@ -37,17 +38,22 @@ constexpr int WAIT_MS = 10;
 // How long the GUI thread is held.
 constexpr auto GUI_BLOCK = 200ms;
 
-// A nested event loop, as a modal box runs until it is answered; it ends
-// once `done` is true or at the deadline.
-void RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
-    wxGUIEventLoop loop;
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || std::chrono::steady_clock::now() >= end) loop.Exit();
+// A nested event loop, as a modal box runs until it is answered: it runs
+// only what the program itself brings (no timer of the test's own), and ends
+// once `done` is true or at the deadline, which a thread of its own watches.
+void HoldBoxOpenUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+    std::atomic<bool> over{false};
+    std::thread watch([&] {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(1ms);
+        over = true;
+        wxWakeUpIdle();
     });
-    poll.Start(5);
-    loop.Run();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    while (!over) loop.Dispatch();
+    watch.join();
 }
 
 class StageTiming : public ::testing::Test {
@@ -154,7 +160,7 @@ TEST_F(StageTiming, LonelyZoneLeavesOnTimeWhileAMessageBoxIsOpen) {
             if (!request.message.Contains("does not exist")) return previousAnswerer(request);
             boxShown = true;
             hitFrame = HitZone(zone.input);
-            RunLoopUntil([&] { return Latency(hitFrame, zone.note) >= 0; }, 2s);
+            HoldBoxOpenUntil([&] { return Latency(hitFrame, zone.note) >= 0; }, 2s);
             ModalAnswer answer;
             answer.code = wxOK;
             return answer;
