@@ -123,8 +123,8 @@ void MyApp::BuildAppParts() {
             ShowErrorDialog(report, program->client, program->systemReport.get(),
                             NetDialogPictures());
     });
-    // The global playback timer runs from start-up, on the GUI clock.
-    playback = std::make_unique<PlaybackSet>(*clock);
+    // The global playback timer runs from start-up, on its own thread.
+    playback = std::make_unique<PlaybackSet>();
 }
 
 void MyApp::FreeAppParts() {
@@ -359,7 +359,8 @@ Program::~Program() {
     dataFileParts.clear();
     FreeWindow(joystick, "game-device window");
 
-    // The engine's idle pass reads the live store: stop it before the stores go.
+    // The engine window's pass hands on what the engine posted for the
+    // strips: stop it before the stores go.
     process->Stop();
     Process::SetTrackStore(nullptr);
     panel.SetCloseCheck(nullptr);

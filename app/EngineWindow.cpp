@@ -28,7 +28,6 @@ void EngineWindow::OnIdle(wxIdleEvent& event) {
 
 void EngineWindow::Pass() {
     if (!running) return;
-    Process::OnIdle();
     if (outlet) {
         outlet->DeliverMeterLevels();
         outlet->DeliverLines();

@@ -7,11 +7,11 @@
 class GuiEngineOutlet;
 
 // The engine's hidden window on the GUI side. The engine itself needs no
-// display; this shell starts its clock and runs its idle pass, which resolves
-// waiting multi-zone hits. Idle events alone would stall while the main
-// window is hidden or iconised, so every tick of the GUI clock (1 ms, the
-// resolution of multi-zone wait times) drives the pass as well. The same
-// tick hands the engine's pending meter levels to the strips.
+// display; this shell starts its clock and, on every tick of the GUI clock
+// and every idle event, hands the engine's pending meter levels and lines to
+// the windows. Waiting multi-zone hits are not resolved here but on the
+// playback thread, so that they leave on time whatever the GUI thread does
+// (a message box open, a kit loading).
 class EngineWindow : public wxWindow {
 public:
     EngineWindow(wxWindow* parent, GuiEngineOutlet* outlet, GuiClock& clock);

@@ -1,10 +1,13 @@
 // Multi-zone tracks: the zones of one pad report one hit on several inputs at
 // nearly the same time. Their velocities are collected and resolved into the
 // zone that plays and a hit position 0..127 between the zones, either as soon
-// as every zone has reported or by the idle resolver once the wait time is over.
+// as every zone has reported or by the resolver once the wait time is over.
+// The resolver runs on the playback thread, which the hit wakes when a group
+// begins to wait, so a group leaves on time whatever the GUI thread does.
 
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
+#include "engine/PlaybackTaps.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
 
@@ -118,27 +121,37 @@ void Process::CollectZoneVelocity(int velocity) {
         ResolveMultiZone(currentTrack);
         return;
     }
-    if (record.waitStart == 0.0) record.waitStart = Now();
+    const bool begins = record.waitStart == 0.0;
+    if (begins) record.waitStart = Now();
     record.waiting = true;
     groupsWaiting.store(true, std::memory_order_release);
+    // Only a signal: the resolver's thread wakes and keeps the time.
+    if (begins) playbackTaps->WakeResolver();
 }
 
-void Process::OnIdle() {
-    if (!groupsWaiting.load(std::memory_order_acquire)) return;
+double Process::OnIdle() {
+    if (!groupsWaiting.load(std::memory_order_acquire)) return NO_GROUP_DUE;
     std::lock_guard<std::mutex> hold(engineLock);
-    if (trackStore == nullptr) return;
+    if (trackStore == nullptr) return NO_GROUP_DUE;
     const double now = Now();
     bool stillWaiting = false;
+    double nextDue = NO_GROUP_DUE;
     for (int track = 1; track <= trackStore->trackCount; ++track) {
         TrackRecord& record = trackStore->tracks[track];
         if (!record.waiting) continue;
-        // A track in wait-time learn is resolved only when all its zones report.
-        if (!InWaitTimeLearn(track) && now - record.waitStart >= record.waitTime)
+        // A track in wait-time learn is resolved only when all its zones
+        // report: it waits, but has no time to be resolved at.
+        const bool learning = InWaitTimeLearn(track);
+        const double dueIn = record.waitStart + record.waitTime - now;
+        if (!learning && dueIn <= 0.0) {
             ResolveMultiZone(track);
-        else
-            stillWaiting = true;
+            continue;
+        }
+        stillWaiting = true;
+        if (!learning && (nextDue == NO_GROUP_DUE || dueIn < nextDue)) nextDue = dueIn;
     }
     groupsWaiting.store(stillWaiting, std::memory_order_release);
+    return nextDue;
 }
 
 bool Process::ResolverPending() {

@@ -1,9 +1,11 @@
 #pragma once
 // The engine's way to playback: the recording and scoring taps that the
-// send-out feeds with every produced message, and the request that starts a
-// sequence for a hit. The engine calls them with its lock held, on audio, MIDI
-// and GUI threads, so an implementation touches only its own data under its
-// own short lock, reads no file and never waits for the GUI. Every method has
+// send-out feeds with every produced message, the request that starts a
+// sequence for a hit, and the wake of the playback thread, which also
+// resolves waiting multi-zone groups. The engine calls them with its lock
+// held, on audio, MIDI and GUI threads, so an implementation touches only its
+// own data under its own short lock, reads no file and never waits for the
+// GUI. Every method has
 // a harmless default; the playback code installs the real taps with
 // Process::SetPlaybackTaps, tests a recorder.
 
@@ -27,6 +29,11 @@ public:
     // Media editor: window exists and its document records / record one hit.
     virtual bool IsEditorRecording() { return false; }
     virtual void EditorRecord(std::vector<unsigned char>& message) { (void)message; }
+
+    // A multi-zone group began to wait: the thread that resolves waiting
+    // groups (Process::OnIdle) must wake and keep its time. Only a signal:
+    // no allocation, no wait.
+    virtual void WakeResolver() {}
 
     // A hit asks for a sequence file to be played: the outputs to send to,
     // the track whose meter it drives (0 = none) and the overlap flag. Only

@@ -2,8 +2,8 @@
 // The signal engine: the one entry point Process::Send through which every
 // incoming signal passes, the engine's working state (static, shared by every
 // caller on every thread under Process::engineLock), the per-hit chains and
-// the send-out. The hidden engine window of the program is a thin shell on
-// the GUI side that calls Process::OnIdle.
+// the send-out. Waiting multi-zone groups are resolved by Process::OnIdle,
+// which the playback thread runs.
 
 #include "engine/EngineState.h"
 #include "engine/HiResTimer.h"
@@ -77,8 +77,13 @@ public:
     static void StartClock();
     // The engine clock now, in milliseconds; read only with the engine lock held.
     static double Now();
-    // Idle resolver pass over waiting multi-zone tracks (takes the engine lock).
-    static void OnIdle();
+    // Resolver pass over waiting multi-zone tracks (takes the engine lock):
+    // resolves every group whose wait time is over and returns the
+    // milliseconds until the next one is due, or NO_GROUP_DUE when none
+    // waits for its time. The playback thread runs it whenever the hit path
+    // wakes it (PlaybackTaps::WakeResolver) and again at that time.
+    static double OnIdle();
+    static constexpr double NO_GROUP_DUE = -1.0;
     // The engine as the program starts: no store, no MIDI output, the
     // silent outlet and taps, not ready, nothing learning or waiting, the clock started anew.
     // Takes the engine lock.
@@ -189,9 +194,9 @@ public:
     static void ResolveMultiZone(int track);
     static void RecordHitHistory(int position);
     static void SendPositionCC(int position);
-    // True while a group waits that the idle resolver will play once its wait
-    // time is over; the GUI asks for more idle events only then. Process::OnIdle
-    // itself returns at once, without the lock, while no group waits.
+    // True while a group waits that the resolver will play once its wait
+    // time is over. Process::OnIdle itself returns at once, without the lock,
+    // while no group waits.
     static bool ResolverPending();
     // Controller tracks (current track, current zone): one entry per source.
     static void ControllerFromMidi(int value);       // MIDI control change, data 2

@@ -354,6 +354,8 @@ size_t KvmDocument::FirstAtOrAfter(int64_t time, size_t count) const {
 }
 
 void KvmDocument::Insert(int32_t type, int64_t time, int32_t note, int32_t value) {
+    // A document holds no more than a file of it may.
+    if (events.size() >= KVM_MAX_EVENTS) return;
     KvmEvent event;
     event.type = type;
     event.note = note;

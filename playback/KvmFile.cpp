@@ -1,6 +1,7 @@
 #include "playback/KvmFile.h"
 
 #include <algorithm>
+#include <string>
 
 #include "storage/AtomicSave.h"
 #include "storage/BoundedReader.h"
@@ -52,6 +53,16 @@ KvmReadResult ReadKvmFile(const std::string& path, std::vector<KvmEvent>& events
     std::vector<uint8_t> image;
     if (!ReadFileBytes(path, image, KVM_MAX_FILE_BYTES, &error)) return KvmReadResult::FAILED;
     if (image.empty()) return KvmReadResult::EMPTY;
+    BoundedReader in(image);
+    const int32_t count = in.ReadInt32();
+    const size_t held =
+        count > 0 ? std::min(static_cast<size_t>(count), in.left() / KVM_EVENT_BYTES) : 0;
+    if (held > KVM_MAX_EVENTS) {
+        error = "Cannot read media file: " + path + "\nit holds " + std::to_string(held) +
+                " events, more than the " + std::to_string(KVM_MAX_EVENTS) +
+                " a media document may hold";
+        return KvmReadResult::FAILED;
+    }
     events = ParseKvmImage(image);
     return KvmReadResult::READ;
 }

@@ -13,6 +13,11 @@
 constexpr size_t KVM_EVENT_BYTES = 28;
 // No recorded part comes near this; a larger file is refused unread.
 constexpr size_t KVM_MAX_FILE_BYTES = size_t{256} << 20;
+// Events one media document may hold: hours of a drummer playing along (a
+// song of ten minutes is some ten thousand), and few enough that the player
+// and the editor draw and score it at the screen's rate. A file that holds
+// more is refused with its message; recording stops taking events there.
+constexpr size_t KVM_MAX_EVENTS = 100000;
 
 std::vector<uint8_t> KvmFileImage(const std::vector<KvmEvent>& events);
 
@@ -23,9 +28,9 @@ std::vector<uint8_t> KvmFileImage(const std::vector<KvmEvent>& events);
 std::vector<KvmEvent> ParseKvmImage(const std::vector<uint8_t>& image, int* dropped = nullptr);
 
 enum class KvmReadResult { READ, EMPTY, FAILED };
-// Reads `path` into `events`. A file that cannot be read (FAILED, `error`
-// set) or is empty (EMPTY) leaves `events` untouched; otherwise they are
-// replaced, in file order.
+// Reads `path` into `events`. A file that cannot be read or holds more than
+// KVM_MAX_EVENTS events (FAILED, `error` set) or is empty (EMPTY) leaves
+// `events` untouched; otherwise they are replaced, in file order.
 KvmReadResult ReadKvmFile(const std::string& path, std::vector<KvmEvent>& events,
                           std::string& error);
 

@@ -3,12 +3,14 @@
 // runs a pass on every millisecond of the monotonic clock (the clock of the
 // engine, the audio layer and the JACK server), so that what falls due is
 // sent then, however busy the GUI thread is. Idle while nothing plays: a pass
-// that reports nothing left to play puts it to sleep until Wake().
+// that reports nothing left to play puts it to sleep until Wake(), or until
+// the moment it asked for with PassAgainIn (a waiting multi-zone group).
 //
 // The pass sends what is due itself, through the engine's send path; the
 // thread holds no lock while it runs.
 
 #include <semaphore.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdint>
@@ -31,6 +33,9 @@ public:
     void Wake();
     // Ends the thread; no pass runs once it returns. Not from the pass.
     void Stop();
+    // From the pass only: the next pass runs `ms` milliseconds from now at
+    // the latest (earlier when it plays or is woken).
+    void PassAgainIn(double ms);
 
     // Passes run so far (tests).
     uint64_t Passes() const { return passes.load(); }
@@ -42,5 +47,7 @@ private:
     sem_t wake;
     std::atomic<bool> stopping{false};
     std::atomic<uint64_t> passes{0};
+    bool deadlineSet = false;  // the pass's own thread only
+    timespec deadline{};
     std::thread thread;
 };

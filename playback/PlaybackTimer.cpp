@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
+#include "engine/Process.h"
 #include "playback/PlaybackMessages.h"
 #include "playback/SequenceFile.h"
 
@@ -24,7 +25,14 @@ PlaybackTimer::~PlaybackTimer() {
 }
 
 void PlaybackTimer::Start() {
-    if (!thread) thread = std::make_unique<PlaybackThread>([this] { return Notify(); });
+    if (!thread) thread = std::make_unique<PlaybackThread>([this] { return Pass(); });
+}
+
+bool PlaybackTimer::Pass() {
+    // Waiting multi-zone groups first: a group due now leaves now.
+    const double groupDueIn = Process::OnIdle();
+    if (groupDueIn != Process::NO_GROUP_DUE) thread->PassAgainIn(groupDueIn);
+    return Notify();
 }
 
 void PlaybackTimer::Wake() {
@@ -50,12 +58,16 @@ void PlaybackTimer::StartSequence(const std::string& path, MidiOutput* outputs, 
                                   bool overlap) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        std::lock_guard<std::mutex> hold(messageLock);
-        missingFiles.push_back(path);
+        Owe("Sequencer file " + path + " does not exist.");
         return;
     }
     std::vector<SeqEvent> events;
-    ReadSequenceFile(path, events);  // unreadable or empty: no events, gone at the next step
+    std::string refusal;
+    // Unreadable or empty: no events, gone at the next step.
+    if (!ReadSequenceFile(path, events, &refusal) && !refusal.empty()) {
+        Owe(refusal);
+        return;
+    }
     AddPlayer(
         std::make_unique<SeqPlayer>(outputs, path, meterTrack, overlap, std::move(events), now));
 }
@@ -90,6 +102,8 @@ void PlaybackTimer::TakeRequests() {
 
 bool PlaybackTimer::Notify() {
     TakeRequests();
+    shown.level.fill(NO_LEVEL);
+    shown.hasLine = false;
     bool left = false;
     size_t slot = 0;
     for (;;) {
@@ -108,54 +122,90 @@ bool PlaybackTimer::Notify() {
                     continue;
                 }
                 left = true;
-                full = TakeDue(*player);
+                full = TakeDue(*player, static_cast<int>(slot));
                 if (full) break;  // this player's remaining events go in the next batch
             }
         }
         SendDue();
-        if (!full) return left;
+        if (!full) break;
     }
+    ShowPass();
+    return left;
 }
 
 // Everything due goes in this step: a chord's notes leave together.
-bool PlaybackTimer::TakeDue(SeqPlayer& player) {
+bool PlaybackTimer::TakeDue(SeqPlayer& player, int slot) {
     const int64_t time = player.clock.Time();
     const int count = static_cast<int>(player.events.size());
     for (; player.nextEvent < count; ++player.nextEvent) {
         const SeqEvent& event = player.events[static_cast<size_t>(player.nextEvent)];
         if (time < event.time) return false;
         if (due.size() == DUE_BATCH) return true;
-        due.push_back({player.outputs, player.meterTrack, event});
+        due.push_back({player.outputs, player.meterTrack, slot, event});
     }
     return false;
 }
 
-// Sent and shown outside the lock, in slot order.
+// Sent outside the lock, in slot order; what the windows see of them is only
+// gathered here.
 void PlaybackTimer::SendDue() {
     for (const Due& d : due) {
         if (!IsPlayableEvent(d.event)) continue;
         std::vector<unsigned char> message = EventMessage(d.event);
         if (d.outputs != nullptr) d.outputs->Send(message);
-        EngineOutlet* outlet = display.load();
-        if (outlet == nullptr) continue;
-        if (d.meterTrack > 0) outlet->PostMeterLevel(d.meterTrack, d.event.data2 * 100 / 127);
-        outlet->PostStatusLine(STATUS_KIND_OUTPUT, SeqStatusLine(d.event));
+        if (d.meterTrack > 0) {
+            int& level = shown.level[static_cast<size_t>(d.slot)];
+            level = std::max(level, d.event.data2 * 100 / 127);
+            shown.meterTrack[static_cast<size_t>(d.slot)] = d.meterTrack;
+        }
+        if (!shown.hasLine) {
+            shown.hasLine = true;
+            shown.line = d.event;
+        }
     }
+}
+
+// However many events one pass sent (a file of thousands at one moment), the
+// windows get one level per meter and one status line: the GUI thread and
+// the engine's line ring never take more than the screen can show.
+void PlaybackTimer::ShowPass() {
+    EngineOutlet* outlet = display.load();
+    if (outlet == nullptr) return;
+    for (size_t slot = 0; slot < shown.level.size(); ++slot)
+        if (shown.level[slot] != NO_LEVEL) outlet->PostMeterLevel(shown.meterTrack[slot], shown.level[slot]);
+    if (!shown.hasLine) return;
+    const EngineLine line = EngineLine::Output(SeqStatusBytes(shown.line));
+    // The engine's lines share one ring, filled under the engine lock.
+    std::lock_guard<std::mutex> hold(Process::engineLock);
+    outlet->PostLine(line);
+}
+
+void PlaybackTimer::Owe(const std::string& text) {
+    std::lock_guard<std::mutex> hold(messageLock);
+    if (text == showing || std::find(owed.begin(), owed.end(), text) != owed.end()) return;
+    if (owed.size() >= MAX_OWED_MESSAGES) return;
+    owed.push_back(text);
+    if (messageOwed) messageOwed();
+}
+
+void PlaybackTimer::SetMessageOwed(std::function<void()> tell) {
+    std::lock_guard<std::mutex> hold(messageLock);
+    messageOwed = std::move(tell);
 }
 
 void PlaybackTimer::ShowMessages() {
     while (!showingMessage) {
-        std::string path;
+        std::string text;
         {
             std::lock_guard<std::mutex> hold(messageLock);
-            if (missingFiles.empty()) return;
-            path = std::move(missingFiles.front());
-            missingFiles.erase(missingFiles.begin());
+            showing.clear();
+            if (owed.empty()) return;
+            text = std::move(owed.front());
+            owed.erase(owed.begin());
+            showing = text;
         }
         if (messages == nullptr) continue;
-        char text[4200];
-        std::snprintf(text, sizeof text, "Sequencer file %s does not exist.", path.c_str());
-        showingMessage = true;  // a nested clock tick must not start a second box
+        showingMessage = true;  // a call made while the box is open must not start a second box
         ShowPlaybackMessage(*messages, text);
         showingMessage = false;
     }

@@ -2,9 +2,12 @@
 
 #include "engine/EngineLine.h"
 
-std::string SeqStatusLine(const SeqEvent& e) {
-    // The engine's Output line, with both data bytes even for the kinds whose
-    // message carries only one.
+std::vector<unsigned char> SeqStatusBytes(const SeqEvent& e) {
     const auto byte = [](int32_t value) { return static_cast<unsigned char>(value); };
-    return EngineLineText(EngineLine::Output({byte(e.status), byte(e.data1), byte(e.data2)}));
+    return {byte(e.status), byte(e.data1), byte(e.data2)};
+}
+
+// The engine's Output line.
+std::string SeqStatusLine(const SeqEvent& e) {
+    return EngineLineText(EngineLine::Output(SeqStatusBytes(e)));
 }

@@ -31,5 +31,7 @@ public:
     int nextEvent = 0;
 };
 
-// The status log's Output line of one sequence event.
+// The status log's Output line of one sequence event, and the three bytes it
+// is made of (both data bytes even for the kinds whose message carries one).
 std::string SeqStatusLine(const SeqEvent& event);
+std::vector<unsigned char> SeqStatusBytes(const SeqEvent& event);

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <string>
 
 namespace {
 
@@ -24,19 +24,38 @@ void WriteInt(std::vector<unsigned char>& out, int32_t value) {
 
 }  // namespace
 
-bool ReadSequenceFile(const std::string& path, std::vector<SeqEvent>& events) {
+bool ReadSequenceFile(const std::string& path, std::vector<SeqEvent>& events,
+                      std::string* refusal) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                           std::istreambuf_iterator<char>());
-    if (bytes.empty()) return false;
-    events.clear();
-    if (bytes.size() < 4) return true;
-    const int32_t count = ReadInt(bytes.data());
-    const size_t present = (bytes.size() - 4) / SEQ_EVENT_BYTES;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size <= 0 || !file) return false;
+    if (size < 4) {
+        events.clear();
+        return true;
+    }
+    unsigned char head[4];
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    const int32_t count = ReadInt(head);
+    const size_t present = static_cast<size_t>(size - 4) / SEQ_EVENT_BYTES;
     const size_t wanted = count > 0 ? std::min(static_cast<size_t>(count), present) : 0;
-    for (size_t k = 0; k < wanted; ++k) {
-        const unsigned char* p = bytes.data() + 4 + k * SEQ_EVENT_BYTES;
+    if (wanted > static_cast<size_t>(MAX_SEQ_EVENTS)) {
+        if (refusal != nullptr)
+            *refusal = "Cannot read sequence file: " + path + "\nit holds " +
+                       std::to_string(wanted) + " events, more than the " +
+                       std::to_string(MAX_SEQ_EVENTS) + " a sequence may hold";
+        return false;
+    }
+    events.clear();
+    // Only the records the count names are read.
+    std::vector<unsigned char> bytes(wanted * SEQ_EVENT_BYTES);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const size_t read = static_cast<size_t>(file.gcount()) / SEQ_EVENT_BYTES;
+    events.reserve(read);
+    for (size_t k = 0; k < read; ++k) {
+        const unsigned char* p = bytes.data() + k * SEQ_EVENT_BYTES;
         SeqEvent e;
         e.type = ReadInt(p);
         e.note = ReadInt(p + 4);

@@ -47,3 +47,7 @@ void SequenceTaps::RequestSequence(const std::string& file, MidiOutput* outputs,
                                    bool overlap) {
     timer.RequestStart(file, outputs, meterTrack, overlap);
 }
+
+void SequenceTaps::WakeResolver() {
+    timer.WakeResolver();
+}

@@ -1,9 +1,10 @@
 #pragma once
 // The playback side of the engine's taps: the step sequencer's recording,
 // the media player's scoring, the media editor's recording and the sequence
-// starts of zones in sequence mode. Called by the engine with its lock held,
-// on the audio, MIDI and GUI threads; each call only touches the window's own
-// data under its own lock, or queues the start.
+// starts of zones in sequence mode, and the wake of the playback thread for a
+// waiting multi-zone group. Called by the engine with its lock held, on the
+// audio, MIDI and GUI threads; each call only touches the window's own data
+// under its own lock, or queues the start, or signals the thread.
 
 #include <atomic>
 
@@ -34,6 +35,7 @@ public:
     void EditorRecord(std::vector<unsigned char>& message) override;
     void RequestSequence(const std::string& file, MidiOutput* outputs, int meterTrack,
                          bool overlap) override;
+    void WakeResolver() override;
 
 private:
     PlaybackTimer& timer;

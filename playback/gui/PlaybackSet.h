@@ -1,8 +1,9 @@
 #pragma once
 // The playback objects that live as long as the program: the global playback
-// timer, stepped on its own thread from start-up on, and the taps through
-// which the engine records into the sequencer and starts sequences. Built by
-// the application once its GUI clock exists.
+// timer, stepped on its own thread from start-up on (which also resolves the
+// engine's waiting multi-zone groups), and the taps through which the engine
+// records into the sequencer, starts sequences and wakes that thread. Built
+// by the application at start-up.
 
 #include "playback/PlaybackTimer.h"
 #include "playback/SequenceTaps.h"
@@ -12,7 +13,7 @@
 class PlaybackSet {
 public:
     // Hands the engine its playback taps.
-    explicit PlaybackSet(GuiClock& clock);
+    PlaybackSet();
     // Takes the taps back; no sequence plays any more.
     ~PlaybackSet();
     PlaybackSet(const PlaybackSet&) = delete;

@@ -2,7 +2,13 @@
 
 #include "playback/PlaybackTimer.h"
 
-PlaybackTimerDriver::PlaybackTimerDriver(PlaybackTimer& timer, GuiClock& clock)
-    : subscription(clock, [&timer](ClockMillis) { timer.ShowMessages(); }) {
+PlaybackTimerDriver::PlaybackTimerDriver(PlaybackTimer& playbackTimer) : timer(playbackTimer) {
+    // Told on the playback thread: only posts. A call still queued when the
+    // driver goes is dropped with it.
+    timer.SetMessageOwed([this] { CallAfter([this] { timer.ShowMessages(); }); });
     timer.Start();
+}
+
+PlaybackTimerDriver::~PlaybackTimerDriver() {
+    timer.SetMessageOwed(nullptr);
 }

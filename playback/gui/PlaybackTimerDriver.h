@@ -1,17 +1,22 @@
 #pragma once
 // The GUI thread's part of the global playback timer, for as long as the
 // driver lives: the timer steps on its own playback thread from start-up on,
-// and every tick of the GUI clock (1 ms) shows the missing-file messages it
-// owes. The application builds it at start-up.
+// and a message it owes (a sequence file that is gone) is posted here and
+// shown from the event loop once the current event has been handled, never
+// from inside a clock tick or a timer's handler, whose other work would wait
+// for the box. The application builds it at start-up.
 
-#include "widgets/GuiClock.h"
+#include <wx/event.h>
 
 class PlaybackTimer;
 
-class PlaybackTimerDriver {
+class PlaybackTimerDriver : public wxEvtHandler {
 public:
-    PlaybackTimerDriver(PlaybackTimer& timer, GuiClock& clock);
+    explicit PlaybackTimerDriver(PlaybackTimer& timer);
+    ~PlaybackTimerDriver() override;
+    PlaybackTimerDriver(const PlaybackTimerDriver&) = delete;
+    PlaybackTimerDriver& operator=(const PlaybackTimerDriver&) = delete;
 
 private:
-    ClockSubscription subscription;
+    PlaybackTimer& timer;
 };

@@ -71,6 +71,7 @@ public:
                          bool overlap) override {
         sequences.push_back({file, outputs, meterTrack, overlap});
     }
+    void WakeResolver() override { ++resolverWakes; }
     bool IsSequencerRecording() override { return sequencerRecording; }
     void SequencerRecord(std::vector<unsigned char>& message) override {
         sequencerMessages.push_back(message);
@@ -108,6 +109,7 @@ public:
     std::vector<Learned> learned;
     std::vector<Question> questions;
     std::vector<Sequence> sequences;
+    int resolverWakes = 0;
     std::vector<Bytes> sequencerMessages;
     std::vector<Bytes> playerMessages;
     std::vector<Bytes> editorMessages;

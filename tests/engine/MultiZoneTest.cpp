@@ -166,6 +166,29 @@ TEST_F(MultiZoneTest, IdleResolverPlaysALonelyZoneOnlyAfterTheWaitTime) {
     }
 }
 
+// The hit that leaves a group waiting wakes the resolver's thread once (a
+// zone that reports again does not), and each pass tells that thread how
+// long the group has left, so that it sleeps exactly until then.
+TEST_F(MultiZoneTest, WaitingGroupWakesTheResolverOnceAndPassesTellWhenItIsDue) {
+    Advance(100);
+    const int64_t start = TestClock::milliseconds;
+    EXPECT_EQ(Process::OnIdle(), Process::NO_GROUP_DUE);
+    Zone(1, 80);
+    EXPECT_EQ(outlet.resolverWakes, 1);
+    At(start + 3);
+    Zone(1, 90);  // the rim again, before the resolve
+    EXPECT_EQ(outlet.resolverWakes, 1);
+    EXPECT_DOUBLE_EQ(Process::OnIdle(), pad->waitTime - 3);
+    EXPECT_TRUE(output.sent.empty());
+    At(start + pad->waitTime);
+    EXPECT_EQ(Process::OnIdle(), Process::NO_GROUP_DUE);
+    EXPECT_EQ(TakeResolved().note, (Bytes{0x99, FIRST_ZONE_NOTE + 1, 90}));
+    // The next stroke's first zone starts a new wait, and wakes it again.
+    HitAll({100, 50});
+    EXPECT_EQ(outlet.resolverWakes, 2);
+    EXPECT_EQ(Process::OnIdle(), Process::NO_GROUP_DUE);
+}
+
 TEST_F(MultiZoneTest, PriorityChoosesTheZoneThatPlays) {
     struct Case {
         const char* name;

@@ -212,6 +212,42 @@ TEST_F(MediaDocument, LoadingADamagedFileReadsOnlyWhatIsThere) {
     EXPECT_EQ(doc.Hold().ColumnOfNote()[4], 1);
 }
 
+// A document of two million hits at one moment (hostile or generated) is
+// refused with a message that says why, and the document keeps what it had;
+// one at the bound loads whole. Recording stops taking events there too.
+TEST_F(MediaDocument, HugeDocumentIsRefusedWithItsMessageAndRecordingIsBounded) {
+    NewSongWithAudio();
+    doc.RecordHit(10, 4, 100);
+    struct Case {
+        size_t events;
+        bool loads;
+    } cases[] = {{KVM_MAX_EVENTS, true}, {KVM_MAX_EVENTS + 1, false}, {2000000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        boxes.Clear();
+        const std::vector<KvmEvent> events(c.events, KvmEvent{0, 4, 0, 0, 0, 100, 0});
+        std::string error;
+        ASSERT_TRUE(WriteKvmFile(media + "huge.kvm", events, error)) << error;
+        KvmDocument reader(&bank, &ui, &boxes, media, time.Source());
+        reader.RecordHit(10, 4, 100);
+        ui.WillChoose(media, "huge.kvm");
+        reader.Load();
+        if (c.loads) {
+            EXPECT_EQ(reader.Events().size(), c.events);
+            EXPECT_TRUE(boxes.texts.empty());
+            reader.RecordHit(20, 4, 100);
+            EXPECT_EQ(reader.Events().size(), KVM_MAX_EVENTS) << "recorded beyond the bound";
+            continue;
+        }
+        EXPECT_EQ(reader.Events().size(), 1u);
+        EXPECT_EQ(boxes.TextsCaptioned("Error"),
+                  std::vector<std::string>{"Cannot read media file: " + media + "huge.kvm" +
+                                           "\nit holds " + std::to_string(c.events) +
+                                           " events, more than the 100000 a media document "
+                                           "may hold"});
+    }
+}
+
 TEST_F(MediaDocument, WaveIsPreferredOverMp3) {
     WriteAudio(media + "song.wav", RATE / 2);
     ASSERT_TRUE(WriteMp3(media + "song.mp3", RATE, 2, SineFrames(RATE * 2, 2, 40.0)));

@@ -63,7 +63,9 @@ const std::vector<SeqEvent> ROLL = {{0, 0, 0, 0x99, 38, 127, 0},
                                     {1, 0, 0, 0x99, 38, 0, 0},
                                     {2, 0, 100, 0xB0, 4, 90, 0}};
 
-TEST_F(SequenceOutput, DueEventsLeaveInOneStepWithMeterAndStatusLine) {
+// The three events at 0 leave together in the first step; the meter shows
+// the loudest of them and the status log the first, once per step.
+TEST_F(SequenceOutput, DueEventsLeaveInOneStepWithOneMeterLevelAndStatusLine) {
     ASSERT_TRUE(timer.RequestStart(Sequence("roll.seq", ROLL), &midi, 7, false));
     EXPECT_TRUE(midi.sent.empty());  // the request only queues
     StepTo(1);
@@ -73,12 +75,81 @@ TEST_F(SequenceOutput, DueEventsLeaveInOneStepWithMeterAndStatusLine) {
     EXPECT_EQ(midi.sent.size(), 3u);
     StepTo(102);
     ASSERT_EQ(midi.sent.size(), 4u);
-    EXPECT_EQ(display.meters,
-              (std::vector<std::pair<int, int>>{{7, 100}, {7, 50}, {7, 0}, {7, 70}}));
+    EXPECT_EQ(display.meters, (std::vector<std::pair<int, int>>{{7, 100}, {7, 70}}));
     EXPECT_EQ(display.lines,
-              (std::vector<std::string>{"Midi NoteON:  10  38  127", "Midi NoteON:  10  40  64",
-                                        "Midi NoteOFF:  10  38  0", "Midi CC: 1  4  90"}));
+              (std::vector<std::string>{"Midi NoteON:  10  38  127", "Midi CC: 1  4  90"}));
     EXPECT_EQ(timer.ActivePlayers(), 0);  // removed after its last event
+}
+
+// A sequence of thousands of note-ons at one moment (a damaged or generated
+// file): every note leaves, but the windows get one meter level per player
+// and one status line per step, so the GUI thread is never flooded. Two
+// pads' players in the same step each move their own meter.
+TEST_F(SequenceOutput, ThousandsOfEventsAtOneMomentGiveOneMeterLevelAndOneLinePerStep) {
+    std::vector<SeqEvent> burst;
+    for (int i = 0; i < 20000; ++i) burst.push_back({0, 0, 0, 0x99, 36 + i % 40, 1 + i % 127, 0});
+    const std::string path = Sequence("burst.seq", burst);
+    timer.RequestStart(path, &midi, 3, true);
+    timer.RequestStart(path, &midi, 4, true);
+    StepTo(1);
+    EXPECT_EQ(midi.sent.size(), 2 * burst.size());
+    EXPECT_EQ(display.meters, (std::vector<std::pair<int, int>>{{3, 100}, {4, 100}}));
+    EXPECT_EQ(display.lines, std::vector<std::string>{"Midi NoteON:  10  36  1"});
+    StepTo(5);
+    EXPECT_EQ(display.meters.size(), 2u);
+    EXPECT_EQ(display.lines.size(), 1u);
+}
+
+// What a sequence file may hold is bounded: a file beyond it (the 14 MB file
+// of half a million note-ons) is refused with a message that says why, before
+// its events are read, and nothing plays; one at the bound plays whole.
+TEST_F(SequenceOutput, OversizedSequenceFileIsRefusedWithItsMessage) {
+    struct Case {
+        int events;
+        bool plays;
+    } cases[] = {{MAX_SEQ_EVENTS, true}, {MAX_SEQ_EVENTS + 1, false}, {500000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        midi.sent.clear();
+        messages.Clear();
+        const std::string path = Sequence(
+            "big.seq", std::vector<SeqEvent>(static_cast<size_t>(c.events), {0, 0, 0, 0x99, 36, 100, 0}));
+        timer.RequestStart(path, &midi, 0, false);
+        StepTo(now + 2);
+        if (c.plays) {
+            EXPECT_EQ(midi.sent.size(), static_cast<size_t>(c.events));
+            EXPECT_TRUE(messages.texts.empty());
+            continue;
+        }
+        EXPECT_TRUE(midi.sent.empty());
+        EXPECT_EQ(timer.ActivePlayers(), 0);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.captions[0], "Message");
+        EXPECT_EQ(messages.texts[0], "Cannot read sequence file: " + path + "\nit holds " +
+                                         std::to_string(c.events) +
+                                         " events, more than the 100000 a sequence may hold");
+    }
+}
+
+// A pad whose file is gone, hit again and again before its box is answered,
+// owes its message once; the GUI side is told on the thread that queued it,
+// and many different missing files owe at most a bounded number of boxes.
+TEST_F(SequenceOutput, MissingFileMessagesAreOwedOnceAndBounded) {
+    int told = 0;
+    timer.SetMessageOwed([&] { ++told; });
+    const std::string gone = folder / "gone.seq";
+    for (int i = 0; i < 10; ++i) timer.StartSequence(gone, &midi, 0, false);
+    EXPECT_EQ(told, 1);
+    for (int i = 0; i < 100; ++i)
+        timer.StartSequence(folder / ("gone" + std::to_string(i) + ".seq"), &midi, 0, false);
+    timer.ShowMessages();
+    ASSERT_EQ(messages.texts.size(), PlaybackTimer::MAX_OWED_MESSAGES);
+    EXPECT_EQ(messages.texts[0], "Sequencer file " + gone + " does not exist.");
+    // Once answered, the next hit owes it again.
+    timer.StartSequence(gone, &midi, 0, false);
+    timer.ShowMessages();
+    EXPECT_EQ(messages.texts.size(), PlaybackTimer::MAX_OWED_MESSAGES + 1);
+    timer.SetMessageOwed(nullptr);
 }
 
 TEST(SeqStatusLine, TextsOfEveryKind) {
