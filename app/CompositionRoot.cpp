@@ -124,7 +124,7 @@ void MyApp::BuildAppParts() {
                             NetDialogPictures());
     });
     // The global playback timer runs from start-up, on the GUI clock.
-    playback = std::make_unique<PlaybackSet>(*clock);
+    playback = std::make_unique<PlaybackSet>();
 }
 
 void MyApp::FreeAppParts() {
@@ -390,6 +390,7 @@ Program::~Program() {
     engineOutlet->SetStatusLogShown(false);
     engineOutlet->SetMidiMonitor(nullptr);
     engineOutlet->SetMidiMonitorShown(false);
+    LibraryMessages::SetKeptNotice(nullptr);
     FreeWindow(statusDialog, "status log");
     FreeWindow(midiMonitor, "MIDI monitor");
     FreeWindow(audioDialog, "audio dialog");
@@ -456,19 +457,19 @@ MenuPanel* ProgramMenuPanel(wxWindow* parent, MenuActions& commands) {
 
 // ---- The status log and the MIDI monitor ----
 
-// How often the sound libraries' kept messages move into the status log.
-constexpr int LIBRARY_LINES_PERIOD_MS = 100;
-
 wxBitmap ClearPicture() {
     return AppPictures::ButtonFace("Clear", 60, 22);
 }
 
-StatusDialog* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock& clock) {
+StatusDialog* BuildStatusLog(wxWindow* parent, GuiEngineOutlet& outlet, GuiClock&) {
     auto* log = new StatusDialog(parent, ClearPicture());
     outlet.SetStatusLog(
         [log](int kind, const std::string& text) { log->AddStatusLine(kind, text); });
     log->SetLinesWantedListener([&outlet](bool wanted) { outlet.SetStatusLogShown(wanted); });
-    log->TakeInputLinesFrom(clock, LIBRARY_LINES_PERIOD_MS, LibraryMessages::TakePending);
+    // The sound libraries' own messages move into the log as they come.
+    GuiWake& libraryLines = log->TakeInputLinesWhenWoken(LibraryMessages::TakePending);
+    LibraryMessages::SetKeptNotice([&libraryLines] { libraryLines.Wake(); });
+    libraryLines.Wake();
     return log;
 }
 

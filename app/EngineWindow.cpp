@@ -3,13 +3,14 @@
 #include "app/GuiEngineOutlet.h"
 #include "engine/Process.h"
 
-EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet, GuiClock& clock)
-    : outlet(engineOutlet), tick(clock, [this](ClockMillis) { Pass(); }) {
+EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet, GuiClock& guiClock)
+    : outlet(engineOutlet), clock(guiClock) {
     SetExtraStyle(wxWS_EX_PROCESS_IDLE);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     Hide();
     Process::StartClock();
     Bind(wxEVT_IDLE, &EngineWindow::OnIdle, this);
+    if (outlet) outlet->SetWakeWork([this] { Pass(); });
 }
 
 EngineWindow::~EngineWindow() {
@@ -17,8 +18,9 @@ EngineWindow::~EngineWindow() {
 }
 
 void EngineWindow::Stop() {
+    if (running && outlet) outlet->SetWakeWork(nullptr);
     running = false;
-    tick.End();
+    tick.reset();
 }
 
 void EngineWindow::OnIdle(wxIdleEvent& event) {
@@ -32,5 +34,12 @@ void EngineWindow::Pass() {
     if (outlet) {
         outlet->DeliverMeterLevels();
         outlet->DeliverLines();
+    }
+    // A waiting multi-zone group is resolved on time even with no event
+    // coming: the clock ticks the pass until no group waits.
+    if (Process::ResolverPending()) {
+        if (!tick) tick = std::make_unique<ClockSubscription>(clock, [this](ClockMillis) { Pass(); });
+    } else {
+        tick.reset();
     }
 }

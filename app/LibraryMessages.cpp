@@ -20,6 +20,7 @@ struct Ring {
     std::array<std::array<char, MAX_LINE_BYTES>, MAX_LINES> lines{};
     int first = 0;
     int count = 0;
+    std::function<void()> keptNotice;
 };
 
 Ring& TheRing() {
@@ -87,6 +88,13 @@ void Keep(const char* line) {
     else
         ++ring.count;
     std::snprintf(ring.lines[slot].data(), MAX_LINE_BYTES, "%s", line);
+    if (ring.keptNotice) ring.keptNotice();
+}
+
+void SetKeptNotice(std::function<void()> notice) {
+    Ring& ring = TheRing();
+    std::lock_guard<std::mutex> held(ring.lock);
+    ring.keptNotice = std::move(notice);
 }
 
 std::vector<std::string> TakePending() {

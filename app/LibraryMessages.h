@@ -5,6 +5,7 @@
 // instead: kept in a small buffer that the status log picks up, and copied to
 // stderr only when KORVADIN_DEBUG=1 asks for it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ void Keep(const char* line);
 
 // The lines kept since the last call, oldest first (GUI thread).
 std::vector<std::string> TakePending();
+
+// What is called after each line is kept (on the library's thread, with the
+// kept lines locked: it must only post, e.g. wake the GUI thread); none by
+// default. Once this returns, the notice set before is no longer called.
+void SetKeptNotice(std::function<void()> notice);
 
 // KORVADIN_DEBUG is set to something other than "0".
 bool DebugOutputWanted();

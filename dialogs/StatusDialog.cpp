@@ -61,14 +61,11 @@ void StatusDialog::AddOutputLine(const std::string& text) {
     AddLine(*outputList, text);
 }
 
-void StatusDialog::TakeInputLinesFrom(GuiClock& clock, int periodMs, PendingLines take) {
-    auto next = std::make_shared<ClockMillis>(0);
-    pendingPoll = std::make_unique<ClockSubscription>(
-        clock, [this, next, periodMs, take = std::move(take)](ClockMillis now) {
-            if (now < *next) return;
-            *next = now + periodMs;
-            for (const std::string& line : take()) AddInputLine(line);
-        });
+GuiWake& StatusDialog::TakeInputLinesWhenWoken(PendingLines take) {
+    pendingLines = std::make_unique<GuiWake>([this, take = std::move(take)] {
+        for (const std::string& line : take()) AddInputLine(line);
+    });
+    return *pendingLines;
 }
 
 void StatusDialog::ClearLists() {

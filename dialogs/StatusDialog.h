@@ -7,7 +7,7 @@
 
 #include "dialogs/LogWindow.h"
 #include "storage/DataFilePart.h"
-#include "widgets/GuiClock.h"
+#include "widgets/GuiWake.h"
 
 #include <memory>
 #include <vector>
@@ -27,10 +27,10 @@ public:
     void AddOutputLine(const std::string& text);
 
     // Lines kept elsewhere until someone shows them (the sound libraries'
-    // own messages): taken every `periodMs` of the GUI clock into the Input
-    // list, also while the window is hidden.
+    // own messages): taken into the Input list, also while the window is
+    // hidden, each time the returned wake is woken (from any thread).
     using PendingLines = std::function<std::vector<std::string>()>;
-    void TakeInputLinesFrom(GuiClock& clock, int periodMs, PendingLines take);
+    GuiWake& TakeInputLinesWhenWoken(PendingLines take);
 
     wxListBox& InputList() { return *inputList; }
     wxListBox& OutputList() { return *outputList; }
@@ -61,7 +61,7 @@ private:
     wxListBox* outputList;
     wxPoint position;
     wxSize size;
-    std::unique_ptr<ClockSubscription> pendingPoll;
+    std::unique_ptr<GuiWake> pendingLines;
 
     void Remember();
     void OnMoveOrSize(wxEvent& event);

@@ -52,6 +52,7 @@ void PlaybackTimer::StartSequence(const std::string& path, MidiOutput* outputs, 
     if (stat(path.c_str(), &info) != 0) {
         std::lock_guard<std::mutex> hold(messageLock);
         missingFiles.push_back(path);
+        if (messageOwed) messageOwed();
         return;
     }
     std::vector<SeqEvent> events;
@@ -166,6 +167,11 @@ int PlaybackTimer::ActivePlayers() {
     int count = 0;
     for (const auto& slot : players) count += slot ? 1 : 0;
     return count;
+}
+
+void PlaybackTimer::SetMessageOwed(std::function<void()> owed) {
+    std::lock_guard<std::mutex> hold(messageLock);
+    messageOwed = std::move(owed);
 }
 
 void PlaybackTimer::Clear() {

@@ -5,13 +5,14 @@
 // starts come from the engine's hit path as requests: they are only queued
 // there (no allocation, no file) and wake the thread, whose next step reads
 // the file and adds the player. A missing file's message waits for the GUI
-// thread (ShowMessages).
+// thread (ShowMessages), which the timer calls for (SetMessageOwed).
 //
 // `lock` guards the slots. No MIDI is sent, no window touched and no message
 // shown while it is held.
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,10 @@ public:
     bool Notify();
     // GUI thread: shows the queued missing-file messages, one at a time.
     void ShowMessages();
+    // What is called (on the thread that found the file missing, under the
+    // message lock: it must only post) once a message is owed, so that the
+    // GUI thread comes to show it.
+    void SetMessageOwed(std::function<void()> owed);
 
     // Steps the timer on its own playback thread from now on (the program;
     // tests step it by hand instead).
@@ -90,8 +95,9 @@ private:
     std::unique_ptr<Request[]> queue;
     std::atomic<unsigned> queueHead{0};  // next request to take (GUI thread)
     std::atomic<unsigned> queueTail{0};  // next free entry (engine thread)
-    std::mutex messageLock;             // guards missingFiles
+    std::mutex messageLock;             // guards missingFiles and messageOwed
     std::vector<std::string> missingFiles;  // paths whose message is owed
     bool showingMessage = false;        // GUI thread
+    std::function<void()> messageOwed;
     std::unique_ptr<PlaybackThread> thread;
 };

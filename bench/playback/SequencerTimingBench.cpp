@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         PlaybackTimer& timer = engine.timer;
 
         GuiClock clock;
-        PlaybackTimerDriver driver(timer, clock);
+        PlaybackTimerDriver driver(timer);
         ClockMillis busyAt = 0;
         ClockSubscription busy(clock, [&](ClockMillis now) {
             if (now - busyAt < BUSY_PERIOD_MS) return;

@@ -4,10 +4,7 @@
 
 // The players keep time by the monotonic clock that their thread steps on,
 // not by the GUI clock.
-PlaybackSet::PlaybackSet(GuiClock& clock)
-    : timer(nullptr, &messages),
-      taps(timer),
-      driver(timer, clock) {
+PlaybackSet::PlaybackSet() : timer(nullptr, &messages), taps(timer), driver(timer) {
     Process::SetPlaybackTaps(&taps);
 }
 

@@ -2,7 +2,7 @@
 // The playback objects that live as long as the program: the global playback
 // timer, stepped on its own thread from start-up on, and the taps through
 // which the engine records into the sequencer and starts sequences. Built by
-// the application once its GUI clock exists.
+// the application in its start-up.
 
 #include "playback/PlaybackTimer.h"
 #include "playback/SequenceTaps.h"
@@ -12,7 +12,7 @@
 class PlaybackSet {
 public:
     // Hands the engine its playback taps.
-    explicit PlaybackSet(GuiClock& clock);
+    PlaybackSet();
     // Takes the taps back; no sequence plays any more.
     ~PlaybackSet();
     PlaybackSet(const PlaybackSet&) = delete;

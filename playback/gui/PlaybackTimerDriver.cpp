@@ -2,7 +2,12 @@
 
 #include "playback/PlaybackTimer.h"
 
-PlaybackTimerDriver::PlaybackTimerDriver(PlaybackTimer& timer, GuiClock& clock)
-    : subscription(clock, [&timer](ClockMillis) { timer.ShowMessages(); }) {
+PlaybackTimerDriver::PlaybackTimerDriver(PlaybackTimer& playbackTimer)
+    : timer(playbackTimer), messagesOwed([&playbackTimer] { playbackTimer.ShowMessages(); }) {
+    timer.SetMessageOwed([this] { messagesOwed.Wake(); });
     timer.Start();
+}
+
+PlaybackTimerDriver::~PlaybackTimerDriver() {
+    timer.SetMessageOwed(nullptr);
 }

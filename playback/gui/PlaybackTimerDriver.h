@@ -1,17 +1,19 @@
 #pragma once
 // The GUI thread's part of the global playback timer, for as long as the
 // driver lives: the timer steps on its own playback thread from start-up on,
-// and every tick of the GUI clock (1 ms) shows the missing-file messages it
-// owes. The application builds it at start-up.
+// and a missing-file message it owes wakes the GUI thread to show it. The
+// application builds it at start-up.
 
-#include "widgets/GuiClock.h"
+#include "widgets/GuiWake.h"
 
 class PlaybackTimer;
 
 class PlaybackTimerDriver {
 public:
-    PlaybackTimerDriver(PlaybackTimer& timer, GuiClock& clock);
+    explicit PlaybackTimerDriver(PlaybackTimer& timer);
+    ~PlaybackTimerDriver();
 
 private:
-    ClockSubscription subscription;
+    PlaybackTimer& timer;
+    GuiWake messagesOwed;
 };

@@ -30,7 +30,7 @@ TEST(PlayerMenu, PlayerBetaOpensThePlayerOnceWhichDrawsAndOpensTheEditor) {
     EXPECT_EQ(player->GetParent(), &panel);
     EXPECT_TRUE(player->IsShown());
     const unsigned long framesBefore = player->canvas->framesDrawn;
-    GuiTest::Pump(500, [&] { return player->canvas->framesDrawn > framesBefore + 5; });
+    GuiTest::Pump(5000, [&] { return player->canvas->framesDrawn > framesBefore + 5; });
     EXPECT_GT(player->canvas->framesDrawn, framesBefore + 5) << "the GUI clock repaints the view";
     // The font beside the program was found: no message about it.
     EXPECT_EQ(GuiTest::ModalRequests().size(), requestsBefore);

@@ -194,7 +194,7 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
                                           {1, 0, 300, 0x99, 38, 0, 0},
                                           {0, 0, 500, 0x99, 36, 90, 0}};
     ASSERT_TRUE(SequencePad("Groove.seq", groove));
-    PlaybackTimerDriver driver(timer, clock);
+    PlaybackTimerDriver driver(timer);
 
     Hit(SEQUENCE_KEY, 100);
     RunEvents(1000, [&] { return probe->Received(0).size() >= groove.size(); });
@@ -216,7 +216,7 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
 TEST_F(PlaybackOnJack, PadSequencePlaysChordsTogetherWhileTheGuiRunsNothing) {
     const std::vector<SeqEvent> chords = Chords(8, 120);
     ASSERT_TRUE(SequencePad("Chords.seq", chords));
-    PlaybackTimerDriver driver(timer, clock);
+    PlaybackTimerDriver driver(timer);
 
     Hit(SEQUENCE_KEY, 100);
     const auto got = probe->WaitFor(0, chords.size(), 3000ms);
