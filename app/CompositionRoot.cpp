@@ -200,7 +200,7 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
         return facts;
     });
     StartUpStep("system report");
-    process = new EngineWindow(&panel, engineOutlet, *clock);
+    process = new EngineWindow(&panel, engineOutlet);
 
     Process::SetMidiOutput(midiDevices);
     Process::SetTrackStore(trackStore);
@@ -391,6 +391,7 @@ Program::~Program() {
     engineOutlet->SetStatusLogShown(false);
     engineOutlet->SetMidiMonitor(nullptr);
     engineOutlet->SetMidiMonitorShown(false);
+    LibraryMessages::SetKeptNotice(nullptr);
     FreeWindow(statusDialog, "status log");
     FreeWindow(midiMonitor, "MIDI monitor");
     FreeWindow(audioDialog, "audio dialog");

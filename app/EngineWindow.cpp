@@ -3,13 +3,14 @@
 #include "app/GuiEngineOutlet.h"
 #include "engine/Process.h"
 
-EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet, GuiClock& clock)
-    : outlet(engineOutlet), tick(clock, [this](ClockMillis) { Pass(); }) {
+EngineWindow::EngineWindow(wxWindow* parent, GuiEngineOutlet* engineOutlet)
+    : outlet(engineOutlet) {
     SetExtraStyle(wxWS_EX_PROCESS_IDLE);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     Hide();
     Process::StartClock();
     Bind(wxEVT_IDLE, &EngineWindow::OnIdle, this);
+    if (outlet) outlet->SetWakeWork([this] { Pass(); });
 }
 
 EngineWindow::~EngineWindow() {
@@ -17,8 +18,8 @@ EngineWindow::~EngineWindow() {
 }
 
 void EngineWindow::Stop() {
+    if (running && outlet) outlet->SetWakeWork(nullptr);
     running = false;
-    tick.End();
 }
 
 void EngineWindow::OnIdle(wxIdleEvent& event) {

@@ -39,6 +39,7 @@ void GuiEngineOutlet::PostMeterLevel(int track, int level) {
     int seen = slot.load(std::memory_order_relaxed);
     while (level > seen && !slot.compare_exchange_weak(seen, level, std::memory_order_relaxed)) {
     }
+    wake.Wake();
 }
 
 void GuiEngineOutlet::DeliverMeterLevels() {
@@ -51,6 +52,7 @@ void GuiEngineOutlet::DeliverMeterLevels() {
 
 void GuiEngineOutlet::PostLine(const EngineLine& line) {
     lines.Push(line);
+    wake.Wake();
 }
 
 void GuiEngineOutlet::DeliverLines() {
@@ -87,6 +89,7 @@ void GuiEngineOutlet::PostNotice(int kind, const std::string& text) {
         slot.text[length] = '\0';
         slot.kind = kind;
         slot.state.store(NOTICE_READY, std::memory_order_release);
+        wake.Wake();
         return;
     }
 }

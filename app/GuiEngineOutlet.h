@@ -4,6 +4,7 @@
 #include "engine/EngineOutlet.h"
 #include "engine/MessageService.h"
 #include "engine/TrackStore.h"
+#include "widgets/GuiWake.h"
 
 #include <array>
 #include <atomic>
@@ -19,8 +20,9 @@
 // The GUI side of what the engine shows. The engine calls it on audio, MIDI
 // and GUI threads with its lock held, so every call returns at once without
 // allocating: status lines, monitor lines and message boxes go as records
-// into a fixed ring, meter levels into a fixed table, and the engine window's
-// tick (GUI thread) makes the texts and hands them on. A message box of one
+// into a fixed ring, meter levels into a fixed table, and each post wakes the
+// GUI thread once (GuiWake: no lock, no allocation), where the engine
+// window's pass makes the texts and hands them on. A message box of one
 // caption and text is shown once until it is closed, however often the
 // engine asks for it meanwhile. Learned values (rare: only while a dialog
 // learns) are queued to the GUI thread, and so is the "Channel in use"
@@ -46,6 +48,11 @@ public:
     void SetMidiMonitorShown(bool shown) { midiMonitorShown = shown; }
     // The open settings dialog takes learned timing values here.
     void SetLearnedValueSink(LearnedValueSink sink) { learnedValueSink = std::move(sink); }
+
+    // GUI thread: what runs on the GUI thread after a line, notice or meter
+    // level was posted (the engine window's pass); none: nothing runs.
+    void SetWakeWork(GuiWake::Work work) { wake.SetWork(std::move(work)); }
+    GuiWake& Wake() { return wake; }
 
     // GUI thread: hands every meter level posted since the last call to the
     // track store's view (the strips).
@@ -88,6 +95,7 @@ private:
     std::atomic<int> pendingMeter[TRACK_SLOTS];
     EngineLineRing lines;
     bool delivering = false;
+    GuiWake wake;
 
     // A notice waiting for delivery; its state goes FREE -> WRITING -> READY
     // on the posting thread and READY -> FREE on the GUI thread.

@@ -11,8 +11,11 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& fr
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(INITIAL_WIDTH, INITIAL_HEIGHT),
               wxDEFAULT_FRAME_STYLE, "frame") {
     SetIcon(AppPictures::AppIcon());
-    // Idle events go only to the windows that ask (the engine window).
+    // Idle events go only to the windows that ask (the engine window), and
+    // user-interface updates likewise (no window asks: menus and controls
+    // are enabled and checked where their state changes).
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     version = frameVersion;
     SetTitle(title + " " + version);
     size = GetSize();

@@ -24,10 +24,10 @@ const wxColour VELOCITY_DOT(0, 0, 200);
 
 }  // namespace
 
-VelToPosAvgDlg::VelToPosAvgDlg(wxWindow* strip, TrackLookup trackLookup, GuiClock& clock)
+VelToPosAvgDlg::VelToPosAvgDlg(wxWindow* strip, TrackLookup trackLookup, GuiClock& guiClock)
     : track(std::move(trackLookup)),
-      lastRedraw(clock.Now()),
-      avgTimer(clock, [this](ClockMillis now) { OnClockTick(now); }) {
+      clock(guiClock),
+      lastRedraw(guiClock.Now()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     DeviceDialogLook::CreateWindow(*this, strip, "Velocity / Position Average", WINDOW_SIZE,
                                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
@@ -40,7 +40,17 @@ VelToPosAvgDlg::VelToPosAvgDlg(wxWindow* strip, TrackLookup trackLookup, GuiCloc
 }
 
 VelToPosAvgDlg::~VelToPosAvgDlg() {
-    avgTimer.End();
+    avgTimer.reset();
+}
+
+bool VelToPosAvgDlg::Show(bool show) {
+    if (!show) {
+        avgTimer.reset();
+    } else if (!avgTimer) {
+        avgTimer = std::make_unique<ClockSubscription>(
+            clock, [this](ClockMillis now) { OnClockTick(now); }, REDRAW_PERIOD_MS);
+    }
+    return wxDialog::Show(show);
 }
 
 void VelToPosAvgDlg::OnClockTick(ClockMillis now) {

@@ -2,7 +2,8 @@
 // The velocity and position average view of a multi-zone Trigger track: for
 // every velocity the average position of its hits (red), and for every
 // position the average velocity of the hits made there (blue), read from the
-// track's two hit-history rings and redrawn once a second on the GUI clock.
+// track's two hit-history rings and redrawn once a second on the GUI clock
+// while the view is shown.
 // The velocity averages also go into a curve editor as points; a velocity
 // keeps the first average it gave there.
 //
@@ -14,6 +15,7 @@
 #include "dialogs/TrackLookup.h"
 #include "widgets/GuiClock.h"
 
+#include <memory>
 #include <wx/dialog.h>
 
 class GCurve;
@@ -31,6 +33,9 @@ public:
 
     GCurve* Curve() const { return curve; }
 
+    // Shown, the view redraws once a second; hidden, it leaves the clock alone.
+    bool Show(bool show = true) override;
+
     // Nothing to lay out: the curve keeps its place and size (a window with
     // one child would otherwise stretch it over the whole view).
     bool Layout() override { return true; }
@@ -44,7 +49,8 @@ private:
 
     TrackLookup track;
     GCurve* curve = nullptr;
+    GuiClock& clock;
     ClockMillis lastRedraw;
-    // The view's once-a-second redraw, for as long as it exists.
-    ClockSubscription avgTimer;
+    // The view's once-a-second redraw, while it is shown.
+    std::unique_ptr<ClockSubscription> avgTimer;
 };

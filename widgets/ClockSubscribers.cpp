@@ -8,9 +8,9 @@ ClockMillis MonotonicMillis() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-ClockSubscribers::Id ClockSubscribers::Add(Tick tick) {
+ClockSubscribers::Id ClockSubscribers::Add(Tick tick, int periodMs) {
     const Id id = nextId++;
-    entries.push_back({id, std::move(tick)});
+    entries.push_back({id, std::move(tick), std::max(1, periodMs)});
     return id;
 }
 
@@ -37,6 +37,14 @@ bool ClockSubscribers::Has(Id id) const {
 int ClockSubscribers::Count() const {
     return static_cast<int>(std::count_if(entries.begin(), entries.end(),
                                           [](const Entry& entry) { return entry.id != NONE; }));
+}
+
+int ClockSubscribers::ShortestPeriod() const {
+    int shortest = 0;
+    for (const Entry& entry : entries)
+        if (entry.id != NONE && (shortest == 0 || entry.periodMs < shortest))
+            shortest = entry.periodMs;
+    return shortest;
 }
 
 void ClockSubscribers::Run(ClockMillis now) {

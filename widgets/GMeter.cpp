@@ -21,7 +21,7 @@ wxBEGIN_EVENT_TABLE(GMeter, wxPanel) EVT_PAINT(GMeter::OnPaint)
     stopwatch.Start();
     if (meterTimer) levelSetAt = meterTimer->Now();
     Create(parent, id, pos, size);
-    if (animated && meterTimer) meterTimer->AddMeter(this);
+    registered = animated && meterTimer && meterTimer->AddMeter(this);
 }
 
 GMeter::~GMeter() {
@@ -72,6 +72,8 @@ void GMeter::SetLevel(int newLevel) {
     }
     dirty = true;
     Refresh(false);
+    // The meter clock ticks only while a meter moves.
+    if (registered && meterTimer && Animating()) meterTimer->Wake();
 }
 
 void GMeter::AnimateStep(long elapsedMs) {

@@ -39,6 +39,7 @@ public:
     bool dirty = false;   // the back buffer holds a picture not yet shown
 
 private:
+    bool registered = false;  // animated by the meter clock
     wxStopWatch stopwatch;
     ClockMillis levelSetAt = 0;  // the meter clock's time of the last level
     wxBitmap backBitmap;

@@ -1,12 +1,11 @@
 #include "widgets/GTimer.h"
 
 #include "widgets/GMeter.h"
+#include "widgets/ScreenFrame.h"
 
 GTimer* meterTimer = nullptr;
 
-GTimer::GTimer(GuiClock* guiClock) : clock(guiClock) {
-    if (clock) tick = clock->Subscribe([this](ClockMillis) { Notify(); });
-}
+GTimer::GTimer(GuiClock* guiClock) : clock(guiClock), frameMs(ScreenFrameMs(nullptr)) {}
 
 GTimer::~GTimer() {
     Stop();
@@ -32,6 +31,11 @@ void GTimer::Stop() {
     tick = ClockSubscribers::NONE;
 }
 
+void GTimer::Wake() {
+    if (!clock || clock->IsSubscribed(tick)) return;
+    tick = clock->Subscribe([this](ClockMillis) { Notify(); }, frameMs);
+}
+
 bool GTimer::AddMeter(GMeter* meter) {
     if (meterCount >= MAX_METERS) return false;
     meters[meterCount++] = meter;
@@ -48,8 +52,12 @@ void GTimer::RemoveMeter(GMeter* meter) {
 }
 
 void GTimer::Notify() {
+    bool moving = false;
     for (int i = 0; i < meterCount; ++i) {
         GMeter* meter = meters[i];
-        if (meter->Animating()) meter->AnimateStep(meter->Elapsed());
+        if (!meter->Animating()) continue;
+        meter->AnimateStep(meter->Elapsed());
+        moving = moving || meter->Animating();
     }
+    if (!moving) Stop();
 }

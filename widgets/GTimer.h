@@ -1,8 +1,10 @@
 #pragma once
-// The one clock that animates every level meter: it steps each registered
-// meter on every 1 ms tick of the GUI clock. The application creates it in its
-// start-up (GTimer::Create, once the GUI clock exists) and destroys it at the
-// end (GTimer::Destroy); meters built before it exists are not animated.
+// The one clock that animates every level meter. While a registered meter
+// moves, it asks the GUI clock for a tick per screen frame and steps every
+// moving meter on each tick; once the last one rests, it lets the clock go,
+// so meters at rest cost nothing. The application creates it in its start-up
+// (GTimer::Create, once the GUI clock exists) and destroys it at the end
+// (GTimer::Destroy); meters built before it exists are not animated.
 
 #include "widgets/GuiClock.h"
 
@@ -29,13 +31,19 @@ public:
     // Removes a meter; one that is not registered changes nothing.
     void RemoveMeter(GMeter* meter);
 
-    // One animation step of every registered meter.
+    // A registered meter has started to move: the clock ticks from now on
+    // until every meter rests.
+    void Wake();
+
+    // One animation step of every moving meter; the ticks end when none moves.
     void Notify();
 
-    // Whether the meters are stepped every period; Stop ends the stepping.
+    // Whether the clock ticks the meters now; Stop ends the ticks until the
+    // next Wake.
     bool IsRunning() const;
     void Stop();
-    int GetInterval() const { return GuiClock::PERIOD_MS; }
+    // The period the meters ask of the clock: one screen frame.
+    int GetInterval() const { return frameMs; }
     bool IsOneShot() const { return false; }
 
     // The clock's time, which the meters' fall is measured in (0 without a clock).
@@ -47,6 +55,7 @@ public:
 
 private:
     GuiClock* clock;
+    int frameMs;
     ClockSubscribers::Id tick = ClockSubscribers::NONE;
 };
 

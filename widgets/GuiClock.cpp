@@ -11,20 +11,21 @@ private:
     GuiClock& clock;
 };
 
-GuiClock::GuiClock() : timer(std::make_unique<Timer>(*this)) {
-    Start();
-}
+GuiClock::GuiClock() : timer(std::make_unique<Timer>(*this)) {}
 
 GuiClock::~GuiClock() {
     timer->Stop();
 }
 
-ClockSubscribers::Id GuiClock::Subscribe(ClockSubscribers::Tick tick) {
-    return subscribers.Add(std::move(tick));
+ClockSubscribers::Id GuiClock::Subscribe(ClockSubscribers::Tick tick, int periodMs) {
+    const ClockSubscribers::Id id = subscribers.Add(std::move(tick), periodMs);
+    Retime();
+    return id;
 }
 
 void GuiClock::Unsubscribe(ClockSubscribers::Id id) {
     subscribers.Remove(id);
+    Retime();
 }
 
 ClockMillis GuiClock::Now() const {
@@ -40,13 +41,28 @@ void GuiClock::Tick() {
 }
 
 void GuiClock::Start() {
-    timer->Start(PERIOD_MS, wxTIMER_CONTINUOUS);
+    held = false;
+    Retime();
 }
 
 void GuiClock::Stop() {
-    timer->Stop();
+    held = true;
+    Retime();
 }
 
 bool GuiClock::IsRunning() const {
     return timer->IsRunning();
+}
+
+int GuiClock::Interval() const {
+    return timer->IsRunning() ? timer->GetInterval() : 0;
+}
+
+void GuiClock::Retime() {
+    const int period = held ? 0 : subscribers.ShortestPeriod();
+    if (period == 0) {
+        if (timer->IsRunning()) timer->Stop();
+    } else if (!timer->IsRunning() || timer->GetInterval() != period) {
+        timer->Start(period, wxTIMER_CONTINUOUS);
+    }
 }

@@ -11,6 +11,7 @@
 #include "playback/SampleRecord.h"
 #include "playback/TapSlots.h"
 #include "widgets/GuiClock.h"
+#include "widgets/ScreenFrame.h"
 
 namespace {
 
@@ -357,7 +358,7 @@ void KvmEditorDialog2::RecordMessage(const std::vector<unsigned char>& message) 
 void KvmEditorDialog2::StartRenderTimer() {
     if (!renderTimer)
         renderTimer = std::make_unique<ClockSubscription>(
-            clock, [this](ClockMillis) { canvas->Refresh(false); });
+            clock, [this](ClockMillis) { canvas->Refresh(false); }, ScreenFrameMs(canvas));
 }
 
 void KvmEditorDialog2::StopRenderTimer() {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/scrolbar.h>
@@ -13,6 +12,7 @@
 #include "playback/TapSlots.h"
 #include "playback/gui/Grid.h"
 #include "widgets/ModalService.h"
+#include "widgets/ScreenFrame.h"
 
 namespace {
 
@@ -30,16 +30,6 @@ const TransportButton BUTTONS[] = {
 
 // How far the view moves during playback before the thumb follows.
 constexpr int THUMB_STEP_MS = 20;
-// A screen frame where the display does not tell its refresh rate.
-constexpr int DEFAULT_FRAME_MS = 16;
-
-int ScreenFrameMs(const wxWindow& window) {
-    const int display = wxDisplay::GetFromWindow(&window);
-    const int hz = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
-                       .GetCurrentMode()
-                       .GetRefresh();
-    return hz > 0 ? std::max(1, 1000 / hz) : DEFAULT_FRAME_MS;
-}
 
 }  // namespace
 
@@ -52,10 +42,10 @@ PTimer::PTimer(SequencerDialog& owner, GuiClock& clock)
 void PTimer::Start() {
     playback.Wake();
     if (subscription) return;
-    frameMs = ScreenFrameMs(owner);
+    frameMs = ScreenFrameMs(&owner);
     lastFrame = clock.Now();
     subscription =
-        std::make_unique<ClockSubscription>(clock, [this](ClockMillis now) { Notify(now); });
+        std::make_unique<ClockSubscription>(clock, [this](ClockMillis now) { Notify(now); }, frameMs);
 }
 
 void PTimer::Stop() {

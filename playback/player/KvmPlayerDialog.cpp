@@ -61,9 +61,14 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
     canvas = new GLCanvas(this, wxID_ANY, GetClientSize(), std::move(hooks));
 
     if (parts.taps) parts.taps->SetMediaScoring(&scoring);
-    // The view runs for the window's whole life, shown or not (a hidden
-    // window draws nothing).
-    if (parts.clock) renderTimer = std::make_unique<RenderTimer>(*parts.clock, canvas);
+}
+
+bool KvmPlayerDialog::Show(bool show) {
+    if (!show)
+        renderTimer.reset();
+    else if (parts.clock && !renderTimer)
+        renderTimer = std::make_unique<RenderTimer>(*parts.clock, canvas);
+    return wxDialog::Show(show);
 }
 
 KvmPlayerDialog::~KvmPlayerDialog() {

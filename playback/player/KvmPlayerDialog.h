@@ -48,6 +48,10 @@ public:
     void ShowEditor();
     void ShowOptions();
 
+    // Shown, the clock repaints the view every screen frame; hidden, the
+    // view rests and leaves the clock alone.
+    bool Show(bool show = true) override;
+
     // "arial.glf" in the working folder when it is there, else beside the program.
     static std::string DefaultFontPath();
 

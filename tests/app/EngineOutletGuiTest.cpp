@@ -81,20 +81,30 @@ TEST_F(EngineOutletTest, MeterLevelsReachTheStripsOnTheGuiThreadEvenWithTheWindo
     EXPECT_EQ(recorder.levels, expected);
 }
 
-// The engine's pass runs on the program's one GUI clock: with its timer
-// stopped, each tick the test gives runs exactly one pass.
-TEST_F(EngineOutletTest, EachTickOfTheGuiClockHandsTheMeterLevelsOn) {
+// What the engine posts wakes the GUI thread by itself: with the GUI clock
+// held stopped, a level and a status line posted from a device thread reach
+// the strips and the status log once each, and the engine's pass asks
+// nothing of the clock while no multi-zone group waits.
+TEST_F(EngineOutletTest, APostWakesTheGuiThreadWithTheClockStopped) {
     GuiClock& clock = GuiTest::App().Clock();
     clock.Stop();
+    GuiTest::Pump(50);
     recorder.levels.clear();
+    std::vector<std::string> lines;
+    outlet->SetStatusLog([&](int, const std::string& text) { lines.push_back(text); });
 
-    outlet->PostMeterLevel(2, 70);
-    EXPECT_TRUE(recorder.levels.empty());
-    clock.Tick();
+    FromDeviceThread([this] {
+        outlet->PostMeterLevel(2, 70);
+        outlet->PostLine(EngineLine::Input(FORM_MIDI_NOTE_ON, 10, 36, 100));
+    });
+    GuiTest::Pump(2000, [&] { return !recorder.levels.empty() && !lines.empty(); });
+    GuiTest::Pump(50);
+    outlet->SetStatusLog(nullptr);
     EXPECT_EQ(recorder.levels, (std::vector<std::pair<int, int>>{{2, 70}}));
-    clock.Tick();
-    EXPECT_EQ(recorder.levels.size(), 1u) << "a level is handed on once";
+    EXPECT_EQ(lines, (std::vector<std::string>{"Midi Note-ON: ch-10 note-36 vel-100"}));
+    EXPECT_FALSE(clock.IsRunning());
     clock.Start();
+    EXPECT_FALSE(clock.IsRunning()) << "the engine keeps a clock running with nothing moving";
 }
 
 TEST_F(EngineOutletTest, LinesAndMessagesArePostedAndShownLaterOnTheGuiThread) {

@@ -60,7 +60,7 @@ public:
         Composition composition = MyApp::MakeComposition();
         composition.steps.startUp = [](const Program&, const char* step) {
             if (noteMeterClock && std::string(step) == "system report")
-                meterClockAtStart.whilePanelWasBuilt = meterTimer && meterTimer->IsRunning();
+                meterClockAtStart.whilePanelWasBuilt = meterTimer && meterTimer->Clock();
         };
         // The application's parts go with the meter clock.
         composition.steps.shutdown = [](const Program&, const char*) {

@@ -9,14 +9,15 @@
 
 namespace {
 
-TEST(MeterClock, RunsEveryMillisecondFromBeforeTheMainWindowIsBuilt) {
+TEST(MeterClock, ExistsBeforeTheMainWindowIsBuiltAndRestsWhileNoMeterMoves) {
     const GuiTest::MeterClockAtStart& atStart = GuiTest::MeterClockSeenAtStart();
     EXPECT_FALSE(atStart.beforeStartUp) << "the application's start-up creates the clock";
     EXPECT_TRUE(atStart.whilePanelWasBuilt) << "meters built by the main panel would never move";
 
     ASSERT_NE(meterTimer, nullptr);
-    EXPECT_TRUE(meterTimer->IsRunning());
-    EXPECT_EQ(meterTimer->GetInterval(), 1);
+    EXPECT_EQ(meterTimer->Clock(), &GuiTest::App().Clock());
+    GuiTest::Pump(3000, [] { return !meterTimer->IsRunning(); });
+    EXPECT_FALSE(meterTimer->IsRunning());
     EXPECT_FALSE(meterTimer->IsOneShot());
 }
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-// The program's process id, or -1 when it could not be started. `environment`
-// holds name and value pairs set for the program alone.
-inline pid_t StartProgramIn(
-    const std::string& folder,
-    const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+// The program at `program` (a build of it) started in `folder`: its process
+// id, or -1 when it could not be started. `environment` holds name and value
+// pairs set for the program alone.
+inline pid_t StartProgramAt(const std::string& program, const std::string& folder,
+                            const std::vector<std::pair<std::string, std::string>>& environment) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
@@ -20,6 +20,13 @@ inline pid_t StartProgramIn(
     ::dup2(log, 1);
     ::dup2(log, 2);
     for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-    ::execl(KORVADIN_PROGRAM, "Korvadin", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), "Korvadin", static_cast<char*>(nullptr));
     ::_exit(127);
+}
+
+// The built program, started in `folder`.
+inline pid_t StartProgramIn(
+    const std::string& folder,
+    const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    return StartProgramAt(KORVADIN_PROGRAM, folder, environment);
 }

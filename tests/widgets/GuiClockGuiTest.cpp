@@ -68,13 +68,14 @@ TEST_F(SteppedClockTest, AStoppedClockTicksOnlyWhenTold) {
 
 TEST(GuiClock, TicksEveryMillisecondOnTheGuiThreadUntilStopped) {
     GuiClock clock;
-    EXPECT_TRUE(clock.IsRunning());
     int ticks = 0;
     bool onGuiThread = true;
     ClockSubscription subscription(clock, [&](ClockMillis) {
         ++ticks;
         onGuiThread = onGuiThread && wxThread::IsMain();
     });
+    EXPECT_TRUE(clock.IsRunning());
+    EXPECT_EQ(clock.Interval(), 1);
     const wxLongLong end = wxGetLocalTimeMillis() + 10000;  // waits for the ticks, not a share of time
     while (wxGetLocalTimeMillis() < end && ticks < 5) wxTheApp->Yield(true);
     EXPECT_GE(ticks, 5);
@@ -84,6 +85,66 @@ TEST(GuiClock, TicksEveryMillisecondOnTheGuiThreadUntilStopped) {
     const wxLongLong later = wxGetLocalTimeMillis() + 30;
     while (wxGetLocalTimeMillis() < later) wxTheApp->Yield(true);
     EXPECT_EQ(ticks, stopped);
+}
+
+// The timer runs only while someone asks for ticks, at the shortest period
+// asked for; a clock held stopped stays stopped whoever asks.
+TEST(GuiClock, TheTimerRunsOnlyWhileSomeoneAsksAtTheShortestPeriodAskedFor) {
+    GuiClock clock;
+    EXPECT_FALSE(clock.IsRunning()) << "a clock nobody listens to wakes the program";
+    {
+        ClockSubscription frames(clock, [](ClockMillis) {}, 16);
+        EXPECT_TRUE(clock.IsRunning());
+        EXPECT_EQ(clock.Interval(), 16);
+        {
+            ClockSubscription fine(clock, [](ClockMillis) {});
+            EXPECT_EQ(clock.Interval(), 1);
+        }
+        EXPECT_EQ(clock.Interval(), 16) << "back to the frame once the 1 ms listener went";
+        clock.Stop();
+        EXPECT_FALSE(clock.IsRunning());
+        ClockSubscription another(clock, [](ClockMillis) {});
+        EXPECT_FALSE(clock.IsRunning()) << "a test's stopped clock started by a subscriber";
+        clock.Start();
+        EXPECT_EQ(clock.Interval(), 1);
+    }
+    EXPECT_FALSE(clock.IsRunning());
+
+    // A listener that ends itself in its tick lets the timer go.
+    std::unique_ptr<ClockSubscription> once;
+    int ticks = 0;
+    once = std::make_unique<ClockSubscription>(clock, [&](ClockMillis) {
+        ++ticks;
+        once.reset();
+    });
+    const wxLongLong end = wxGetLocalTimeMillis() + 2000;
+    while (wxGetLocalTimeMillis() < end && ticks == 0) wxTheApp->Yield(true);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(clock.IsRunning());
+}
+
+// The meters ask for ticks only while one of them moves.
+TEST_F(ControlTest, TheMeterClockTicksOnlyWhileAMeterMoves) {
+    ASSERT_NE(meterTimer, nullptr);
+    GuiClock* clock = meterTimer->Clock();
+    ASSERT_NE(clock, nullptr);
+    auto* meter = new GMeter(panel, wxID_ANY, wxPoint(5, 5), wxSize(10, 250), true);
+    Settle(20);
+    EXPECT_FALSE(meterTimer->IsRunning());
+    EXPECT_FALSE(clock->IsRunning()) << "meters at rest keep the clock running";
+
+    meter->SetLevel(10);  // 25 rows: a 50 ms fall, then the peak line drops
+    EXPECT_TRUE(meterTimer->IsRunning());
+    EXPECT_EQ(clock->Interval(), meterTimer->GetInterval());
+    EXPECT_GE(meterTimer->GetInterval(), 5) << "meters move at the screen's rate, not every ms";
+    EXPECT_LE(meterTimer->GetInterval(), 40);
+    SettleUntil([&] { return !meterTimer->IsRunning(); }, 3000);
+    EXPECT_EQ(meter->barHeight, 0);
+    EXPECT_FALSE(clock->IsRunning());
+
+    meter->SetLevel(0);  // nothing to animate
+    EXPECT_FALSE(meterTimer->IsRunning());
+    meter->Destroy();
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+// Benchmark program (not run by ctest): the built program left alone with a
+// 100-track kit, as a drummer leaves it between songs. For each case (window
+// shown or minimised, Live Mode off or on) it starts `runs` copies of the
+// program side by side, each in a working folder of its own, waits until the
+// main window is up and the start has settled, then reads the process's CPU
+// time from /proc/<pid>/stat over `seconds` and prints it as a share of one
+// core. Then it asks each copy to close (the close box) and prints how long
+// the program took to end, and how long it took to show its window.
+//
+// With --jack the programs open a MIDI input and output each on the JACK
+// server of the environment (the benchmark's own ports); without it they run
+// with no sound server at all. JACK runs go under the machine's JACK lock:
+//
+//   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/app/idle_cpu_bench
+//   flock /tmp/kv-jack.lock scripts/with-test-services.sh build/bench/app/idle_cpu_bench --jack
+//
+// Options: --program PATH (another build of the program, to compare),
+// --seconds N (at least 20), --runs N, --live on|off (one mode only),
+// --window shown|minimised (one state only).
+
+#include "BenchKit.h"
+#include "tests/app/ProgramProcess.h"
+#include "tests/app/ProgramWindows.h"
+#include "tests/devices/JackMidiProbe.h"
+#include "tests/support/TempFolder.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace program_windows;
+
+std::string programPath = KORVADIN_PROGRAM;
+int seconds = 20;
+int runs = 3;
+bool withJack = false;
+int onlyLive = -1;    // -1: both
+int onlyWindow = -1;  // -1: both; 0 shown, 1 minimised
+
+// User plus system time of a process in clock ticks, -1 when it is gone.
+long long CpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    // Fields after the name start at 3 (state); utime is 14, stime 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14) utime = std::atoll(field.c_str());
+        if (index == 15) stime = std::atoll(field.c_str());
+    }
+    return utime + stime;
+}
+
+long ResidentKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// The program's shown main window (its title begins with "Korvadin"), 0 when none.
+Window MainWindowOf(pid_t pid) {
+    XConnection x;
+    if (!x.display) return 0;
+    Window root = 0, parent = 0, found = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (WindowPid(x.display, children[i]) == static_cast<unsigned long>(pid) &&
+                WindowTitle(x.display, children[i]).rfind("Korvadin 0", 0) == 0 &&
+                XGetWindowAttributes(x.display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// What a window manager does when the user minimises a window: it asks for
+// the iconic state and takes the window off the screen.
+void Minimise(Window window) {
+    XConnection x;
+    if (!x.display) return;
+    XIconifyWindow(x.display, window, DefaultScreen(x.display));
+    XUnmapWindow(x.display, window);
+    XSync(x.display, False);
+}
+
+struct Run {
+    std::unique_ptr<TempFolder> folder;
+    pid_t pid = -1;
+    Window window = 0;
+    double startSeconds = 0;
+    double cpuPercent = -1;
+    double exitSeconds = -1;
+    long residentKb = 0;
+    bool ended = false;
+};
+
+bool WaitForEnd(Run& run, double limitSeconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
+    int status = 0;
+    while (Clock::now() < end) {
+        if (::waitpid(run.pid, &status, WNOHANG) == run.pid) return run.ended = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void Stop(Run& run) {
+    if (run.pid > 0 && !run.ended) {
+        ::kill(run.pid, SIGKILL);
+        ::waitpid(run.pid, nullptr, 0);
+        run.ended = true;
+    }
+}
+
+void RunCase(bool liveMode, bool minimised, JackMidiProbe* probe) {
+    std::vector<Run> started(static_cast<size_t>(runs));
+    const auto begin = Clock::now();
+    for (size_t i = 0; i < started.size(); ++i) {
+        Run& run = started[i];
+        run.folder = std::make_unique<TempFolder>("idlebench");
+        BenchKitOptions options;
+        options.liveMode = liveMode;
+        std::vector<std::pair<std::string, std::string>> environment;
+        if (probe) {
+            options.midiInputs = {probe->SenderName(i)};
+            options.midiOutputs = {probe->ReceiverName(i)};
+            environment.push_back({"KORVADIN_MIDI_API", "jack"});
+        } else {
+            // No sound server at all: nothing to find and nothing started.
+            environment.push_back({"JACK_DEFAULT_SERVER", "kv-no-server"});
+            environment.push_back({"JACK_NO_START_SERVER", "1"});
+        }
+        std::string error;
+        if (!WriteBenchKit(run.folder->Path(), options, &error)) {
+            std::fprintf(stderr, "cannot write the kit: %s\n", error.c_str());
+            std::exit(2);
+        }
+        run.pid = StartProgramAt(programPath, run.folder->Path(), environment);
+    }
+    for (Run& run : started) {
+        const auto end = Clock::now() + std::chrono::seconds(300);
+        while (!run.window && Clock::now() < end) {
+            run.window = MainWindowOf(run.pid);
+            if (!run.window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        run.startSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+    // The start's own work (and the other copies' starts) settle first.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (minimised)
+        for (Run& run : started)
+            if (run.window) Minimise(run.window);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    std::vector<long long> before;
+    for (Run& run : started) before.push_back(CpuTicks(run.pid));
+    const auto from = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
+    const double ticksPerSecond = double(::sysconf(_SC_CLK_TCK));
+    for (size_t i = 0; i < started.size(); ++i) {
+        Run& run = started[i];
+        const long long after = CpuTicks(run.pid);
+        run.residentKb = ResidentKb(run.pid);
+        if (before[i] >= 0 && after >= 0)
+            run.cpuPercent = 100.0 * double(after - before[i]) / ticksPerSecond / elapsed;
+    }
+
+    // The close box, one copy at a time, so that each is timed alone.
+    for (Run& run : started) {
+        if (!run.window) continue;
+        if (minimised) {
+            // A window manager gives the window back before it closes it.
+            XConnection x;
+            XMapWindow(x.display, run.window);
+            XSync(x.display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        const auto asked = Clock::now();
+        SendDeleteWindow(run.window);
+        if (WaitForEnd(run, 240))
+            run.exitSeconds = std::chrono::duration<double>(Clock::now() - asked).count();
+    }
+    for (Run& run : started) Stop(run);
+
+    std::printf("%-9s %-10s %-4s |", probe ? "jack+midi" : "no server",
+                minimised ? "minimised" : "shown", liveMode ? "live" : "off");
+    for (const Run& run : started) std::printf(" %6.2f%%", run.cpuPercent);
+    std::printf(" | exit");
+    for (const Run& run : started) std::printf(" %6.2fs", run.exitSeconds);
+    std::printf(" | window after");
+    for (const Run& run : started) std::printf(" %5.1fs", run.startSeconds);
+    std::printf(" | RSS");
+    for (const Run& run : started) std::printf(" %4ldMB", run.residentKb / 1024);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (arg == "--jack") withJack = true;
+        else if (arg == "--program") programPath = value, ++i;
+        else if (arg == "--seconds") seconds = std::max(20, std::atoi(value)), ++i;
+        else if (arg == "--runs") runs = std::max(1, std::atoi(value)), ++i;
+        else if (arg == "--live") onlyLive = std::strcmp(value, "on") == 0 ? 1 : 0, ++i;
+        else if (arg == "--window") onlyWindow = std::strcmp(value, "shown") == 0 ? 0 : 1, ++i;
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    std::unique_ptr<JackMidiProbe> probe;
+    if (withJack) {
+        std::vector<std::string> senders, receivers;
+        for (int i = 0; i < runs; ++i) {
+            senders.push_back("pads" + std::to_string(i));
+            receivers.push_back("synth" + std::to_string(i));
+        }
+        probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("idlebench"), senders,
+                                                receivers);
+    }
+    std::ifstream load("/proc/loadavg");
+    std::string loadavg;
+    std::getline(load, loadavg);
+    std::printf("program %s\n%d s per run, %d runs side by side, 100 Trigger tracks; load %s\n",
+                programPath.c_str(), seconds, runs, loadavg.c_str());
+    std::printf("server    window     live | CPU of one core per run | close box to end | "
+                "start to window | resident\n");
+    for (int live = 0; live <= 1; ++live) {
+        if (onlyLive >= 0 && live != onlyLive) continue;
+        for (int minimised = 0; minimised <= 1; ++minimised) {
+            if (onlyWindow >= 0 && minimised != onlyWindow) continue;
+            RunCase(live == 1, minimised == 1, probe.get());
+        }
+    }
+    return 0;
+}
