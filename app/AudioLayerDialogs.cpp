@@ -1,6 +1,7 @@
 #include "app/AudioLayerDialogs.h"
 
 #include "devices/AudioDevices.h"
+#include "widgets/WaitingText.h"
 
 #include <wx/frame.h>
 
@@ -20,6 +21,7 @@ void AudioLayerDialogs::ShowDetectionWindow(const std::string& title) {
     detectionWindow = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
                                   wxSize(DETECTION_WIDTH, DETECTION_HEIGHT),
                                   wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW);
+    PutWaitingText(*detectionWindow, detectionWindow->GetTitle());
     detectionWindow->CentreOnScreen();
     detectionWindow->Show();
 }

@@ -85,9 +85,11 @@ struct Builders {
                                const SystemReport* systemReport)>
         aboutDialog;
     // The media player on the media document; its EDITOR button calls
-    // `showEditor`.
+    // `showEditor`, and while `editorShown` is true the player leaves the
+    // document's position to the editor.
     std::function<KvmPlayerDialog*(wxWindow* parent, std::shared_ptr<KvmDocument> document,
-                                   std::function<void()> showEditor)>
+                                   std::function<void()> showEditor,
+                                   std::function<bool()> editorShown)>
         playerDialog;
     // The media document, given the sample bank (null: no document).
     std::function<std::shared_ptr<KvmDocument>(SamplePlayer* bank)> kvmDocument;

@@ -59,6 +59,7 @@
 #include "dialogs/VelToPosAvgDlg.h"
 #include "dialogs/VelocityDialog.h"
 #include "engine/ExecutableFolder.h"
+#include "engine/gui/BitmapOverride.h"
 #include "engine/LearnThread.h"
 #include "engine/Process.h"
 #include "engine/TrackStore.h"
@@ -150,6 +151,13 @@ Program::Program(MainFrame& frame, MainPanel& mainPanel, const wxString& program
       steps(composition.steps),
       playback(composition.playback) {
     BuildPanelRows();
+
+    // A skin file in "Data" that cannot be read: the strips show without it
+    // and the drummer reads which file it is.
+    SetPictureFileTrouble([this](const wxString& path) {
+        mainWindowMessages.Show("Message", "Cannot read picture file: " + path.utf8_string(),
+                                MessageService::CENTRED);
+    });
 
     // The live tracks, shown by the track panel; the kit commands keep the
     // snapshot that tells whether the kit changed.
@@ -335,6 +343,7 @@ void Program::OfferWaitingUpdate() {
 
 Program::~Program() {
     SaveDataFile();
+    SetPictureFileTrouble(nullptr);
 
     // No input may reach the engine while anything it uses is freed: stop
     // every source first (audio callbacks can send through the MIDI layer),
@@ -495,7 +504,8 @@ void AddDeviceWindows(Builders& builders) {
 // button faces.
 KvmPlayerDialog* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTaps& taps,
                                    std::shared_ptr<KvmDocument> document,
-                                   std::function<void()> showEditor) {
+                                   std::function<void()> showEditor,
+                                   std::function<bool()> editorShown) {
     if (!document) return nullptr;
     KvmPlayerSetup setup;
     setup.clock = &clock;
@@ -504,6 +514,7 @@ KvmPlayerDialog* BuildPlayerDialog(wxWindow* parent, GuiClock& clock, SequenceTa
         return AppPictures::ButtonFace(label, width, height).ConvertToImage();
     };
     setup.showEditor = std::move(showEditor);
+    setup.editorShown = std::move(editorShown);
     return new KvmPlayerDialog(parent, std::move(document), std::move(setup));
 }
 
@@ -531,9 +542,10 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
         };
         builders.playerDialog = [&clock, playback](wxWindow* parent,
                                                    std::shared_ptr<KvmDocument> document,
-                                                   std::function<void()> showEditor) {
+                                                   std::function<void()> showEditor,
+                                                   std::function<bool()> editorShown) {
             return BuildPlayerDialog(parent, clock, playback->taps, std::move(document),
-                                     std::move(showEditor));
+                                     std::move(showEditor), std::move(editorShown));
         };
         builders.kvmEditorDialog = [&clock, playback](wxWindow* parent,
                                                       std::shared_ptr<KvmDocument> document) {

@@ -6,9 +6,9 @@
 #include "engine/TrackStore.h"
 #include "tracks/TrackPanel.h"
 #include "widgets/GScrollBar.h"
+#include "widgets/WaitingText.h"
 
 #include <wx/dialog.h>
-#include <wx/stattext.h>
 
 namespace {
 const wxSize CLOSING_WINDOW_SIZE(125, 60);
@@ -64,10 +64,7 @@ void MainPanel::OnClose(wxCloseEvent& event) {
     }
     auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                  CLOSING_WINDOW_SIZE, wxNO_BORDER);
-    new wxStaticText(closing, wxID_ANY, "Closing Devices . . .", CLOSING_TEXT_POSITION);
-    // The text keeps its place: a window with a single child would otherwise
-    // stretch that child over its whole area.
-    closing->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
+    PutWaitingText(*closing, "Closing Devices . . .", CLOSING_TEXT_POSITION);
     closing->Centre();
     closing->Show();
     closing->Update();

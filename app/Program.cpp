@@ -119,7 +119,9 @@ void Program::ShowSequencerDialog() {
 void Program::ShowPlayerDialog() {
     ShowDialog(playerDialog, [this]() {
         return builders.playerDialog
-                   ? builders.playerDialog(&panel, kvmDocument, [this] { ShowKvmEditorDialog(); })
+                   ? builders.playerDialog(
+                         &panel, kvmDocument, [this] { ShowKvmEditorDialog(); },
+                         [this] { return kvmEditorDialog2 && kvmEditorDialog2->IsShown(); })
                    : nullptr;
     });
 }

@@ -158,6 +158,26 @@ std::vector<std::string> AudioDevices::GetOutputDeviceNames(const std::string& a
     return names;
 }
 
+int AudioDevices::InterfaceSampleRate(const std::string& api, bool input) const {
+    const int apis = Pa_GetHostApiCount();
+    for (int a = 0; a < apis; ++a) {
+        const PaHostApiInfo* info = Pa_GetHostApiInfo(a);
+        if (info == nullptr || info->name == nullptr || api != info->name) continue;
+        const PaDeviceIndex device = input ? info->defaultInputDevice : info->defaultOutputDevice;
+        const PaDeviceInfo* deviceInfo = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+        return deviceInfo != nullptr && deviceInfo->defaultSampleRate > 0
+                   ? static_cast<int>(deviceInfo->defaultSampleRate)
+                   : 0;
+    }
+    return 0;
+}
+
+void AudioDevices::StartAtInterfaceRates(const std::string& inputApiName,
+                                         const std::string& outputApiName) {
+    if (inputSampleRate == 0) inputSampleRate = InterfaceSampleRate(inputApiName, true);
+    if (outputSampleRate == 0) outputSampleRate = InterfaceSampleRate(outputApiName, false);
+}
+
 int AudioDevices::FindDevice(const std::string& name, const std::string& api, bool input) const {
     const int count = DeviceCount();
     for (int i = 0; i < count; ++i) {

@@ -36,6 +36,12 @@ public:
     void LoadOutputApi(const std::string& name);
     std::vector<std::string> GetInputDeviceNames(const std::string& api) const;
     std::vector<std::string> GetOutputDeviceNames(const std::string& api) const;
+    // The rate the interface's default input (or output) device runs at, such
+    // as a JACK server's rate; 0 when the interface has no such device.
+    int InterfaceSampleRate(const std::string& api, bool input) const;
+    // Where no rate is stored yet (0), the rates become those the chosen
+    // interfaces run at, so that their devices are listed.
+    void StartAtInterfaceRates(const std::string& inputApiName, const std::string& outputApiName);
     int GetInputSampleRate() const { return inputSampleRate; }
     int GetOutputSampleRate() const { return outputSampleRate; }
 

@@ -49,6 +49,12 @@ std::string Text(const wxComboBox& combo) {
     return combo.GetValue().utf8_string();
 }
 
+// The interface an interface box opens on: the stored one when listed, else the first.
+std::string OpeningInterface(const wxComboBox& combo, const std::string& stored) {
+    if (combo.FindString(wxString::FromUTF8(stored), true) != wxNOT_FOUND) return stored;
+    return combo.GetCount() > 0 ? combo.GetString(0).utf8_string() : std::string();
+}
+
 }  // namespace
 
 void AudioDialog::FitInterfaceRow() {
@@ -99,6 +105,10 @@ AudioDialog::AudioDialog(AudioDevices& audio) : layer(audio) {
     Bind(wxEVT_LISTBOX, &AudioDialog::OnListSelected, this, ID_OUTPUT_LIST);
     Bind(wxEVT_CLOSE_WINDOW, &AudioDialog::OnClose, this);
 
+    // No rate stored yet: the window starts at the rates its interfaces run
+    // at (a JACK server's), which list their devices; 44100 where they tell none.
+    layer.StartAtInterfaceRates(OpeningInterface(*inputApi, layer.inputApi),
+                                OpeningInterface(*outputApi, layer.outputApi));
     SelectControls(RATE_44100);
     // What Cancel goes back to: the rates the window has just put in force,
     // which are always rates it lists (a rate of 0, no data yet, shows and

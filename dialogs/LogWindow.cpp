@@ -1,5 +1,6 @@
 #include "dialogs/LogWindow.h"
 
+#include "widgets/EnabledInk.h"
 #include "widgets/GButton.h"
 #include "widgets/GEvents.h"
 #include "widgets/ModalService.h"
@@ -7,6 +8,9 @@
 namespace {
 const wxColour LIST_BACKGROUND(30, 30, 30);
 const wxColour LIST_TEXT(99, 99, 99);
+// The check box's label on a row of dark grey: the theme's dark text would
+// stand at about 2:1 against it, white at about 6:1.
+const wxColour CHECK_TEXT(255, 255, 255);
 
 void IgnoreWheel(wxMouseEvent&) {}
 }  // namespace
@@ -66,7 +70,11 @@ wxListBox* LogWindow::MakeList(wxWindow* parent) {
 void LogWindow::MakeControls(wxWindow* panel, const wxBitmap& clearPicture, const wxPoint& clearAt,
                              const wxPoint& checkAt) {
     new GButton(panel, ID_CLEAR, clearAt, clearPicture);
-    logCheck = new wxCheckBox(panel, ID_LOG_TO_FILE, "Log To File", checkAt);
+    // On a row in the theme's own colour the theme's text reads well.
+    const bool darkRow = panel->UseBgCol() && panel->GetBackgroundColour().GetLuminance() < 0.5;
+    logCheck = darkRow ? new InkedControl<wxCheckBox>(CHECK_TEXT, panel, ID_LOG_TO_FILE,
+                                                      "Log To File", checkAt)
+                       : new wxCheckBox(panel, ID_LOG_TO_FILE, "Log To File", checkAt);
     logCheck->SetValue(logFile.IsOn());
     panel->Bind(wxEVT_GBUTTON, &LogWindow::OnClear, this, ID_CLEAR);
     logCheck->Bind(wxEVT_CHECKBOX, &LogWindow::OnLogCheck, this);

@@ -153,6 +153,8 @@ void WizardDlg::ShowPage(int number) {
 void WizardDlg::OnApiNextButton(GButtonEvent&) {
     for (size_t i = 0; i < apiButtons.size(); ++i)
         if (apiButtons[i]->GetValue()) audioDevices.LoadInputApi(apiNames[i]);
+    // No rate stored yet: list the devices at the rate the interface runs at.
+    audioDevices.StartAtInterfaceRates(audioDevices.inputApi, audioDevices.outputApi);
     DeviceDialogLook::Fill(*deviceList, audioDevices.GetInputDeviceNames(audioDevices.inputApi));
     ShowPage(2);
 }

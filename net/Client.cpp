@@ -290,12 +290,18 @@ void Client::OnDownloadEnd(const DownloadOutcome& outcome, bool broken) {
         return;
     }
     Log("Download Complete ...\n");
-    if (CheckArchive()) {
-        int answer = 0;
+    std::string refusal;
+    int answer = 0;
+    if (CheckArchive(&refusal)) {
         if (!Ask("The newest version of Korvadin is ready to install. Install it now?",
                  "Install Update?", wxYES_NO | wxSTAY_ON_TOP, answer))
             return;
         if (answer == wxYES) InstallUpdate();
+    } else {
+        // The drummer chose this download a moment ago: say why it is gone.
+        if (!Ask(wxString::FromUTF8(REFUSED_DOWNLOAD + refusal + "."), "Message",
+                 wxOK | wxSTAY_ON_TOP, answer))
+            return;
     }
     Log("done\n");
 }
@@ -304,12 +310,14 @@ void Client::InstallUpdate() {
     if (!StartCarriedUpdater(settings.folder, this)) Log("The updater could not be started.\n");
 }
 
-bool Client::CheckArchive() {
+bool Client::CheckArchive(std::string* refusal) {
     const std::string path = ArchivePath();
     const UpdateArchive archive = UpdateArchive::Open(path, settings.publicKey, version);
-    if (archive.ok()) return true;
+    const std::string why = archive.ok() ? archive.InstallRefusal() : archive.error;
+    if (why.empty()) return true;
     std::remove(path.c_str());
-    Log("Update refused: " + wxString::FromUTF8(archive.error) + "\n");
+    Log("Update refused: " + wxString::FromUTF8(why) + "\n");
+    if (refusal) *refusal = why;
     return false;
 }
 

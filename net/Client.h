@@ -36,6 +36,10 @@ public:
     static constexpr int SOCKET_ID = 107;
     // How long one transfer may stall before it counts as failed.
     static constexpr int TRANSFER_TIMEOUT_S = 30;
+    // Opens the box after a download whose archive the check refused; the
+    // reason follows.
+    static constexpr const char* REFUSED_DOWNLOAD =
+        "The downloaded update was refused and removed: ";
 
     // `parent` is the main panel; `version` the running program's.
     Client(wxWindow* parent, const std::string& version, const NetSettings& settings);
@@ -58,9 +62,10 @@ public:
     bool IsBusy() const { return connecting || exchanging; }
     // The update archive's place: beside the program.
     std::string ArchivePath() const;
-    // Checks the archive beside the program; a refused one is removed.
+    // Checks the archive beside the program as the maker's signing tool
+    // does; a refused one is removed and `refusal` (when given) says why.
     // Returns whether it may be installed.
-    bool CheckArchive();
+    bool CheckArchive(std::string* refusal = nullptr);
     // The log's text (tests and the error report read it).
     wxString GetLog() const;
     void SetTransferTimeout(int seconds);

@@ -105,6 +105,13 @@ bool IsSafeEntryName(const std::string& name) {
     }
 }
 
+std::string UpdateArchive::InstallRefusal() const {
+    for (const ArchiveEntry& entry : entries)
+        if (!entry.directory && entry.name == EXECUTABLE_NAMES[0]) return {};
+    return "the archive holds no 'Korvadin' at its top: the updater would put the old program "
+           "back";
+}
+
 UpdateArchive UpdateArchive::Open(const std::string& path, const std::string& publicKeyHex,
                                   const std::string& runningVersion, const ArchiveLimits& limits) {
     std::vector<unsigned char> bytes;

@@ -35,6 +35,11 @@ public:
                                    const ArchiveLimits& limits = {});
 
     bool ok() const { return error.empty(); }
+    // Why an accepted archive still cannot be installed: it brings no program
+    // ("Korvadin" at its top), so the updater would close the running one
+    // only to put it back. Empty when it brings one. The program and the
+    // maker's signing tool both refuse such an archive.
+    std::string InstallRefusal() const;
 
     std::string error;    // why the archive is refused; empty when accepted
     std::string version;  // the version the maker signed

@@ -22,21 +22,21 @@ public:
 
     // Fills the file information once the stream is open; false with the
     // drummer's message when the decoder gives a format this source cannot read.
-    bool Prepare(std::string& error) {
+    bool Prepare(const std::string& path, std::string& error) {
         long rate = 0;
         int channels = 0, encoding = 0;
         if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK) {
-            error = Mp3Trouble(mpg123_strerror(handle));
+            error = Mp3Trouble(path, mpg123_strerror(handle));
             return false;
         }
         if (encoding != MP3_ENCODING_SIGNED_16) {
             char text[64];
             std::snprintf(text, sizeof text, "Bad encoding 0x%x!", encoding);
-            error = text;
+            error = text + ("\n" + path);
             return false;
         }
         if (channels <= 0 || rate <= 0) {
-            error = Mp3Trouble("no audio stream");
+            error = Mp3Trouble(path, "no audio stream");
             return false;
         }
         // Hold the format for the whole stream, so every read has this layout.
@@ -90,8 +90,8 @@ private:
 
 }  // namespace
 
-std::string Mp3Trouble(const std::string& reason) {
-    return "Trouble with mpg123: " + reason + "\n";
+std::string Mp3Trouble(const std::string& path, const std::string& reason) {
+    return "Trouble with mpg123: " + reason + "\n" + path;
 }
 
 std::unique_ptr<SampleSource> OpenMp3Source(const std::string& path, std::string& error,
@@ -100,7 +100,7 @@ std::unique_ptr<SampleSource> OpenMp3Source(const std::string& path, std::string
     int code = MPG123_OK;
     mpg123_handle* handle = mpg123_new(nullptr, &code);
     if (handle == nullptr) {
-        error = Mp3Trouble(mpg123_plain_strerror(code));
+        error = Mp3Trouble(path, mpg123_plain_strerror(code));
         return nullptr;
     }
     auto source = std::make_unique<Mp3Source>(handle);
@@ -114,9 +114,9 @@ std::unique_ptr<SampleSource> OpenMp3Source(const std::string& path, std::string
             mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, forcedEncoding);
     }
     if (mpg123_open(handle, path.c_str()) != MPG123_OK) {
-        error = Mp3Trouble(mpg123_strerror(handle));
+        error = Mp3Trouble(path, mpg123_strerror(handle));
         return nullptr;
     }
-    if (!source->Prepare(error)) return nullptr;
+    if (!source->Prepare(path, error)) return nullptr;
     return source;
 }

@@ -32,7 +32,7 @@ bool IsWavePath(const std::string& path) {
 }
 
 std::string Trouble(const std::string& path, const std::string& reason) {
-    return IsWavePath(path) ? WaveTrouble(path, reason) : Mp3Trouble(reason);
+    return IsWavePath(path) ? WaveTrouble(path, reason) : Mp3Trouble(path, reason);
 }
 
 StreamedTail TailOf(const SampleRecord& record) {

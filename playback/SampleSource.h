@@ -34,9 +34,9 @@ protected:
 constexpr int MP3_ENCODING_SIGNED_16 = 0xD0;
 
 // The drummer's messages for a wave file and an MP3 file that cannot be
-// loaded for `reason`.
+// loaded for `reason`; each names the file.
 std::string WaveTrouble(const std::string& path, const std::string& reason);
-std::string Mp3Trouble(const std::string& reason);
+std::string Mp3Trouble(const std::string& path, const std::string& reason);
 
 // A wave file; null with `error` set when it cannot be read as sound.
 std::unique_ptr<SampleSource> OpenWaveSource(const std::string& path, std::string& error);

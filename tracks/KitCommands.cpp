@@ -6,6 +6,7 @@
 #include "storage/KitFileName.h"
 #include "tracks/KitTitle.h"
 #include "widgets/ModalService.h"
+#include "widgets/WaitingText.h"
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -106,6 +107,16 @@ bool KitCommands::SaveKit(bool saveAs) {
     return true;
 }
 
+wxDialog* KitCommands::ShowLoadingWindow(wxWindow* parent) {
+    auto* loading = new wxDialog(parent, wxID_ANY, "Loading Tracks . . .", wxDefaultPosition,
+                                 LOADING_WINDOW_SIZE, wxCAPTION);
+    PutWaitingText(*loading, loading->GetTitle());
+    loading->Centre();
+    loading->Show();
+    loading->Update();
+    return loading;
+}
+
 void KitCommands::LoadKit(const wxString& folder, const wxString& name) {
     wxString chosenFolder = folder;
     wxString chosenName = name;
@@ -119,11 +130,7 @@ void KitCommands::LoadKit(const wxString& folder, const wxString& name) {
     }
     const wxString fileName = wxString::FromUTF8(KitLoadFileName(Utf8(chosenName)));
 
-    auto* loading = new wxDialog(parent, wxID_ANY, "Loading Tracks . . .", wxDefaultPosition,
-                                 LOADING_WINDOW_SIZE, wxCAPTION);
-    loading->Centre();
-    loading->Show();
-    loading->Update();
+    wxDialog* loading = ShowLoadingWindow(parent);
     const KitReadResult result = KitFile::Load(Utf8(PathOf(chosenFolder, fileName)), live);
     loading->Destroy();
 

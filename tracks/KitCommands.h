@@ -16,6 +16,7 @@
 #include <wx/string.h>
 
 class TrackStore;
+class wxDialog;
 class wxWindow;
 
 class KitCommands {
@@ -32,6 +33,9 @@ public:
     static wxString NoKitFolder();
     // Where the file dialogs start: "Kits" beside the executable.
     static wxString KitsFolder();
+    // The small window shown, centred on `parent`, while a kit loads: titled
+    // "Loading Tracks . . ." and saying so in its body too.
+    static wxDialog* ShowLoadingWindow(wxWindow* parent);
 
     // "New" and "Close": asks about unsaved changes, then an empty kit
     // without a file; the title keeps the last kit's name.

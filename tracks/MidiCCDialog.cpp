@@ -8,6 +8,7 @@
 #include "widgets/GButton.h"
 #include "widgets/GNumberBox.h"
 
+#include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/panel.h>
@@ -27,6 +28,8 @@ constexpr int FRAME_WIDTH = 3;
 const wxSize NUMBER_BOX(30, 15);
 constexpr int LABEL_X = 60;
 constexpr int WIDE_LABEL_X = 70;
+// Kept free at a page's right edge.
+constexpr int PAGE_MARGIN = 5;
 const char* const NO_DEVICE = "no device selected";
 
 wxString Number(int value) {
@@ -146,6 +149,10 @@ void MidiCCDialog::BuildInputPage() {
     for (const std::string& name : DrumTypes::Names()) names.Add(wxString::FromUTF8(name));
     drumTypeBox = new wxComboBox(page, ID_DRUM_TYPE, "", wxPoint(133, 240), wxSize(100, 20), names,
                                  wxCB_READONLY);
+    // In the theme's font the names were cut ("Percuss", and "Hi-Hat Pedal"
+    // looked like "Hi-Hat"): one size smaller, and as wide as the page allows.
+    drumTypeBox->SetFont(drumTypeBox->GetFont().Smaller());
+    drumTypeBox->SetSize(PAGE_SIZE.x - drumTypeBox->GetPosition().x - PAGE_MARGIN, -1);
     drumTypeBox->SetBackgroundColour(WINDOW_BACKGROUND);
     drumTypeBox->SetForegroundColour(wxColour(200, 200, 200));
 }

@@ -1,6 +1,7 @@
 #include "tracks/SlotEditor.h"
 
 #include "tracks/TriggerPictures.h"
+#include "widgets/DimmedCheckBox.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/GSlider.h"
 
@@ -54,7 +55,7 @@ SlotEditor::SlotEditor(wxWindow* parent, const wxPoint& at, const wxSize& size,
                                                 LABEL_SIZE, wxST_NO_AUTORESIZE);
     }
     for (int k = 0; k < CHECKS; ++k)
-        checks[k] = new wxCheckBox(this, ids.check, "", wxPoint(CHECK_X, RowY(k + 2)));
+        checks[k] = new DimmedCheckBox(this, ids.check, "", wxPoint(CHECK_X, RowY(k + 2)));
     Bind(wxEVT_CHECKBOX, &SlotEditor::OnCheck, this, ids.check);
     Bind(wxEVT_GNUMBERBOX, &SlotEditor::OnNote, this, ids.firstNote, ids.firstNote + ROWS - 1);
     if (slider) Bind(wxEVT_GSLIDER, &SlotEditor::OnThumb, this, ids.slider);

@@ -19,6 +19,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -43,6 +44,12 @@ int InputKindOf(int inputId) {
 
 wxString Number(int value) {
     return wxString::Format("%d", value);
+}
+
+// The sequence field is too narrow for a whole path: it shows the file's
+// name, the part that tells one sequence from another. The record keeps the path.
+wxString SequenceFieldText(const std::string& path) {
+    return wxFileName(wxString::FromUTF8(path)).GetFullName();
 }
 
 }  // namespace
@@ -181,7 +188,7 @@ void TriggerDialog::FillFrom(const TrackRecord& r) {
                           r.compressorLowPercent[z], r.compressorHighPercent[z]};
     for (int k = 0; k < 6; ++k) dynamicsLabels[k]->SetLabel(Number(values[k]));
     outputRadios[static_cast<int>(TriggerRules::ShownOutputMode(r, z))]->SetValue(true);
-    sequenceText->ChangeValue(wxString::FromUTF8(r.sequenceFile[z]));
+    sequenceText->ChangeValue(SequenceFieldText(r.sequenceFile[z]));
     // The slot editors read the live record: from the backup they follow
     // once it is restored.
     for (SlotEditor* editor : {alternating, ccEditor, velocityEditor, zoneEditor}) editor->Fill();
@@ -553,8 +560,8 @@ void TriggerDialog::OnSequenceFile(GButtonEvent&) {
         wxEmptyString, "Korvadin Sequence (*.seq)|*.seq", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
         "filedlg");
     const wxString path = answer.Confirmed() ? answer.GetPath() : wxString();
-    sequenceText->ChangeValue(path);
     const std::string file = path.utf8_string();
+    sequenceText->ChangeValue(SequenceFieldText(file));
     const int zone = currentZone;
     edit([&](TrackRecord& record) { record.sequenceFile[zone] = file; });
 }

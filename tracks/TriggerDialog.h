@@ -158,6 +158,10 @@ public:
     bool IsLearning() const { return learn.IsRunning(); }
     wxStaticText* DeviceLabel() const { return deviceLabel; }
     wxStaticText* ChannelLabel() const { return channelLabel; }
+    wxTextCtrl* SequenceText() const { return sequenceText; }
+    // The wait-time detection row: Detect, then Reset, Ok and Cancel.
+    GButton* WaitDetectButton() const { return waitDetect; }
+    const std::array<GButton*, 3>& WaitRow() const { return waitRow; }
     wxStaticBitmap* InputPicture(int kind) const { return inputPictures[kind]; }
     GButton* ZoneTab(int zone) const { return zoneTabs[zone].button; }
     wxStaticBitmap* ZoneTabSelected(int zone) const { return zoneTabs[zone].selected; }

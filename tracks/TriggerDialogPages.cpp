@@ -13,6 +13,7 @@
 #include "widgets/GSlider.h"
 #include "widgets/ToolTips.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -146,6 +147,8 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
     wxArrayString drumTypes;
     for (const std::string& name : DrumTypes::Names()) drumTypes.Add(wxString::FromUTF8(name));
     drumChoice = new wxChoice(page, ID_DRUM_TYPE, wxPoint(133, 235), wxSize(110, -1), drumTypes);
+    // Wide enough for the longest name ("Percussion 9" was cut in the theme's font).
+    drumChoice->SetSize(std::max(drumChoice->GetSize().x, drumChoice->GetBestSize().x), -1);
     // The label ends a little before the choice, however wide the theme's
     // font draws it, and stands level with the choice's text.
     auto* drumLabel = new wxStaticText(page, wxID_ANY, "Drum Type");
@@ -322,10 +325,16 @@ void TriggerDialog::BuildMultiZonePage(wxWindow* page) {
         "This is how long in milliseconds the track will wait for all zones to send a signal "
         "before processing output");
     numberFields.push_back({ID_WAIT_TIME, nullptr, &TrackRecord::waitTime, -1});
-    waitDetect = AddButton(page, ID_WAIT_DETECT, "Detect", wxPoint(125, 17), SMALL_BUTTON_SIZE);
+    // The detection row starts clear of the "WaitTime" label, however wide
+    // the theme's font draws it.
+    int rowX = 125;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->GetLabel() == "WaitTime")
+            rowX = std::max(rowX, label->GetRect().GetRight() + 1 + LABEL_GAP);
+    waitDetect = AddButton(page, ID_WAIT_DETECT, "Detect", wxPoint(rowX, 17), SMALL_BUTTON_SIZE);
     const char* labels[] = {"Reset", "Ok", "Cancel"};
     for (int k = 0; k < 3; ++k) {
-        waitRow[k] = AddButton(page, ID_WAIT_RESET + k, labels[k], wxPoint(125 + 68 * k, 17),
+        waitRow[k] = AddButton(page, ID_WAIT_RESET + k, labels[k], wxPoint(rowX + 68 * k, 17),
                                SMALL_BUTTON_SIZE);
         waitRow[k]->Hide();
     }

@@ -106,12 +106,7 @@ int SignArchive(const std::string& secretPath, const std::string& version,
     const UpdateArchive check =
         UpdateArchive::FromBytes(signedZip, ToHex(publicKey, sizeof publicKey), "");
     if (!check.ok()) return Fail("the program would refuse this archive: " + check.error);
-    bool hasProgram = false;
-    for (const ArchiveEntry& entry : check.entries)
-        if (!entry.directory && entry.name == "Korvadin") hasProgram = true;
-    if (!hasProgram)
-        return Fail("the archive holds no 'Korvadin' at its top: the updater would put the old "
-                    "program back");
+    if (!check.InstallRefusal().empty()) return Fail(check.InstallRefusal());
 
     if (!WriteBytes(outputPath, signedZip, 0644, true))
         return Fail("cannot write '" + outputPath + "'");

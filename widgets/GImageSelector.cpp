@@ -25,8 +25,10 @@ void GImageSelector::SetImagePath(const wxString& path) {
 bool GImageSelector::LoadImage() {
     wxImage image = GLoadBmp(imagePath);
     if (!image.IsOk()) {
-        // A path from a kit file can name a missing or broken picture: keep the old one.
-        ModalService::ShowMessageBox(wxString::Format("Cannot find %s", imagePath), "Message",
+        // A path from a kit file can name a missing or broken picture, or
+        // none at all: keep the old one and say which.
+        const wxString what = imagePath.empty() ? wxString(NO_PICTURE_NAMED) : imagePath;
+        ModalService::ShowMessageBox(wxString::Format("Cannot find %s", what), "Message",
                                      wxOK | wxCENTRE, this);
         return false;
     }

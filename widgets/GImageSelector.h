@@ -18,8 +18,10 @@ public:
     void SetImagePath(const wxString& path);
     // Loads the BMP file at imagePath. A file that is missing or does not load
     // shows "Cannot find %s" and keeps the picture as it was; only a loaded
-    // picture sends the event. Returns whether it loaded.
+    // picture sends the event. Returns whether it loaded. An empty path (a
+    // kit that names no picture) fills the message with NO_PICTURE_NAMED.
     bool LoadImage();
+    static constexpr const char* NO_PICTURE_NAMED = "the track picture: the kit names no file";
 
     const wxBitmap& GetPicture() const { return picture; }
 

@@ -1,5 +1,6 @@
 #include "widgets/GNumberBox.h"
 
+#include <algorithm>
 #include <climits>
 #include <wx/clipbrd.h>
 #include <wx/valtext.h>
@@ -10,6 +11,10 @@
 
 namespace {
 const wxColour INK(255, 255, 255);
+// What the native field keeps beside its text (its cursor and inner edge).
+constexpr int FIELD_MARGIN = 2;
+// A font this many sizes down at most: below it digits are no longer read.
+constexpr int MAX_FONT_STEPS = 3;
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl) EVT_MOUSE_EVENTS(GNumberBox::OnMouse)
@@ -35,6 +40,25 @@ void GNumberBox::SetRange(int min, int max) {
     minValue = min;
     maxValue = max;
     textLimit = NumberTextMaxLength(max);
+    FitFontToRange();
+}
+
+int GNumberBox::TextRoom() const {
+    return GetClientSize().x - FIELD_MARGIN;
+}
+
+void GNumberBox::FitFontToRange() {
+    const auto width = [this](int v, const wxFont& font) {
+        int x = 0, y = 0;
+        GetTextExtent(wxString::Format("%d", v), &x, &y, nullptr, nullptr, &font);
+        return x;
+    };
+    wxFont font = GetFont();
+    for (int step = 0; step < MAX_FONT_STEPS &&
+                       std::max(width(minValue, font), width(maxValue, font)) > TextRoom();
+         ++step)
+        font = font.Smaller();
+    if (font != GetFont()) SetFont(font);
 }
 
 void GNumberBox::ShowNumber(int v) {

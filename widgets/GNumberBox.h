@@ -15,7 +15,9 @@ public:
                const wxSize& size);
 
     // Stores the range and limits the text to the characters of max; the
-    // value is not clamped until the next change.
+    // value is not clamped until the next change. Where the theme's font
+    // draws the widest number of the range wider than the box, the box takes
+    // a smaller font, so no digit is cut ("1000" never shows as "100C").
     void SetRange(int min, int max);
     void SetDefault(int v) { defaultValue = v; }
     // Clamps and shows v without a text event or GNumberBoxEvent.
@@ -42,6 +44,9 @@ private:
     int textLimit = 0;
 
     void ShowNumber(int v);
+    // Room the field leaves its digits: the box less the field's own margin.
+    int TextRoom() const;
+    void FitFontToRange();
     // Characters the user may still enter in place of the selection.
     long Room() const;
     void Send();

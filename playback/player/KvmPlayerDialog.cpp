@@ -27,8 +27,11 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
     GLCanvasHooks hooks;
     hooks.takeFrame = [this](PlayerFrame& frame) {
         if (!IsShown()) return false;
-        // After the audio has ended the document stops one second later.
-        if (document->GetAudioLength() + END_OF_SONG_MS < document->ClockTime()) document->Stop();
+        // After the audio has ended the document stops one second later,
+        // unless the editor has it.
+        const bool editing = parts.editorShown && parts.editorShown();
+        if (!editing && document->GetAudioLength() + END_OF_SONG_MS < document->ClockTime())
+            document->Stop();
         TakePlayerFrame(*document, frame);
         return true;
     };

@@ -36,6 +36,10 @@ struct KvmPlayerSetup {
     std::function<void()> drawn;
     // Opens the media editor (the EDITOR button); empty: the button does nothing.
     std::function<void()> showEditor;
+    // Whether the media editor is shown. While it is, the editor has the
+    // document: its position stays where the editor puts it, past the song's
+    // end too (empty: never shown).
+    std::function<bool()> editorShown;
 };
 
 class KvmPlayerDialog : public wxDialog {

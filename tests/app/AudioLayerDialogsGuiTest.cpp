@@ -1,4 +1,6 @@
 #include "GuiTestApp.h"
+#include "tests/dialogs/WindowShot.h"
+#include "tests/support/TextInBody.h"
 
 #include "app/AudioLayerDialogs.h"
 #include "app/MainPanel.h"
@@ -42,6 +44,12 @@ TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEn
     EXPECT_TRUE(window->HasFlag(wxSTAY_ON_TOP));
     EXPECT_TRUE(GuiTest::IsCentredOnScreen(*window));
     EXPECT_TRUE(dialogs.IsDetectionWindowShown());
+    // The warning stands in the window's body too: where no title bar is
+    // drawn the window was a blank bar.
+    ExpectTextInBody(*window, DETECTION_TITLE);
+    window->Raise();
+    GuiTest::Pump(200);
+    EXPECT_TRUE(SaveWindowShot(*window, "threshold-detection.png"));
 
     ASSERT_FALSE(AudioDevices::detection.Running());
     dialogs.DetectionEnded();

@@ -18,6 +18,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
+#include <wx/checkbox.h>
 #include <wx/filefn.h>
 
 namespace {
@@ -121,6 +123,33 @@ TEST_F(LogWindowsTest, BuiltHiddenWithTheirTitlesAndControls) {
     }
     EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
     EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsMidiMonitorShown());
+}
+
+// The relative luminance of a colour, as contrast ratios are reckoned.
+double Luminance(unsigned char r, unsigned char g, unsigned char b) {
+    const auto channel = [](unsigned char c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
+// "Log To File" reads well on the row under the lists: its text colour
+// stands at least 4.5:1 against the row's colour (on the MIDI monitor's grey
+// row the theme's dark text stood at about 2:1).
+TEST_F(LogWindowsTest, LogToFileLabelStandsOutFromItsRow) {
+    ShowBoth();
+    for (LogWindow* window : {static_cast<LogWindow*>(status), static_cast<LogWindow*>(monitor)}) {
+        SCOPED_TRACE(window->GetTitle().utf8_string());
+        auto* check = dynamic_cast<wxCheckBox*>(window->FindWindow(LogWindow::ID_LOG_TO_FILE));
+        ASSERT_NE(check, nullptr);
+        const wxColour ink = check->GetForegroundColour();
+        const wxColour row = check->GetParent()->GetBackgroundColour();
+        const double a = Luminance(ink.Red(), ink.Green(), ink.Blue());
+        const double b = Luminance(row.Red(), row.Green(), row.Blue());
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+            << ink.GetAsString().utf8_string() << " on " << row.GetAsString().utf8_string();
+    }
 }
 
 // Hits from a device thread reach both windows as lines, and the log files

@@ -1,4 +1,6 @@
 #include "GuiTestApp.h"
+#include "tests/dialogs/WindowShot.h"
+#include "tests/support/TextInBody.h"
 
 #include "app/EngineWindow.h"
 #include "app/GuiEngineOutlet.h"
@@ -268,6 +270,11 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), "Closing Devices . . .");
     EXPECT_EQ(text->GetPosition(), wxPoint(10, 20));
+    // Whole, dots and all: in the theme's font it ran out of the window
+    // ("Closing Devices .").
+    ExpectTextInBody(*closing, "Closing Devices . . .");
+    // Drawn already (no event may run here: the main window is on its way out).
+    EXPECT_TRUE(SaveWindowShot(*closing, "closing-devices.png"));
     EXPECT_FALSE(frame->IsShown());
     EXPECT_EQ(GuiTest::ModalRequests().size(), requestsBefore) << "an unchanged kit asks nothing";
 

@@ -81,20 +81,40 @@ TEST_F(AudioDialogTest, InterfaceNamesFitTheirBoxesUnderTheCaptions) {
     }
 }
 
-TEST_F(AudioDialogTest, NoRateYetShows44100) {
+// With no rate stored yet the window opens at the rate the JACK server runs
+// at, whose devices it lists at once: at 44100 it would list none.
+TEST_F(AudioDialogTest, NoRateYetStartsAtTheServersRateAndListsItsDevices) {
+    audio->LoadInputApi(JACK);
+    audio->LoadOutputApi(JACK);
     audio->inputSampleRate = 0;
     AudioDevices::outputSampleRate = 0;
+    ASSERT_EQ(audio->InterfaceSampleRate(JACK, true), 48000);
     Open();
-    EXPECT_EQ(dialog->InputRate()->GetValue(), "44100");
-    EXPECT_EQ(dialog->OutputRate()->GetValue(), "44100");
+    EXPECT_EQ(dialog->InputApi()->GetValue(), JACK);
+    EXPECT_EQ(dialog->InputRate()->GetValue(), "48000");
+    EXPECT_EQ(dialog->OutputRate()->GetValue(), "48000");
+    EXPECT_EQ(audio->inputSampleRate, 48000);
+    EXPECT_NE(Item(*dialog->InputList(), generator->Name()), wxNOT_FOUND);
+    EXPECT_GT(dialog->OutputList()->GetCount(), 0u);
+    DialogRig::Screenshot(*dialog, "audio_devices_no_rate_stored");
     // Cancel after a rate change goes back to what the window showed, never to the list's first
     // rate.
     Choose(*dialog->InputRate(), "22050");
     EXPECT_EQ(audio->inputSampleRate, 22050);
     DialogRig::Push(*dialog, DeviceDialogLook::ID_CANCEL);
-    EXPECT_EQ(audio->inputSampleRate, 44100);
-    EXPECT_EQ(AudioDevices::outputSampleRate, 44100);
+    EXPECT_EQ(audio->inputSampleRate, 48000);
+    EXPECT_EQ(AudioDevices::outputSampleRate, 48000);
+    EXPECT_EQ(dialog->InputRate()->GetValue(), "48000");
+}
+
+// A stored rate stays, whatever the interface runs at.
+TEST_F(AudioDialogTest, AStoredRateIsKept) {
+    audio->LoadInputApi(JACK);
+    audio->inputSampleRate = 44100;
+    AudioDevices::outputSampleRate = 22050;
+    Open();
     EXPECT_EQ(dialog->InputRate()->GetValue(), "44100");
+    EXPECT_EQ(dialog->OutputRate()->GetValue(), "22050");
 }
 
 TEST_F(AudioDialogTest, OkOpensTheSelectionAndCancelRestoresItsRates) {

@@ -31,6 +31,15 @@ protected:
         wxTheApp->ProcessPendingEvents();
     }
 
+    // Page 1 with the JACK interface chosen, and Next.
+    void ChooseJackAndGoOn() {
+        const Names apis = audio->GetInputApiNames();
+        const auto jack = std::find(apis.begin(), apis.end(), JACK);
+        ASSERT_NE(jack, apis.end());
+        wizard->ApiButton(static_cast<int>(jack - apis.begin()))->SetValue(true);
+        DialogRig::Push(*wizard, WizardDlg::ID_API_NEXT);
+    }
+
     DialogRig::JackAudioRig rig{"kv-wiz"};
     TrackStore& store = rig.store;
     AudioUiRecorder& ui = rig.ui;
@@ -74,13 +83,20 @@ TEST_F(WizardTest, OffersTheInterfacesTheAudioLayerHas) {
     EXPECT_EQ(wizard->CurrentPage(), 2);
 }
 
+// With no rate stored yet, page 2 lists the devices at the rate the JACK
+// server runs at.
+TEST_F(WizardTest, NoRateYetListsTheDevicesAtTheServersRate) {
+    audio->inputSampleRate = 0;
+    AudioDevices::outputSampleRate = 0;
+    ChooseJackAndGoOn();
+    ASSERT_EQ(wizard->CurrentPage(), 2);
+    EXPECT_EQ(audio->inputSampleRate, 48000);
+    EXPECT_NE(wizard->DeviceList()->FindString(generator->Name(), true), wxNOT_FOUND);
+}
+
 TEST_F(WizardTest, WalksThePagesOpeningTheDevicesAndAddingATrack) {
     DialogRig::ShowAndWait(*wizard);
-    const Names apis = audio->GetInputApiNames();
-    const auto jack = std::find(apis.begin(), apis.end(), JACK);
-    ASSERT_NE(jack, apis.end());
-    wizard->ApiButton(static_cast<int>(jack - apis.begin()))->SetValue(true);
-    DialogRig::Push(*wizard, WizardDlg::ID_API_NEXT);
+    ChooseJackAndGoOn();
     ASSERT_EQ(wizard->CurrentPage(), 2);
     EXPECT_EQ(audio->inputApi, JACK);
     // The devices of the interface in force.

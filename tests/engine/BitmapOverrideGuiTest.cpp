@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -42,12 +43,46 @@ TEST_F(BitmapOverrideTest, BmpFileTakesThePlaceOfTheBuiltInPicture) {
     EXPECT_EQ(back.GetBlue(0, 0), 30);
 }
 
-TEST_F(BitmapOverrideTest, UnreadableFileGivesAnEmptyBitmap) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    std::fputs("not a picture", out);
-    std::fclose(out);
-    wxLogNull quiet;  // the image loader would report the broken file
-    EXPECT_FALSE(LoadBitmapOrDefault(path, builtIn).IsOk());
+// Collects what reaches the program's log target (the window system's error
+// box, in the running program).
+class LogRecorder : public wxLog {
+public:
+    LogRecorder() : before(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(before); }
+    std::vector<wxString> lines;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
+
+private:
+    wxLog* before;
+};
+
+// A broken skin file gives an empty bitmap without the window system's error
+// box: the program's own report gets its path, once however many strips load it.
+TEST_F(BitmapOverrideTest, UnreadableFileIsReportedOnceThroughTheProgramNotTheLog) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"text", "not a picture"},
+        {"cut BMP header", std::string("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00", 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+        std::fclose(out);
+        std::vector<wxString> reports;
+        SetPictureFileTrouble([&reports](const wxString& file) { reports.push_back(file); });
+        LogRecorder log;
+        EXPECT_FALSE(LoadBitmapOrDefault(path, builtIn).IsOk());
+        EXPECT_FALSE(LoadBitmapOrDefault(path, wxBitmap(builtIn)).IsOk());
+        wxLog::FlushActive();
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        EXPECT_EQ(reports, std::vector<wxString>{path});
+        SetPictureFileTrouble(nullptr);
+    }
 }
 
 }  // namespace

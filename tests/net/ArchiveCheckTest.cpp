@@ -66,6 +66,30 @@ TEST(ArchiveCheck, SizesAndCountsAreCapped) {
     }
 }
 
+// An archive the maker signed is accepted as sound; the program installs it
+// only when it brings the program at its top, as the signing tool demands.
+TEST(ArchiveCheck, OnlyAnArchiveWithTheProgramAtItsTopCanBeInstalled) {
+    const TestKeys keys;
+    const struct {
+        const char* what;
+        std::vector<ZipItem> items;
+        bool installable;
+    } cases[] = {
+        {"the program", {PROGRAM}, true},
+        {"the program and data", {PROGRAM, Folder("Data/"), {"Data/kit.kvd", "kit"}}, true},
+        {"data only", {Folder("Data/"), {"Data/kit.kvd", "kit"}}, false},
+        {"the program one folder down", {Executable("Data/Korvadin", "x")}, false},
+        {"a folder of the program's name", {Folder("Korvadin/"), {"Korvadin/x", "x"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UpdateArchive archive = UpdateArchive::FromBytes(
+            MakeSignedArchive(c.items, "0.6", keys), keys.PublicHex(), "0.521");
+        ASSERT_TRUE(archive.ok()) << archive.error;
+        EXPECT_EQ(archive.InstallRefusal().empty(), c.installable) << archive.InstallRefusal();
+    }
+}
+
 TEST(ArchiveCheck, SafeNames) {
     for (const char* name : {"Korvadin", "Data/kit.kvd", "a/b/c", "name with blanks", "x..y"})
         EXPECT_TRUE(IsSafeEntryName(name)) << name;

@@ -172,18 +172,41 @@ TEST_F(ClientTest, DownloadShowsProgressChecksTheArchiveAndOffersToInstall) {
     EXPECT_EQ(client->progress, 0);
 }
 
-TEST_F(ClientTest, ArchiveNotSignedByTheMakerIsRemovedAndNotOffered) {
+// An archive the check refuses is removed, never offered, and the drummer who
+// chose the download is told why: one signed by a stranger, and one the maker
+// signed that brings no program (the updater would close the running program
+// only to put it back).
+TEST_F(ClientTest, RefusedArchiveIsRemovedNotOfferedAndTheDrummerToldWhy) {
     const TestKeys stranger;
-    TestUpdateServer::Behaviour behaviour;
-    behaviour.archive = Update(stranger);
-    StartServer(behaviour);
-    ScopedModalAnswerer answers(Answers(wxYES));
-    StartClient(server->Port());
-    ASSERT_TRUE(WaitForLog("done\n")) << Log();
-    EXPECT_NE(Log().find("Update refused: the archive's signature does not match\n"),
-              std::string::npos);
-    EXPECT_FALSE(Asked(INSTALL_QUESTION));
-    EXPECT_FALSE(FileExists(UpdateArchive::FILE_NAME));
+    const std::string noProgram =
+        "the archive holds no 'Korvadin' at its top: the updater would put the old program back";
+    const struct {
+        const char* what;
+        std::vector<unsigned char> archive;
+        std::string reason;
+    } cases[] = {
+        {"signed by a stranger", Update(stranger), "the archive's signature does not match"},
+        {"signed by the maker without the program",
+         MakeSignedArchive({{"Data/notes.txt", std::string(2000, 'n')}}, "0.6", keys), noProgram},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestUpdateServer::Behaviour behaviour;
+        behaviour.archive = c.archive;
+        StartServer(behaviour);
+        asked.clear();
+        ScopedModalAnswerer answers(Answers(wxYES));
+        StartClient(server->Port());
+        ASSERT_TRUE(WaitForLog("done\n")) << Log();
+        EXPECT_NE(Log().find("Update refused: " + c.reason + "\n"), std::string::npos) << Log();
+        EXPECT_FALSE(Asked(INSTALL_QUESTION));
+        EXPECT_FALSE(FileExists(UpdateArchive::FILE_NAME));
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), std::string("Message|") + Client::REFUSED_DOWNLOAD + c.reason + ".");
+        client->Destroy();
+        client = nullptr;
+        Pump(50);
+    }
 }
 
 // A broken or hostile server ends the download with the error box and no

@@ -526,7 +526,7 @@ TEST_F(SampleBank, Mp3DecoderTroubleAndForeignEncodingsGiveTheirMessages) {
         EXPECT_EQ(OpenMp3Source(path, error, encoding), nullptr);
         char expected[40];
         std::snprintf(expected, sizeof expected, "Bad encoding 0x%x!", encoding);
-        EXPECT_EQ(error, expected);
+        EXPECT_EQ(error, expected + ("\n" + path));
     }
     EXPECT_NE(OpenMp3Source(path, error, MP3_ENCODING_SIGNED_16), nullptr);
 
@@ -537,7 +537,10 @@ TEST_F(SampleBank, Mp3DecoderTroubleAndForeignEncodingsGiveTheirMessages) {
     EXPECT_EQ(player.Load(garbage, -1), -1);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0].rfind("Trouble with mpg123: ", 0), 0u);
-    EXPECT_EQ(messages.texts[0].back(), '\n');
+    // The decoder's reason, then on its own line the file it is about.
+    const size_t lineBreak = messages.texts[0].find('\n');
+    ASSERT_NE(lineBreak, std::string::npos);
+    EXPECT_EQ(messages.texts[0].substr(lineBreak + 1), garbage);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "TrackPanelFixture.h"
 
+#include "tests/dialogs/WindowShot.h"
+#include "tests/support/TextInBody.h"
 #include "tracks/KitCommands.h"
 #include "tracks/KitTitle.h"
 #include "widgets/GSlider.h"
@@ -95,6 +97,22 @@ protected:
     std::deque<Reply> replies;
     std::unique_ptr<ScopedModalAnswerer> answerer;
 };
+
+// While a kit loads, the small window says so in its body, whole: its title
+// alone left a blank bar where no title bar is drawn.
+TEST_F(KitCommandsTest, LoadingWindowSaysLoadingTracksInItsBody) {
+    wxDialog* loading = KitCommands::ShowLoadingWindow(mainPanel);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->GetTitle(), "Loading Tracks . . .");
+    EXPECT_EQ(loading->GetParent(), mainPanel);
+    EXPECT_TRUE(loading->IsShown());
+    ExpectTextInBody(*loading, "Loading Tracks . . .");
+    loading->Raise();
+    Pump(300);
+    EXPECT_TRUE(SaveWindowShot(*loading, "loading-tracks.png"));
+    loading->Destroy();
+    Pump(20);
+}
 
 TEST_F(KitCommandsTest, SavedKitLoadsBackIntoStripsAndSavesAgainToTheSameBytes) {
     BuildKit();

@@ -4,6 +4,7 @@
 // reverse shape the next value the engine sends, OK, Cancel and the close
 // box, and the faults around learning and limits.
 
+#include "TextFits.h"
 #include "TrackPanelFixture.h"
 
 #include "engine/LearnThread.h"
@@ -152,6 +153,18 @@ TEST_F(MidiCCDialogTest, OpensHiddenAsItsStripsWindowOnTheInputPageAndShowsTheTr
     // Pressed again, the strip only shows the window it has.
     Press(Strip(1)->settingsButton, TrackStrip::SETTINGS_BUTTON_ID);
     EXPECT_EQ(settingsWindowsBuilt, 1);
+}
+
+// In the theme's font the drum-type box cut its names ("Percuss", and
+// "Hi-Hat Pedal" looked like "Hi-Hat"): the longest stands whole, inside the
+// page, and no number box cuts the numbers of its range.
+TEST_F(MidiCCDialogTest, TextsStandWholeInTheThemesFont) {
+    trackPanel->AddMidiCCTrack();
+    MidiCCDialog& dialog = Open();
+    auto& drumTypes = *dynamic_cast<wxComboBox*>(dialog.FindWindow(MidiCCDialog::ID_DRUM_TYPE));
+    EXPECT_LE(drumTypes.GetBestSize().x, drumTypes.GetSize().x) << "a drum-type name is cut";
+    EXPECT_LE(drumTypes.GetRect().GetRight(), drumTypes.GetParent()->GetClientSize().x);
+    EXPECT_GT(ExpectNumberBoxesHoldTheirRanges(dialog), 7);
 }
 
 TEST_F(MidiCCDialogTest, EveryControlWritesItsFieldAtOnce) {

@@ -2,6 +2,7 @@
 // field at once and the next hit uses it; Cancel and the close box put back
 // the last Ok; the zone and output-mode rules; a window built before its
 // track's values were read.
+#include "TextFits.h"
 #include "TriggerDialogFixture.h"
 
 #include "engine/InputLearning.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <unistd.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -391,11 +393,13 @@ TEST_F(TriggerDialogTest, SlotChainAndThresholds) {
     EXPECT_EQ(velocity.RangeLabel(2)->GetLabel(), "84-127");
 }
 
+// The narrow field shows the chosen file's name, not the start of a long
+// path; the track keeps the whole path.
 TEST_F(TriggerDialogTest, SequenceFileComesOnlyFromTheChooser) {
     TriggerDialog& dialog = AddTrackAndOpen();
     ModalAnswer chosen;
     chosen.code = wxID_OK;
-    chosen.directory = "/tmp/seqs";
+    chosen.directory = "/home/drummer/Korvadin/Sequencer/Live Set 2024";
     chosen.fileName = "groove.seq";
     {
         ScopedModalAnswerer answerer(chosen);
@@ -404,12 +408,18 @@ TEST_F(TriggerDialogTest, SequenceFileComesOnlyFromTheChooser) {
         EXPECT_EQ(answerer.Requests()[0].message, "Load Korvadin Sequence");
         EXPECT_EQ(answerer.Requests()[0].wildcard, "Korvadin Sequence (*.seq)|*.seq");
     }
-    EXPECT_EQ(Record().sequenceFile[0], "/tmp/seqs/groove.seq");
+    EXPECT_EQ(Record().sequenceFile[0],
+              "/home/drummer/Korvadin/Sequencer/Live Set 2024/groove.seq");
+    EXPECT_EQ(dialog.SequenceText()->GetValue(), "groove.seq");
+    // Shown again from the record (another zone and back, a cancel, a kit).
+    dialog.UpdateControls();
+    EXPECT_EQ(dialog.SequenceText()->GetValue(), "groove.seq");
     {
         ScopedModalAnswerer answerer(ModalAnswer{});  // cancelled
         Press(dialog, D::ID_SEQUENCE_FILE);
     }
     EXPECT_EQ(Record().sequenceFile[0], "");
+    EXPECT_EQ(dialog.SequenceText()->GetValue(), "");
 }
 
 // A kit read in live mode: the window built with the strip shows the loaded
@@ -797,6 +807,59 @@ TEST_F(TriggerDialogTest, PreGainKnobTurnsOverTheTopInsideAWholeRing) {
         EXPECT_EQ(side(px), c.signX) << "pointer at " << px << ", " << py;
         EXPECT_EQ(side(py), c.signY) << "pointer at " << px << ", " << py;
     }
+
+// The window's places were made for a narrower font than the theme's: no
+// number is cut in its box ("1000" showed as "100C" in "Reset Time"), the
+// drum-type names stand whole in their choice ("Percussi..."), and the
+// "WaitTime" label ends before the detection buttons.
+TEST_F(TriggerDialogTest, TextsStandWholeInTheThemesFont) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    EXPECT_GT(TracksTest::ExpectNumberBoxesHoldTheirRanges(dialog), 20);
+
+    auto* choice = Control<wxChoice>(dialog, D::ID_DRUM_TYPE);
+    EXPECT_LE(choice->GetBestSize().x, choice->GetSize().x) << "a drum-type name is cut";
+    EXPECT_LE(choice->GetRect().GetRight(), choice->GetParent()->GetClientSize().x);
+
+    const wxWindow* detect = dialog.WaitDetectButton();
+    const wxStaticText* label = nullptr;
+    for (wxWindow* child : detect->GetParent()->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == "WaitTime")
+            label = text;
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(detect->GetRect().GetLeft() - label->GetRect().GetRight(), 4)
+        << "the label touches its buttons";
+    for (const wxWindow* button : dialog.WaitRow())
+        EXPECT_LE(button->GetRect().GetRight(), detect->GetParent()->GetClientSize().x);
+}
+
+// A slot the drummer cannot tick yet (the one above is off) is drawn as a
+// disabled box; the theme alone drew it exactly like an enabled one.
+TEST_F(TriggerDialogTest, DisabledSlotCheckBoxesLookDisabled) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    dialog.SetPosition(wxPoint(0, 0));
+    dialog.ShowPage("output");
+    Choose(dialog, D::ID_ALTERNATING_OUTPUT);
+    SlotEditor& alternating = *dialog.AlternatingEditor();
+    Tick(alternating.CheckBox(0), true);
+    Tick(alternating.CheckBox(1), false);  // slots 4 to 10 cannot be ticked
+    ShowOnTop(dialog);
+    wxCheckBox* open = alternating.CheckBox(1);
+    wxCheckBox* closed = alternating.CheckBox(2);
+    ASSERT_TRUE(open->IsEnabled());
+    ASSERT_FALSE(closed->IsEnabled());
+    ASSERT_FALSE(open->GetValue());
+    // On a busy machine the window may still be drawing: wait for the
+    // enabled box to show white.
+    wxImage enabledLook = Grab(*open);
+    for (int wait = 0; wait < 30 && Brightest(enabledLook, 0, enabledLook.GetWidth()) < 200; ++wait) {
+        ShowOnTop(dialog);
+        enabledLook = Grab(*open);
+    }
+    const wxImage disabledLook = Grab(*closed);
+    ASSERT_EQ(enabledLook.GetSize(), disabledLook.GetSize());
+    EXPECT_LT(Brightest(disabledLook, 0, disabledLook.GetWidth()),
+              Brightest(enabledLook, 0, enabledLook.GetWidth()) - 60)
+        << "the disabled box is as bright as an enabled one";
 }
 
 // ---- Screenshots ----
@@ -809,19 +872,32 @@ TEST_F(TriggerDialogTest, ScreenshotsOfAThreeZoneTrack) {
     EXPECT_EQ(dialog.GetTitle(), "Track 1 Settings");
     EXPECT_EQ(dialog.GetClientSize(), wxSize(520, 510));
     dialog.SetPosition(wxPoint(0, 0));
-    const std::pair<const char*, std::function<void()>> pages[] = {
-        {"input", [] {}},     {"retrigger", [] {}},
-        {"dynamics", [] {}},  {"output", [&] { Choose(dialog, D::ID_VELOCITY_CONTROLLED_OUTPUT); }},
-        {"multiZone", [] {}},
+    // The longest drum-type name chosen; the alternating slots with some
+    // that cannot be ticked yet.
+    const auto longestDrumType = [&] {
+        Control<wxChoice>(dialog, D::ID_DRUM_TYPE)->SetSelection(40);  // "Percussion 9"
     };
-    for (const auto& [page, prepare] : pages) {
+    const auto alternatingSlots = [&] {
+        Choose(dialog, D::ID_ALTERNATING_OUTPUT);
+        Tick(dialog.AlternatingEditor()->CheckBox(0), true);
+        Tick(dialog.AlternatingEditor()->CheckBox(1), false);
+    };
+    const std::tuple<const char*, const char*, std::function<void()>> pages[] = {
+        {"input", "input", longestDrumType},
+        {"retrigger", "retrigger", [] {}},
+        {"dynamics", "dynamics", [] {}},
+        {"output", "output", [&] { Choose(dialog, D::ID_VELOCITY_CONTROLLED_OUTPUT); }},
+        {"output", "output-alternating", alternatingSlots},
+        {"multiZone", "multiZone", [] {}},
+    };
+    for (const auto& [page, shot, prepare] : pages) {
         dialog.ShowPage(page);
         prepare();
         dialog.Raise();
         dialog.Refresh();
         Pump(250);
         const wxRect area(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize());
-        const std::string path = std::string(KORVADIN_SCREENSHOT_DIR) + "/trigger-" + page + ".png";
+        const std::string path = std::string(KORVADIN_SCREENSHOT_DIR) + "/trigger-" + shot + ".png";
         const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) +
                                  "+" + std::to_string(area.x) + "+" + std::to_string(area.y);
         EXPECT_EQ(std::system(("import -window root -crop " + crop + " '" + path + "'").c_str()),

@@ -50,9 +50,13 @@ TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowT
     struct Case {
         const char* name;
         wxString path;
+        wxString named;  // what the message names
     } const cases[] = {
-        {"missing", wxFileName(folder, "gone.bmp").GetFullPath()},
-        {"broken", broken},
+        {"missing", wxFileName(folder, "gone.bmp").GetFullPath(),
+         wxFileName(folder, "gone.bmp").GetFullPath()},
+        {"broken", broken, broken},
+        // A kit whose track names no picture file.
+        {"empty", "", "the track picture: the kit names no file"},
     };
     for (const auto& c : cases) {
         sent->Clear();
@@ -61,7 +65,7 @@ TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowT
         EXPECT_EQ(sent->Count(), 0u) << c.name;
         ASSERT_EQ(messages.Requests().size(), before + 1) << c.name;
         const ModalRequest& shown = messages.Requests().back();
-        EXPECT_EQ(shown.message, "Cannot find " + c.path) << c.name;
+        EXPECT_EQ(shown.message, "Cannot find " + c.named) << c.name;
         EXPECT_EQ(shown.caption, "Message") << c.name;
         EXPECT_TRUE(shown.style & wxOK) << c.name;
         EXPECT_TRUE(tile->GetPicture().IsOk()) << c.name << ": the old picture stays";

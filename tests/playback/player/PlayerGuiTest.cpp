@@ -121,6 +121,7 @@ protected:
         parts.buttonPicture = faces;
         parts.fontPath = fontPath;
         parts.showEditor = [this] { ++editorShown; };
+        parts.editorShown = [this] { return editorOpen; };
         parts.drawn = [this] { ReadBack(); };
         player = new KvmPlayerDialog(nullptr, document, parts);
         player->SetClientSize(size);
@@ -205,6 +206,7 @@ protected:
     KvmPlayerDialog* player = nullptr;
     Frame lastFrame;
     int editorShown = 0;
+    bool editorOpen = false;
     std::function<wxImage(const wxString&, int, int)> faces = FlatFace;
 };
 
@@ -352,6 +354,37 @@ TEST_F(PlayerWindow, ClosedPlayerNoLongerScores) {
     EXPECT_FALSE(taps.IsPlayerScoring());
     SnareHitAt(1000);
     EXPECT_EQ(Counts(), std::make_pair(0, 0));
+}
+
+// A second past the end of the ten seconds of audio the player stops the
+// song and winds it back, unless the editor is open: there the drummer moves
+// and plays past the end, and the position is the editor's.
+TEST_F(PlayerWindow, SongEndStopsTheDocumentOnlyWhileTheEditorIsClosed) {
+    Record({{1000, SNARE_1}});
+    OpenPlayer();
+    ASSERT_EQ(document->GetAudioLength(), 10000);
+    const struct {
+        bool editorOpen;
+        bool playing;
+        int64_t at;
+        int64_t expected;
+    } cases[] = {
+        {true, false, 12000, 12000}, {true, true, 11500, 11500},  {true, false, 10900, 10900},
+        {false, false, 10900, 10900}, {false, false, 12000, 0},   {false, true, 11500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "editor " << c.editorOpen << ", playing " << c.playing
+                                        << ", at " << c.at);
+        editorOpen = c.editorOpen;
+        documentNow = 0;  // the document's time source stands still
+        document->Stop();
+        document->Seek(c.at);
+        if (c.playing) document->PlayFromPosition();
+        Draw();
+        EXPECT_EQ(document->ClockTime(), c.expected);
+        EXPECT_EQ(document->IsPlaying(), c.playing && c.expected != 0);
+    }
+    document->Stop();
 }
 
 TEST_F(PlayerWindow, ButtonsRunTheirCommands) {
