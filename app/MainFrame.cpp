@@ -4,13 +4,18 @@
 #include "app/MainPanel.h"
 #include "app/Program.h"
 
+#include "widgets/ModalService.h"
+
 #include <wx/event.h>
+#include <wx/weakref.h>
 
 MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& frameVersion,
                      const Composition& composition)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(INITIAL_WIDTH, INITIAL_HEIGHT),
               wxDEFAULT_FRAME_STYLE, "frame") {
     SetIcon(AppPictures::AppIcon());
+    // A new program: its boxes show again (only a test builds a second one).
+    ModalService::StopEnding();
     // Idle events go only to the windows that ask (the engine window), and
     // user-interface updates likewise (no window asks: menus and controls
     // are enabled and checked where their state changes).
@@ -22,6 +27,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& fr
     position = GetScreenPosition();
     SetMinSize(wxSize(100, 30));
     Bind(wxEVT_MOVE, &MainFrame::OnMove, this);
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseRequest, this);
     mainPanel = new MainPanel(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxNO_BORDER,
                               "mainPanel");
     program = std::make_unique<Program>(*this, *mainPanel, version, composition);
@@ -34,6 +40,20 @@ MainFrame::~MainFrame() {
     program.reset();
     DestroyChildren();
     mainPanel = nullptr;
+}
+
+void MainFrame::OnCloseRequest(wxCloseEvent& event) {
+    if (ModalService::EndOpenBoxes() == 0) {
+        event.Skip();  // the window goes as it always does
+        return;
+    }
+    // A box's caller is still on the stack below this request: the window
+    // and the program it uses go only once every caller has its answer.
+    if (event.CanVeto()) event.Veto();
+    wxWeakRef<MainFrame> frame(this);
+    ModalService::WhenNoBoxOpen([frame] {
+        if (frame) frame->Close(true);
+    });
 }
 
 void MainFrame::OnMove(wxMoveEvent& event) {

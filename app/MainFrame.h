@@ -29,4 +29,8 @@ public:
 
 private:
     void OnMove(wxMoveEvent& event);
+    // A close request (the close box, a termination signal) ends the boxes
+    // open on the way: they are answered as Cancel or No, and the window
+    // closes once their callers have had the answer.
+    void OnCloseRequest(wxCloseEvent& event);
 };

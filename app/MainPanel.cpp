@@ -6,6 +6,7 @@
 #include "engine/TrackStore.h"
 #include "tracks/TrackPanel.h"
 #include "widgets/GScrollBar.h"
+#include "widgets/ModalService.h"
 #include "widgets/WaitingText.h"
 
 #include <wx/dialog.h>
@@ -62,6 +63,8 @@ void MainPanel::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    // From here on the program ends: no box may hold it up or outlive it.
+    ModalService::EndOpenBoxes();
     auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                  CLOSING_WINDOW_SIZE, wxNO_BORDER);
     PutWaitingText(*closing, "Closing Devices . . .", CLOSING_TEXT_POSITION);

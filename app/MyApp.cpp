@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/SplashFlag.h"
 #include "engine/Process.h"
+#include "widgets/ModalService.h"
 
 #include <csignal>
 #include <wx/image.h>
@@ -37,6 +38,8 @@ bool MyApp::OnInit() {
 
     mainFrame = new MainFrame(nullptr, "Korvadin", version, MakeComposition());
     mainFrame->Bind(wxEVT_DESTROY, &MyApp::OnMainFrameDestroyed, this);
+    // A termination request that came while the window was being built.
+    if (ModalService::Ending()) CallAfter(&MyApp::CloseMainWindow);
     SetTopWindow(mainFrame);
     mainFrame->Show();
     mainFrame->Refresh();
@@ -104,6 +107,16 @@ void MyApp::OnMainFrameDestroyed(wxWindowDestroyEvent& event) {
 }
 
 void MyApp::OnTerminateSignal(int) {
-    // Runs from the event loop, not in the signal's context.
-    if (wxTheApp && wxTheApp->GetTopWindow()) wxTheApp->GetTopWindow()->Close(true);
+    // Runs from the event loop, not in the signal's context; maybe from a
+    // box's loop, even one opened while the main window is being built. The
+    // boxes end first (answered as Cancel or No); the main window closes once
+    // their callers have had the answer.
+    ModalService::EndOpenBoxes();
+    ModalService::WhenNoBoxOpen(&MyApp::CloseMainWindow);
+}
+
+void MyApp::CloseMainWindow() {
+    auto* app = dynamic_cast<MyApp*>(wxTheApp);
+    // A window still being built closes as soon as it is there (OnInit).
+    if (app && app->mainFrame) app->mainFrame->Close(true);
 }

@@ -57,6 +57,7 @@ private:
     void DeleteMainFrame();
     void OnMainFrameDestroyed(wxWindowDestroyEvent& event);
     static void OnTerminateSignal(int signal);
+    static void CloseMainWindow();
 
     std::unique_ptr<GuiClock> clock;
     // The global playback timer and the engine's playback taps.

@@ -5,39 +5,13 @@
 #include "engine/MessageService.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace DeviceLayersClose {
 
 namespace {
 
 std::atomic<int> overrunning{0};
-
-// What the waiting thread and the closing thread share; the closing thread
-// keeps it alive when the waiter has given up on it.
-struct Closing {
-    std::function<void()> close;
-    std::mutex lock;
-    std::condition_variable ended;
-    bool done = false;
-    bool givenUp = false;
-};
-
-void RunClosing(const std::shared_ptr<Closing>& closing) {
-    try {
-        closing->close();
-    } catch (...) {
-        // A library error while closing ends this closing, never the program.
-    }
-    closing->close = nullptr;  // what it held goes on this thread, within the wait
-    std::lock_guard<std::mutex> hold(closing->lock);
-    closing->done = true;
-    if (closing->givenUp) overrunning.fetch_sub(1);
-    closing->ended.notify_all();
-}
 
 // The audio layer's error boxes while it closes off the GUI thread: their
 // texts kept, never shown from here.
@@ -61,26 +35,7 @@ private:
 }  // namespace
 
 bool RunWithin(std::function<void()> close, std::chrono::milliseconds limit) {
-    auto closing = std::make_shared<Closing>();
-    closing->close = std::move(close);
-    std::thread worker;
-    try {
-        worker = std::thread(RunClosing, closing);
-    } catch (const std::system_error&) {
-        RunClosing(closing);
-        return true;
-    }
-    std::unique_lock<std::mutex> hold(closing->lock);
-    if (closing->ended.wait_for(hold, limit, [&] { return closing->done; })) {
-        hold.unlock();
-        worker.join();
-        return true;
-    }
-    closing->givenUp = true;
-    overrunning.fetch_add(1);
-    hold.unlock();
-    worker.detach();
-    return false;
+    return ServerWait::RunWithin(std::move(close), limit, &overrunning);
 }
 
 int StillClosing() {

@@ -13,6 +13,8 @@
 // on nothing of the program reaches them and they reach nothing of the
 // program, so the rest of it may go while they still close.
 
+#include "devices/ServerWait.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -24,9 +26,9 @@ class MidiDevices;
 
 namespace DeviceLayersClose {
 
-// How long the program waits for its devices to close. A server that answers
-// closes them in well under a second, also on a busy machine.
-constexpr std::chrono::milliseconds LIMIT{3000};
+// How long the program waits for its devices to close: as long as for any
+// other call to the server.
+constexpr std::chrono::milliseconds LIMIT = ServerWait::LIMIT;
 
 // Runs `close` on a thread of its own and waits for it at most `limit`: true
 // when it ended in time. A `close` that overruns goes on alone and keeps

@@ -1,6 +1,7 @@
 #include "devices/MidiDevices.h"
 
 #include "devices/MidiPortList.h"
+#include "devices/ServerWait.h"
 #include "engine/MessageService.h"
 #include "engine/Process.h"
 
@@ -30,9 +31,209 @@ std::string ErrorText(const std::exception& error) {
     return error.what();
 }
 
+// Counts itself into `count` for as long as it lives.
+class CountedWhileAlive {
+public:
+    explicit CountedWhileAlive(std::shared_ptr<std::atomic<int>> counter)
+        : count(std::move(counter)) {
+        count->fetch_add(1);
+    }
+    ~CountedWhileAlive() { count->fetch_sub(1); }
+    CountedWhileAlive(const CountedWhileAlive&) = delete;
+    CountedWhileAlive& operator=(const CountedWhileAlive&) = delete;
+
+private:
+    std::shared_ptr<std::atomic<int>> count;
+};
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The ports a new client object lists, without the program's own; the
+// error text when the object could not be made or counted.
+struct Listing {
+    std::vector<std::string> names;
+    std::string failure;
+};
+
+Listing ListOthers(const std::vector<std::string>& own,
+                   const std::function<std::unique_ptr<MidiClient>()>& newClient,
+                   const char* programPort) {
+    Listing listing;
+    try {
+        std::unique_ptr<MidiClient> probe = newClient();
+        for (std::string& name : ListPortNames(*probe)) {
+            if ((programPort == nullptr || name != programPort) && !Contains(own, name)) {
+                listing.names.push_back(std::move(name));
+            }
+        }
+    } catch (const std::exception& error) {
+        listing.failure = ErrorText(error);
+        listing.names.clear();
+    }
+    return listing;
+}
+
+// Ports of one direction as the opposite direction's object lists them;
+// empty when no listing object can be made.
+std::vector<std::string> ListSources(MidiPortFactory& factory) {
+    try {
+        return ListPortNames(*factory.NewInput(INPUT_CLIENT));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<std::string> ListDestinations(MidiPortFactory& factory) {
+    try {
+        return ListPortNames(*factory.NewOutput(OUTPUT_CLIENT));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Number of the first system port of that name that is not our own; -1 for
+// none. The port count may throw.
+int FindPort(MidiClient& client, const std::string& name, const std::vector<std::string>& own) {
+    const unsigned int count = client.PortCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        try {
+            if (client.PortName(i) == name && !Contains(own, name)) {
+                return static_cast<int>(i);
+            }
+        } catch (const RtMidiError& error) {
+            error.printMessage();
+        }
+    }
+    return -1;
+}
+
+// Opens `port` on the first system port called `name`; true when it opened.
+// A failure's text goes to `errors`.
+bool OpenInputPort(MidiInPort& port, const std::string& name, unsigned int slot,
+                   const std::vector<std::string>& own, std::vector<std::string>& errors) {
+    if (!port.client) {
+        return false;
+    }
+    try {
+        const int number = FindPort(*port.client, name, own);
+        if (number >= 0) {
+            port.Open(static_cast<unsigned int>(number), name);
+            port.deviceIndex = static_cast<int>(slot);
+            return true;
+        }
+    } catch (const std::exception& error) {
+        errors.push_back(ErrorText(error));
+    }
+    return false;
+}
+
+bool OpenOutputPort(MidiOutSlot& out, const std::string& name, const std::vector<std::string>& own,
+                    std::vector<std::string>& errors) {
+    if (!out.client) {
+        return false;
+    }
+    try {
+        if (name == MidiDevices::PROGRAM_PORT_NAME) {
+            out.client->OpenVirtualPort(MidiDevices::PROGRAM_PORT_NAME);
+            out.name = name;
+            out.opened = true;
+            return true;
+        }
+        const int number = FindPort(*out.client, name, own);
+        if (number >= 0) {
+            out.client->OpenPort(static_cast<unsigned int>(number), OUTPUT_PORT);
+            out.name = name;
+            out.opened = true;
+            return true;
+        }
+    } catch (const std::exception& error) {
+        errors.push_back(ErrorText(error));
+    }
+    return false;
+}
+
+// A direction's new ports, opened off the GUI thread and handed to the
+// layer when the opening ended in time.
+template <typename Port>
+struct Opened {
+    std::vector<std::unique_ptr<Port>> ports;
+    std::vector<std::string> names;  // opened, in slot order
+    std::vector<std::string> own;    // our ports as the other side lists them
+    std::vector<std::string> errors;
+};
+using OpenedInputs = Opened<MidiInPort>;
+using OpenedOutputs = Opened<MidiOutSlot>;
+
+// A new client object, or null when it cannot be made; the first such
+// failure's text is kept in `failure`.
+template <typename Make>
+auto NewClient(Make make, std::string& failure) -> decltype(make()) {
+    try {
+        return make();
+    } catch (const std::exception& error) {
+        if (failure.empty()) {
+            failure = ErrorText(error);
+        }
+    }
+    return nullptr;
+}
+
+OpenedInputs OpenInputs(MidiPortFactory& factory, const std::vector<std::string>& names,
+                        const std::vector<std::string>& own) {
+    OpenedInputs opened;
+    if (names.empty()) {
+        return opened;
+    }
+    const std::vector<std::string> before = ListDestinations(factory);
+    std::string failure;
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+        opened.ports.push_back(std::make_unique<MidiInPort>(
+            NewClient([&] { return factory.NewInput(INPUT_CLIENT); }, failure),
+            static_cast<int>(slot), &MidiDevices::MidiInputCallback));
+        if (OpenInputPort(*opened.ports.back(), names[slot], static_cast<unsigned int>(slot), own,
+                          opened.errors)) {
+            opened.names.push_back(names[slot]);
+        }
+    }
+    opened.own = NewPortNames(before, ListDestinations(factory), {INPUT_PORT});
+    if (!failure.empty()) {
+        opened.errors.push_back(failure);
+    }
+    return opened;
+}
+
+OpenedOutputs OpenOutputs(MidiPortFactory& factory, const std::vector<std::string>& names,
+                          const std::vector<std::string>& own) {
+    OpenedOutputs opened;
+    if (names.empty()) {
+        return opened;
+    }
+    const std::vector<std::string> before = ListSources(factory);
+    std::string failure;
+    for (const std::string& name : names) {
+        auto out = std::make_unique<MidiOutSlot>();
+        out->client = NewClient([&] { return factory.NewOutput(OUTPUT_CLIENT); }, failure);
+        // Not yet the layer's: nothing sends to it while it opens.
+        if (OpenOutputPort(*out, name, own, opened.errors) && name != MidiDevices::PROGRAM_PORT_NAME) {
+            opened.names.push_back(name);
+        }
+        opened.ports.push_back(std::move(out));
+    }
+    opened.own = NewPortNames(before, ListSources(factory),
+                              {OUTPUT_PORT, MidiDevices::PROGRAM_PORT_NAME});
+    if (!failure.empty()) {
+        opened.errors.push_back(failure);
+    }
+    return opened;
+}
+
 }  // namespace
 
 const char* const MidiDevices::PROGRAM_PORT_NAME = "Korvadin";
+const char* const MidiDevices::NO_ANSWER =
+    "The sound server does not answer: the MIDI ports cannot be listed or opened now.";
 std::atomic<bool> MidiDevices::inputEnabled{false};
 std::atomic<unsigned> MidiDevices::inputGeneration{0};
 std::atomic<int> MidiDevices::callbacksInside[2] = {{0}, {0}};
@@ -45,7 +246,7 @@ MidiOutSlot::~MidiOutSlot() {
 }
 
 MidiDevices::MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> portFactory)
-    : trackStore(store), factory(std::move(portFactory)) {
+    : trackStore(store), factory(std::move(portFactory)), serverWait(ServerWait::LIMIT) {
     if (!factory) {
         factory = std::make_unique<RtMidiPortFactory>();
     }
@@ -62,9 +263,11 @@ uint64_t MidiDevices::DroppedOn(unsigned int slot) {
 }
 
 MidiDevices::~MidiDevices() {
+    // Runs where the program may wait for it a bounded time only
+    // (DeviceLayersClose): the ports close here, on this thread.
     StopInputs();
     inputs.clear();
-    CloseOutputs();
+    TakeOutputs().clear();
 }
 
 void MidiDevices::ShowMessage(const std::string& caption, const std::string& text) {
@@ -79,94 +282,81 @@ void MidiDevices::ShowMessage(const std::string& caption, const std::string& tex
 }
 
 bool MidiDevices::IsOwnPort(const std::string& name) const {
-    return std::find(ownInputPorts.begin(), ownInputPorts.end(), name) != ownInputPorts.end() ||
-           std::find(ownOutputPorts.begin(), ownOutputPorts.end(), name) != ownOutputPorts.end();
+    return Contains(ownInputPorts, name) || Contains(ownOutputPorts, name);
+}
+
+std::vector<std::string> MidiDevices::OwnPorts() const {
+    std::vector<std::string> own = ownInputPorts;
+    own.insert(own.end(), ownOutputPorts.begin(), ownOutputPorts.end());
+    return own;
+}
+
+template <typename Result>
+bool MidiDevices::AskServer(std::function<Result()> job, Result& result) {
+    // A call before this one still waits for the server: this one would too.
+    bool inTime = false;
+    if (stillWaiting->load() == 0) {
+        auto kept = std::make_shared<Result>();
+        // Counts the job as waiting until it ends, in time or not: the
+        // closing thread drops what the job holds as soon as it is done.
+        auto running = std::make_shared<CountedWhileAlive>(stillWaiting);
+        inTime = ServerWait::RunWithin(
+            [job = std::move(job), kept, running] { *kept = job(); }, serverWait);
+        if (inTime) {
+            result = std::move(*kept);
+        }
+    }
+    if (inTime) {
+        noAnswerTold = false;
+        return true;
+    }
+    // Said once for a server that stopped answering, not for every call.
+    if (!noAnswerTold) {
+        noAnswerTold = true;
+        ShowMessage("Message", NO_ANSWER);
+    }
+    return false;
 }
 
 std::vector<std::string> MidiDevices::GetInputDeviceNames() {
-    std::vector<std::string> names;
-    std::string failure;
+    Listing listing;
     {
         InputsPausedWhileListing paused;
-        try {
-            std::unique_ptr<MidiInClient> probe = factory->NewInput(INPUT_CLIENT);
-            for (std::string& name : ListPortNames(*probe)) {
-                if (name != PROGRAM_PORT_NAME && !IsOwnPort(name)) {
-                    names.push_back(std::move(name));
-                }
-            }
-        } catch (const std::exception& error) {
-            failure = ErrorText(error);
-            names.clear();
-        }
+        AskServer<Listing>(
+            [factory = factory, own = OwnPorts()] {
+                return ListOthers(own, [&] { return factory->NewInput(INPUT_CLIENT); },
+                                  PROGRAM_PORT_NAME);
+            },
+            listing);
     }
-    if (!failure.empty()) {
-        ShowMessage("Message", failure);
+    if (!listing.failure.empty()) {
+        ShowMessage("Message", listing.failure);
     }
-    return names;
+    return listing.names;
 }
 
 std::vector<std::string> MidiDevices::GetOutputDeviceNames() {
-    std::vector<std::string> names;
-    try {
-        std::unique_ptr<MidiOutClient> probe = factory->NewOutput(OUTPUT_CLIENT);
-        for (std::string& name : ListPortNames(*probe)) {
-            if (!IsOwnPort(name)) {
-                names.push_back(std::move(name));
-            }
-        }
-    } catch (const std::exception& error) {
-        ShowMessage("Message", ErrorText(error));
-        names.clear();
+    Listing listing;
+    AskServer<Listing>(
+        [factory = factory, own = OwnPorts()] {
+            return ListOthers(own, [&] { return factory->NewOutput(OUTPUT_CLIENT); }, nullptr);
+        },
+        listing);
+    if (!listing.failure.empty()) {
+        ShowMessage("Message", listing.failure);
     }
-    return names;
-}
-
-std::vector<std::string> MidiDevices::ListSources() {
-    try {
-        return ListPortNames(*factory->NewInput(INPUT_CLIENT));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::vector<std::string> MidiDevices::ListDestinations() {
-    try {
-        return ListPortNames(*factory->NewOutput(OUTPUT_CLIENT));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-int MidiDevices::FindPort(MidiClient& client, const std::string& name) const {
-    const unsigned int count = client.PortCount();
-    for (unsigned int i = 0; i < count; ++i) {
-        try {
-            if (client.PortName(i) == name && !IsOwnPort(name)) {
-                return static_cast<int>(i);
-            }
-        } catch (const RtMidiError& error) {
-            error.printMessage();
-        }
-    }
-    return -1;
+    return listing.names;
 }
 
 void MidiDevices::OpenInput(const std::string& name, unsigned int slot) {
-    if (slot >= inputs.size() || !inputs[slot]->client) {
+    if (slot >= inputs.size()) {
         return;
     }
-    MidiInPort& port = *inputs[slot];
-    try {
-        const int number = FindPort(*port.client, name);
-        if (number >= 0) {
-            port.Open(static_cast<unsigned int>(number), name);
-            port.deviceIndex = static_cast<int>(slot);
-            inputNames.push_back(name);
-        }
-    } catch (const std::exception& error) {
-        ShowMessage("Error", ErrorText(error));
+    std::vector<std::string> errors;
+    if (OpenInputPort(*inputs[slot], name, slot, OwnPorts(), errors)) {
+        inputNames.push_back(name);
     }
+    for (const std::string& error : errors) ShowMessage("Error", error);
 }
 
 void MidiDevices::OpenOutput(const std::string& name, unsigned int slot) {
@@ -179,97 +369,66 @@ void MidiDevices::OpenOutput(const std::string& name, unsigned int slot) {
     }
     // Only the GUI thread changes the list, so the slot stays while it opens;
     // Send skips it until `opened` is set.
-    if (out == nullptr || !out->client) {
+    if (out == nullptr) {
         return;
     }
-    try {
-        if (name == PROGRAM_PORT_NAME) {
-            out->client->OpenVirtualPort(PROGRAM_PORT_NAME);
-            out->name = name;
-            out->opened = true;
-            return;
-        }
-        const int number = FindPort(*out->client, name);
-        if (number >= 0) {
-            out->client->OpenPort(static_cast<unsigned int>(number), OUTPUT_PORT);
-            out->name = name;
-            out->opened = true;
-            outputNames.push_back(name);
-        }
-    } catch (const std::exception& error) {
-        ShowMessage("Error", ErrorText(error));
+    std::vector<std::string> errors;
+    if (OpenOutputPort(*out, name, OwnPorts(), errors) && name != PROGRAM_PORT_NAME) {
+        outputNames.push_back(name);
     }
+    for (const std::string& error : errors) ShowMessage("Error", error);
 }
 
 void MidiDevices::SetInputs(const std::vector<std::string>& names) {
     inputNames.clear();
-    inputs.clear();
     ownInputPorts.clear();
-    if (names.empty()) {
+    // The old ports close on the server's side: with the job that opens the new.
+    auto old = std::make_shared<std::vector<std::unique_ptr<MidiInPort>>>(std::move(inputs));
+    inputs.clear();
+    OpenedInputs opened;
+    const bool answered = AskServer<OpenedInputs>(
+        [old, factory = factory, names, own = OwnPorts()] {
+            old->clear();
+            return OpenInputs(*factory, names, own);
+        },
+        opened);
+    if (!answered) {
         return;
     }
-    const std::vector<std::string> before = ListDestinations();
-    std::string failure;
-    for (std::size_t slot = 0; slot < names.size(); ++slot) {
-        std::unique_ptr<MidiInClient> client;
-        try {
-            client = factory->NewInput(INPUT_CLIENT);
-        } catch (const std::exception& error) {
-            if (failure.empty()) {
-                failure = ErrorText(error);
-            }
-        }
-        inputs.push_back(std::make_unique<MidiInPort>(std::move(client), static_cast<int>(slot),
-                                                      &MidiDevices::MidiInputCallback));
-        OpenInput(names[slot], static_cast<unsigned int>(slot));
-    }
-    ownInputPorts = NewPortNames(before, ListDestinations(), {INPUT_PORT});
-    if (!failure.empty()) {
-        ShowMessage("Error", failure);
-    }
+    inputs = std::move(opened.ports);
+    inputNames = std::move(opened.names);
+    ownInputPorts = std::move(opened.own);
+    for (const std::string& error : opened.errors) ShowMessage("Error", error);
 }
 
-void MidiDevices::CloseOutputs() {
+std::vector<std::unique_ptr<MidiOutSlot>> MidiDevices::TakeOutputs() {
     std::vector<std::unique_ptr<MidiOutSlot>> old;
-    {
-        std::lock_guard<std::mutex> lock(outputLock);
-        old.swap(outputs);
-    }
-    old.clear();
+    std::lock_guard<std::mutex> lock(outputLock);
+    old.swap(outputs);
+    return old;
 }
 
 void MidiDevices::SetOutputs(const std::vector<std::string>& names) {
     outputNames.clear();
-    CloseOutputs();
     ownOutputPorts.clear();
-    if (names.empty()) {
+    auto old = std::make_shared<std::vector<std::unique_ptr<MidiOutSlot>>>(TakeOutputs());
+    OpenedOutputs opened;
+    const bool answered = AskServer<OpenedOutputs>(
+        [old, factory = factory, names, own = OwnPorts()] {
+            old->clear();
+            return OpenOutputs(*factory, names, own);
+        },
+        opened);
+    if (!answered) {
         return;
-    }
-    const std::vector<std::string> before = ListSources();
-    std::vector<std::unique_ptr<MidiOutSlot>> fresh;
-    std::string failure;
-    for (std::size_t slot = 0; slot < names.size(); ++slot) {
-        auto out = std::make_unique<MidiOutSlot>();
-        try {
-            out->client = factory->NewOutput(OUTPUT_CLIENT);
-        } catch (const std::exception& error) {
-            if (failure.empty()) {
-                failure = ErrorText(error);
-            }
-        }
-        fresh.push_back(std::move(out));
     }
     {
         std::lock_guard<std::mutex> lock(outputLock);
-        outputs.swap(fresh);
+        outputs.swap(opened.ports);
     }
-    for (std::size_t slot = 0; slot < names.size(); ++slot) {
-        OpenOutput(names[slot], static_cast<unsigned int>(slot));
-    }
-    ownOutputPorts = NewPortNames(before, ListSources(), {OUTPUT_PORT, PROGRAM_PORT_NAME});
-    if (!failure.empty()) {
-        ShowMessage("Error", failure);
-    }
+    outputNames = std::move(opened.names);
+    ownOutputPorts = std::move(opened.own);
+    for (const std::string& error : opened.errors) ShowMessage("Error", error);
 }
 
 void MidiDevices::StartInputs() {

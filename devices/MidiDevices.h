@@ -3,8 +3,15 @@
 // user chose by name, forwards every message of an opened input to the engine
 // and sends every produced message to all opened outputs.
 //
-// Listing and opening run on the GUI thread; Send runs on whichever thread
-// runs the engine, and on GUI timers. The output list is guarded by
+// Listing and opening are asked for on the GUI thread; Send runs on
+// whichever thread runs the engine, and on GUI timers. Whatever asks the
+// MIDI system's server (listing, opening, closing ports) runs on a thread of
+// its own that the GUI thread waits for a bounded time: a stopped or hung
+// server never answers, and the window that asked must still answer its
+// user and close. Such a call works on ports of its own and hands them to
+// the layer only when it ended in time; one that overruns goes on alone with
+// them, and until it ends every further call says at once that the server
+// does not answer. The output list is guarded by
 // outputLock; no call that waits for the MIDI system is made while
 // it is held (the system may be waiting for a callback that needs it).
 
@@ -13,6 +20,7 @@
 #include "engine/MidiOutput.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +52,8 @@ public:
     // The program's own name: an input port of exactly this name is never
     // listed, and an output of this name is opened as a virtual port.
     static const char* const PROGRAM_PORT_NAME;
+    // What the layer says when a call to the server did not end in time.
+    static const char* const NO_ANSWER;
 
     explicit MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> factory = nullptr);
     ~MidiDevices() override;
@@ -72,6 +82,12 @@ public:
     // Messages lost on the output in `slot` so far.
     uint64_t DroppedOn(unsigned int slot);
     bool IsOutputOpen(unsigned int slot);
+    // How long the GUI thread waits for one call to the server (the same
+    // bound as the program's wait for its devices at the end; tests shorten
+    // it).
+    void SetServerWait(std::chrono::milliseconds limit) { serverWait = limit; }
+    // Calls to the server that overran their wait and have not ended yet.
+    int CallsStillWaiting() const { return stillWaiting->load(); }
     // The system names of the ports this layer has opened itself: they are
     // never offered nor opened, so thru cannot feed back into the program.
     bool IsOwnPort(const std::string& name) const;
@@ -93,18 +109,22 @@ public:
     std::vector<std::string> outputNames;
 
 private:
-    // Ports of one direction as the opposite direction's object lists them;
-    // empty when no listing object can be made.
-    std::vector<std::string> ListSources();
-    std::vector<std::string> ListDestinations();
-    // Number of the first system port of that name that is not our own; -1
-    // for none. The port count may throw.
-    int FindPort(MidiClient& client, const std::string& name) const;
-    // Swaps the outputs out under the lock and closes them outside it.
-    void CloseOutputs();
+    // Runs `job` (which asks the server) on a thread of its own and waits for
+    // it at most serverWait: true with its result when it ended in time;
+    // false after saying that the server does not answer.
+    template <typename Result>
+    bool AskServer(std::function<Result()> job, Result& result);
+    // Swaps the outputs out under the lock; the caller closes them.
+    std::vector<std::unique_ptr<MidiOutSlot>> TakeOutputs();
     void ShowMessage(const std::string& caption, const std::string& text);
+    std::vector<std::string> OwnPorts() const;
 
-    std::unique_ptr<MidiPortFactory> factory;
+    std::shared_ptr<MidiPortFactory> factory;
+    std::chrono::milliseconds serverWait;
+    std::shared_ptr<std::atomic<int>> stillWaiting = std::make_shared<std::atomic<int>>(0);
+    // The user was told that the server does not answer, and no call has
+    // ended in time since.
+    bool noAnswerTold = false;
     // The losses of one send on one output, counted and told once.
     void CountDrops(MidiOutSlot& out, uint64_t lost);
 

@@ -264,7 +264,10 @@ void Client::DownloadUpdate() {
             });
         };
         hooks.received = [this, &stream](int32_t received) {
-            stream.Post([this, received] { downloadReceived = received; });
+            stream.Post([this, received] {
+                downloadReceived = received;
+                if (progressDialog) progressDialog->NoteReceived(received, downloadTotal);
+            });
         };
         hooks.progress = [this, &stream](int percent) {
             stream.Post([this, percent] { PostProgress(percent); });

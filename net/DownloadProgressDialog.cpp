@@ -9,12 +9,23 @@ namespace {
 const char* const ELAPSED = "Elapsed time:";
 const char* const ESTIMATED = "Estimated time:";
 const char* const REMAINING = "Remaining time:";
+constexpr int TIMES_PERIOD_MS = 1000;
+
+int64_t MsBetween(std::chrono::steady_clock::time_point from,
+                  std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
 }  // namespace
 
 DownloadProgressDialog::DownloadProgressDialog(const wxString& title, const wxString& message,
                                                int maximum, wxWindow* parent, int style)
     : wxGenericProgressDialog(title, message, maximum, parent, style),
-      opened(std::chrono::steady_clock::now()) {}
+      opened(Clock::now()),
+      lastByte(opened),
+      clock(this) {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowTimes(); });
+    clock.Start(TIMES_PERIOD_MS);
+}
 
 wxStaticText* DownloadProgressDialog::ValueAfter(const wxString& caption) const {
     // Each time is a pair of texts: its caption, then its value.
@@ -29,18 +40,28 @@ wxStaticText* DownloadProgressDialog::ValueAfter(const wxString& caption) const 
     return nullptr;
 }
 
-bool DownloadProgressDialog::Update(int value, int64_t received, int64_t total) {
+bool DownloadProgressDialog::Update(int value, int64_t bytesReceived, int64_t bytesTotal) {
     const bool going = wxGenericProgressDialog::Update(value);
-    const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::now() - opened)
-                                  .count();
-    const DownloadTimes times = DownloadTimes::Of(elapsedMs, received, total);
+    NoteReceived(bytesReceived, bytesTotal);
+    ShowTimes();
+    return going;
+}
+
+void DownloadProgressDialog::NoteReceived(int64_t bytesReceived, int64_t bytesTotal) {
+    if (bytesReceived != received || bytesTotal != total) lastByte = Clock::now();
+    received = bytesReceived;
+    total = bytesTotal;
+}
+
+void DownloadProgressDialog::ShowTimes() {
+    const Clock::time_point now = Clock::now();
+    const DownloadTimes times =
+        DownloadTimes::Of(MsBetween(opened, now), received, total, MsBetween(lastByte, now));
     const std::pair<const char*, int64_t> shown[] = {
         {ELAPSED, times.elapsed}, {ESTIMATED, times.estimated}, {REMAINING, times.remaining}};
     for (const auto& [caption, seconds] : shown)
         if (wxStaticText* text = ValueAfter(caption))
             text->SetLabel(wxString::FromUTF8(FormatDownloadTime(seconds)));
-    return going;
 }
 
 wxString DownloadProgressDialog::ElapsedText() const {

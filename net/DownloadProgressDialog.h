@@ -4,11 +4,14 @@
 // and their rate (net/DownloadTimes.h), measured from the window's opening
 // in milliseconds. The dialog's own estimates count whole seconds from its
 // start, so for the first second, and for every quick transfer, they read
-// 0:00:00 whatever is left.
+// 0:00:00 whatever is left. The times are written again every second, also
+// while no byte comes: the elapsed time keeps counting, and a transfer that
+// stalls reads "unknown" for the time it still takes.
 
 #include <chrono>
 #include <cstdint>
 #include <wx/progdlg.h>
+#include <wx/timer.h>
 
 class wxStaticText;
 
@@ -21,6 +24,9 @@ public:
     // Moves the bar to `value` and shows the times for `received` of `total`
     // bytes; returns what the dialog's own update returns.
     bool Update(int value, int64_t received, int64_t total);
+    // Notes the bytes received so far, between moves of the bar; the times
+    // follow at the next second.
+    void NoteReceived(int64_t received, int64_t total);
 
     // The texts now shown after "Elapsed time:", "Estimated time:" and
     // "Remaining time:".
@@ -31,6 +37,15 @@ public:
 private:
     // The value label that follows the label reading `caption`.
     wxStaticText* ValueAfter(const wxString& caption) const;
+    // Writes the times for the bytes received so far, as of now.
+    void ShowTimes();
 
-    std::chrono::steady_clock::time_point opened;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point opened;
+    Clock::time_point lastByte;
+    int64_t received = 0;
+    int64_t total = 0;
+    // Wakes once a second while the window is open, that is while a
+    // transfer runs.
+    wxTimer clock;
 };

@@ -14,11 +14,12 @@ int64_t SecondsUp(int64_t ms) {
 
 }  // namespace
 
-DownloadTimes DownloadTimes::Of(int64_t elapsedMs, int64_t received, int64_t total) {
+DownloadTimes DownloadTimes::Of(int64_t elapsedMs, int64_t received, int64_t total,
+                                int64_t sinceLastByteMs) {
     DownloadTimes times;
     elapsedMs = std::max<int64_t>(elapsedMs, 0);
     times.elapsed = elapsedMs / MS_PER_SECOND;
-    if (received <= 0 || total <= 0) return times;
+    if (received <= 0 || total <= 0 || sinceLastByteMs >= STALL_MS) return times;
     received = std::min(received, total);
     // At the rate so far (received / elapsedMs) the rest takes this long.
     const int64_t remainingMs = elapsedMs * (total - received) / received;

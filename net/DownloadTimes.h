@@ -13,9 +13,15 @@ struct DownloadTimes {
     int64_t estimated = UNKNOWN;     // seconds the whole transfer takes at this rate
     int64_t remaining = UNKNOWN;     // seconds until the last byte at this rate
 
-    // `elapsedMs` since the transfer began, `received` of `total` bytes.
-    // Before the first byte there is no rate: both estimates are unknown.
-    static DownloadTimes Of(int64_t elapsedMs, int64_t received, int64_t total);
+    // A transfer that brought no byte for this long is stalled: it has no
+    // rate, and when it ends cannot be told.
+    static constexpr int64_t STALL_MS = 3000;
+
+    // `elapsedMs` since the transfer began, `received` of `total` bytes, the
+    // last of them `sinceLastByteMs` ago. Before the first byte, and while
+    // the transfer is stalled, there is no rate: both estimates are unknown.
+    static DownloadTimes Of(int64_t elapsedMs, int64_t received, int64_t total,
+                            int64_t sinceLastByteMs = 0);
 };
 
 // "H:MM:SS", as the progress window writes a time; "unknown" for UNKNOWN.

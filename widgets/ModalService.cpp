@@ -1,6 +1,9 @@
 #include "widgets/ModalService.h"
 
+#include <algorithm>
+#include <dlfcn.h>
 #include <utility>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -22,6 +25,109 @@ ModalAnswer ModalAnswer::ChosenFiles(const wxArrayString& fullPaths) {
         answer.fileName = first.GetFullName();
     }
     return answer;
+}
+
+namespace {
+
+// A box shown modally right now. The window system's own message box runs a
+// loop of the toolkit's that only its response ends; every other box runs
+// the dialog's own modal loop.
+struct OpenBoxEntry {
+    wxDialog* dialog;
+    bool toolkitLoop;
+    long style;
+};
+
+std::vector<OpenBoxEntry>& OpenEntries() {
+    static std::vector<OpenBoxEntry> entries;
+    return entries;
+}
+
+std::vector<std::function<void()>>& AfterLastBox() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+bool ending = false;
+
+// Keeps a box among the open ones while it runs.
+class OpenBox {
+public:
+    OpenBox(wxDialog& dialog, bool toolkitLoop, long style) : dialog(&dialog) {
+        OpenEntries().push_back({&dialog, toolkitLoop, style});
+    }
+    ~OpenBox() {
+        auto& entries = OpenEntries();
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [this](const OpenBoxEntry& e) { return e.dialog == dialog; }),
+                      entries.end());
+        if (!entries.empty() || AfterLastBox().empty() || !wxTheApp) return;
+        // After the box's caller has had its answer and returned.
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(AfterLastBox());
+        for (auto& then : waiting) wxTheApp->CallAfter(std::move(then));
+    }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+
+private:
+    wxDialog* dialog;
+};
+
+// The toolkit's message box ends only by its response, for which wx has no
+// call: the toolkit's own is looked up in the running program, which has
+// the toolkit loaded with wx.
+void EndToolkitBox(wxDialog& box, long style) {
+#ifdef __WXGTK__
+    using Respond = void (*)(void* dialog, int response);
+    static const auto respond =
+        reinterpret_cast<Respond>(::dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    constexpr int RESPONSE_CANCEL = -6, RESPONSE_NO = -9;  // GTK_RESPONSE_CANCEL, _NO
+    if (respond && box.GetHandle())
+        respond(box.GetHandle(),
+                ModalService::EndedAnswer(style) == wxNO ? RESPONSE_NO : RESPONSE_CANCEL);
+#else
+    (void)box;
+    (void)style;
+#endif
+}
+
+}  // namespace
+
+int ModalService::EndOpenBoxes() {
+    ending = true;
+    // Innermost first: an outer box's loop ends only once the inner ones have.
+    const std::vector<OpenBoxEntry> open = OpenEntries();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (it->toolkitLoop)
+            EndToolkitBox(*it->dialog, it->style);
+        else if (it->dialog->IsModal())
+            it->dialog->EndModal(wxID_CANCEL);
+    }
+    return static_cast<int>(open.size());
+}
+
+bool ModalService::Ending() {
+    return ending;
+}
+
+void ModalService::StopEnding() {
+    ending = false;
+}
+
+int ModalService::OpenBoxes() {
+    return static_cast<int>(OpenEntries().size());
+}
+
+void ModalService::WhenNoBoxOpen(std::function<void()> then) {
+    if (OpenEntries().empty())
+        then();
+    else
+        AfterLastBox().push_back(std::move(then));
+}
+
+int ModalService::EndedAnswer(long style) {
+    return (style & wxYES_NO) && !(style & wxCANCEL) ? wxNO : wxCANCEL;
 }
 
 ModalService::Answerer& ModalService::CurrentAnswerer() {
@@ -66,11 +172,13 @@ int ModalService::ShowMessageBox(const wxString& message, const wxString& captio
     request.message = message;
     request.caption = caption;
     request.style = style;
+    if (ending) return EndedAnswer(style);
     if (HasAnswerer()) return CurrentAnswerer()(request).code;
 
     // The dialog needs at least one button.
     if (!(style & (wxOK | wxYES_NO | wxCANCEL))) style |= wxOK;
     wxMessageDialog dialog(parent, message, caption, style);
+    const OpenBox open(dialog, true, style);
     return MessageCodeOf(dialog.ShowModal());
 }
 
@@ -87,10 +195,12 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
     request.defaultFile = defaultFile;
     request.wildcard = wildcard;
     request.name = name;
+    if (ending) return ModalAnswer{};
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
     wxFileDialog dialog(parent, title, StartFolder(defaultDir), defaultFile, wildcard, style,
                         wxDefaultPosition, wxDefaultSize, name);
+    const OpenBox open(dialog, false, style);
     if (dialog.ShowModal() != wxID_OK) return ModalAnswer{};
     // The dialog's folder is the one it showed, not necessarily the chosen
     // file's: GTK keeps it when a path is typed into the name field. Only
@@ -113,10 +223,12 @@ ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& messag
     request.style = style == -1 ? wxDD_DEFAULT_STYLE : style;
     request.defaultDir = defaultPath;
     request.name = name;
+    if (ending) return ModalAnswer{};
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
     wxDirDialog dialog(parent, message, StartFolder(defaultPath), request.style, wxDefaultPosition,
                        wxDefaultSize, name);
+    const OpenBox open(dialog, false, 0);
     ModalAnswer answer;
     answer.code = dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
     if (answer.Confirmed()) answer.directory = dialog.GetPath();
@@ -137,7 +249,9 @@ int ModalService::ShowModal(wxDialog& dialog) {
     request.message = dialog.GetTitle();
     request.name = dialog.GetName();
     request.window = &dialog;
+    if (ending) return wxID_CANCEL;
     if (HasAnswerer()) return CurrentAnswerer()(request).code;
+    const OpenBox open(dialog, false, 0);
     return dialog.ShowModal();
 }
 

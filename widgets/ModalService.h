@@ -81,6 +81,23 @@ public:
     // returned; the dialog is then never shown modally.
     static int ShowModal(wxDialog& dialog);
 
+    // The program is ending (a close request or a termination signal): every
+    // box open now ends, answered as Cancel (a Yes/No question as No), and
+    // every box asked for from now on gets that answer at once, unshown, so
+    // that no box keeps the program from ending or outlives its main window.
+    // Returns how many boxes were open.
+    static int EndOpenBoxes();
+    // Whether EndOpenBoxes was called (tests call StopEnding afterwards).
+    static bool Ending();
+    static void StopEnding();
+    // Boxes shown modally right now, the innermost last.
+    static int OpenBoxes();
+    // Runs `then` once no box is open any more: at once when none is open,
+    // else after the outermost one has returned to its caller.
+    static void WhenNoBoxOpen(std::function<void()> then);
+    // The answer code a box of this message box style gets when it is ended.
+    static int EndedAnswer(long style);
+
     // Installs the answerer; an empty function restores the real dialogs.
     static void SetAnswerer(Answerer answerer);
     static Answerer GetAnswerer();

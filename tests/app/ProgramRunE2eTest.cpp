@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -148,6 +149,37 @@ INSTANTIATE_TEST_SUITE_P(CloseRequests, ProgramClose,
                                         ? std::string("CloseBox")
                                         : std::string("TerminationSignal");
                          });
+
+// A termination request while a box is open, here the one that says the
+// data file is blank, shown while the main window is still being built: the
+// box is ended (answered as Cancel) and the program ends on its own.
+class BoxOpenAtTermination : public ProgramRun {
+protected:
+    void SetUp() override {
+        std::ofstream(folder + "/KOV.dat").close();  // blank
+        ProgramRun::SetUp();
+    }
+};
+
+TEST_F(BoxOpenAtTermination, TheBoxEndsAndTheProgramEndsWithinSeconds) {
+    // The box has no caption; the main window is not shown before it is answered.
+    ASSERT_NE(WaitForWindowOf(pid, "", std::chrono::seconds(20)), 0u) << "no box\n" << Log();
+    ASSERT_FALSE(WaitForExit(std::chrono::milliseconds(500))) << Log();
+
+    ::kill(pid, SIGTERM);
+    const auto sent = Clock::now();
+    ASSERT_TRUE(WaitForExit(std::chrono::seconds(10)))
+        << "still running with the box open after the termination request\n"
+        << Log();
+    std::cout << "[ figure ] ended "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count()
+              << " ms after SIGTERM with a box open\n";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << Log();
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << Log();
+    EXPECT_FALSE(std::ifstream(folder + "/crashReport.txt").good()) << "a crash report was left";
+}
 
 // The sound libraries' own lines (ALSA's failed probes, JACK's missing server).
 std::vector<std::string> LibraryLines(const std::string& log) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <future>
@@ -101,6 +102,54 @@ TEST_P(DeviceLayersOnServer, WaitForTheirClosingIsBoundedAndTheClosingEndsOnceTh
 
     EXPECT_TRUE(WaitUntil([] { return DeviceLayersClose::StillClosing() == 0; }, 20s))
         << "the closing never ended once the server ran again";
+}
+
+// What the MIDI window asks of the layer on the GUI thread (list the ports,
+// open the chosen ones) while the server is stopped: each call returns
+// within the bound, the user is told once that the server does not answer,
+// and once the server runs again the layer lists and opens as before.
+TEST_P(DeviceLayersOnServer, MidiListingAndOpeningWaitABoundedTimeAndSaySo) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto WAIT = 300ms;
+    probe = std::make_unique<JackMidiProbe>("kv-frozen-pads", Names{"pad"}, Names{"drum"});
+    midi = std::make_unique<MidiDevices>(&store);
+    midi->SetMessages(&boxes);
+    ASSERT_FALSE(midi->GetInputDeviceNames().empty()) << ::testing::PrintToString(boxes.texts);
+
+    midi->SetServerWait(WAIT);
+    server->Freeze();
+    struct Call {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Call calls[] = {
+        {"list inputs", [this] { midi->GetInputDeviceNames(); }},
+        {"list outputs", [this] { midi->GetOutputDeviceNames(); }},
+        {"open inputs", [this] { midi->SetInputs({probe->SenderName(0)}); }},
+        {"open outputs", [this] { midi->SetOutputs({probe->ReceiverName(0)}); }},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.name);
+        auto asked = std::async(std::launch::async, call.run);
+        const auto start = Clock::now();
+        const bool returned = asked.wait_for(10s) == std::future_status::ready;
+        const auto took = Clock::now() - start;
+        if (!returned) server->Thaw();  // lets the stuck call end before the test does
+        ASSERT_TRUE(returned) << "the call waited for the stopped server";
+        EXPECT_LT(took, WAIT + 2s);
+    }
+    EXPECT_EQ(boxes.TextsCaptioned("Message"), Names{MidiDevices::NO_ANSWER});
+    EXPECT_TRUE(midi->inputNames.empty());
+    EXPECT_GE(midi->CallsStillWaiting(), 1);
+
+    server->Thaw();
+    ASSERT_TRUE(WaitUntil([this] { return midi->CallsStillWaiting() == 0; }, 20s))
+        << "the call left waiting never ended once the server ran again";
+    midi->SetServerWait(ServerWait::LIMIT);
+    const Names inputs = midi->GetInputDeviceNames();
+    EXPECT_NE(std::find(inputs.begin(), inputs.end(), probe->SenderName(0)), inputs.end());
+    midi->SetInputs({probe->SenderName(0)});
+    EXPECT_EQ(midi->inputNames, Names{probe->SenderName(0)});
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, DeviceLayersOnServer, ::testing::Values(SIGSTOP),

@@ -9,6 +9,7 @@
 #include "widgets/ModalService.h"
 
 #include <algorithm>
+#include <random>
 #include <gtest/gtest.h>
 #include <wx/timer.h>
 #include <wx/progdlg.h>
@@ -21,6 +22,14 @@ using NetGuiTest::Pump;
 const char* const DOWNLOAD_QUESTION = "Download Update?";
 const char* const INSTALL_QUESTION = "Install Update?";
 const char* const DOWNLOAD_ERROR = "Error downloading update, please try again later.";
+
+// Bytes that no compression shrinks, as sound files are.
+std::string RandomBytes(size_t size) {
+    std::minstd_rand random(7);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
 
 class ClientTest : public ::testing::Test {
 protected:
@@ -445,6 +454,40 @@ TEST_F(ClientTest, ServerDownIsRetriedAndTheClientStaysUsable) {
     client->CheckForUpdate();
     client->DownloadUpdate();
     EXPECT_EQ(Count("Not connected to Korvadin Server\n"), 2u);
+}
+
+// Half of a signed 3 MB archive, then the server says nothing more: the
+// progress window keeps counting the time and reads "unknown" for the rest
+// once stalled; at the transfer timeout the download fails with its message,
+// the window goes, and nothing is left.
+TEST_F(ClientTest, StalledDownloadKeepsCountingThenFailsAtTheTimeout) {
+    TestUpdateServer::Behaviour behaviour;
+    behaviour.archive = MakeSignedArchive(
+        {Executable("Korvadin", "#!/bin/sh\necho 0.6\n"),
+         {"Data/sounds.bin", RandomBytes(3 << 20)}},
+        "0.6", keys);
+    behaviour.chunk = behaviour.archive.size() / 2;
+    behaviour.mode = Mode::StallsInDownload;
+    StartServer(behaviour);
+    ScopedModalAnswerer answers(Answers(wxYES));
+    StartClient(server->Port());
+    client->SetTransferTimeout(8);
+    ASSERT_TRUE(Pump(10000, [&] { return client->progressDialog && server->ChunksSent() >= 1; }))
+        << Log();
+    ASSERT_TRUE(Pump(10000, [&] { return client->downloadReceived > 0; })) << Log();
+    DownloadProgressDialog* window = client->progressDialog;
+    ASSERT_TRUE(Pump(6000, [&] {
+        return client->progressDialog == window && window->ElapsedText() >= "0:00:04";
+    })) << "the time stood still at " << window->ElapsedText();
+    EXPECT_EQ(window->RemainingText(), "unknown");
+    EXPECT_EQ(window->EstimatedText(), "unknown");
+    const std::string shot = NetGuiTest::Screenshot(*window, "korvadin-download-stalled.png");
+    EXPECT_FALSE(shot.empty());
+
+    ASSERT_TRUE(Pump(10000, [&] { return Asked(""); })) << Log();
+    EXPECT_EQ(asked.back(), std::string("|") + DOWNLOAD_ERROR);
+    EXPECT_EQ(client->progressDialog, nullptr);
+    EXPECT_FALSE(FileExists(UpdateArchive::FILE_NAME));
 }
 
 TEST_F(ClientTest, ProgressWindowFollowsThePostedPercentages) {

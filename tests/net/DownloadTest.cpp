@@ -71,6 +71,7 @@ TEST(DownloadTimes, FollowTheBytesAndTheirRate) {
         const char* what;
         int64_t elapsedMs, received, total;
         const char *elapsed, *estimated, *remaining;
+        int64_t sinceLastByteMs = 0;
     };
     const Case cases[] = {
         {"before the first byte", 800, 0, 2000000, "0:00:00", "unknown", "unknown"},
@@ -80,10 +81,16 @@ TEST(DownloadTimes, FollowTheBytesAndTheirRate) {
         {"a tenth in 25 min", 1500000, 100, 1000, "0:25:00", "4:10:00", "3:45:00"},
         {"the last byte", 2600, 2000000, 2000000, "0:00:02", "0:00:03", "0:00:00"},
         {"all at once", 0, 2000000, 2000000, "0:00:00", "0:00:00", "0:00:00"},
+        // Half of a 3 MB archive, then nothing: the time goes on, the end is unknown.
+        {"half, then a pause under the stall", 4000, 1500000, 3000000, "0:00:04", "0:00:08",
+         "0:00:04", 2999},
+        {"half, then stalled", 5000, 1500000, 3000000, "0:00:05", "unknown", "unknown", 3000},
+        {"half, stalled 28 s", 29000, 1500000, 3000000, "0:00:29", "unknown", "unknown", 28000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DownloadTimes times = DownloadTimes::Of(c.elapsedMs, c.received, c.total);
+        const DownloadTimes times =
+            DownloadTimes::Of(c.elapsedMs, c.received, c.total, c.sinceLastByteMs);
         EXPECT_EQ(FormatDownloadTime(times.elapsed), c.elapsed);
         EXPECT_EQ(FormatDownloadTime(times.estimated), c.estimated);
         EXPECT_EQ(FormatDownloadTime(times.remaining), c.remaining);

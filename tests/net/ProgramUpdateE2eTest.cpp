@@ -262,10 +262,8 @@ TEST_P(ProgramClosedMidTransfer, ExitsWithZeroAndLeavesNoCrashReportNorArchive) 
             ::kill(pid, SIGTERM);
             break;
     }
-    // The question was asked before the close; it leans on no window that
-    // the close takes away, and its answer comes to nothing.
-    if (stage == Stage::Question && FindWindowOf(pid, "Download Update?"))
-        Answer("Download Update?");
+    // The question asked before the close is left unanswered: the close
+    // ends it (as No) and the program ends by itself.
     ASSERT_TRUE(WaitForExit(15s)) << "still running after the close\n" << Log();
     ExpectCleanExit();
     EXPECT_FALSE(FileExists(programFolder / "Korvadin-Update.zip"));

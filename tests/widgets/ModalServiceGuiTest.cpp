@@ -11,6 +11,9 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <functional>
 
 namespace {
 
@@ -113,6 +116,77 @@ TEST(ModalService, OwnDialogsRunModallyOrAreAnsweredWithoutARun) {
     EXPECT_EQ(code, wxID_CANCEL);
     EXPECT_TRUE(ranModally);
     EXPECT_FALSE(dialog.IsShown());
+}
+
+// The program ending (a close request, a termination signal) ends the box
+// open at that moment, whatever its kind, as Cancel (a Yes/No question as
+// No), and answers every box asked for afterwards the same way at once,
+// without showing it.
+TEST(ModalService, EndingTheOpenBoxesAnswersThemCancelOrNoAndShowsNoMore) {
+    wxDialog own(nullptr, wxID_ANY, "Drum Setup Wizard");
+    const struct {
+        const char* name;
+        std::function<int()> show;
+        int ended;
+    } cases[] = {
+        {"message box",
+         [] {
+             return ModalService::ShowMessageBox(
+                 "Error downloading update, please try again later.", "", wxOK | wxSTAY_ON_TOP);
+         },
+         wxCANCEL},
+        {"question",
+         [] {
+             return ModalService::ShowMessageBox("Would you like Korvadin to download this update now?",
+                                                 "Download Update?", wxYES_NO | wxSTAY_ON_TOP);
+         },
+         wxNO},
+        {"question with cancel",
+         [] {
+             return ModalService::ShowMessageBox("Save Changes Before Exiting ?", "Korvadin",
+                                                 wxYES_NO | wxCANCEL);
+         },
+         wxCANCEL},
+        {"file dialog",
+         [] {
+             return ModalService::ShowFileDialog(nullptr, "Load Kit", "/tmp", "",
+                                                 "Korvadin Data (*.kvd)|*.kvd", wxFD_OPEN)
+                 .code;
+         },
+         wxID_CANCEL},
+        {"folder chooser",
+         [] { return ModalService::ShowDirDialog(nullptr, "Choose the sample folder", "/tmp").code; },
+         wxID_CANCEL},
+        {"own dialog", [&own] { return ModalService::ShowModal(own); }, wxID_CANCEL},
+    };
+    const ModalService::Answerer previous = ModalService::GetAnswerer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalService::SetAnswerer(nullptr);
+        // The close request comes while the box is up, as a timer of the
+        // program would bring it.
+        int endedBoxes = -1;
+        wxTimer request;
+        request.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (ModalService::OpenBoxes() > 0 && endedBoxes < 0)
+                endedBoxes = ModalService::EndOpenBoxes();
+        });
+        request.Start(50);
+        const int answer = c.show();
+        request.Stop();
+        EXPECT_EQ(endedBoxes, 1) << "the box was not open when the request came";
+        EXPECT_EQ(answer, c.ended);
+        EXPECT_EQ(ModalService::OpenBoxes(), 0);
+
+        // Asked for while the program ends: answered at once, never shown
+        // (an answerer standing in for the window sees nothing).
+        ScopedModalAnswerer shown(ModalAnswer{});
+        EXPECT_EQ(c.show(), c.ended);
+        EXPECT_TRUE(shown.Requests().empty());
+        ModalService::StopEnding();
+    }
+    ModalService::SetAnswerer(previous);
+    EXPECT_FALSE(ModalService::Ending());
 }
 
 TEST(ModalService, ScopedAnswererRestoresThePreviousOne) {

@@ -1,0 +1,64 @@
+#include "devices/ServerWait.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace ServerWait {
+
+namespace {
+
+// What the waiting thread and the job's thread share; the job's thread keeps
+// it alive when the waiter has given up on it.
+struct Job {
+    std::function<void()> run;
+    std::atomic<int>* overrunning = nullptr;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    bool givenUp = false;
+};
+
+void RunJob(const std::shared_ptr<Job>& job) {
+    try {
+        job->run();
+    } catch (...) {
+        // A library error ends this job, never the program.
+    }
+    job->run = nullptr;  // what it held goes on this thread, within the wait
+    std::lock_guard<std::mutex> hold(job->lock);
+    job->done = true;
+    if (job->givenUp && job->overrunning) job->overrunning->fetch_sub(1);
+    job->ended.notify_all();
+}
+
+}  // namespace
+
+bool RunWithin(std::function<void()> run, std::chrono::milliseconds limit,
+               std::atomic<int>* overrunning) {
+    auto job = std::make_shared<Job>();
+    job->run = std::move(run);
+    job->overrunning = overrunning;
+    std::thread worker;
+    try {
+        worker = std::thread(RunJob, job);
+    } catch (const std::system_error&) {
+        RunJob(job);
+        return true;
+    }
+    std::unique_lock<std::mutex> hold(job->lock);
+    if (job->ended.wait_for(hold, limit, [&] { return job->done; })) {
+        hold.unlock();
+        worker.join();
+        return true;
+    }
+    job->givenUp = true;
+    if (overrunning) overrunning->fetch_add(1);
+    hold.unlock();
+    worker.detach();
+    return false;
+}
+
+}  // namespace ServerWait
