@@ -807,6 +807,7 @@ TEST_F(TriggerDialogTest, PreGainKnobTurnsOverTheTopInsideAWholeRing) {
         EXPECT_EQ(side(px), c.signX) << "pointer at " << px << ", " << py;
         EXPECT_EQ(side(py), c.signY) << "pointer at " << px << ", " << py;
     }
+}
 
 // The window's places were made for a narrower font than the theme's: no
 // number is cut in its box ("1000" showed as "100C" in "Reset Time"), the
