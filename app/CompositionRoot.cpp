@@ -35,6 +35,7 @@
 #include "app/CrashReport.h"
 #include "app/EngineWindow.h"
 #include "app/GuiEngineOutlet.h"
+#include "app/LoadingWait.h"
 #include "app/LibraryMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainPanel.h"
@@ -534,7 +535,9 @@ Builders ProgramBuilders(GuiClock& clock, PlaybackSet* playback) {
         builders.samplePlayer = [messages](AudioDevices& audio) {
             // Until the outputs start, samples are converted to the usual rate.
             const int rate = audio.GetOutputSampleRate() > 0 ? audio.GetOutputSampleRate() : 44100;
-            return std::make_unique<SamplePlayer>(messages, rate);
+            auto bank = std::make_unique<SamplePlayer>(messages, rate);
+            bank->SetLoadWait(TurnEventLoopWhileLoading);
+            return bank;
         };
         builders.sequencerDialog = [&clock, playback](wxWindow* parent, MidiDevices& midi) {
             return new SequencerDialog(parent, clock, &midi, &playback->taps,

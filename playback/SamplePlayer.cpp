@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <exception>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include "playback/PlaybackMessages.h"
@@ -112,14 +114,74 @@ std::shared_ptr<SampleRecord> SamplePlayer::LoadRecord(const std::string& path, 
     record->framesInMemory = ClampFrames(head);
 
     SampleConverter converter(info.channels, info.sampleRate, outputRate);
-    record->data.assign(static_cast<size_t>(record->framesInMemory) * info.channels, 0.0f);
-    converter.Produce(*source, record->data.data(), record->framesInMemory);
+    if (!ConvertHead(converter, *source, *record)) {
+        source->Close();
+        return nullptr;  // the program is closing: no message
+    }
     if (wave && record->framesInMemory < record->totalFrames) {
         record->streamed = true;
         record->boundary = std::make_shared<const SampleConverter>(converter);
     }
     if (!source->Close() && wave) Message("Error in sf_close");
     return record;
+}
+
+bool SamplePlayer::ConvertHead(SampleConverter& converter, SampleSource& source,
+                               SampleRecord& record) {
+    // Output frames per stretch: a few milliseconds of work at any ratio, so
+    // that a stop is seen soon.
+    constexpr int64_t STRETCH = 1 << 16;
+    // How long the wait lets the loading thread sleep between two turns.
+    constexpr auto TURN = std::chrono::milliseconds(10);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    std::exception_ptr failure;
+    std::atomic<bool> stop{false};
+    auto stopped = [&] { return stop.load() || loadsCancelled.load(); };
+    // The memory is taken here, so that a machine without it fails the load
+    // as before; it is filled on the worker, as filling a large head is
+    // itself work the loading thread should not wait for unturned.
+    const int64_t frames = record.framesInMemory;
+    const size_t values = static_cast<size_t>(frames) * record.channels;
+    record.data.reserve(values);
+    std::thread worker([&] {
+        try {
+            record.data.resize(values, 0.0f);  // within the capacity: no second copy
+            for (int64_t at = 0; at < frames && !stopped();) {
+                const int64_t step = std::min(STRETCH, frames - at);
+                const int64_t got = converter.Produce(
+                    source, record.data.data() + at * record.channels, step);
+                at += got;
+                if (got < step) break;  // the file ended early: the rest stays silent
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        done = true;
+        changed.notify_all();
+    });
+    const bool turn = loadWait && !insideLoadWait;
+    if (turn) insideLoadWait = true;
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        while (!done) {
+            // Once stopped, only the stretch under way is left to wait for.
+            if (!turn || stop.load()) {
+                changed.wait(hold);
+                continue;
+            }
+            hold.unlock();
+            if (!loadWait()) stop.store(true);
+            hold.lock();
+            changed.wait_for(hold, TURN, [&] { return done; });
+        }
+    }
+    if (turn) insideLoadWait = false;
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+    return !stopped();
 }
 
 void SamplePlayer::Play(const std::string& path, int startPosition, bool keepOthers) {

@@ -5,7 +5,10 @@
 // memory while a reader thread streams the rest ahead of the mixer.
 //
 // Threads: Mix runs on the audio output thread and only adds what is already
-// in memory; every other call runs on the GUI thread. The two share no lock:
+// in memory; CancelLoads may come from any thread; every other call runs on
+// the GUI thread. A load converts on a thread of its own while the GUI
+// thread waits in the load wait, which the GUI side sets to turn its event
+// loop. The two share no lock:
 // each voice's state is an atomic that hands the voice from the GUI side to
 // the mixer (PLAYING) and back (FREE). A voice the GUI stops is first marked
 // STOPPING; the GUI then waits, if the mixer is inside a buffer, until that
@@ -14,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,8 @@
 #include "playback/SampleRecord.h"
 
 class MessageService;
+class SampleConverter;
+class SampleSource;
 class StreamReader;
 class VoiceStream;
 
@@ -41,6 +47,15 @@ public:
     // it); any earlier copy of the path goes first. Index of the new record
     // (always the last) or -1.
     int Load(const std::string& path, int frames);
+    // Called over and over on the loading thread while a file converts, until
+    // it is done; false stops that load. The GUI side turns its event loop in
+    // it, so a long load leaves the window usable. Without one the loading
+    // thread just waits.
+    using LoadWait = std::function<bool()>;
+    void SetLoadWait(LoadWait wait) { loadWait = std::move(wait); }
+    // The program is closing: the load in progress stops within one stretch
+    // of conversion, and it and every later load return -1 without a message.
+    void CancelLoads() { loadsCancelled.store(true); }
     // Starts a voice at interleaved value `startPosition`; unless `keepOthers`
     // the voices already playing the path stop first. With every voice busy
     // the new sound takes none.
@@ -93,6 +108,9 @@ private:
     };
 
     std::shared_ptr<SampleRecord> LoadRecord(const std::string& path, int frames);
+    // Converts the record's head on a thread of its own, a stretch at a time,
+    // while this thread waits in the load wait. False when the load stopped.
+    bool ConvertHead(SampleConverter& converter, SampleSource& source, SampleRecord& record);
     bool MixVoice(Voice& voice, float* out, unsigned long frames, int outputChannels);
     void Message(const std::string& text);
     // Stops the voices that `match` picks and frees their streams.
@@ -112,4 +130,7 @@ private:
     std::atomic<uint64_t> mixerPasses{0};
     std::unique_ptr<StreamReader> reader;
     std::atomic<int64_t> underruns{0};
+    LoadWait loadWait;
+    bool insideLoadWait = false;  // a load started from the wait does not turn the loop again
+    std::atomic<bool> loadsCancelled{false};
 };

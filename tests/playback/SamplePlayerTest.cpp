@@ -458,6 +458,10 @@ TEST_F(SampleBank, ALoadThatRunsOutOfMemoryCostsOnlyThatSample) {
     GTEST_SKIP() << "a sanitizer reserves far more address space than any cap leaves";
 #endif
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // One heap for every thread: a load converts on a thread of its own, and
+    // an arena of that thread's, reserved by an earlier load, would hold room
+    // below the cap that a failed allocation falls back on.
+    ::mallopt(M_ARENA_MAX, 1);
     const std::string wave = folder / "long.wav";
     WriteRawWave(wave, RATE, 2, 64000000, 44 + 64000000);  // 16 M frames: 128 MB as floats
     const std::string mp3 = folder / "long.mp3";
