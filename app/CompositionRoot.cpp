@@ -401,7 +401,6 @@ Program::~Program() {
     engineOutlet->SetStatusLogShown(false);
     engineOutlet->SetMidiMonitor(nullptr);
     engineOutlet->SetMidiMonitorShown(false);
-    LibraryMessages::SetKeptNotice(nullptr);
     FreeWindow(statusDialog, "status log");
     FreeWindow(midiMonitor, "MIDI monitor");
     FreeWindow(audioDialog, "audio dialog");

@@ -84,7 +84,7 @@ protected:
         store->SetMessages(&mainPanelMessages);
         trackPanel->SetTrackStore(store.get());
         outlet = std::make_unique<GuiEngineOutlet>(store.get(), engineMessages);
-        engineWindow = new EngineWindow(frame, outlet.get(), engineClock);
+        engineWindow = new EngineWindow(frame, outlet.get());
         Process::SetTrackStore(store.get());
         Process::SetOutlet(outlet.get());
         Process::ready = true;
@@ -183,7 +183,6 @@ protected:
     ModalMessages engineMessages;
     std::unique_ptr<TrackStore> store;
     std::unique_ptr<GuiEngineOutlet> outlet;
-    GuiClock engineClock;  // the engine window's tick
     EngineWindow* engineWindow = nullptr;
     bool mainMenuDelete = false;
     int settingsWindowsBuilt = 0;
