@@ -22,10 +22,6 @@ const wxSize SLIDER_THUMB(18, 7);
 constexpr int THRESHOLD_MIN = 2;
 constexpr int THRESHOLD_MAX = 127;
 constexpr int FIRST_THRESHOLD = 64;
-
-void LightInk(wxWindow& control) {
-    if (!SharedStyle::Apply(control, SharedStyle::LIGHT_INK)) control.SetForegroundColour(*wxWHITE);
-}
 }  // namespace
 
 SlotEditor::SlotEditor(wxWindow* parent, const wxPoint& at, const wxSize& size,
@@ -60,12 +56,12 @@ SlotEditor::SlotEditor(wxWindow* parent, const wxPoint& at, const wxSize& size,
         if (Thresholds()) {
             rangeLabels[row] = new wxStaticText(this, wxID_ANY, "", wxPoint(LABEL_X, RowY(row)),
                                                 LABEL_SIZE, wxST_NO_AUTORESIZE);
-            LightInk(*rangeLabels[row]);
+            SharedStyle::LightInk(*rangeLabels[row]);
         }
     }
     for (int k = 0; k < CHECKS; ++k) {
         checks[k] = new wxCheckBox(this, ids.check, "", wxPoint(CHECK_X, RowY(k + 2)));
-        LightInk(*checks[k]);
+        SharedStyle::LightInk(*checks[k]);
     }
     Bind(wxEVT_CHECKBOX, &SlotEditor::OnCheck, this, ids.check);
     Bind(wxEVT_GNUMBERBOX, &SlotEditor::OnNote, this, ids.firstNote, ids.firstNote + ROWS - 1);

@@ -78,4 +78,8 @@ bool Apply(wxWindow& control, const char* styleClass) {
     return true;
 }
 
+void LightInk(wxWindow& control) {
+    if (!Apply(control, LIGHT_INK)) control.SetForegroundColour(*wxWHITE);
+}
+
 }  // namespace SharedStyle

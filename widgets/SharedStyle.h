@@ -24,4 +24,8 @@ extern const char* const LIGHT_INK;
 // itself).
 bool Apply(wxWindow& control, const char* styleClass);
 
+// LIGHT_INK on `control`, or white set on the control itself where the
+// sheet cannot be had.
+void LightInk(wxWindow& control);
+
 }  // namespace SharedStyle

@@ -764,6 +764,7 @@ TEST_F(TriggerDialogTest, ScreenshotsOfAThreeZoneTrack) {
 TEST_F(TriggerDialogTest, ControlsHeldByTheDozenCarryNoColourOfTheirOwn) {
     TriggerDialog& dialog = AddTrackAndOpen();
     int numberFields = 0;
+    int checkBoxes = 0;
     std::function<void(wxWindow&)> visit = [&](wxWindow& window) {
         for (wxWindow* child : window.GetChildren()) {
             if (dynamic_cast<GNumberBox*>(child)) {
@@ -771,12 +772,17 @@ TEST_F(TriggerDialogTest, ControlsHeldByTheDozenCarryNoColourOfTheirOwn) {
                 SCOPED_TRACE("number field " + std::to_string(child->GetId()));
                 EXPECT_FALSE(child->UseForegroundColour());
                 EXPECT_FALSE(child->UseBackgroundColour());
+            } else if (dynamic_cast<wxCheckBox*>(child)) {
+                ++checkBoxes;
+                SCOPED_TRACE("check box " + std::to_string(child->GetId()));
+                EXPECT_FALSE(child->UseForegroundColour());
             }
             visit(*child);
         }
     };
     visit(dialog);
     EXPECT_GT(numberFields, 40);
+    EXPECT_GT(checkBoxes, 20);
     for (SlotEditor* editor : {dialog.AlternatingEditor(), dialog.VelocityEditor()}) {
         for (int k = 0; k < SlotEditor::CHECKS; ++k) {
             SCOPED_TRACE("check box " + std::to_string(k));
