@@ -4,6 +4,7 @@
 #include "widgets/DimmedCheckBox.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/GSlider.h"
+#include "widgets/SharedStyle.h"
 
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
@@ -31,7 +32,10 @@ SlotEditor::SlotEditor(wxWindow* parent, const wxPoint& at, const wxSize& size,
       tablesOf(std::move(tables)),
       ids(editorIds) {
     SetBackgroundColour(TriggerPictures::PAGE_BACKGROUND);
-    SetForegroundColour(*wxWHITE);
+    // Its labels and check boxes take their light ink from the shared sheet
+    // rather than each inheriting a colour (a style of its own) from here:
+    // every settings window holds a few dozen of them.
+    SetOwnForegroundColour(*wxWHITE);
     if (ids.slider != 0) {
         using namespace TriggerPictures;
         slider = new GSlider(this, ids.slider, SLIDER_AT, wxNO_BORDER, wxEmptyString,
@@ -50,12 +54,16 @@ SlotEditor::SlotEditor(wxWindow* parent, const wxPoint& at, const wxSize& size,
         // The alternating slots play notes 1 to 10 by default.
         if (!Thresholds()) box->SetDefault(row + 1);
         noteBoxes[row] = box;
-        if (Thresholds())
+        if (Thresholds()) {
             rangeLabels[row] = new wxStaticText(this, wxID_ANY, "", wxPoint(LABEL_X, RowY(row)),
                                                 LABEL_SIZE, wxST_NO_AUTORESIZE);
+            SharedStyle::LightInk(*rangeLabels[row]);
+        }
     }
-    for (int k = 0; k < CHECKS; ++k)
+    for (int k = 0; k < CHECKS; ++k) {
         checks[k] = new DimmedCheckBox(this, ids.check, "", wxPoint(CHECK_X, RowY(k + 2)));
+        SharedStyle::LightInk(*checks[k]);
+    }
     Bind(wxEVT_CHECKBOX, &SlotEditor::OnCheck, this, ids.check);
     Bind(wxEVT_GNUMBERBOX, &SlotEditor::OnNote, this, ids.firstNote, ids.firstNote + ROWS - 1);
     if (slider) Bind(wxEVT_GSLIDER, &SlotEditor::OnThumb, this, ids.slider);

@@ -11,6 +11,7 @@
 #include "widgets/GKnob.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/GSlider.h"
+#include "widgets/SharedStyle.h"
 #include "widgets/ToolTips.h"
 
 #include <algorithm>
@@ -81,7 +82,9 @@ wxWindow* TriggerDialog::AddPage(int index, const wxString& name, const wxString
                                       PAGE_TAB_SIZE);
     tab.panel = new wxPanel(this, wxID_ANY, PAGE_AT, PAGE_SIZE);
     tab.panel->SetBackgroundColour(PAGE_BACKGROUND);
-    tab.panel->SetForegroundColour(*wxWHITE);
+    // Not handed down: each light label takes its ink from the shared sheet
+    // (a colour inherited is a style of the control's own, see SharedStyle).
+    tab.panel->SetOwnForegroundColour(*wxWHITE);
     return tab.panel;
 }
 
@@ -94,7 +97,7 @@ GNumberBox* TriggerDialog::AddNumber(wxWindow* parent, int id, const wxPoint& at
     if (!label.empty()) {
         auto* text = new wxStaticText(parent, wxID_ANY, label,
                                       wxPoint(labelX >= 0 ? labelX : at.x + 35, at.y));
-        text->SetForegroundColour(*wxWHITE);
+        SharedStyle::LightInk(*text);
     }
     return box;
 }
@@ -102,7 +105,7 @@ GNumberBox* TriggerDialog::AddNumber(wxWindow* parent, int id, const wxPoint& at
 wxCheckBox* TriggerDialog::AddCheck(wxWindow* parent, int id, const wxString& label,
                                     const wxPoint& at) {
     auto* box = new wxCheckBox(parent, id, label, at);
-    box->SetForegroundColour(*wxWHITE);
+    SharedStyle::LightInk(*box);
     return box;
 }
 
@@ -144,6 +147,8 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
     const long centred = wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE;
     deviceLabel = new wxStaticText(page, wxID_ANY, "", wxPoint(50, 195), wxSize(200, 20), centred);
     channelLabel = new wxStaticText(page, wxID_ANY, "", wxPoint(50, 210), wxSize(200, 20), centred);
+    SharedStyle::LightInk(*deviceLabel);
+    SharedStyle::LightInk(*channelLabel);
     wxArrayString drumTypes;
     for (const std::string& name : DrumTypes::Names()) drumTypes.Add(wxString::FromUTF8(name));
     drumChoice = new wxChoice(page, ID_DRUM_TYPE, wxPoint(133, 235), wxSize(110, -1), drumTypes);
@@ -152,7 +157,7 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
     // The label ends a little before the choice, however wide the theme's
     // font draws it, and stands level with the choice's text.
     auto* drumLabel = new wxStaticText(page, wxID_ANY, "Drum Type");
-    drumLabel->SetForegroundColour(*wxWHITE);
+    SharedStyle::LightInk(*drumLabel);
     const wxSize labelSize = drumLabel->GetBestSize();
     drumLabel->SetPosition(wxPoint(drumChoice->GetPosition().x - LABEL_GAP - labelSize.x,
                                    drumChoice->GetRect().GetTop() +
@@ -162,7 +167,7 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
     gainKnob->SetRange(0, 1000);
     gainLabel = new wxStaticText(page, wxID_ANY, "0", wxPoint(132, 326), wxSize(60, 15), centred);
     gainLabel->SetForegroundColour(KNOB_LABEL_TEXT);
-    (new wxStaticText(page, wxID_ANY, "Zones", wxPoint(138, 347)))->SetForegroundColour(*wxWHITE);
+    SharedStyle::LightInk(*new wxStaticText(page, wxID_ANY, "Zones", wxPoint(138, 347)));
     wxArrayString counts;
     for (const char* count : {"1", "2", "3"}) counts.Add(count);
     zonesChoice = new wxChoice(page, ID_ZONES, wxPoint(185, 340), wxSize(60, -1), counts);
@@ -250,7 +255,7 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
     auto panel = [page] {
         auto* sub = new wxPanel(page, wxID_ANY, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE);
         sub->SetBackgroundColour(PAGE_BACKGROUND);
-        sub->SetForegroundColour(*wxWHITE);
+        sub->SetOwnForegroundColour(*wxWHITE);  // not handed down, as on the pages
         return sub;
     };
     const int z = -1;  // the current zone

@@ -5,12 +5,11 @@
 #include <wx/clipbrd.h>
 #include <wx/valtext.h>
 
-#include "widgets/EnabledInk.h"
 #include "widgets/GControl.h"
 #include "widgets/NumberText.h"
+#include "widgets/SharedStyle.h"
 
 namespace {
-const wxColour INK(255, 255, 255);
 // What the native field keeps beside its text (its cursor and inner edge).
 constexpr int FIELD_MARGIN = 2;
 // A font this many sizes down at most: below it digits are no longer read.
@@ -22,18 +21,19 @@ wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl) EVT_MOUSE_EVENTS(GNumberBox::OnMouse
         EVT_CHAR(GNumberBox::OnChar) EVT_TEXT_PASTE(wxID_ANY, GNumberBox::OnPaste)
             EVT_MOUSE_CAPTURE_LOST(GNumberBox::OnCaptureLost) wxEND_EVENT_TABLE()
 
-                GNumberBox::GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text,
-                                       const wxPoint& pos, const wxSize& size)
-    : wxTextCtrl(parent, id, text, pos, size, wxBORDER_NONE | wxTE_CENTRE,
-                 wxTextValidator(wxFILTER_NUMERIC), wxEmptyString) {
-    SetBackgroundColour(wxColour(30, 30, 30));
-    ShowEnabledInk(*this, INK, true);
+GNumberBox::GNumberBox(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos,
+                       const wxSize& size) {
+    // Created in two steps so that the field's own answer to colour
+    // inheritance holds while it is built; its look comes from the shared
+    // sheet (dark, borderless, light digits while enabled), so that the
+    // field has no style of its own for GTK to untie when it goes.
+    Create(parent, id, text, pos, size, wxTE_CENTRE, wxTextValidator(wxFILTER_NUMERIC),
+           wxEmptyString);
+    if (!SharedStyle::Apply(*this, SharedStyle::NUMBER_FIELD)) {
+        SetBackgroundColour(wxColour(30, 30, 30));
+        SetForegroundColour(*wxWHITE);
+    }
     GReceiveWheel(this);
-}
-
-void GNumberBox::DoEnable(bool enable) {
-    wxTextCtrl::DoEnable(enable);
-    ShowEnabledInk(*this, INK, enable);
 }
 
 void GNumberBox::SetRange(int min, int max) {

@@ -34,8 +34,8 @@ public:
     int defaultValue = 0;
 
 protected:
-    // White digits while enabled; disabled, the theme greys them.
-    void DoEnable(bool enable) override;
+    // The page's text colour would give the field a style of its own.
+    bool ShouldInheritColours() const override { return false; }
 
 private:
     // Characters that typing and pasting may enter; 0: no limit. The limit

@@ -905,3 +905,44 @@ TEST_F(TriggerDialogTest, ScreenshotsOfAThreeZoneTrack) {
                   0);
     }
 }
+
+// GTK ties every control with a colour of its own to the screen's styles and
+// unties one by walking all the others, so with every settings window of a
+// 100-track kit built ahead (Live Mode) closing the program took minutes and
+// deleting a track seconds. The controls a settings window holds by the
+// dozen (number fields, the slot rows' check boxes and labels) carry no
+// colour of their own: their look comes from the shared sheet.
+TEST_F(TriggerDialogTest, ControlsHeldByTheDozenCarryNoColourOfTheirOwn) {
+    TriggerDialog& dialog = AddTrackAndOpen();
+    int numberFields = 0;
+    int checkBoxes = 0;
+    std::function<void(wxWindow&)> visit = [&](wxWindow& window) {
+        for (wxWindow* child : window.GetChildren()) {
+            if (dynamic_cast<GNumberBox*>(child)) {
+                ++numberFields;
+                SCOPED_TRACE("number field " + std::to_string(child->GetId()));
+                EXPECT_FALSE(child->UseForegroundColour());
+                EXPECT_FALSE(child->UseBackgroundColour());
+            } else if (dynamic_cast<wxCheckBox*>(child)) {
+                ++checkBoxes;
+                SCOPED_TRACE("check box " + std::to_string(child->GetId()));
+                EXPECT_FALSE(child->UseForegroundColour());
+            }
+            visit(*child);
+        }
+    };
+    visit(dialog);
+    EXPECT_GT(numberFields, 40);
+    EXPECT_GT(checkBoxes, 20);
+    for (SlotEditor* editor : {dialog.AlternatingEditor(), dialog.VelocityEditor()}) {
+        for (int k = 0; k < SlotEditor::CHECKS; ++k) {
+            SCOPED_TRACE("check box " + std::to_string(k));
+            EXPECT_FALSE(editor->CheckBox(k)->UseForegroundColour());
+        }
+        for (int row = 0; row < SlotEditor::ROWS; ++row)
+            if (wxStaticText* label = editor->RangeLabel(row)) {
+                SCOPED_TRACE("range label " + std::to_string(row));
+                EXPECT_FALSE(label->UseForegroundColour());
+            }
+    }
+}
