@@ -1,10 +1,11 @@
 #include "widgets/GControl.h"
 
+#include "widgets/GtkFunction.h"
+
 #include <wx/dc.h>
 #include <wx/log.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
 #endif
 
 void GCaptureMouse(wxWindow* control) {
@@ -29,13 +30,11 @@ int GWheelStep(const wxMouseEvent& event) {
 
 void GReceiveWheel(wxWindow* control) {
 #ifdef __WXGTK__
-    // The toolkit is loaded with the window system's library; its headers are
-    // not needed for this one call. Its scroll mask (bit 21) asks for whole wheel
-    // steps, as the other windows get them.
+    // The toolkit's scroll mask (bit 21) asks for whole wheel steps, as the
+    // other windows get them.
     constexpr int SCROLL_EVENTS_MASK = 1 << 21;
     using AddEvents = void (*)(void* widget, int mask);
-    static const auto addEvents =
-        reinterpret_cast<AddEvents>(dlsym(RTLD_DEFAULT, "gtk_widget_add_events"));
+    static const auto addEvents = GtkFunction<AddEvents>("gtk_widget_add_events");
     if (addEvents && control->GetHandle()) addEvents(control->GetHandle(), SCROLL_EVENTS_MASK);
 #else
     (void)control;

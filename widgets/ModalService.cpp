@@ -1,7 +1,8 @@
 #include "widgets/ModalService.h"
 
+#include "widgets/GtkFunction.h"
+
 #include <algorithm>
-#include <dlfcn.h>
 #include <utility>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -75,13 +76,11 @@ private:
 };
 
 // The toolkit's message box ends only by its response, for which wx has no
-// call: the toolkit's own is looked up in the running program, which has
-// the toolkit loaded with wx.
+// call: the toolkit's own is used.
 void EndToolkitBox(wxDialog& box, long style) {
 #ifdef __WXGTK__
     using Respond = void (*)(void* dialog, int response);
-    static const auto respond =
-        reinterpret_cast<Respond>(::dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    static const auto respond = GtkFunction<Respond>("gtk_dialog_response");
     constexpr int RESPONSE_CANCEL = -6, RESPONSE_NO = -9;  // GTK_RESPONSE_CANCEL, _NO
     if (respond && box.GetHandle())
         respond(box.GetHandle(),

@@ -1,6 +1,6 @@
 #include "widgets/SharedStyle.h"
 
-#include <dlfcn.h>
+#include "widgets/GtkFunction.h"
 
 namespace SharedStyle {
 
@@ -23,9 +23,7 @@ const char* const SHEET =
     "checkbutton.korvadin-dimmed-check:disabled check {"
     " background-image: none; background-color: #6e6e6e; border-color: #505050; }";
 
-// wxWidgets already runs on GTK 3 and has it loaded; the few calls of its C
-// interface that the sheet needs are looked up there, so the build needs no
-// GTK headers of its own.
+// The GTK calls the sheet needs (see GtkFunction.h).
 struct Gtk {
     void* (*screenDefault)();
     void* (*cssProviderNew)();
@@ -39,7 +37,7 @@ struct Gtk {
 
 template <class Function>
 bool Find(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+    function = GtkFunction<Function>(name);
     return function != nullptr;
 }
 
