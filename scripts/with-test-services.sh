@@ -40,8 +40,13 @@ trap stop_services EXIT
 trap 'exit 130' INT TERM
 
 # --- Xvfb ---------------------------------------------------------------
+# -noreset: by default the server resets each time its last client leaves,
+# and a program that connects during the reset cannot open the display
+# ("Unable to initialize GTK+"). Tests that start the program one after the
+# other leave no client between them, and on a slow machine the reset takes
+# long enough for the next program to fall into it.
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 1 100); do
