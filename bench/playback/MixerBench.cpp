@@ -111,8 +111,13 @@ void PrintRun(const char* run, const std::vector<BufferTrace>& traces) {
     const auto worst = std::max_element(traces.begin(), traces.end(),
                                         [](const auto& a, const auto& b) { return a.us < b.us; });
     long minor = 0, major = 0, switches = 0, moves = 0, slow = 0, slowStopping = 0, slowStarts = 0;
+    long slowArithmetic = 0;
+    double mixingMs = 0, arithmeticMs = 0;
     std::vector<double> arithmetic;
     for (const auto& t : traces) {
+        mixingMs += t.us / 1000;
+        arithmeticMs += t.arithmeticUs / 1000;
+        slowArithmetic += t.arithmeticUs > 0.1 * BUFFER_US ? 1 : 0;
         minor += t.minorFaults;
         major += t.majorFaults;
         switches += t.switches;
@@ -135,10 +140,11 @@ void PrintRun(const char* run, const std::vector<BufferTrace>& traces) {
                 "CPU moves; %ld buffers over 10 %% (%ld during a stop, %ld just after starts)\n",
                 run, minor, major, switches, moves, slow, slowStopping, slowStarts);
     std::printf("%s: fixed arithmetic after each buffer: median %.0f us, slowest %.0f %.0f %.0f "
-                "us; load %s\n",
+                "us; over 10 %% of a buffer: %ld in %.0f ms of arithmetic, against the mixer's "
+                "%ld in %.0f ms of mixing; load %s\n",
                 run, arithmetic[arithmetic.size() / 2], arithmetic.back(),
                 arithmetic[arithmetic.size() - 2], arithmetic[arithmetic.size() - 3],
-                LoadAverage().c_str());
+                slowArithmetic, arithmeticMs, slow, mixingMs, LoadAverage().c_str());
     std::fflush(stdout);
 }
 
