@@ -606,7 +606,8 @@ TEST_F(MidiOverJack, PortsClosingOnTheClientLoseNothingOnAnotherPort) {
         EXPECT_GT(rounds, 1) << "no port closed meanwhile";
         const std::vector<Bytes> got =
             c.input ? log.WaitFor(notes.size()) : BytesOf(probe->WaitFor(DRUM, notes.size(), ARRIVAL));
-        EXPECT_EQ(got, notes);
+        EXPECT_EQ(got.size(), notes.size()) << "notes lost";
+        EXPECT_TRUE(got == notes) << "notes changed or out of order";
         if (out) {
             EXPECT_EQ(out->Dropped(), 0u);
         }
