@@ -1,5 +1,7 @@
 #include "devices/JackMidiPorts.h"
 
+#include "devices/JackMidiHub.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -7,7 +9,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -17,22 +18,17 @@ constexpr size_t OUTPUT_QUEUE_BYTES = 64 * 1024;
 // Longest SysEx an input passes on; longer ones are dropped whole (their
 // bytes would need memory the process callback must not ask for).
 constexpr size_t SYSEX_LIMIT = 8192;
-// A server still busy with the close of a client of the same name (ours or
-// another program's, closed moments before) now and then refuses the next
-// one at once with a communication error; asked again, it lets it in. A
-// server that is not there is not asked again.
-constexpr int CLIENT_OPEN_ATTEMPTS = 3;
-
 bool IsRealTime(unsigned char byte) {
     return byte >= 0xF8;
 }
 
-// The client, its one port and the listing shared by both directions.
-// Lifetime rules: the client exists from the first listing or opening on;
-// the port exists between open and close, and close deactivates the client
-// first, so the process callback never sees a port that goes away.
+// One MIDI object: the listing shared by both directions and its one port,
+// both on the program's shared JACK client (JackMidiHub.h).
+// Lifetime rules: the object takes its share of the client on the first
+// listing or opening; the port exists between open and close, and close
+// returns only once the process callback no longer serves it.
 template <typename Interface>
-class JackClient : public Interface {
+class JackClient : public Interface, protected JackMidiHub::Port {
 public:
     JackClient(std::string client, unsigned long portFlags)
         : clientName(std::move(client)), portFlags(portFlags) {}
@@ -55,6 +51,7 @@ public:
         const std::string peer = PortName(number);
         OpenOwnPort(portName);
         const char* ours = jack_port_name(port.load());
+        jack_client_t* client = hub->Client();
         const int failed = IsInput() ? jack_connect(client, peer.c_str(), ours)
                                      : jack_connect(client, ours, peer.c_str());
         if (failed != 0 && failed != EEXIST) {
@@ -67,97 +64,39 @@ public:
 
     void ClosePort() override {
         jack_port_t* own = port.exchange(nullptr);
-        if (client != nullptr && own != nullptr && !serverGone.load()) {
-            jack_deactivate(client);  // returns once no process callback runs
-            jack_port_unregister(client, own);
-            active = false;
-        }
+        if (own != nullptr) hub->Unregister(own, this);
     }
-
-    ~JackClient() override { CloseClient(); }
 
 protected:
     bool IsInput() const { return (portFlags & JackPortIsInput) != 0; }
-
-    // Ends the client; safe when the server died (nothing is asked of it).
-    void CloseClient() {
-        ClosePort();
-        if (client != nullptr) {
-            if (!serverGone.load()) jack_deactivate(client);
-            jack_client_close(client);
-            client = nullptr;
-        }
-    }
-
-    virtual int Process(jack_nframes_t frames) = 0;
+    jack_client_t* Client() const { return hub->Client(); }
+    // Only once a port opened: the object's share of the client is set then.
+    bool ServerGone() const { return hub->ServerGone(); }
 
     std::string clientName;
     unsigned long portFlags;
-    jack_client_t* client = nullptr;
     std::atomic<jack_port_t*> port{nullptr};
-    std::atomic<bool> serverGone{false};
-    bool active = false;
 
 private:
-    void Connect() {
-        if (client != nullptr) return;
-        for (int attempt = 0; attempt < CLIENT_OPEN_ATTEMPTS; ++attempt) {
-            jack_status_t status = jack_status_t(0);
-            client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-            if (client != nullptr || (status & JackServerFailed) || !(status & JackServerError)) {
-                break;
-            }
-        }
-        if (client == nullptr) {
-            throw RtMidiError("no JACK server to open a MIDI port on", RtMidiError::DRIVER_ERROR);
-        }
-        jack_set_process_callback(client, &JackClient::OnProcess, this);
-        jack_on_shutdown(client, &JackClient::OnShutdown, this);
+    // The shared client, taken on first use and kept for the object's life:
+    // once its server stops, so does this object.
+    JackMidiHub& Hub() {
+        if (!hub) hub = JackMidiHub::Shared(clientName);
+        return *hub;
     }
 
     // The ports on the other side: sources for an input, destinations for an output.
     std::vector<std::string> Peers() {
-        std::vector<std::string> names;
-        try {
-            Connect();
-        } catch (const RtMidiError&) {
-            return names;  // no server: no ports, as the library reports it
-        }
-        if (serverGone.load()) return names;
-        const unsigned long peerFlags = IsInput() ? JackPortIsOutput : JackPortIsInput;
-        const char** list = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, peerFlags);
-        if (list == nullptr) return names;
-        for (const char** name = list; *name != nullptr; ++name) names.emplace_back(*name);
-        jack_free(list);
-        return names;
+        return Hub().PortNames(IsInput() ? JackPortIsOutput : JackPortIsInput);
     }
 
     void OpenOwnPort(const std::string& portName) {
-        Connect();
-        if (serverGone.load()) {
-            throw RtMidiError("the JACK server has stopped", RtMidiError::DRIVER_ERROR);
-        }
+        JackMidiHub& shared = Hub();
         if (port.load() != nullptr) ClosePort();
-        jack_port_t* own =
-            jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, portFlags, 0);
-        if (own == nullptr) {
-            throw RtMidiError("cannot make JACK MIDI port " + portName, RtMidiError::DRIVER_ERROR);
-        }
-        port.store(own);
-        if (!active && jack_activate(client) != 0) {
-            ClosePort();
-            throw RtMidiError("cannot activate JACK client " + clientName,
-                              RtMidiError::DRIVER_ERROR);
-        }
-        active = true;
+        port.store(shared.Register(portName, portFlags, this));
     }
 
-    static int OnProcess(jack_nframes_t frames, void* self) {
-        return static_cast<JackClient*>(self)->Process(frames);
-    }
-    static void OnShutdown(void* self) {
-        static_cast<JackClient*>(self)->serverGone.store(true);
-    }
+    std::shared_ptr<JackMidiHub> hub;
 };
 
 // Ignore flags, as the library keeps them: SysEx, timing, active sensing.
@@ -171,9 +110,9 @@ public:
         : JackClient(clientName, JackPortIsInput) {
         message.reserve(SYSEX_LIMIT);
     }
-    ~JackMidiIn() override { CloseClient(); }
+    ~JackMidiIn() override { ClosePort(); }
 
-    // Set before the port opens: activating the client hands it to the
+    // Set before the port opens: registering the port hands it to the
     // process callback.
     void SetCallback(Callback callback, void* userData) override {
         userCallback = callback;
@@ -186,18 +125,18 @@ public:
     }
 
 protected:
-    int Process(jack_nframes_t frames) override {
+    void Serve(jack_nframes_t frames) override {
         jack_port_t* own = port.load();
-        if (own == nullptr) return 0;
+        if (own == nullptr) return;
         void* buffer = jack_port_get_buffer(own, frames);
-        const jack_nframes_t cycleStart = jack_last_frame_time(client);
         const uint32_t count = jack_midi_get_event_count(buffer);
+        if (count == 0) return;
+        const jack_nframes_t cycleStart = jack_last_frame_time(Client());
         for (uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, buffer, i) != 0) continue;
             Take(event.buffer, event.size, cycleStart + event.time);
         }
-        return 0;
     }
 
 private:
@@ -255,7 +194,7 @@ private:
             (status == 0xFE && (flags & IGNORE_SENSING)))
             return;
         if (userCallback == nullptr) return;
-        const jack_nframes_t rate = jack_get_sample_rate(client);
+        const jack_nframes_t rate = jack_get_sample_rate(Client());
         const double delta =
             firstMessage || rate == 0 ? 0.0 : double(frame - lastFrame) / double(rate);
         firstMessage = false;
@@ -285,7 +224,7 @@ public:
         : JackClient(clientName, JackPortIsOutput),
           queue(jack_ringbuffer_create(OUTPUT_QUEUE_BYTES)) {}
     ~JackMidiOut() override {
-        CloseClient();
+        ClosePort();
         jack_ringbuffer_free(queue);
     }
 
@@ -293,7 +232,7 @@ public:
     // waits: no room or no server drops the message.
     void SendMessage(const unsigned char* bytes, size_t size) override {
         const uint32_t length = static_cast<uint32_t>(size);
-        if (size == 0 || port.load() == nullptr || serverGone.load() ||
+        if (size == 0 || port.load() == nullptr || ServerGone() ||
             jack_ringbuffer_write_space(queue) < sizeof(length) + size) {
             dropped.fetch_add(1);
             return;
@@ -307,9 +246,9 @@ public:
     uint64_t Dropped() const override { return dropped.load(); }
 
 protected:
-    int Process(jack_nframes_t frames) override {
+    void Serve(jack_nframes_t frames) override {
         jack_port_t* own = port.load();
-        if (own == nullptr) return 0;
+        if (own == nullptr) return;
         void* buffer = jack_port_get_buffer(own, frames);
         jack_midi_clear_buffer(buffer);
         uint32_t length = 0;
@@ -321,7 +260,6 @@ protected:
             jack_ringbuffer_read_advance(queue, sizeof(length));
             jack_ringbuffer_read(queue, reinterpret_cast<char*>(room), length);
         }
-        return 0;
     }
 
 private:

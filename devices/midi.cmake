@@ -4,6 +4,7 @@ pkg_check_modules(RTMIDI REQUIRED IMPORTED_TARGET rtmidi)
 pkg_check_modules(JACK REQUIRED IMPORTED_TARGET jack)
 add_library(korvadin_devices_midi STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MidiApiChoice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JackMidiHub.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JackMidiPorts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiPortFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiPortList.cpp

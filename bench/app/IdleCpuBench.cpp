@@ -2,9 +2,10 @@
 // 100-track kit, as a drummer leaves it between songs. For each case (window
 // shown or minimised, Live Mode off or on) it starts `runs` copies of the
 // program side by side, each in a working folder of its own, waits until the
-// main window is up and the start has settled, then reads the process's CPU
-// time from /proc/<pid>/stat over `seconds` and prints it as a share of one
-// core. Then it asks each copy to close (the close box) and prints how long
+// main window is up and the start has settled, then reads the run time of
+// every thread of the process from the scheduler (bench/support/ThreadCpu.h)
+// over `seconds` and prints it as a share of one core, with the threads that
+// ran most and how often they woke. Then it asks each copy to close (the close box) and prints how long
 // the program took to end, and how long it took to show its window.
 //
 // With --jack the programs open a MIDI input and output each on the JACK
@@ -19,12 +20,15 @@
 // --window shown|minimised (one state only).
 
 #include "BenchKit.h"
+#include "bench/support/ThreadCpu.h"
 #include "tests/app/ProgramProcess.h"
 #include "tests/app/ProgramWindows.h"
 #include "tests/devices/JackMidiProbe.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +36,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -50,23 +53,6 @@ int runs = 3;
 bool withJack = false;
 int onlyLive = -1;    // -1: both
 int onlyWindow = -1;  // -1: both; 0 shown, 1 minimised
-
-// User plus system time of a process in clock ticks, -1 when it is gone.
-long long CpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    // Fields after the name start at 3 (state); utime is 14, stime 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14) utime = std::atoll(field.c_str());
-        if (index == 15) stime = std::atoll(field.c_str());
-    }
-    return utime + stime;
-}
 
 long ResidentKb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -112,6 +98,7 @@ struct Run {
     Window window = 0;
     double startSeconds = 0;
     double cpuPercent = -1;
+    std::map<pid_t, thread_cpu::ThreadTimes> threads;  // over the measured time
     double exitSeconds = -1;
     long residentKb = 0;
     bool ended = false;
@@ -132,6 +119,22 @@ void Stop(Run& run) {
         ::kill(run.pid, SIGKILL);
         ::waitpid(run.pid, nullptr, 0);
         run.ended = true;
+    }
+}
+
+// The threads of one run that used at least 0.02 % of a core, the busiest first.
+void PrintBusiestThreads(const std::map<pid_t, thread_cpu::ThreadTimes>& threads,
+                         double elapsed) {
+    std::vector<thread_cpu::ThreadTimes> busy;
+    for (const auto& thread : threads)
+        if (100.0 * double(thread.second.runNs) / 1e9 / elapsed >= 0.02) busy.push_back(thread.second);
+    std::sort(busy.begin(), busy.end(),
+              [](const auto& a, const auto& b) { return a.runNs > b.runNs; });
+    for (const auto& thread : busy) {
+        const double wakes = double(thread.wakes) / elapsed;
+        std::printf("    thread %-16s %6.3f%% %7.1f wakes/s %6.1f us a wake\n",
+                    thread.name.c_str(), 100.0 * double(thread.runNs) / 1e9 / elapsed, wakes,
+                    thread.wakes ? double(thread.runNs) / 1e3 / double(thread.wakes) : 0.0);
     }
 }
 
@@ -175,20 +178,20 @@ void RunCase(bool liveMode, bool minimised, JackMidiProbe* probe) {
             if (run.window) Minimise(run.window);
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    std::vector<long long> before;
-    for (Run& run : started) before.push_back(CpuTicks(run.pid));
+    std::vector<std::map<pid_t, thread_cpu::ThreadTimes>> before;
+    for (Run& run : started) before.push_back(thread_cpu::Read(run.pid));
     const auto from = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
-    const double ticksPerSecond = double(::sysconf(_SC_CLK_TCK));
     for (size_t i = 0; i < started.size(); ++i) {
         Run& run = started[i];
-        const long long after = CpuTicks(run.pid);
+        const auto after = thread_cpu::Read(run.pid);
         run.residentKb = ResidentKb(run.pid);
-        if (before[i] >= 0 && after >= 0)
-            run.cpuPercent = 100.0 * double(after - before[i]) / ticksPerSecond / elapsed;
+        if (!before[i].empty() && !after.empty()) {
+            run.threads = thread_cpu::Between(before[i], after);
+            run.cpuPercent = 100.0 * double(thread_cpu::TotalNs(run.threads)) / 1e9 / elapsed;
+        }
     }
-
     // The close box, one copy at a time, so that each is timed alone.
     for (Run& run : started) {
         if (!run.window) continue;
@@ -216,6 +219,8 @@ void RunCase(bool liveMode, bool minimised, JackMidiProbe* probe) {
     std::printf(" | RSS");
     for (const Run& run : started) std::printf(" %4ldMB", run.residentKb / 1024);
     std::printf("\n");
+    // Where the first run's time went.
+    if (!started.empty()) PrintBusiestThreads(started[0].threads, seconds);
     std::fflush(stdout);
 }
 

@@ -479,6 +479,141 @@ TEST_F(MidiOverJack, OpeningAndClosingPortsRegistersNoClientBesidesTheLayersOwn)
     EXPECT_GT(registered, 0u) << "no client at all could be watched";
 }
 
+// Every port the layer opens, in both directions and the program's own
+// output, lives on one JACK client of ours: one thread the server wakes each
+// period, whatever the number of ports.
+TEST_F(MidiOverJack, AllPortsOfTheLayerLiveOnOneClient) {
+    ClientWatch watch;
+    rig.Map({{0, 38, 40, 10}, {1, 38, 41, 10}});
+    watch.Settle();
+    watch.Clear();
+    Open({Pad(PAD), Pad(PAD2)}, {Drum(DRUM), Drum(DRUM2), "Korvadin"});
+    watch.Settle();
+    Names own;
+    for (bool sources : {true, false}) {
+        for (const std::string& name : probe->MidiPorts(sources)) {
+            if (devices->IsOwnPort(name)) own.push_back(name);
+        }
+    }
+    ASSERT_EQ(own.size(), 5u);
+    for (const std::string& name : own) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.substr(0, name.find(':')), own[0].substr(0, own[0].find(':')));
+    }
+    // Listing may open and close a client before any port is open.
+    EXPECT_EQ(watch.Registered() - watch.Unregistered(), 1u) << "clients of ours left open";
+    // Both inputs reach both outputs through it.
+    for (auto [pad, note] : {std::pair{PAD, 40}, std::pair{PAD2, 41}}) {
+        for (std::size_t drum : {DRUM, DRUM2}) {
+            const auto got = Hit(pad, Note(38), 1, drum);
+            ASSERT_EQ(got.size(), 1u) << "pad " << pad << ", drum " << drum;
+            EXPECT_EQ(got[0][1], note);
+        }
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// What arrives on one port, in order, as the input callback sees it.
+struct InputLog {
+    std::mutex lock;
+    std::vector<Bytes> messages;
+    static void Take(double, std::vector<unsigned char>* message, void* self) {
+        auto* log = static_cast<InputLog*>(self);
+        std::lock_guard<std::mutex> hold(log->lock);
+        log->messages.push_back(*message);
+    }
+    std::vector<Bytes> WaitFor(std::size_t count) {
+        const auto end = std::chrono::steady_clock::now() + ARRIVAL;
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (messages.size() >= count) break;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        return messages;
+    }
+};
+
+// Ports of the shared client open and close while another port of it
+// carries a stream of notes: the stream loses nothing and keeps its order.
+TEST_F(MidiOverJack, PortsClosingOnTheClientLoseNothingOnAnotherPort) {
+    RtMidiPortFactory factory;
+    const auto findPort = [](MidiClient& client, const std::string& name) {
+        for (unsigned int i = 0; i < client.PortCount(); ++i) {
+            if (client.PortName(i) == name) return i;
+        }
+        throw std::runtime_error("no port " + name + " listed");
+    };
+    std::vector<Bytes> notes;
+    for (int i = 0; i < 300; ++i) {
+        notes.push_back({0x90, static_cast<unsigned char>(i % 128),
+                         static_cast<unsigned char>(1 + i % 127)});
+    }
+    // Opens and closes other ports, inputs and outputs, until `stop`.
+    const auto churn = [&](std::atomic<bool>& stop) {
+        int round = 0;
+        while (!stop) {
+            if (round++ % 2) {
+                auto in = factory.NewInput("kv-churn");
+                in->OpenPort(findPort(*in, Pad(PAD2)), "RtMidi Input");
+                in->ClosePort();
+            } else {
+                auto out = factory.NewOutput("kv-churn");
+                out->OpenPort(findPort(*out, Drum(DRUM2)), "RtMidi Output");
+                const Bytes note = Note(70);
+                out->SendMessage(note.data(), note.size());
+                out->ClosePort();
+            }
+        }
+        return round;
+    };
+    struct Case {
+        const char* name;
+        bool input;
+    } cases[] = {{"an input carries the notes", true}, {"an output carries the notes", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputLog log;
+        std::unique_ptr<MidiInClient> in;
+        std::unique_ptr<MidiOutClient> out;
+        if (c.input) {
+            in = factory.NewInput("kv-carrier");
+            in->SetCallback(&InputLog::Take, &log);
+            in->IgnoreTypes(false, false, false);
+            in->OpenPort(findPort(*in, Pad()), "RtMidi Input");
+            ASSERT_TRUE(probe->WaitConnected(true, PAD, CONNECTING));
+        } else {
+            out = factory.NewOutput("kv-carrier");
+            out->OpenPort(findPort(*out, Drum()), "RtMidi Output");
+            ASSERT_TRUE(probe->WaitConnected(false, DRUM, CONNECTING));
+            probe->ClearReceived(DRUM);
+        }
+        std::atomic<bool> stop{false};
+        int rounds = 0;
+        std::thread churning([&] { rounds = churn(stop); });
+        for (const Bytes& note : notes) {
+            if (c.input) {
+                EXPECT_TRUE(probe->Send(PAD, note));
+            } else {
+                out->SendMessage(note.data(), note.size());
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        stop = true;
+        churning.join();
+        EXPECT_GT(rounds, 1) << "no port closed meanwhile";
+        const std::vector<Bytes> got =
+            c.input ? log.WaitFor(notes.size()) : BytesOf(probe->WaitFor(DRUM, notes.size(), ARRIVAL));
+        EXPECT_EQ(got.size(), notes.size()) << "notes lost";
+        EXPECT_TRUE(got == notes) << "notes changed or out of order";
+        if (out) {
+            EXPECT_EQ(out->Dropped(), 0u);
+        }
+    }
+}
+
 // Close and delete outputs again and again while notes pour through them:
 // the process callback of a closing port must never see a freed object.
 // (Opening a JACK client takes tens of milliseconds, so the whole layer goes

@@ -1,0 +1,158 @@
+#include "devices/JackMidiHub.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <thread>
+
+namespace {
+
+// A server still busy with the close of a client of the same name (ours or
+// another program's, closed moments before) now and then refuses the next
+// one at once with a communication error; asked again, it lets it in. A
+// server that is not there is not asked again.
+constexpr int CLIENT_OPEN_ATTEMPTS = 3;
+
+std::mutex sharedLock;
+std::weak_ptr<JackMidiHub> shared;
+
+}  // namespace
+
+std::shared_ptr<JackMidiHub> JackMidiHub::Shared(const std::string& clientName) {
+    std::lock_guard<std::mutex> hold(sharedLock);
+    std::shared_ptr<JackMidiHub> hub = shared.lock();
+    if (!hub || hub->ServerGone()) {
+        hub = std::make_shared<JackMidiHub>(clientName);
+        shared = hub;
+    }
+    return hub;
+}
+
+JackMidiHub::JackMidiHub(std::string name) : clientName(std::move(name)) {}
+
+JackMidiHub::~JackMidiHub() {
+    if (client == nullptr) return;
+    // Safe when the server died: nothing is asked of it but the close.
+    if (active && !serverGone.load()) jack_deactivate(client);
+    jack_client_close(client);
+}
+
+void JackMidiHub::Connect() {
+    std::lock_guard<std::mutex> hold(lock);
+    if (client != nullptr) return;
+    jack_client_t* opened = nullptr;
+    for (int attempt = 0; attempt < CLIENT_OPEN_ATTEMPTS; ++attempt) {
+        jack_status_t status = jack_status_t(0);
+        opened = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+        if (opened != nullptr || (status & JackServerFailed) || !(status & JackServerError)) {
+            break;
+        }
+    }
+    if (opened == nullptr) {
+        throw RtMidiError("no JACK server to open a MIDI port on", RtMidiError::DRIVER_ERROR);
+    }
+    jack_set_process_callback(opened, &JackMidiHub::OnProcess, this);
+    jack_on_shutdown(opened, &JackMidiHub::OnShutdown, this);
+    client = opened;
+}
+
+std::vector<std::string> JackMidiHub::PortNames(unsigned long flags) {
+    std::vector<std::string> names;
+    try {
+        Connect();
+    } catch (const RtMidiError&) {
+        return names;  // no server: no ports, as the library reports it
+    }
+    if (serverGone.load()) return names;
+    const char** list = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (list == nullptr) return names;
+    for (const char** name = list; *name != nullptr; ++name) names.emplace_back(*name);
+    jack_free(list);
+    return names;
+}
+
+std::string JackMidiHub::FreePortName(const std::string& name) const {
+    const std::string prefix = std::string(jack_get_client_name(client)) + ":";
+    std::string candidate = name;
+    for (int number = 2; jack_port_by_name(client, (prefix + candidate).c_str()) != nullptr;
+         ++number) {
+        candidate = name + " " + std::to_string(number);
+    }
+    return candidate;
+}
+
+jack_port_t* JackMidiHub::Register(const std::string& name, unsigned long flags, Port* served) {
+    Connect();
+    std::lock_guard<std::mutex> hold(lock);
+    if (serverGone.load()) {
+        throw RtMidiError("the JACK server has stopped", RtMidiError::DRIVER_ERROR);
+    }
+    size_t slot = 0;
+    while (slot < MOST_PORTS && slotPorts[slot] != nullptr) ++slot;
+    jack_port_t* port =
+        slot < MOST_PORTS
+            ? jack_port_register(client, FreePortName(name).c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                 flags, 0)
+            : nullptr;
+    if (port == nullptr) {
+        throw RtMidiError("cannot make JACK MIDI port " + name, RtMidiError::DRIVER_ERROR);
+    }
+    slotPorts[slot] = port;
+    slots[slot].store(served);
+    if (slot >= slotsUsed.load()) slotsUsed.store(slot + 1);
+    ++portCount;
+    if (!active) {
+        if (jack_activate(client) != 0) {
+            slots[slot].store(nullptr);
+            slotPorts[slot] = nullptr;
+            --portCount;
+            jack_port_unregister(client, port);
+            throw RtMidiError("cannot activate JACK client " + clientName,
+                              RtMidiError::DRIVER_ERROR);
+        }
+        active = true;
+    }
+    return port;
+}
+
+void JackMidiHub::Unregister(jack_port_t* port, Port* served) {
+    std::lock_guard<std::mutex> hold(lock);
+    size_t slot = 0;
+    while (slot < MOST_PORTS && slotPorts[slot] != port) ++slot;
+    if (slot == MOST_PORTS || slots[slot].load() != served) return;
+    slots[slot].store(nullptr);
+    slotPorts[slot] = nullptr;
+    --portCount;
+    WaitForCallbackOutside();
+    if (serverGone.load()) return;  // the port went with the server
+    if (portCount == 0 && active) {
+        // No port left to serve: a running client would still wake every period.
+        jack_deactivate(client);
+        active = false;
+    }
+    jack_port_unregister(client, port);
+}
+
+// A callback that entered before its port left the table may still use it;
+// one that enters later cannot see it. So the wait ends when the callback
+// is outside or has begun another pass. It never waits for the server: the
+// callback's own work is short and on a thread of this process.
+void JackMidiHub::WaitForCallbackOutside() {
+    const unsigned long seen = passes.load();
+    if ((seen & 1) == 0) return;
+    while (passes.load() == seen) std::this_thread::yield();
+}
+
+int JackMidiHub::OnProcess(jack_nframes_t frames, void* self) {
+    auto* hub = static_cast<JackMidiHub*>(self);
+    hub->passes.fetch_add(1);
+    const size_t used = hub->slotsUsed.load();
+    for (size_t slot = 0; slot < used; ++slot) {
+        if (Port* port = hub->slots[slot].load()) port->Serve(frames);
+    }
+    hub->passes.fetch_add(1);
+    return 0;
+}
+
+void JackMidiHub::OnShutdown(void* self) {
+    static_cast<JackMidiHub*>(self)->serverGone.store(true);
+}
