@@ -23,10 +23,37 @@ extern const char* const LIGHT_INK;
 // empty box exactly like an enabled one.
 extern const char* const DIMMED_CHECK;
 
+// The dark window behind a settings window's pages.
+extern const char* const WINDOW;
+
+// A settings page (or a panel on one): grey, with light text handed down
+// to the GTK-drawn text on it.
+extern const char* const PAGE;
+
+// The darker grey frame around a page area.
+extern const char* const FRAME;
+
+// A borderless text field on a dark ground with grey text.
+extern const char* const DARK_FIELD;
+
+// Text one size smaller than the theme's (as wxFont::Smaller gives).
+extern const char* const SMALL_TEXT;
+
+// Dark text on a light picture (the value under a knob).
+extern const char* const DARK_INK;
+
+// LIGHT_INK while enabled; disabled, the theme's own disabled look (a
+// radio button of the output choice).
+extern const char* const LIGHT_INK_WHILE_ENABLED;
+
 // Gives `control` the look named `styleClass` from the screen's sheet;
 // false where the sheet cannot be had (the caller then colours the control
 // itself).
 bool Apply(wxWindow& control, const char* styleClass);
+
+// Gives `control` the look named `styleClass` from the sheet, or, where the
+// sheet cannot be had, the same colours and font set on the control itself.
+void Give(wxWindow& control, const char* styleClass);
 
 // LIGHT_INK on `control`, or white set on the control itself where the
 // sheet cannot be had.
