@@ -24,12 +24,24 @@ namespace {
 // controls had when each carried its own (number fields 30,30,30 with white
 // digits; window 30,30,30; pages 99,99,99 with white text; frame 70,70,70;
 // text fields 30,30,30 with grey text; knob values 40,40,40).
+// The class of a number field's digits made `steps` sizes smaller.
+std::string SmallerDigitsClass(int steps) {
+    return std::string(NUMBER_FIELD) + "-smaller-" + std::to_string(steps);
+}
+
 std::string Sheet() {
     // A font of a control's own was the theme's font made smaller and
     // written in whole points.
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    std::string smallerDigits;
+    for (int steps = 1; steps <= NUMBER_FIELD_STEPS; ++steps) {
+        font = font.Smaller();
+        smallerDigits += "entry." + SmallerDigitsClass(steps) +
+                         " { font-size: " + std::to_string(font.GetPointSize()) + "pt; }";
+    }
     const int smallPoints =
         wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Smaller().GetPointSize();
-    return "entry.korvadin-number-field {"
+    return smallerDigits + "entry.korvadin-number-field {"
            " background-color: rgb(30,30,30); background-image: none;"
            " border: none; border-radius: 0; box-shadow: none; padding: 0; min-height: 0; }"
            "entry.korvadin-number-field:not(:disabled) { color: rgb(255,255,255); }"
@@ -60,6 +72,7 @@ struct Gtk {
     void (*addProviderForScreen)(void*, void*, unsigned);
     void* (*widgetStyleContext)(void*);
     void (*addClass)(void*, const char*);
+    void (*removeClass)(void*, const char*);
     void (*unref)(void*);
     bool ready = false;
 };
@@ -83,6 +96,7 @@ const Gtk& Installed() {
                   Find(g.addProviderForScreen, "gtk_style_context_add_provider_for_screen") &&
                   Find(g.widgetStyleContext, "gtk_widget_get_style_context") &&
                   Find(g.addClass, "gtk_style_context_add_class") &&
+                  Find(g.removeClass, "gtk_style_context_remove_class") &&
                   Find(g.unref, "g_object_unref");
         void* screen = g.ready ? g.screenDefault() : nullptr;
         if (!screen) {
@@ -106,6 +120,21 @@ bool Apply(wxWindow& control, const char* styleClass) {
     void* widget = control.GetHandle();
     if (!gtk.ready || !widget) return false;
     gtk.addClass(gtk.widgetStyleContext(widget), styleClass);
+    return true;
+}
+
+bool SmallerDigits(wxWindow& field, int steps) {
+    const Gtk& gtk = Installed();
+    void* widget = field.GetHandle();
+    if (!gtk.ready || !widget) return false;
+    void* context = gtk.widgetStyleContext(widget);
+    for (int k = 1; k <= NUMBER_FIELD_STEPS; ++k) {
+        const std::string styleClass = SmallerDigitsClass(k);
+        if (k == steps)
+            gtk.addClass(context, styleClass.c_str());
+        else
+            gtk.removeClass(context, styleClass.c_str());
+    }
     return true;
 }
 

@@ -51,6 +51,14 @@ extern const char* const LIGHT_INK_WHILE_ENABLED;
 // itself).
 bool Apply(wxWindow& control, const char* styleClass);
 
+// How many times a number field's digits may be made one size smaller to
+// fit its widest number.
+constexpr int NUMBER_FIELD_STEPS = 3;
+
+// The number field's digits `steps` sizes smaller than the theme's (0: the
+// theme's own size); false where the sheet cannot be had.
+bool SmallerDigits(wxWindow& field, int steps);
+
 // Gives `control` the look named `styleClass` from the sheet, or, where the
 // sheet cannot be had, the same colours and font set on the control itself.
 void Give(wxWindow& control, const char* styleClass);
