@@ -12,6 +12,7 @@ const char* const LIGHT_INK = "korvadin-light-ink";
 const char* const DIMMED_CHECK = "korvadin-dimmed-check";
 const char* const WINDOW = "korvadin-window";
 const char* const PAGE = "korvadin-page";
+const char* const STRIP = "korvadin-strip";
 const char* const FRAME = "korvadin-frame";
 const char* const DARK_FIELD = "korvadin-dark-field";
 const char* const SMALL_TEXT = "korvadin-small-text";
@@ -52,6 +53,7 @@ std::string Sheet() {
            " background-image: none; background-color: #6e6e6e; border-color: #505050; }"
            ".korvadin-window { background: rgb(30,30,30); }"
            ".korvadin-page { background: rgb(99,99,99); color: rgb(255,255,255); }"
+           ".korvadin-strip { background: rgb(99,99,99); }"
            ".korvadin-frame { background: rgb(70,70,70); }"
            "entry.korvadin-dark-field {"
            " background: rgb(30,30,30); color: rgb(200,200,200); caret-color: rgb(200,200,200); }"
@@ -152,6 +154,7 @@ const OwnLook OWN_LOOKS[] = {
     {LIGHT_INK_WHILE_ENABLED, wxNullColour, *wxWHITE, false},
     {WINDOW, wxColour(30, 30, 30), wxNullColour, false},
     {PAGE, wxColour(99, 99, 99), *wxWHITE, false},
+    {STRIP, wxColour(99, 99, 99), wxNullColour, false},
     {FRAME, wxColour(70, 70, 70), wxNullColour, false},
     {DARK_FIELD, wxColour(30, 30, 30), wxColour(200, 200, 200), false},
     {DARK_INK, wxNullColour, wxColour(40, 40, 40), false},

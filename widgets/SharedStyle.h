@@ -30,6 +30,9 @@ extern const char* const WINDOW;
 // to the GTK-drawn text on it.
 extern const char* const PAGE;
 
+// A track strip: grey, nothing handed down.
+extern const char* const STRIP;
+
 // The darker grey frame around a page area.
 extern const char* const FRAME;
 
