@@ -306,9 +306,10 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
         });
 
     wxWindow* sequence = panel();
-    sequenceText =
-        new wxTextCtrl(sequence, wxID_ANY, "", wxPoint(5, 20), wxSize(85, 16), wxBORDER_NONE);
+    sequenceText = new wxTextCtrl(sequence, wxID_ANY, "", wxPoint(5, 20), wxSize(85, 16),
+                                  SharedStyle::BorderlessFieldStyle(0));
     SharedStyle::Give(*sequenceText, SharedStyle::DARK_FIELD);
+    SharedStyle::Give(*sequenceText, SharedStyle::BORDERLESS);
     new GButton(sequence, ID_SEQUENCE_FILE, wxPoint(95, 8), Folder(Look::Normal),
                 Folder(Look::Hover), Folder(Look::Pressed));
     AddCheck(sequence, ID_SEQUENCE_OVERLAP, "Overlap", wxPoint(5, 55));

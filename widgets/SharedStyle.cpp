@@ -15,6 +15,7 @@ const char* const PAGE = "korvadin-page";
 const char* const STRIP = "korvadin-strip";
 const char* const FRAME = "korvadin-frame";
 const char* const DARK_FIELD = "korvadin-dark-field";
+const char* const BORDERLESS = "korvadin-borderless";
 const char* const SMALL_TEXT = "korvadin-small-text";
 const char* const DARK_INK = "korvadin-dark-ink";
 const char* const LIGHT_INK_WHILE_ENABLED = "korvadin-light-ink-while-enabled";
@@ -57,6 +58,7 @@ std::string Sheet() {
            ".korvadin-frame { background: rgb(70,70,70); }"
            "entry.korvadin-dark-field {"
            " background: rgb(30,30,30); color: rgb(200,200,200); caret-color: rgb(200,200,200); }"
+           "entry.korvadin-borderless { border: none; border-radius: 0; padding: 0; }"
            "label.korvadin-dark-ink { color: rgb(40,40,40); }"
            "radiobutton.korvadin-light-ink-while-enabled:not(:disabled),"
            " radiobutton.korvadin-light-ink-while-enabled:not(:disabled) radio,"
@@ -125,6 +127,10 @@ bool Apply(wxWindow& control, const char* styleClass) {
     return true;
 }
 
+long BorderlessFieldStyle(long style) {
+    return Installed().ready ? (style & ~wxBORDER_MASK) : (style | wxBORDER_NONE);
+}
+
 bool SmallerDigits(wxWindow& field, int steps) {
     const Gtk& gtk = Installed();
     void* widget = field.GetHandle();
@@ -157,6 +163,7 @@ const OwnLook OWN_LOOKS[] = {
     {STRIP, wxColour(99, 99, 99), wxNullColour, false},
     {FRAME, wxColour(70, 70, 70), wxNullColour, false},
     {DARK_FIELD, wxColour(30, 30, 30), wxColour(200, 200, 200), false},
+    {BORDERLESS, wxNullColour, wxNullColour, false},
     {DARK_INK, wxNullColour, wxColour(40, 40, 40), false},
     {SMALL_TEXT, wxNullColour, wxNullColour, true},
 };

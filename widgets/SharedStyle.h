@@ -39,6 +39,14 @@ extern const char* const FRAME;
 // A borderless text field on a dark ground with grey text.
 extern const char* const DARK_FIELD;
 
+// A text field drawn without border or padding.
+extern const char* const BORDERLESS;
+
+// A text field's window style for a borderless field: the sheet draws it
+// without border where the sheet can be had (a border flag would give the
+// field a style of its own), else the flag asks wx for it.
+long BorderlessFieldStyle(long style);
+
 // Text one size smaller than the theme's (as wxFont::Smaller gives).
 extern const char* const SMALL_TEXT;
 

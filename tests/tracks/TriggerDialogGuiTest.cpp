@@ -890,6 +890,11 @@ TEST_F(TriggerDialogTest, ScreenshotsOfAThreeZoneTrack) {
         {"dynamics", "dynamics", [] {}},
         {"output", "output", [&] { Choose(dialog, D::ID_VELOCITY_CONTROLLED_OUTPUT); }},
         {"output", "output-alternating", alternatingSlots},
+        {"output", "output-sequence",
+         [&] {
+             Choose(dialog, D::ID_SEQUENCE_OUTPUT);
+             dialog.SequenceText()->ChangeValue("Fills/Roll 1.seq");
+         }},
         {"multiZone", "multiZone", [] {}},
     };
     for (const auto& [page, shot, prepare] : pages) {
