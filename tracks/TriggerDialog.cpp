@@ -7,7 +7,6 @@
 #include "engine/TrackStore.h"
 #include "tracks/SlotEditor.h"
 #include "tracks/TrackStrip.h"
-#include "tracks/TriggerPictures.h"
 #include "tracks/TriggerRules.h"
 #include "widgets/GButton.h"
 #include "widgets/GCurve.h"
