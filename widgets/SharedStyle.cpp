@@ -15,6 +15,7 @@ const char* const PAGE = "korvadin-page";
 const char* const STRIP = "korvadin-strip";
 const char* const FRAME = "korvadin-frame";
 const char* const DARK_FIELD = "korvadin-dark-field";
+const char* const NAME_FIELD = "korvadin-name-field";
 const char* const BORDERLESS = "korvadin-borderless";
 const char* const SMALL_TEXT = "korvadin-small-text";
 const char* const DARK_INK = "korvadin-dark-ink";
@@ -58,7 +59,10 @@ std::string Sheet() {
            ".korvadin-frame { background: rgb(70,70,70); }"
            "entry.korvadin-dark-field {"
            " background: rgb(30,30,30); color: rgb(200,200,200); caret-color: rgb(200,200,200); }"
-           "entry.korvadin-borderless { border: none; border-radius: 0; padding: 0; }"
+           "entry.korvadin-borderless, scrolledwindow.korvadin-borderless"
+           " { border: none; border-radius: 0; padding: 0; }"
+           "textview.korvadin-name-field, textview.korvadin-name-field text {"
+           " background: rgb(25,25,25); color: rgb(200,200,200); caret-color: rgb(200,200,200); }"
            "label.korvadin-dark-ink { color: rgb(40,40,40); }"
            "radiobutton.korvadin-light-ink-while-enabled:not(:disabled),"
            " radiobutton.korvadin-light-ink-while-enabled:not(:disabled) radio,"
@@ -78,6 +82,7 @@ struct Gtk {
     void (*addClass)(void*, const char*);
     void (*removeClass)(void*, const char*);
     void (*unref)(void*);
+    void* (*binChild)(void*);
     bool ready = false;
 };
 
@@ -101,7 +106,7 @@ const Gtk& Installed() {
                   Find(g.widgetStyleContext, "gtk_widget_get_style_context") &&
                   Find(g.addClass, "gtk_style_context_add_class") &&
                   Find(g.removeClass, "gtk_style_context_remove_class") &&
-                  Find(g.unref, "g_object_unref");
+                  Find(g.unref, "g_object_unref") && Find(g.binChild, "gtk_bin_get_child");
         void* screen = g.ready ? g.screenDefault() : nullptr;
         if (!screen) {
             g.ready = false;
@@ -124,6 +129,15 @@ bool Apply(wxWindow& control, const char* styleClass) {
     void* widget = control.GetHandle();
     if (!gtk.ready || !widget) return false;
     gtk.addClass(gtk.widgetStyleContext(widget), styleClass);
+    return true;
+}
+
+bool ApplyInside(wxWindow& control, const char* styleClass) {
+    const Gtk& gtk = Installed();
+    void* scroller = control.GetHandle();
+    void* inside = gtk.ready && scroller ? gtk.binChild(scroller) : nullptr;
+    if (!inside) return false;
+    gtk.addClass(gtk.widgetStyleContext(inside), styleClass);
     return true;
 }
 

@@ -39,6 +39,10 @@ extern const char* const FRAME;
 // A borderless text field on a dark ground with grey text.
 extern const char* const DARK_FIELD;
 
+// The dark name field of a track strip (a text view): grey text on near
+// black.
+extern const char* const NAME_FIELD;
+
 // A text field drawn without border or padding.
 extern const char* const BORDERLESS;
 
@@ -73,6 +77,10 @@ bool SmallerDigits(wxWindow& field, int steps);
 // Gives `control` the look named `styleClass` from the sheet, or, where the
 // sheet cannot be had, the same colours and font set on the control itself.
 void Give(wxWindow& control, const char* styleClass);
+
+// Apply for the GTK widget that `control`'s scroller holds (the text view
+// of a multi-line text control).
+bool ApplyInside(wxWindow& control, const char* styleClass);
 
 // LIGHT_INK on `control`, or white set on the control itself where the
 // sheet cannot be had.
