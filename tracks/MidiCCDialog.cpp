@@ -7,6 +7,7 @@
 #include "tracks/MidiCCPictures.h"
 #include "widgets/GButton.h"
 #include "widgets/GNumberBox.h"
+#include "widgets/SharedStyle.h"
 
 #include <algorithm>
 #include <wx/checkbox.h>
@@ -20,7 +21,6 @@ namespace {
 using Look = PageTabs::Look;
 
 const wxColour WINDOW_BACKGROUND(30, 30, 30);
-const wxColour FRAME_COLOUR(70, 70, 70);
 const wxPoint PAGE_AT(125, 45);
 const wxSize PAGE_SIZE(282, 388);
 const wxSize TAB_SIZE(115, 33);
@@ -52,7 +52,7 @@ MidiCCDialog::MidiCCDialog(MidiCC* ownStrip)
     // held at one size by its limits stays as drawn.
     Create(strip, wxID_ANY, "Track Settings", wxDefaultPosition, wxSize(WIDTH, HEIGHT),
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog");
-    SetBackgroundColour(WINDOW_BACKGROUND);
+    SharedStyle::Give(*this, SharedStyle::WINDOW);
     SetClientSize(WIDTH, HEIGHT);
     SetMinClientSize(wxSize(WIDTH, HEIGHT));
     SetMaxClientSize(wxSize(WIDTH, HEIGHT));
@@ -91,7 +91,7 @@ void MidiCCDialog::BuildFrame() {
     // The frame around the page area.
     auto* frame = new wxPanel(this, wxID_ANY, PAGE_AT - wxPoint(FRAME_WIDTH, FRAME_WIDTH),
                               PAGE_SIZE + wxSize(2 * FRAME_WIDTH, 2 * FRAME_WIDTH));
-    frame->SetBackgroundColour(FRAME_COLOUR);
+    SharedStyle::Give(*frame, SharedStyle::FRAME);
     frame->Enable(false);
     okButton = PictureButton(this, ID_OK, "OK", wxPoint(264, 445));
     PictureButton(this, ID_CANCEL, "Cancel", wxPoint(335, 445));
@@ -107,14 +107,14 @@ GNumberBox* MidiCCDialog::AddNumberBox(wxWindow* page, int id, const wxPoint& at
     auto* box = new GNumberBox(page, id, "", at, wxSize(width, NUMBER_BOX.y));
     box->SetRange(min, max);
     box->SetDefault(defaultValue);
-    (new wxStaticText(page, wxID_ANY, label, wxPoint(labelX, at.y)))->SetForegroundColour(*wxWHITE);
+    SharedStyle::LightInk(*new wxStaticText(page, wxID_ANY, label, wxPoint(labelX, at.y)));
     return box;
 }
 
 wxCheckBox* MidiCCDialog::AddCheckBox(wxWindow* page, int id, const wxString& label,
                                       const wxPoint& at) {
     auto* box = new wxCheckBox(page, id, label, at);
-    box->SetForegroundColour(*wxWHITE);
+    SharedStyle::LightInk(*box);
     return box;
 }
 
@@ -139,18 +139,20 @@ void MidiCCDialog::BuildInputPage() {
     const long centred = wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE;
     deviceLabel = new wxStaticText(page, wxID_ANY, "", wxPoint(50, 195), wxSize(200, 20), centred);
     channelLabel = new wxStaticText(page, wxID_ANY, "", wxPoint(50, 210), wxSize(200, 20), centred);
-    deviceLabel->SetForegroundColour(*wxWHITE);
-    channelLabel->SetForegroundColour(*wxWHITE);
+    SharedStyle::LightInk(*deviceLabel);
+    SharedStyle::LightInk(*channelLabel);
     auto* drumTypeLabel = new wxStaticText(page, wxID_ANY, "Drum Type", wxPoint(73, 242));
-    drumTypeLabel->SetForegroundColour(*wxWHITE);
+    SharedStyle::LightInk(*drumTypeLabel);
     // One size smaller, the label ends before the choice beside it.
-    drumTypeLabel->SetFont(drumTypeLabel->GetFont().Smaller());
+    SharedStyle::Give(*drumTypeLabel, SharedStyle::SMALL_TEXT);
     wxArrayString names;
     for (const std::string& name : DrumTypes::Names()) names.Add(wxString::FromUTF8(name));
     drumTypeBox = new wxComboBox(page, ID_DRUM_TYPE, "", wxPoint(133, 240), wxSize(100, 20), names,
                                  wxCB_READONLY);
     // In the theme's font the names were cut ("Percuss", and "Hi-Hat Pedal"
     // looked like "Hi-Hat"): one size smaller, and as wide as the page allows.
+    // Its own font and colours stay: the list's width is measured in the
+    // font wx knows it draws (one list a window, not dozens).
     drumTypeBox->SetFont(drumTypeBox->GetFont().Smaller());
     drumTypeBox->SetSize(PAGE_SIZE.x - drumTypeBox->GetPosition().x - PAGE_MARGIN, -1);
     drumTypeBox->SetBackgroundColour(WINDOW_BACKGROUND);

@@ -31,11 +31,10 @@ SlotEditor::SlotEditor(wxWindow* parent, const wxPoint& at, const wxSize& size,
       edit(std::move(trackEdit)),
       tablesOf(std::move(tables)),
       ids(editorIds) {
-    SetBackgroundColour(TriggerPictures::PAGE_BACKGROUND);
-    // Its labels and check boxes take their light ink from the shared sheet
-    // rather than each inheriting a colour (a style of its own) from here:
-    // every settings window holds a few dozen of them.
-    SetOwnForegroundColour(*wxWHITE);
+    // Its look, and its labels' and check boxes' light ink, come from the
+    // shared sheet rather than a colour of its own or one each inherits
+    // from here: every settings window holds a few dozen of them.
+    SharedStyle::Give(*this, SharedStyle::PAGE);
     if (ids.slider != 0) {
         using namespace TriggerPictures;
         slider = new GSlider(this, ids.slider, SLIDER_AT, wxNO_BORDER, wxEmptyString,

@@ -11,6 +11,7 @@
 #include "widgets/GImageSelector.h"
 #include "widgets/GMeter.h"
 #include "widgets/PopupMenuScope.h"
+#include "widgets/SharedStyle.h"
 #include "widgets/TextEdit.h"
 #include "widgets/ToolTips.h"
 
@@ -79,7 +80,9 @@ void TrackStrip::FinishBuilding() {
                 event.Skip();
             });
     SetFocused(false);
-    SetBackgroundColour(StripPictures::PANEL_GREY);
+    // A kit holds a hundred: the grey comes from the shared sheet, not a
+    // colour of the strip's own (see SharedStyle).
+    SharedStyle::Give(*this, SharedStyle::STRIP);
     SetSize(WIDTH, HEIGHT);
     // In live mode the settings window is there before the first press.
     if (trackStore && trackStore->liveMode) settingsDialog = BuildSettingsDialog();

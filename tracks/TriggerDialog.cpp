@@ -7,7 +7,6 @@
 #include "engine/TrackStore.h"
 #include "tracks/SlotEditor.h"
 #include "tracks/TrackStrip.h"
-#include "tracks/TriggerPictures.h"
 #include "tracks/TriggerRules.h"
 #include "widgets/GButton.h"
 #include "widgets/GCurve.h"
@@ -15,6 +14,7 @@
 #include "widgets/GNumberBox.h"
 #include "widgets/GSlider.h"
 #include "widgets/ModalService.h"
+#include "widgets/SharedStyle.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -65,7 +65,7 @@ TriggerDialog::TriggerDialog(TrackStrip& owner, TriggerDialogHooks dialogHooks)
     // window held at one size by its limits stays as drawn.
     Create(&owner, wxID_ANY, TrackStrip::SettingsTitle(owner.trackNumber), wxDefaultPosition,
            WINDOW_SIZE, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    SetBackgroundColour(TriggerPictures::WINDOW_BACKGROUND);
+    SharedStyle::Give(*this, SharedStyle::WINDOW);
     SetClientSize(WINDOW_SIZE);
     SetMinClientSize(WINDOW_SIZE);
     SetMaxClientSize(WINDOW_SIZE);

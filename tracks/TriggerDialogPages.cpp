@@ -5,7 +5,6 @@
 #include "tracks/DrumTypes.h"
 #include "tracks/SlotEditor.h"
 #include "tracks/TriggerPictures.h"
-#include "widgets/EnabledInk.h"
 #include "widgets/GButton.h"
 #include "widgets/GCurve.h"
 #include "widgets/GKnob.h"
@@ -40,9 +39,6 @@ const wxSize DYNAMICS_THUMB(12, 9);
 const wxSize PERCENT_TRACK(30, 94);
 const wxPoint OUTPUT_PANEL_AT(200, 0);
 const wxSize OUTPUT_PANEL_SIZE(140, 388);
-const wxColour KNOB_LABEL_TEXT(40, 40, 40);
-const wxColour FIELD_BACKGROUND(30, 30, 30);
-const wxColour FIELD_TEXT(200, 200, 200);
 constexpr int LABEL_GAP = 6;  // between a label and the control it names
 }  // namespace
 
@@ -81,10 +77,9 @@ wxWindow* TriggerDialog::AddPage(int index, const wxString& name, const wxString
     tab.selected = new wxStaticBitmap(this, wxID_ANY, TabPicture(label, PAGE_TAB_SIZE, true), at,
                                       PAGE_TAB_SIZE);
     tab.panel = new wxPanel(this, wxID_ANY, PAGE_AT, PAGE_SIZE);
-    tab.panel->SetBackgroundColour(PAGE_BACKGROUND);
-    // Not handed down: each light label takes its ink from the shared sheet
-    // (a colour inherited is a style of the control's own, see SharedStyle).
-    tab.panel->SetOwnForegroundColour(*wxWHITE);
+    // Every settings window holds these by the dozen: their look comes from
+    // the shared sheet, not a colour of their own (see SharedStyle).
+    SharedStyle::Give(*tab.panel, SharedStyle::PAGE);
     return tab.panel;
 }
 
@@ -118,8 +113,8 @@ GButton* TriggerDialog::AddButton(wxWindow* parent, int id, const wxString& labe
 wxStaticText* TriggerDialog::AddValueLabel(wxWindow* parent, const wxPoint& at) {
     auto* label = new wxStaticText(parent, wxID_ANY, "0", at, VALUE_LABEL_SIZE,
                                    wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-    label->SetFont(label->GetFont().Smaller());
-    label->SetForegroundColour(*wxWHITE);
+    SharedStyle::Give(*label, SharedStyle::SMALL_TEXT);
+    SharedStyle::LightInk(*label);
     return label;
 }
 
@@ -166,7 +161,7 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
                          KnobBackground(), Knob());
     gainKnob->SetRange(0, 1000);
     gainLabel = new wxStaticText(page, wxID_ANY, "0", wxPoint(132, 326), wxSize(60, 15), centred);
-    gainLabel->SetForegroundColour(KNOB_LABEL_TEXT);
+    SharedStyle::Give(*gainLabel, SharedStyle::DARK_INK);
     SharedStyle::LightInk(*new wxStaticText(page, wxID_ANY, "Zones", wxPoint(138, 347)));
     wxArrayString counts;
     for (const char* count : {"1", "2", "3"}) counts.Add(count);
@@ -238,11 +233,11 @@ void TriggerDialog::BuildOutputPage(wxWindow* page) {
                        ID_CC_CONTROLLED_OUTPUT,   ID_VELOCITY_CONTROLLED_OUTPUT,
                        ID_ZONE_CONTROLLED_OUTPUT, ID_SEQUENCE_OUTPUT};
     for (int k = 0; k < 6; ++k) {
-        outputRadios[k] = new InkedControl<wxRadioButton>(
-            *wxWHITE, page, ids[k], labels[k], wxPoint(10, 20 + 20 * k), wxDefaultSize,
-            k == 0 ? wxRB_GROUP : 0);
+        outputRadios[k] = new wxRadioButton(page, ids[k], labels[k], wxPoint(10, 20 + 20 * k),
+                                            wxDefaultSize, k == 0 ? wxRB_GROUP : 0);
+        SharedStyle::Give(*outputRadios[k], SharedStyle::LIGHT_INK_WHILE_ENABLED);
         // The longest labels must end before the sub-panels start.
-        outputRadios[k]->SetFont(outputRadios[k]->GetFont().Smaller());
+        SharedStyle::Give(*outputRadios[k], SharedStyle::SMALL_TEXT);
     }
     AddNumber(page, ID_MIDI_CHANNEL, wxPoint(10, 145), "Midi Channel", 1, 16, 10);
     numberFields.push_back({ID_MIDI_CHANNEL, &TrackRecord::midiChannel, nullptr, -1});
@@ -254,8 +249,7 @@ void TriggerDialog::BuildOutputPage(wxWindow* page) {
 void TriggerDialog::BuildOutputPanels(wxWindow* page) {
     auto panel = [page] {
         auto* sub = new wxPanel(page, wxID_ANY, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE);
-        sub->SetBackgroundColour(PAGE_BACKGROUND);
-        sub->SetOwnForegroundColour(*wxWHITE);  // not handed down, as on the pages
+        SharedStyle::Give(*sub, SharedStyle::PAGE);
         return sub;
     };
     const int z = -1;  // the current zone
@@ -312,10 +306,10 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
         });
 
     wxWindow* sequence = panel();
-    sequenceText =
-        new wxTextCtrl(sequence, wxID_ANY, "", wxPoint(5, 20), wxSize(85, 16), wxBORDER_NONE);
-    sequenceText->SetBackgroundColour(FIELD_BACKGROUND);
-    sequenceText->SetForegroundColour(FIELD_TEXT);
+    sequenceText = new wxTextCtrl(sequence, wxID_ANY, "", wxPoint(5, 20), wxSize(85, 16),
+                                  SharedStyle::BorderlessFieldStyle(0));
+    SharedStyle::Give(*sequenceText, SharedStyle::DARK_FIELD);
+    SharedStyle::Give(*sequenceText, SharedStyle::BORDERLESS);
     new GButton(sequence, ID_SEQUENCE_FILE, wxPoint(95, 8), Folder(Look::Normal),
                 Folder(Look::Hover), Folder(Look::Pressed));
     AddCheck(sequence, ID_SEQUENCE_OVERLAP, "Overlap", wxPoint(5, 55));

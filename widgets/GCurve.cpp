@@ -12,8 +12,9 @@ wxBEGIN_EVENT_TABLE(GCurve, wxPanel) EVT_PAINT(GCurve::OnPaint)
 
 GCurve::GCurve(wxWindow* parent, wxWindowID id, const wxPoint& pos) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // It paints every pixel itself (black behind the curve), so it carries
+    // no colour of its own for GTK to style.
     wxPanel::Create(parent, id, pos, wxSize(CURVE_WIDTH, CURVE_HEIGHT), 0, wxEmptyString);
-    SetBackgroundColour(*wxBLACK);
 }
 
 void GCurve::SetLimiterLow(int v) {

@@ -36,7 +36,8 @@ bool GMeter::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
     backBuffer = std::make_unique<wxMemoryDC>(backBitmap);
     backBuffer->SetBackground(*wxBLACK_BRUSH);
     backBuffer->Clear();
-    SetBackgroundColour(*wxBLACK);
+    // It paints every pixel itself (black where no level shows), so it
+    // carries no colour of its own for GTK to style.
     dirty = false;
     Refresh(false);
     return created;

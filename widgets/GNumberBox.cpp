@@ -13,7 +13,6 @@ namespace {
 // What the native field keeps beside its text (its cursor and inner edge).
 constexpr int FIELD_MARGIN = 2;
 // A font this many sizes down at most: below it digits are no longer read.
-constexpr int MAX_FONT_STEPS = 3;
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(GNumberBox, wxTextCtrl) EVT_MOUSE_EVENTS(GNumberBox::OnMouse)
@@ -47,18 +46,30 @@ int GNumberBox::TextRoom() const {
     return GetClientSize().x - FIELD_MARGIN;
 }
 
+wxFont GNumberBox::DigitsFont() const {
+    wxFont font = GetFont();
+    for (int k = 0; k < smallerSteps; ++k) font = font.Smaller();
+    return font;
+}
+
 void GNumberBox::FitFontToRange() {
     const auto width = [this](int v, const wxFont& font) {
         int x = 0, y = 0;
         GetTextExtent(wxString::Format("%d", v), &x, &y, nullptr, nullptr, &font);
         return x;
     };
+    // Measured from the theme's font each time: the smaller digits come from
+    // the shared sheet, not a font of the field's own (see SharedStyle).
     wxFont font = GetFont();
-    for (int step = 0; step < MAX_FONT_STEPS &&
-                       std::max(width(minValue, font), width(maxValue, font)) > TextRoom();
-         ++step)
+    int steps = 0;
+    for (; steps < SharedStyle::NUMBER_FIELD_STEPS &&
+           std::max(width(minValue, font), width(maxValue, font)) > TextRoom();
+         ++steps)
         font = font.Smaller();
-    if (font != GetFont()) SetFont(font);
+    if (SharedStyle::SmallerDigits(*this, steps))
+        smallerSteps = steps;
+    else if (font != GetFont())
+        SetFont(font);
 }
 
 void GNumberBox::ShowNumber(int v) {

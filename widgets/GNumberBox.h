@@ -25,6 +25,8 @@ public:
     // Sets the text as typing would: the box's handler runs and reports it.
     void SetValue(const wxString& text) override { wxTextCtrl::SetValue(text); }
     int GetIntValue() const { return value; }
+    // The font the digits are drawn in.
+    wxFont DigitsFont() const;
 
     bool dragging = false;
     int lastX = 0, lastY = 0;
@@ -42,6 +44,7 @@ private:
     // holds for the user's input only, so that the wheel and the keys still
     // reach a minimum like -127 (GTK's own limit would cut program text too).
     int textLimit = 0;
+    int smallerSteps = 0;  // sizes below the theme's font, from the shared sheet
 
     void ShowNumber(int v);
     // Room the field leaves its digits: the box less the field's own margin.

@@ -2,6 +2,7 @@
 
 #include "widgets/PaintPicture.h"
 #include "widgets/GButton.h"
+#include "widgets/SharedStyle.h"
 
 #include <wx/panel.h>
 #include <wx/statbmp.h>
@@ -39,8 +40,9 @@ wxWindow* PageTabs::Add(wxWindow* window, const wxString& name, const wxString& 
     tab.selected =
         new wxStaticBitmap(window, wxID_ANY, TabFace(label, tabSize, true), tabAt, tabSize);
     tab.panel = new wxPanel(window, wxID_ANY, pageAt, pageSize);
-    tab.panel->SetBackgroundColour(PAGE_COLOUR);
-    tab.panel->SetForegroundColour(*wxWHITE);
+    // Its grey and the light text it hands down to the GTK-drawn text on it
+    // come from the shared sheet, not a colour of its own (see SharedStyle).
+    SharedStyle::Give(*tab.panel, SharedStyle::PAGE);
     tabs.push_back(tab);
     return tab.panel;
 }

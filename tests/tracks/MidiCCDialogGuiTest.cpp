@@ -4,6 +4,7 @@
 // reverse shape the next value the engine sends, OK, Cancel and the close
 // box, and the faults around learning and limits.
 
+#include "OwnLooks.h"
 #include "TextFits.h"
 #include "TrackPanelFixture.h"
 
@@ -165,6 +166,18 @@ TEST_F(MidiCCDialogTest, TextsStandWholeInTheThemesFont) {
     EXPECT_LE(drumTypes.GetBestSize().x, drumTypes.GetSize().x) << "a drum-type name is cut";
     EXPECT_LE(drumTypes.GetRect().GetRight(), drumTypes.GetParent()->GetClientSize().x);
     EXPECT_GT(ExpectNumberBoxesHoldTheirRanges(dialog), 7);
+}
+
+// With every settings window of a large kit built ahead, a colour or font a
+// control carries of its own costs time when any control goes (see
+// SharedStyle): the window, its pages, frame, labels and check boxes take
+// their looks from the shared sheet. The one drum-type list keeps its own
+// font, in which its width is measured.
+TEST_F(MidiCCDialogTest, NothingInTheWindowCarriesAColourOrFontOfItsOwn) {
+    trackPanel->AddMidiCCTrack();
+    MidiCCDialog& dialog = Open();
+    for (const std::string& own : OwnLooks(dialog))
+        if (own.find("ComboBox") == std::string::npos) ADD_FAILURE() << own;
 }
 
 TEST_F(MidiCCDialogTest, EveryControlWritesItsFieldAtOnce) {

@@ -21,7 +21,8 @@ inline void ForEachDescendant(wxWindow& root, const std::function<void(wxWindow&
 // How wide `text` draws in the control's own font.
 inline int TextWidth(const wxWindow& control, const wxString& text) {
     int width = 0, height = 0;
-    const wxFont font = control.GetFont();
+    const auto* field = dynamic_cast<const GNumberBox*>(&control);
+    const wxFont font = field ? field->DigitsFont() : control.GetFont();
     control.GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
     return width;
 }

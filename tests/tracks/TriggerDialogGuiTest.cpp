@@ -2,6 +2,7 @@
 // field at once and the next hit uses it; Cancel and the close box put back
 // the last Ok; the zone and output-mode rules; a window built before its
 // track's values were read.
+#include "OwnLooks.h"
 #include "TextFits.h"
 #include "TriggerDialogFixture.h"
 
@@ -889,6 +890,11 @@ TEST_F(TriggerDialogTest, ScreenshotsOfAThreeZoneTrack) {
         {"dynamics", "dynamics", [] {}},
         {"output", "output", [&] { Choose(dialog, D::ID_VELOCITY_CONTROLLED_OUTPUT); }},
         {"output", "output-alternating", alternatingSlots},
+        {"output", "output-sequence",
+         [&] {
+             Choose(dialog, D::ID_SEQUENCE_OUTPUT);
+             dialog.SequenceText()->ChangeValue("Fills/Roll 1.seq");
+         }},
         {"multiZone", "multiZone", [] {}},
     };
     for (const auto& [page, shot, prepare] : pages) {
@@ -934,6 +940,9 @@ TEST_F(TriggerDialogTest, ControlsHeldByTheDozenCarryNoColourOfTheirOwn) {
     visit(dialog);
     EXPECT_GT(numberFields, 40);
     EXPECT_GT(checkBoxes, 20);
+    // Nor does anything else in it: the window, its pages and panels, the
+    // output choice, the value labels, the knob's label, the sequence field.
+    for (const std::string& own : TracksTest::OwnLooks(dialog)) ADD_FAILURE() << own;
     for (SlotEditor* editor : {dialog.AlternatingEditor(), dialog.VelocityEditor()}) {
         for (int k = 0; k < SlotEditor::CHECKS; ++k) {
             SCOPED_TRACE("check box " + std::to_string(k));
