@@ -330,7 +330,8 @@ void AudioDevices::SetInputs(const std::vector<std::string>& names) {
     AskServer<std::vector<std::string>>(
         [this, names] { return OpenAll(names, inputStreams, &AudioDevices::OpenInputStream); },
         inputNames);
-    if (!inputNames.empty()) StartThresholdDetection();
+    // Every input that opened starts the detection of the floors anew.
+    for (size_t opened = 0; opened < inputNames.size(); ++opened) StartThresholdDetection();
 }
 
 void AudioDevices::SetOutputs(const std::vector<std::string>& names) {
