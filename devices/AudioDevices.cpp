@@ -182,7 +182,6 @@ bool AudioDevices::IsRunning(PaStream* stream) {
     return Pa_IsStreamActive(stream) == 1;
 }
 
-
 std::vector<std::string> AudioDevices::GetInputApiNames() const {
     std::vector<std::string> names;
     AskServer<std::vector<std::string>>(ApiNames, names);
@@ -302,9 +301,10 @@ int AudioDevices::OpenOutputStream(const std::string& name, unsigned slot) {
 }
 
 template <class Record>
-std::vector<std::string> AudioDevices::OpenAll(
-    const std::vector<std::string>& names, std::vector<Record>& records,
-    int (AudioDevices::*open)(const std::string&, unsigned)) {
+std::vector<std::string> AudioDevices::OpenAll(const std::vector<std::string>& names,
+                                               std::vector<Record>& records,
+                                               int (AudioDevices::*open)(const std::string&,
+                                                                         unsigned)) {
     std::vector<std::string> opened;
     records.clear();
     // Sized once before any stream opens: the records are the callbacks' user

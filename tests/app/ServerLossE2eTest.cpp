@@ -109,8 +109,7 @@ protected:
     // Whether the program's audio client has its ports on the server.
     bool ProgramHasAudioPorts() {
         jack_status_t status;
-        jack_client_t* client =
-            jack_client_open("kv-frozen-look", JackNoStartServer, &status);
+        jack_client_t* client = jack_client_open("kv-frozen-look", JackNoStartServer, &status);
         if (client == nullptr) return false;
         const char** ports = jack_get_ports(client, "^Korvadin:", JACK_DEFAULT_AUDIO_TYPE, 0);
         const bool found = ports != nullptr && ports[0] != nullptr;
@@ -151,8 +150,7 @@ TEST_P(ProgramOnFrozenServer, CloseRequestEndsItWithinSecondsAndItsDataFileIsWri
     const bool ended = WaitForExit(15s);
     const auto took = std::chrono::steady_clock::now() - asked;
     ASSERT_TRUE(ended) << "the program waited for its frozen server\n" << Log();
-    std::cout << "closed in "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+    std::cout << "closed in " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
               << " ms with the server frozen\n";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
 
@@ -183,15 +181,15 @@ TEST_P(ProgramOnFrozenServer, StartedOnAStoppedServerItEndsOnACloseRequest) {
            std::chrono::steady_clock::now() < deadline && !WaitForExit(50ms)) {
     }
     ASSERT_NE(Log().find(BEFORE_LAYERS), std::string::npos)
-        << "the start never came to its devices\n" << Log();
+        << "the start never came to its devices\n"
+        << Log();
 
     const auto asked = std::chrono::steady_clock::now();
     ::kill(pid, SIGTERM);
     const bool ended = WaitForExit(20s);
     const auto took = std::chrono::steady_clock::now() - asked;
     ASSERT_TRUE(ended) << "the program waited for its stopped server\n" << Log();
-    std::cout << "ended "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+    std::cout << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
               << " ms after the close request, started on a stopped server\n";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
 }

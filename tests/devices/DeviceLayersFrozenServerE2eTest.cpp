@@ -214,12 +214,13 @@ TEST_P(DeviceLayersOnServer, AudioStreamCallsWaitABoundedTimeAndSaySo) {
 
         audio->SetServerWait(WAIT);
         server->Freeze();
-        const BoundedCall call = CallOnStoppedServer(*server, [&] { c.frozen(*audio); }, 10s);
+        const BoundedCall call = CallOnStoppedServer(
+            *server, [&] { c.frozen(*audio); }, 10s);
         ASSERT_TRUE(call.returned) << "the call waited for the stopped server";
         EXPECT_LT(call.took, WAIT + 2s);
         EXPECT_GE(audio->CallsStillWaiting(), 1);
-        const BoundedCall listing =
-            CallOnStoppedServer(*server, [&] { EXPECT_TRUE(audio->GetInputDeviceNames(JACK_API).empty()); }, 10s);
+        const BoundedCall listing = CallOnStoppedServer(
+            *server, [&] { EXPECT_TRUE(audio->GetInputDeviceNames(JACK_API).empty()); }, 10s);
         ASSERT_TRUE(listing.returned) << "a listing waited behind the call left waiting";
         EXPECT_LT(listing.took, WAIT);
         EXPECT_EQ(boxes.TextsCaptioned("Error"), Names{AudioDevices::NO_ANSWER});
