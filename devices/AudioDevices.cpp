@@ -14,6 +14,9 @@
 #include "devices/AudioStreamParameters.h"
 #include "devices/EngineHitOutlet.h"
 
+const char* const AudioDevices::NO_ANSWER =
+    "The sound server does not answer: the audio devices cannot be listed, opened, started or "
+    "stopped now.";
 int AudioDevices::outputSampleRate = 0;
 TrackStore* AudioDevices::trackStore = nullptr;
 ThresholdDetection AudioDevices::detection;
@@ -37,6 +40,14 @@ const char* const kStopInputFailure =
     "An error occured stopping the Audio Input Callback, Error: %d - %s";
 const char* const kStopOutputFailure =
     "An error occured stopping the Audio Output Callback, Error: %d - %s";
+const char* const kStartOutputFailure =
+    "An error occured starting the Audio Output Callback, Error: %d - %s";
+
+std::string ErrorText(const char* format, int code) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, code, Pa_GetErrorText(code));
+    return text;
+}
 
 void AddOnce(std::vector<std::string>& list, const std::string& name) {
     for (const auto& n : list)
@@ -57,6 +68,48 @@ bool JackServerLost() {
     return false;
 }
 
+std::vector<std::string> ApiNames() {
+    std::vector<std::string> names;
+    const int count = DeviceCount();
+    for (int i = 0; i < count; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info != nullptr) AddOnce(names, ApiName(*info));
+    }
+    return names;
+}
+
+// The devices of interface `api` that take input (or output) at `rate`.
+std::vector<std::string> DeviceNames(const std::string& api, int rate, bool input) {
+    std::vector<std::string> names;
+    const int count = DeviceCount();
+    for (int i = 0; i < count; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info == nullptr || ApiName(*info) != api) continue;
+        if ((input ? info->maxInputChannels : info->maxOutputChannels) < 1) continue;
+        const PaStreamParameters probe =
+            input ? InputProbeParameters(i, *info) : OutputProbeParameters(i, *info);
+        const PaError format = input ? Pa_IsFormatSupported(&probe, nullptr, rate)
+                                     : Pa_IsFormatSupported(nullptr, &probe, rate);
+        if (format == paFormatIsSupported) AddOnce(names, info->name);
+    }
+    return names;
+}
+
+// The rate of the default input (or output) device of interface `api`.
+int DefaultDeviceRate(const std::string& api, bool input) {
+    const int apis = Pa_GetHostApiCount();
+    for (int a = 0; a < apis; ++a) {
+        const PaHostApiInfo* info = Pa_GetHostApiInfo(a);
+        if (info == nullptr || info->name == nullptr || api != info->name) continue;
+        const PaDeviceIndex device = input ? info->defaultInputDevice : info->defaultOutputDevice;
+        const PaDeviceInfo* deviceInfo = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+        return deviceInfo != nullptr && deviceInfo->defaultSampleRate > 0
+                   ? static_cast<int>(deviceInfo->defaultSampleRate)
+                   : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, MessageService& messageService,
@@ -70,24 +123,55 @@ AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, MessageService& 
     }
     jackName = jackClientName;
     PaJack_SetClientName(jackName.c_str());
-    error = Pa_Initialize();
-    initialised = error == paNoError;
-    if (!initialised) ReportError("An error occured in Initialize(), Error: %d - %s", error);
+    // Initialising lists the JACK server's ports, so it asks the server.
+    AskServer([this] {
+        const PaError result = Pa_Initialize();
+        initialised = result == paNoError;
+        if (!initialised) ReportError("An error occured in Initialize(), Error: %d - %s", result);
+    });
 }
 
 AudioDevices::~AudioDevices() {
-    StopStreams();
-    CloseStreams();
+    // Runs where the program may wait for it a bounded time only
+    // (DeviceLayersClose), so it waits here for a call that overran: that
+    // call still uses the library and the streams' records.
+    server.WaitForCalls();
+    StopEvery();
+    CloseEvery();
     // With its server gone PortAudio is left as it is; the program ends
     // cleanly instead of aborting in PortAudio's JACK host.
     if (initialised && !JackServerLost()) Pa_Terminate();
+    for (const std::string& text : told) ShowError(*messages, text);
+}
+
+template <typename Result>
+bool AudioDevices::AskServer(std::function<Result()> job, Result& result) const {
+    const bool inTime = server.Ask<Result>(
+        [this, job = std::move(job)] {
+            told.clear();
+            return job();
+        },
+        result, [this] { ShowError(*messages, NO_ANSWER); });
+    if (inTime) {
+        for (const std::string& text : told) ShowError(*messages, text);
+        told.clear();
+    }
+    return inTime;
+}
+
+bool AudioDevices::AskServer(std::function<void()> job) const {
+    bool done = false;
+    return AskServer<bool>(
+        [job = std::move(job)] {
+            job();
+            return true;
+        },
+        done);
 }
 
 void AudioDevices::ReportError(const char* format, int code) {
     error = code;
-    char text[512];
-    std::snprintf(text, sizeof text, format, code, Pa_GetErrorText(code));
-    ShowError(*messages, text);
+    told.push_back(ErrorText(format, code));
 }
 
 void AudioDevices::ShowError(MessageService& service, const std::string& text) {
@@ -100,11 +184,7 @@ bool AudioDevices::IsRunning(PaStream* stream) {
 
 std::vector<std::string> AudioDevices::GetInputApiNames() const {
     std::vector<std::string> names;
-    const int count = DeviceCount();
-    for (int i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (info != nullptr) AddOnce(names, ApiName(*info));
-    }
+    AskServer<std::vector<std::string>>(ApiNames, names);
     return names;
 }
 
@@ -134,42 +214,22 @@ void AudioDevices::LoadOutputApi(const std::string& name) {
 
 std::vector<std::string> AudioDevices::GetInputDeviceNames(const std::string& api) const {
     std::vector<std::string> names;
-    const int count = DeviceCount();
-    for (int i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (info == nullptr || info->maxInputChannels < 1 || ApiName(*info) != api) continue;
-        const PaStreamParameters probe = InputProbeParameters(i, *info);
-        if (Pa_IsFormatSupported(&probe, nullptr, inputSampleRate) == paFormatIsSupported)
-            AddOnce(names, info->name);
-    }
+    AskServer<std::vector<std::string>>(
+        [api, rate = inputSampleRate] { return DeviceNames(api, rate, true); }, names);
     return names;
 }
 
 std::vector<std::string> AudioDevices::GetOutputDeviceNames(const std::string& api) const {
     std::vector<std::string> names;
-    const int count = DeviceCount();
-    for (int i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (info == nullptr || info->maxOutputChannels < 1 || ApiName(*info) != api) continue;
-        const PaStreamParameters probe = OutputProbeParameters(i, *info);
-        if (Pa_IsFormatSupported(nullptr, &probe, outputSampleRate) == paFormatIsSupported)
-            AddOnce(names, info->name);
-    }
+    AskServer<std::vector<std::string>>(
+        [api, rate = outputSampleRate] { return DeviceNames(api, rate, false); }, names);
     return names;
 }
 
 int AudioDevices::InterfaceSampleRate(const std::string& api, bool input) const {
-    const int apis = Pa_GetHostApiCount();
-    for (int a = 0; a < apis; ++a) {
-        const PaHostApiInfo* info = Pa_GetHostApiInfo(a);
-        if (info == nullptr || info->name == nullptr || api != info->name) continue;
-        const PaDeviceIndex device = input ? info->defaultInputDevice : info->defaultOutputDevice;
-        const PaDeviceInfo* deviceInfo = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
-        return deviceInfo != nullptr && deviceInfo->defaultSampleRate > 0
-                   ? static_cast<int>(deviceInfo->defaultSampleRate)
-                   : 0;
-    }
-    return 0;
+    int rate = 0;
+    AskServer<int>([api, input] { return DefaultDeviceRate(api, input); }, rate);
+    return rate;
 }
 
 void AudioDevices::StartAtInterfaceRates(const std::string& inputApiName,
@@ -212,9 +272,7 @@ int AudioDevices::OpenInputStream(const std::string& name, unsigned slot) {
         ReportError("An error occured opening the audio stream, Error: %d - %s", result);
         return -1;
     }
-    StartThresholdDetection();
-    inputNames.push_back(name);
-    return 0;
+    return 1;
 }
 
 int AudioDevices::OpenOutputStream(const std::string& name, unsigned slot) {
@@ -239,34 +297,48 @@ int AudioDevices::OpenOutputStream(const std::string& name, unsigned slot) {
         ReportError("An error occured opening the audio stream, Error: %d - %s", result);
         return -1;
     }
-    outputNames.push_back(name);
-    return 0;
+    return 1;
 }
 
 template <class Record>
-void AudioDevices::OpenAll(const std::vector<std::string>& names, std::vector<Record>& records,
-                           std::vector<std::string>& opened,
-                           int (AudioDevices::*open)(const std::string&, unsigned)) {
-    opened.clear();
+std::vector<std::string> AudioDevices::OpenAll(const std::vector<std::string>& names,
+                                               std::vector<Record>& records,
+                                               int (AudioDevices::*open)(const std::string&,
+                                                                         unsigned)) {
+    std::vector<std::string> opened;
     records.clear();
     // Sized once before any stream opens: the records are the callbacks' user
     // data and must not move; a failed slot is only ever dropped from the end.
     records.resize(names.size());
     unsigned slot = 0;
     for (const auto& name : names) {
-        if ((this->*open)(name, slot) != -1)
-            ++slot;
-        else
+        const int result = (this->*open)(name, slot);
+        if (result == -1) {
             records.pop_back();
+            continue;
+        }
+        ++slot;
+        if (result == 1) opened.push_back(name);
     }
+    return opened;
 }
 
 void AudioDevices::SetInputs(const std::vector<std::string>& names) {
-    OpenAll(names, inputStreams, inputNames, &AudioDevices::OpenInputStream);
+    // The names are written here, on the GUI thread, only from a call that
+    // ended in time: a call that overran never writes what the GUI reads.
+    inputNames.clear();
+    AskServer<std::vector<std::string>>(
+        [this, names] { return OpenAll(names, inputStreams, &AudioDevices::OpenInputStream); },
+        inputNames);
+    // Every input that opened starts the detection of the floors anew.
+    for (size_t opened = 0; opened < inputNames.size(); ++opened) StartThresholdDetection();
 }
 
 void AudioDevices::SetOutputs(const std::vector<std::string>& names) {
-    OpenAll(names, outputStreams, outputNames, &AudioDevices::OpenOutputStream);
+    outputNames.clear();
+    AskServer<std::vector<std::string>>(
+        [this, names] { return OpenAll(names, outputStreams, &AudioDevices::OpenOutputStream); },
+        outputNames);
 }
 
 void AudioDevices::StopIfRunning(PaStream* stream, const char* failure) {
@@ -297,20 +369,36 @@ void AudioDevices::CloseAll(std::vector<Record>& records, const char* stopFailur
 
 void AudioDevices::StartStreams() {
     gate.Open();
-    for (auto& in : inputStreams) {
-        if (in.stream == nullptr || IsRunning(in.stream)) continue;
-        const PaError result = Pa_StartStream(in.stream);
-        if (result != paNoError)
-            ReportError("An error occured starting the Audio Input Callback, Error: %d - %s",
-                        result);
-    }
-    for (auto& out : outputStreams) {
-        if (out.stream == nullptr || IsRunning(out.stream)) continue;
-        const PaError result = Pa_StartStream(out.stream);
+    const bool inputsAnswered = AskServer([this] {
+        for (auto& in : inputStreams) {
+            if (in.stream == nullptr || IsRunning(in.stream)) continue;
+            const PaError result = Pa_StartStream(in.stream);
+            if (result != paNoError)
+                ReportError("An error occured starting the Audio Input Callback, Error: %d - %s",
+                            result);
+        }
+    });
+    if (!inputsAnswered) return;
+    // One output at a time, each let settle before its result is looked at;
+    // the settling is no call to the library and is not part of its bound.
+    // The next output is looked at only after a call that ended in time.
+    for (size_t slot = 0; slot < outputStreams.size(); ++slot) {
+        // Whether the stream was asked to start, and its answer.
+        std::pair<bool, PaError> started{false, paNoError};
+        const bool answered = AskServer<std::pair<bool, PaError>>(
+            [this, slot]() -> std::pair<bool, PaError> {
+                PaStream* stream = outputStreams[slot].stream;
+                if (stream == nullptr || IsRunning(stream)) return {false, paNoError};
+                return {true, Pa_StartStream(stream)};
+            },
+            started);
+        if (!answered) return;
+        if (!started.first) continue;
         std::this_thread::sleep_for(std::chrono::milliseconds(outputStartWaitMs));
-        if (result != paNoError)
-            ReportError("An error occured starting the Audio Output Callback, Error: %d - %s",
-                        result);
+        if (started.second != paNoError) {
+            error = started.second;
+            ShowError(*messages, ErrorText(kStartOutputFailure, started.second));
+        }
     }
     if (mixer != nullptr) mixer->ReloadSamples(outputSampleRate);
 }
@@ -319,16 +407,26 @@ void AudioDevices::SilenceStreams() {
     gate.Silence();
 }
 
-void AudioDevices::StopStreams() {
+void AudioDevices::StopEvery() {
     StopAll(inputStreams, kStopInputFailure);
     StopAll(outputStreams, kStopOutputFailure);
 }
 
-void AudioDevices::CloseStreams() {
+void AudioDevices::CloseEvery() {
     CloseAll(inputStreams, kStopInputFailure,
              "An error occured closeing the Audio Input Stream, Error: %d - %s");
     CloseAll(outputStreams, kStopOutputFailure,
              "An error occured closeing the Audio Output Stream, Error: %d - %s");
+}
+
+void AudioDevices::StopStreams() {
+    AskServer([this] { StopEvery(); });
+}
+
+void AudioDevices::CloseStreams() {
+    // Names stay while streams may still be open: a closing that overran
+    // leaves them to the layer's end.
+    if (!AskServer([this] { CloseEvery(); })) return;
     inputNames.clear();
     outputNames.clear();
 }
@@ -355,10 +453,19 @@ void AudioDevices::ReopenInputs(const std::vector<std::string>& inputs) {
 }
 
 void AudioDevices::ShowAsioControlPanel(const std::string& deviceName) {
-    const int count = DeviceCount();
-    for (int i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (info == nullptr || deviceName != info->name) continue;
+    int matches = 0;
+    AskServer<int>(
+        [deviceName] {
+            int found = 0;
+            const int count = DeviceCount();
+            for (int i = 0; i < count; ++i) {
+                const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+                if (info != nullptr && deviceName == info->name) ++found;
+            }
+            return found;
+        },
+        matches);
+    for (int i = 0; i < matches; ++i) {
         ReopenStreams(inputNames, outputNames, [this] {
             // The control panel belongs to the Windows ASIO interface, which this
             // build does not have.

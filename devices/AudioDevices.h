@@ -6,6 +6,7 @@
 
 #include "devices/AudioCallbackGate.h"
 #include "devices/AudioStreams.h"
+#include "devices/ServerWait.h"
 #include "devices/ThresholdDetection.h"
 
 class AudioLayerUi;
@@ -17,7 +18,9 @@ class TrackStore;
 // The program's audio device layer over PortAudio: host interfaces and their
 // devices, one input stream per chosen input device (the hit detector runs in
 // its callback) and one output stream per chosen output device (the sample
-// mixer runs in its callback). Every operation runs on the GUI thread.
+// mixer runs in its callback). Every operation runs on the GUI thread; each
+// call that asks the library (and through it a sound server, which may not
+// answer) is bounded as ServerWait::Caller bounds it.
 class AudioDevices {
 public:
     // Initialises the audio library. `jackClientName` names the program's
@@ -45,8 +48,6 @@ public:
     int GetInputSampleRate() const { return inputSampleRate; }
     int GetOutputSampleRate() const { return outputSampleRate; }
 
-    int OpenInputStream(const std::string& name, unsigned slot);
-    int OpenOutputStream(const std::string& name, unsigned slot);
     void SetInputs(const std::vector<std::string>& names);
     void SetOutputs(const std::vector<std::string>& names);
     void StartStreams();
@@ -69,6 +70,12 @@ public:
     // The layer's error box: captioned "Error", kept on top, with OK.
     static void ShowError(MessageService& service, const std::string& text);
 
+    // How long the GUI thread waits for one call to the library (the same
+    // bound as for the MIDI layer; tests shorten it).
+    void SetServerWait(std::chrono::milliseconds limit) { server.SetLimit(limit); }
+    // Calls to the library that overran their wait and have not ended yet.
+    int CallsStillWaiting() const { return server.StillRunning(); }
+
     // The sample mixer that the outputs play; set before the outputs open.
     void SetMixer(AudioMixer* m) { mixer = m; }
     // How long StartStreams lets each output stream settle before it looks at
@@ -87,19 +94,33 @@ public:
     static ThresholdDetection detection;
 
     static constexpr const char* DETECTION_TITLE = "Detecting Threshold, do not play . . .";
+    static const char* const NO_ANSWER;
 
 private:
+    // Runs `job` (which asks the library) as `server` runs it: true with its
+    // result when it ended in time, after showing the errors it reported;
+    // false after saying that the server does not answer.
+    template <typename Result>
+    bool AskServer(std::function<Result()> job, Result& result) const;
+    bool AskServer(std::function<void()> job) const;
+    // Inside a call to the library: kept for AskServer to show.
     void ReportError(const char* what, int code);
+    // 1 opened, 0 no such device (its slot stays, without a stream), -1 failed.
+    int OpenInputStream(const std::string& name, unsigned slot);
+    int OpenOutputStream(const std::string& name, unsigned slot);
     void LoadApi(const std::string& name, std::string& current);
     // Stops and closes every stream, runs `whileClosed`, then opens `inputs`
     // and `outputs` by name and starts them. The lists are copies: closing
     // empties the layer's own name lists.
     void ReopenStreams(std::vector<std::string> inputs, std::vector<std::string> outputs,
                        const std::function<void()>& whileClosed = nullptr);
+    // The names of the devices that opened.
     template <class Record>
-    void OpenAll(const std::vector<std::string>& names, std::vector<Record>& records,
-                 std::vector<std::string>& opened,
-                 int (AudioDevices::*open)(const std::string&, unsigned));
+    std::vector<std::string> OpenAll(const std::vector<std::string>& names,
+                                     std::vector<Record>& records,
+                                     int (AudioDevices::*open)(const std::string&, unsigned));
+    void StopEvery();
+    void CloseEvery();
     void StopIfRunning(PaStream* stream, const char* failure);
     template <class Record>
     void StopAll(std::vector<Record>& records, const char* failure);
@@ -116,5 +137,10 @@ private:
     // Closed by SilenceStreams, opened when streams start.
     AudioCallbackGate gate;
     int outputStartWaitMs = 2000;
+    // Written by the calls to the library only. While one overran, no other
+    // call is made and the layer's end waits for it, so the streams, their
+    // records and these belong to that call until it ends.
     bool initialised = false;
+    mutable std::vector<std::string> told;  // errors of the call running
+    mutable ServerWait::Caller server;
 };

@@ -31,21 +31,6 @@ std::string ErrorText(const std::exception& error) {
     return error.what();
 }
 
-// Counts itself into `count` for as long as it lives.
-class CountedWhileAlive {
-public:
-    explicit CountedWhileAlive(std::shared_ptr<std::atomic<int>> counter)
-        : count(std::move(counter)) {
-        count->fetch_add(1);
-    }
-    ~CountedWhileAlive() { count->fetch_sub(1); }
-    CountedWhileAlive(const CountedWhileAlive&) = delete;
-    CountedWhileAlive& operator=(const CountedWhileAlive&) = delete;
-
-private:
-    std::shared_ptr<std::atomic<int>> count;
-};
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -246,7 +231,7 @@ MidiOutSlot::~MidiOutSlot() {
 }
 
 MidiDevices::MidiDevices(TrackStore* store, std::unique_ptr<MidiPortFactory> portFactory)
-    : trackStore(store), factory(std::move(portFactory)), serverWait(ServerWait::LIMIT) {
+    : trackStore(store), factory(std::move(portFactory)) {
     if (!factory) {
         factory = std::make_unique<RtMidiPortFactory>();
     }
@@ -293,29 +278,7 @@ std::vector<std::string> MidiDevices::OwnPorts() const {
 
 template <typename Result>
 bool MidiDevices::AskServer(std::function<Result()> job, Result& result) {
-    // A call before this one still waits for the server: this one would too.
-    bool inTime = false;
-    if (stillWaiting->load() == 0) {
-        auto kept = std::make_shared<Result>();
-        // Counts the job as waiting until it ends, in time or not: the
-        // closing thread drops what the job holds as soon as it is done.
-        auto running = std::make_shared<CountedWhileAlive>(stillWaiting);
-        inTime = ServerWait::RunWithin(
-            [job = std::move(job), kept, running] { *kept = job(); }, serverWait);
-        if (inTime) {
-            result = std::move(*kept);
-        }
-    }
-    if (inTime) {
-        noAnswerTold = false;
-        return true;
-    }
-    // Said once for a server that stopped answering, not for every call.
-    if (!noAnswerTold) {
-        noAnswerTold = true;
-        ShowMessage("Message", NO_ANSWER);
-    }
-    return false;
+    return server.Ask(std::move(job), result, [this] { ShowMessage("Message", NO_ANSWER); });
 }
 
 std::vector<std::string> MidiDevices::GetInputDeviceNames() {

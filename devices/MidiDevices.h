@@ -17,6 +17,7 @@
 
 #include "devices/MidiInPort.h"
 #include "devices/MidiPortFactory.h"
+#include "devices/ServerWait.h"
 #include "engine/MidiOutput.h"
 
 #include <atomic>
@@ -85,9 +86,9 @@ public:
     // How long the GUI thread waits for one call to the server (the same
     // bound as the program's wait for its devices at the end; tests shorten
     // it).
-    void SetServerWait(std::chrono::milliseconds limit) { serverWait = limit; }
+    void SetServerWait(std::chrono::milliseconds limit) { server.SetLimit(limit); }
     // Calls to the server that overran their wait and have not ended yet.
-    int CallsStillWaiting() const { return stillWaiting->load(); }
+    int CallsStillWaiting() const { return server.StillRunning(); }
     // The system names of the ports this layer has opened itself: they are
     // never offered nor opened, so thru cannot feed back into the program.
     bool IsOwnPort(const std::string& name) const;
@@ -110,8 +111,8 @@ public:
 
 private:
     // Runs `job` (which asks the server) on a thread of its own and waits for
-    // it at most serverWait: true with its result when it ended in time;
-    // false after saying that the server does not answer.
+    // it a bounded time: true with its result when it ended in time; false
+    // after saying that the server does not answer.
     template <typename Result>
     bool AskServer(std::function<Result()> job, Result& result);
     // Swaps the outputs out under the lock; the caller closes them.
@@ -120,11 +121,7 @@ private:
     std::vector<std::string> OwnPorts() const;
 
     std::shared_ptr<MidiPortFactory> factory;
-    std::chrono::milliseconds serverWait;
-    std::shared_ptr<std::atomic<int>> stillWaiting = std::make_shared<std::atomic<int>>(0);
-    // The user was told that the server does not answer, and no call has
-    // ended in time since.
-    bool noAnswerTold = false;
+    ServerWait::Caller server;
     // The losses of one send on one output, counted and told once.
     void CountDrops(MidiOutSlot& out, uint64_t lost);
 

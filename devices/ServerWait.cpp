@@ -34,6 +34,21 @@ void RunJob(const std::shared_ptr<Job>& job) {
     job->ended.notify_all();
 }
 
+// Counts itself into `count` for as long as it lives.
+class CountedWhileAlive {
+public:
+    explicit CountedWhileAlive(std::shared_ptr<std::atomic<int>> counter)
+        : count(std::move(counter)) {
+        count->fetch_add(1);
+    }
+    ~CountedWhileAlive() { count->fetch_sub(1); }
+    CountedWhileAlive(const CountedWhileAlive&) = delete;
+    CountedWhileAlive& operator=(const CountedWhileAlive&) = delete;
+
+private:
+    std::shared_ptr<std::atomic<int>> count;
+};
+
 }  // namespace
 
 bool RunWithin(std::function<void()> run, std::chrono::milliseconds limit,
@@ -59,6 +74,29 @@ bool RunWithin(std::function<void()> run, std::chrono::milliseconds limit,
     hold.unlock();
     worker.detach();
     return false;
+}
+
+bool Caller::Call(std::function<void()> job, const std::function<void()>& noAnswer) {
+    bool inTime = false;
+    if (running->load() == 0) {
+        auto counted = std::make_shared<CountedWhileAlive>(running);
+        inTime = RunWithin([job = std::move(job), counted] { job(); }, limit);
+    }
+    if (inTime) {
+        noAnswerTold = false;
+        return true;
+    }
+    if (!noAnswerTold) {
+        noAnswerTold = true;
+        if (noAnswer) noAnswer();
+    }
+    return false;
+}
+
+void Caller::WaitForCalls() const {
+    // Only a layer's end waits here, and only while a call overran: a short
+    // look now and then costs nothing while nothing runs.
+    while (running->load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace ServerWait

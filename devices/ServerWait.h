@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace ServerWait {
 
@@ -23,5 +24,47 @@ constexpr std::chrono::milliseconds LIMIT{3000};
 // and true is returned.
 bool RunWithin(std::function<void()> job, std::chrono::milliseconds limit,
                std::atomic<int>* overrunning = nullptr);
+
+// One device layer's calls to its server from the GUI thread, each run as
+// RunWithin runs it. While a call that overran still runs, no later call is
+// made: it would only wait behind it, and what the layer holds (its
+// library's state, its streams) stays the overrunning call's until it ends.
+// A layer that is freed first waits for its calls (WaitForCalls), on a
+// thread that may wait; so a call that ends late never touches freed state.
+class Caller {
+public:
+    explicit Caller(std::chrono::milliseconds limit = LIMIT) : limit(limit) {}
+
+    // How long each call is waited for (tests shorten it).
+    void SetLimit(std::chrono::milliseconds wait) { limit = wait; }
+
+    // Runs `job` within the limit: true when it ended in time. False when it
+    // overran or was not made because an earlier call still runs; then
+    // `noAnswer` runs here, once until a call ends in time again (the user
+    // hears once that the server stopped answering, not for every call).
+    bool Call(std::function<void()> job, const std::function<void()>& noAnswer);
+
+    // As Call, handing back what `job` returns when it ended in time.
+    template <typename Result>
+    bool Ask(std::function<Result()> job, Result& result, const std::function<void()>& noAnswer) {
+        auto kept = std::make_shared<Result>();
+        if (!Call([job = std::move(job), kept] { *kept = job(); }, noAnswer)) return false;
+        result = std::move(*kept);
+        return true;
+    }
+
+    // Calls that overran and have not ended yet.
+    int StillRunning() const { return running->load(); }
+
+    // Returns once no call runs any more (at once when none does).
+    void WaitForCalls() const;
+
+private:
+    std::chrono::milliseconds limit;
+    // Each call counts itself here until what it holds is dropped, which is
+    // before the wait for it ends when it ends in time.
+    std::shared_ptr<std::atomic<int>> running = std::make_shared<std::atomic<int>>(0);
+    bool noAnswerTold = false;
+};
 
 }  // namespace ServerWait

@@ -13,4 +13,4 @@ add_library(korvadin_devices_audio STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ThresholdDetection.cpp)
 target_include_directories(korvadin_devices_audio PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvadin_devices_audio PUBLIC korvadin_engine PkgConfig::PORTAUDIO PkgConfig::AUDIO_JACK
-  Threads::Threads)
+  korvadin_devices_server_wait Threads::Threads)

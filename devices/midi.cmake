@@ -9,7 +9,7 @@ add_library(korvadin_devices_midi STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MidiPortFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiPortList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiInPort.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MidiDevices.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ServerWait.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/MidiDevices.cpp)
 target_include_directories(korvadin_devices_midi PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(korvadin_devices_midi PUBLIC korvadin_engine PkgConfig::RTMIDI PkgConfig::JACK Threads::Threads)
+target_link_libraries(korvadin_devices_midi PUBLIC korvadin_engine PkgConfig::RTMIDI PkgConfig::JACK
+  korvadin_devices_server_wait Threads::Threads)

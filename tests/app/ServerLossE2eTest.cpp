@@ -109,8 +109,7 @@ protected:
     // Whether the program's audio client has its ports on the server.
     bool ProgramHasAudioPorts() {
         jack_status_t status;
-        jack_client_t* client =
-            jack_client_open("kv-frozen-look", JackNoStartServer, &status);
+        jack_client_t* client = jack_client_open("kv-frozen-look", JackNoStartServer, &status);
         if (client == nullptr) return false;
         const char** ports = jack_get_ports(client, "^Korvadin:", JACK_DEFAULT_AUDIO_TYPE, 0);
         const bool found = ports != nullptr && ports[0] != nullptr;
@@ -119,21 +118,25 @@ protected:
         return found;
     }
 
+    // The probe's pads, and a data file that also opens the server's audio
+    // ports: stopping and closing those streams asks the server too.
+    void WriteKitWithServerAudio() {
+        probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-frozen"),
+                                                std::vector<std::string>{"pad"},
+                                                std::vector<std::string>{"drum"});
+        WriteKitAndDataFile(*probe, [](MainDataRecord& record) {
+            record.inputApi = record.outputApi = "JACK Audio Connection Kit";
+            record.audioInputs = {"system"};
+            record.audioOutputs = {"system"};
+            record.inputSampleRate = record.outputSampleRate = 48000;
+        });
+    }
+
     std::unique_ptr<JackMidiProbe> probe;
 };
 
 TEST_P(ProgramOnFrozenServer, CloseRequestEndsItWithinSecondsAndItsDataFileIsWritten) {
-    probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-frozen"),
-                                            std::vector<std::string>{"pad"},
-                                            std::vector<std::string>{"drum"});
-    // Audio streams on the same server as the MIDI ports: stopping and
-    // closing them asks the server too.
-    ASSERT_NO_FATAL_FAILURE(WriteKitAndDataFile(*probe, [](MainDataRecord& record) {
-        record.inputApi = record.outputApi = "JACK Audio Connection Kit";
-        record.audioInputs = {"system"};
-        record.audioOutputs = {"system"};
-        record.inputSampleRate = record.outputSampleRate = 48000;
-    }));
+    ASSERT_NO_FATAL_FAILURE(WriteKitWithServerAudio());
     Start({{"JACK_DEFAULT_SERVER", server->Name()}, {"JACK_NO_START_SERVER", "1"}});
     ASSERT_FALSE(PlayUntilHeard(*probe).empty()) << "nothing came out of the program\n" << Log();
     ASSERT_TRUE(ProgramHasAudioPorts()) << "the program opened no audio stream\n" << Log();
@@ -147,8 +150,7 @@ TEST_P(ProgramOnFrozenServer, CloseRequestEndsItWithinSecondsAndItsDataFileIsWri
     const bool ended = WaitForExit(15s);
     const auto took = std::chrono::steady_clock::now() - asked;
     ASSERT_TRUE(ended) << "the program waited for its frozen server\n" << Log();
-    std::cout << "closed in "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+    std::cout << "closed in " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
               << " ms with the server frozen\n";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
 
@@ -158,6 +160,38 @@ TEST_P(ProgramOnFrozenServer, CloseRequestEndsItWithinSecondsAndItsDataFileIsWri
               before.st_mtim.tv_sec * 1000000000LL + before.st_mtim.tv_nsec)
         << "the data file was not written at the end";
     EXPECT_EQ(FileBytes(dataFile), written) << "the data file lost what the program held";
+}
+
+// Started while its server is stopped, the program makes its audio layer
+// (which asks the server for its ports) and opens the devices of its data
+// file: each of those calls is bounded, so the start goes on and a close
+// request ends the program within seconds.
+TEST_P(ProgramOnFrozenServer, StartedOnAStoppedServerItEndsOnACloseRequest) {
+    ASSERT_NO_FATAL_FAILURE(WriteKitWithServerAudio());
+    server->Freeze();
+    // Every step of the start is told on the error stream.
+    Start({{"JACK_DEFAULT_SERVER", server->Name()},
+           {"JACK_NO_START_SERVER", "1"},
+           {"KORVADIN_DEBUG", "1"}});
+    // The step before the device layers are made; the program takes signals
+    // from before it.
+    const char* const BEFORE_LAYERS = "Korvadin start-up: track panel";
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (Log().find(BEFORE_LAYERS) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && !WaitForExit(50ms)) {
+    }
+    ASSERT_NE(Log().find(BEFORE_LAYERS), std::string::npos)
+        << "the start never came to its devices\n"
+        << Log();
+
+    const auto asked = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    const bool ended = WaitForExit(20s);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(ended) << "the program waited for its stopped server\n" << Log();
+    std::cout << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+              << " ms after the close request, started on a stopped server\n";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, ProgramOnFrozenServer, ::testing::Values(SIGSTOP),

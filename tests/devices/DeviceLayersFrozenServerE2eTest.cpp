@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -38,6 +39,16 @@ protected:
         setenv("KORVADIN_MIDI_API", "jack", 1);
         server = std::make_unique<PrivateJackServer>(SERVER);
         ASSERT_TRUE(server->WaitReady());
+    }
+    // A new audio layer on the server's JACK interface at its rate, its
+    // outputs started without a settling wait.
+    void MakeAudioLayer(const char* clientName) {
+        audio = std::make_unique<AudioDevices>(&store, ui, boxes, nullptr, clientName);
+        audio->inputSampleRate = 48000;
+        AudioDevices::outputSampleRate = 48000;
+        audio->SetOutputStartWait(0);
+        audio->LoadInputApi(JACK_API);
+        audio->LoadOutputApi(JACK_API);
     }
     void TearDown() override {
         // Clients go before their server, which must run for them to close.
@@ -67,12 +78,7 @@ TEST_P(DeviceLayersOnServer, WaitForTheirClosingIsBoundedAndTheClosingEndsOnceTh
     ASSERT_TRUE(midi->IsOutputOpen(0));
     ASSERT_TRUE(midi->IsOutputOpen(1));
 
-    audio = std::make_unique<AudioDevices>(&store, ui, boxes, nullptr, "kv-close-audio");
-    audio->inputSampleRate = 48000;
-    AudioDevices::outputSampleRate = 48000;
-    audio->SetOutputStartWait(0);
-    audio->LoadInputApi(JACK_API);
-    audio->LoadOutputApi(JACK_API);
+    MakeAudioLayer("kv-close-audio");
     audio->SetInputs({"system"});
     audio->SetOutputs({"system"});
     audio->StartStreams();
@@ -150,6 +156,110 @@ TEST_P(DeviceLayersOnServer, MidiListingAndOpeningWaitABoundedTimeAndSaySo) {
     EXPECT_NE(std::find(inputs.begin(), inputs.end(), probe->SenderName(0)), inputs.end());
     midi->SetInputs({probe->SenderName(0)});
     EXPECT_EQ(midi->inputNames, Names{probe->SenderName(0)});
+}
+
+// A call of the layer under test, run on a thread of the test's own while
+// the server is stopped: whether it came back within `wait`, and how long
+// it took. A call that never comes back is let go with the server.
+struct BoundedCall {
+    bool returned = false;
+    std::chrono::steady_clock::duration took{};
+};
+
+BoundedCall CallOnStoppedServer(PrivateJackServer& server, const std::function<void()>& call,
+                                std::chrono::milliseconds wait) {
+    BoundedCall result;
+    auto asked = std::async(std::launch::async, call);
+    const auto start = std::chrono::steady_clock::now();
+    result.returned = asked.wait_for(wait) == std::future_status::ready;
+    result.took = std::chrono::steady_clock::now() - start;
+    if (!result.returned) server.Thaw();  // lets the stuck call end before the test does
+    return result;
+}
+
+// What the audio windows, a kit load and the program's end ask of the audio
+// layer on the GUI thread (open, start, stop and close its streams) while
+// the server is stopped: each call returns within the bound, the user is
+// told once that the server does not answer, no later call is made while
+// the first one waits (a listing comes back empty at once, and says no
+// more), and once the server runs again the call left waiting ends and the
+// layer closes cleanly.
+TEST_P(DeviceLayersOnServer, AudioStreamCallsWaitABoundedTimeAndSaySo) {
+    constexpr auto WAIT = 300ms;
+    using Step = std::function<void(AudioDevices&)>;
+    const Step open = [](AudioDevices& layer) {
+        layer.SetInputs({"system"});
+        layer.SetOutputs({"system"});
+    };
+    const Step start = [](AudioDevices& layer) { layer.StartStreams(); };
+    const Step stop = [](AudioDevices& layer) { layer.StopStreams(); };
+    const Step close = [](AudioDevices& layer) { layer.CloseStreams(); };
+    struct Case {
+        const char* name;
+        std::vector<Step> before;  // on the running server
+        Step frozen;
+    };
+    const Case cases[] = {
+        {"open", {}, open},
+        {"start", {open}, start},
+        {"stop", {open, start}, stop},
+        {"close", {open, start}, close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        MakeAudioLayer("kv-frozen-audio");
+        for (const Step& step : c.before) step(*audio);
+        ASSERT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+
+        audio->SetServerWait(WAIT);
+        server->Freeze();
+        const BoundedCall call = CallOnStoppedServer(
+            *server, [&] { c.frozen(*audio); }, 10s);
+        ASSERT_TRUE(call.returned) << "the call waited for the stopped server";
+        EXPECT_LT(call.took, WAIT + 2s);
+        EXPECT_GE(audio->CallsStillWaiting(), 1);
+        const BoundedCall listing = CallOnStoppedServer(
+            *server, [&] { EXPECT_TRUE(audio->GetInputDeviceNames(JACK_API).empty()); }, 10s);
+        ASSERT_TRUE(listing.returned) << "a listing waited behind the call left waiting";
+        EXPECT_LT(listing.took, WAIT);
+        EXPECT_EQ(boxes.TextsCaptioned("Error"), Names{AudioDevices::NO_ANSWER});
+
+        server->Thaw();
+        ASSERT_TRUE(WaitUntil([this] { return audio->CallsStillWaiting() == 0; }, 20s))
+            << "the call left waiting never ended once the server ran again";
+        audio.reset();
+    }
+}
+
+// The program's start makes its audio layer, which asks the server for its
+// ports: on a stopped server that returns within the bound and says so,
+// the layer lists nothing meanwhile, and once the server runs again it
+// lists the server's devices.
+TEST_P(DeviceLayersOnServer, AudioLayerMadeOnAStoppedServerSaysSoAndListsOnceItRuns) {
+    server->Freeze();
+    const BoundedCall made = CallOnStoppedServer(
+        *server,
+        [this] {
+            audio = std::make_unique<AudioDevices>(&store, ui, boxes, nullptr, "kv-frozen-start");
+        },
+        ServerWait::LIMIT + 10s);
+    ASSERT_TRUE(made.returned) << "making the layer waited for the stopped server";
+    EXPECT_LT(made.took, ServerWait::LIMIT + 2s);
+    EXPECT_TRUE(audio->GetInputApiNames().empty());
+    EXPECT_EQ(boxes.TextsCaptioned("Error"), Names{AudioDevices::NO_ANSWER});
+
+    server->Thaw();
+    ASSERT_TRUE(WaitUntil([this] { return audio->CallsStillWaiting() == 0; }, 20s))
+        << "the layer's start never ended once the server ran again";
+    const Names apis = audio->GetInputApiNames();
+    EXPECT_NE(std::find(apis.begin(), apis.end(), JACK_API), apis.end())
+        << ::testing::PrintToString(apis);
+    audio->inputSampleRate = 48000;
+    const Names devices = audio->GetInputDeviceNames(JACK_API);
+    EXPECT_NE(std::find(devices.begin(), devices.end(), "system"), devices.end())
+        << ::testing::PrintToString(devices);
+    EXPECT_EQ(boxes.TextsCaptioned("Error"), Names{AudioDevices::NO_ANSWER});
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, DeviceLayersOnServer, ::testing::Values(SIGSTOP),
