@@ -47,12 +47,12 @@ void Program::CollectDataRecord(MainDataRecord& r) {
     r.toolTips = toolTips;
     CollectOwnedValues(r);
     if (audioDevices) {
-        r.audioInputs = audioDevices->inputNames;
-        r.audioOutputs = audioDevices->outputNames;
+        r.audioInputs = audioDevices->InputsToStore();
+        r.audioOutputs = audioDevices->OutputsToStore();
     }
     if (midiDevices) {
-        r.midiInputs = midiDevices->inputNames;
-        r.midiOutputs = midiDevices->outputNames;
+        r.midiInputs = midiDevices->InputsToStore();
+        r.midiOutputs = midiDevices->OutputsToStore();
     }
     r.liveMode = trackStore->liveMode;
     r.startupFolder = Bytes(startupFolder);

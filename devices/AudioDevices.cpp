@@ -327,18 +327,20 @@ void AudioDevices::SetInputs(const std::vector<std::string>& names) {
     // The names are written here, on the GUI thread, only from a call that
     // ended in time: a call that overran never writes what the GUI reads.
     inputNames.clear();
-    AskServer<std::vector<std::string>>(
+    const bool answered = AskServer<std::vector<std::string>>(
         [this, names] { return OpenAll(names, inputStreams, &AudioDevices::OpenInputStream); },
         inputNames);
+    answered ? storedInputs.Answered() : storedInputs.Unanswered(names);
     // Every input that opened starts the detection of the floors anew.
     for (size_t opened = 0; opened < inputNames.size(); ++opened) StartThresholdDetection();
 }
 
 void AudioDevices::SetOutputs(const std::vector<std::string>& names) {
     outputNames.clear();
-    AskServer<std::vector<std::string>>(
+    const bool answered = AskServer<std::vector<std::string>>(
         [this, names] { return OpenAll(names, outputStreams, &AudioDevices::OpenOutputStream); },
         outputNames);
+    answered ? storedOutputs.Answered() : storedOutputs.Unanswered(names);
 }
 
 void AudioDevices::StopIfRunning(PaStream* stream, const char* failure) {

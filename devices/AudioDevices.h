@@ -7,6 +7,7 @@
 #include "devices/AudioCallbackGate.h"
 #include "devices/AudioStreams.h"
 #include "devices/ServerWait.h"
+#include "devices/StoredSelection.h"
 #include "devices/ThresholdDetection.h"
 
 class AudioLayerUi;
@@ -84,6 +85,11 @@ public:
 
     std::string inputApi, outputApi;
     std::vector<std::string> inputNames, outputNames;
+    // The selections the data file keeps (see StoredSelection).
+    const std::vector<std::string>& InputsToStore() const { return storedInputs.ToStore(inputNames); }
+    const std::vector<std::string>& OutputsToStore() const {
+        return storedOutputs.ToStore(outputNames);
+    }
     std::vector<AudioInputStream> inputStreams;
     std::vector<AudioOutputStream> outputStreams;
     int error = 0;
@@ -97,6 +103,7 @@ public:
     static const char* const NO_ANSWER;
 
 private:
+    StoredSelection storedInputs, storedOutputs;
     // Runs `job` (which asks the library) as `server` runs it: true with its
     // result when it ended in time, after showing the errors it reported;
     // false after saying that the server does not answer.

@@ -356,8 +356,10 @@ void MidiDevices::SetInputs(const std::vector<std::string>& names) {
         },
         opened);
     if (!answered) {
+        storedInputs.Unanswered(names);
         return;
     }
+    storedInputs.Answered();
     inputs = std::move(opened.ports);
     inputNames = std::move(opened.names);
     ownInputPorts = std::move(opened.own);
@@ -383,8 +385,10 @@ void MidiDevices::SetOutputs(const std::vector<std::string>& names) {
         },
         opened);
     if (!answered) {
+        storedOutputs.Unanswered(names);
         return;
     }
+    storedOutputs.Answered();
     {
         std::lock_guard<std::mutex> lock(outputLock);
         outputs.swap(opened.ports);

@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include "devices/StoredSelection.h"
+
 #include <string>
 #include <vector>
 
@@ -108,8 +110,14 @@ public:
     std::vector<std::unique_ptr<MidiOutSlot>> outputs;  // guarded by outputLock
     std::vector<std::string> inputNames;
     std::vector<std::string> outputNames;
+    // The selections the data file keeps (see StoredSelection).
+    const std::vector<std::string>& InputsToStore() const { return storedInputs.ToStore(inputNames); }
+    const std::vector<std::string>& OutputsToStore() const {
+        return storedOutputs.ToStore(outputNames);
+    }
 
 private:
+    StoredSelection storedInputs, storedOutputs;
     // Runs `job` (which asks the server) on a thread of its own and waits for
     // it a bounded time: true with its result when it ended in time; false
     // after saying that the server does not answer.

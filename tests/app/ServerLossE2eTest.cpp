@@ -192,6 +192,17 @@ TEST_P(ProgramOnFrozenServer, StartedOnAStoppedServerItEndsOnACloseRequest) {
     std::cout << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
               << " ms after the close request, started on a stopped server\n";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
+
+    // Nothing could be opened, and nothing is known of the devices: the data
+    // file written at the end keeps them for the next start.
+    MainDataRecord stored, kept;
+    ASSERT_EQ(ReadMainDataBytes({written.begin(), written.end()}, "0.521", stored).status,
+              MainDataStatus::Read);
+    ASSERT_EQ(ReadMainDataFile(dataFile, "0.521", kept).status, MainDataStatus::Read);
+    EXPECT_EQ(kept.audioInputs, stored.audioInputs);
+    EXPECT_EQ(kept.audioOutputs, stored.audioOutputs);
+    EXPECT_EQ(kept.midiInputs, stored.midiInputs);
+    EXPECT_EQ(kept.midiOutputs, stored.midiOutputs);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, ProgramOnFrozenServer, ::testing::Values(SIGSTOP),
