@@ -41,8 +41,8 @@ public:
     // are served, and returns the first frame of that cycle: what the action
     // starts is stamped in the frames its arrivals are counted in, whatever
     // the wall clock did around an overrun. -1 when no cycle ran within
-    // `timeout` (the action then has not run). Benchmarks only: the action
-    // runs on JACK's thread.
+    // `timeout` (the action then has not run). The action runs on JACK's
+    // thread: keep it short.
     int64_t RunInNextCycle(const std::function<void()>& action,
                            std::chrono::milliseconds timeout = std::chrono::seconds(2));
     // Overruns (xruns) the server reported since the probe opened.

@@ -3,15 +3,17 @@
 // back to a JACK receiver in order and on time, and a pad in sequence mode
 // starts a saved sequence whose notes arrive. Both keep time on their own
 // playback thread: they play while the GUI thread runs nothing, and a
-// chord's notes reach the receiver in one JACK cycle.
+// chord's notes reach the receiver in one JACK cycle. Time is counted in the
+// server's frames at both ends: playback starts in a cycle whose first frame
+// is noted, and each note is stamped in the cycle it arrives in.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "JackMidiProbe.h"
 #include "PlaybackWindowSupport.h"
@@ -34,23 +36,61 @@ using Bytes = std::vector<unsigned char>;
 constexpr int NOTES[] = {36, 38, 42, 46};
 constexpr int SEQUENCE_KEY = 70;
 
-// One JACK period at 256 frames and 48 kHz, plus the window system's timer
-// granularity: how far an arrival is from its time, as a rule.
-constexpr double TOLERANCE_MS = 5.4 + 4.0;
-// A single step made late by other work on a busy machine (the GUI thread
-// not scheduled) stays under this.
-constexpr double WORST_MS = 100.0;
+// How many frames after its time each arrival may come, as a rule and at
+// worst: an event is due `time` ms after the frame playback started at, and
+// a JACK receiver sees it at the start of the cycle after the one during
+// which it was sent, at most one period later; the playback thread's wake-up
+// adds up to a millisecond. A single event made late (or stamped early by a
+// server cycle that woke late) on a busy machine stays within a tenth of a
+// second.
+struct Lateness {
+    int64_t usual;  // the median, in 0 .. usual
+    int64_t worst;  // every event, in -worst .. worst
+};
 
-// Every arrival within WORST_MS of its time, the median within TOLERANCE_MS.
-void ExpectOnTime(const std::vector<double>& offsets, const std::vector<int>& times) {
-    ASSERT_EQ(offsets.size(), times.size());
-    std::vector<double> errors;
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        EXPECT_NEAR(offsets[i], times[i], WORST_MS) << "event " << i;
-        errors.push_back(std::abs(offsets[i] - times[i]));
+Lateness Tolerance(const JackMidiProbe& probe) {
+    const int64_t rate = probe.SampleRate();
+    return {int64_t{probe.Period()} + rate / 1000, rate / 10};
+}
+
+// Where playback started, in the first frames of JACK cycles: not before
+// `first` nor after `last` (the same frame when it started inside a cycle),
+// and the server's overruns up to then.
+struct Start {
+    int64_t first = -1;
+    int64_t last = -1;
+    int xruns = 0;
+};
+
+// Every arrival within the worst case of its time, the median within the
+// usual lateness: `got[i]` is due `times[i]` ms after `start`. A server that
+// overran meanwhile stopped counting frames while it was late, and the
+// playback thread's clock did not: the arrivals after that look early by
+// the frames it lost, never late, so only lateness is checked then.
+void ExpectOnTime(const std::vector<ProbeMessage>& got, const std::vector<int>& times,
+                  const Start& start, const JackMidiProbe& probe) {
+    ASSERT_EQ(got.size(), times.size());
+    ASSERT_GE(start.first, 0) << "no JACK cycle stamped the start";
+    ASSERT_GE(start.last, start.first) << "no JACK cycle stamped the start";
+    const Lateness tolerance = Tolerance(probe);
+    const int xruns = probe.Xruns() - start.xruns;
+    SCOPED_TRACE("server overruns during playback: " + std::to_string(xruns));
+    // Early against the first frame playback may have started at, late
+    // against the last.
+    std::vector<int64_t> early, late;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const int64_t after = int64_t{times[i]} * probe.SampleRate() / 1000;
+        early.push_back(got[i].frame - (start.first + after));
+        late.push_back(got[i].frame - (start.last + after));
+        EXPECT_GE(early.back(), -tolerance.worst) << "event " << i;
+        EXPECT_LE(late.back(), tolerance.worst) << "event " << i;
     }
-    std::sort(errors.begin(), errors.end());
-    EXPECT_LE(errors[errors.size() / 2], TOLERANCE_MS);
+    std::sort(early.begin(), early.end());
+    std::sort(late.begin(), late.end());
+    if (xruns == 0) {
+        EXPECT_GE(early[early.size() / 2], 0) << "frames early";
+    }
+    EXPECT_LE(late[late.size() / 2], tolerance.usual) << "frames late";
 }
 
 class PlaybackOnJack : public testing::Test {
@@ -121,25 +161,40 @@ protected:
             split += got[c].frame != got[c + 3].frame ? 1 : 0;
         return split;
     }
-    static void ExpectChordsInOrder(const std::vector<ProbeMessage>& got,
-                                    const std::vector<SeqEvent>& chords) {
+    // The chords arrived whole and in order, each on time after `start`.
+    void ExpectChordsInOrder(const std::vector<ProbeMessage>& got,
+                             const std::vector<SeqEvent>& chords, const Start& start) const {
         ASSERT_EQ(got.size(), chords.size());
         for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].bytes, EventMessage(chords[i])) << i;
-        std::vector<double> firstOfChord;
+        std::vector<ProbeMessage> firstOfChord;
         std::vector<int> times;
-        const std::vector<double> offsets = Offsets(got);
         for (size_t i = 0; i < got.size(); i += 4) {
-            firstOfChord.push_back(offsets[i]);
+            firstOfChord.push_back(got[i]);
             times.push_back(chords[i].time);
         }
-        ExpectOnTime(firstOfChord, times);
+        ExpectOnTime(firstOfChord, times, start, *probe);
         EXPECT_LE(SplitChords(got), 1);
     }
-    // Milliseconds of each arrival after the first.
-    static std::vector<double> Offsets(const std::vector<ProbeMessage>& got) {
-        std::vector<double> out;
-        for (const auto& m : got) out.push_back((m.timeNs - got[0].timeNs) / 1e6);
-        return out;
+    // Hits a pad inside the probe's next JACK cycle, so that the hit is
+    // stamped in the frames its notes arrive in: returns that cycle's first
+    // frame (-1 when the server ran no cycle).
+    Start HitInNextCycle(int key, int velocity) {
+        Start start;
+        start.xruns = probe->Xruns();
+        start.first = start.last = probe->RunInNextCycle([=] { Hit(key, velocity); });
+        return start;
+    }
+    // Presses a button between two JACK cycles and returns their first
+    // frames: the press follows the first by the time this thread takes to
+    // wake, which a busy machine can make long; the sequencer is late only
+    // against the cycle after the press.
+    Start PressBetweenCycles(wxWindow* window, int id) {
+        Start start;
+        start.xruns = probe->Xruns();
+        start.first = probe->RunInNextCycle([] {});
+        Press(window, id);
+        start.last = probe->RunInNextCycle([] {});
+        return start;
     }
 
     GuiClock clock;
@@ -171,7 +226,7 @@ TEST_F(PlaybackOnJack, RecordedNotesPlayBackInOrderAndOnTime) {
 
     probe->ClearReceived(0);
     Press(dialog, SequencerDialog::ID_TO_START);
-    Press(dialog, SequencerDialog::ID_PLAY);
+    const Start start = PressBetweenCycles(dialog, SequencerDialog::ID_PLAY);
     RunEvents(4000, [&] { return !dialog->TimerRunning(); });
     const auto played = probe->WaitFor(0, hits, 1000ms);
     ASSERT_EQ(played.size(), static_cast<size_t>(hits));
@@ -180,9 +235,9 @@ TEST_F(PlaybackOnJack, RecordedNotesPlayBackInOrderAndOnTime) {
         SCOPED_TRACE(i);
         EXPECT_EQ(played[i].bytes, live[i].bytes);
         EXPECT_EQ(played[i].bytes[1], NOTES[i % 4]);
-        times.push_back(events[i].time - events[0].time);
+        times.push_back(events[i].time);
     }
-    ExpectOnTime(Offsets(played), times);
+    ExpectOnTime(played, times, start, *probe);
     dialog->Destroy();
     RunEvents(50);
 }
@@ -196,7 +251,7 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
     ASSERT_TRUE(SequencePad("Groove.seq", groove));
     PlaybackTimerDriver driver(timer);
 
-    Hit(SEQUENCE_KEY, 100);
+    const Start start = HitInNextCycle(SEQUENCE_KEY, 100);
     RunEvents(10000, [&] { return probe->Received(0).size() >= groove.size(); });
     const auto got = probe->WaitFor(0, groove.size(), 500ms);
     ASSERT_EQ(got.size(), groove.size());  // the pad's own note is not among them
@@ -206,7 +261,7 @@ TEST_F(PlaybackOnJack, PadInSequenceModeStartsItsSavedSequence) {
         EXPECT_EQ(got[i].bytes, EventMessage(groove[i]));
         times.push_back(groove[i].time);
     }
-    ExpectOnTime(Offsets(got), times);
+    ExpectOnTime(got, times, start, *probe);
     RunEvents(10000, [&] { return timer.ActivePlayers() == 0; });
     EXPECT_EQ(timer.ActivePlayers(), 0);  // gone after its last event
 }
@@ -218,9 +273,9 @@ TEST_F(PlaybackOnJack, PadSequencePlaysChordsTogetherWhileTheGuiRunsNothing) {
     ASSERT_TRUE(SequencePad("Chords.seq", chords));
     PlaybackTimerDriver driver(timer);
 
-    Hit(SEQUENCE_KEY, 100);
+    const Start start = HitInNextCycle(SEQUENCE_KEY, 100);
     const auto got = probe->WaitFor(0, chords.size(), 3000ms);
-    ExpectChordsInOrder(got, chords);
+    ExpectChordsInOrder(got, chords, start);
 }
 
 // The sequencer window's playback the same way: "Play", then the GUI thread
@@ -234,9 +289,9 @@ TEST_F(PlaybackOnJack, SequencerWindowPlaysChordsTogetherWhileTheGuiRunsNothing)
     dialog->Show();
     RunEvents(100);
     ASSERT_TRUE(dialog->State().Load(path));
-    Press(dialog, SequencerDialog::ID_PLAY);
+    const Start start = PressBetweenCycles(dialog, SequencerDialog::ID_PLAY);
     const auto got = probe->WaitFor(0, chords.size(), 3000ms);
-    ExpectChordsInOrder(got, chords);
+    ExpectChordsInOrder(got, chords, start);
     RunEvents(10000, [&] { return !dialog->TimerRunning(); });
     EXPECT_FALSE(dialog->TimerRunning());  // the end of playback reaches the window
     EXPECT_EQ(dialog->State().Playhead(), 0);

@@ -4,6 +4,7 @@
 
 #include "engine/HiResTimer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,10 +24,11 @@ inline void Pump(int ms, const std::function<bool()>& done = nullptr) {
     }
 }
 
-// The engine clock in whole milliseconds that the test sets.
+// The engine clock in whole milliseconds that the test sets. The engine
+// reads it on the MIDI and audio threads while the test moves it on its own.
 struct EngineClock {
-    static inline int64_t milliseconds = 0;
-    static int64_t Now() { return milliseconds; }
+    static inline std::atomic<int64_t> milliseconds{0};
+    static int64_t Now() { return milliseconds.load(); }
     static inline const HiResTimer::TimeSource source{&EngineClock::Now, 1000};
 };
 
