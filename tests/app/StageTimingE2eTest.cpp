@@ -132,9 +132,12 @@ protected:
     // The wait time, then the note leaves at the start of a cycle: at most
     // one period later, and one period more of tolerance for where in its
     // cycle the hit was taken (the engine stamps it when its cycle is
-    // processed).
+    // processed). One period more again for a machine so busy that the
+    // resolver's wake-up misses the start of the cycle it was due in (on two
+    // cores beside two busy loops: 2 hits of 60 took 1024 frames, the rest
+    // 768). A resolver that waited for the GUI thread would take thousands.
     int64_t Bound() const {
-        return static_cast<int64_t>(probe->SampleRate()) * WAIT_MS / 1000 + 2 * probe->Period();
+        return static_cast<int64_t>(probe->SampleRate()) * WAIT_MS / 1000 + 3 * probe->Period();
     }
 
     std::unique_ptr<JackMidiProbe> probe;
