@@ -132,6 +132,19 @@ protected:
         });
     }
 
+    // Sends the close request (SIGTERM) and waits at most `limit` for the
+    // program to end; says how long it took, `when` telling in what state.
+    bool EndsOnCloseRequest(std::chrono::seconds limit, const char* when) {
+        const auto asked = std::chrono::steady_clock::now();
+        ::kill(pid, SIGTERM);
+        const bool ended = WaitForExit(limit);
+        const auto took = std::chrono::steady_clock::now() - asked;
+        if (ended)
+            std::cout << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                      << " ms after the close request, " << when << "\n";
+        return ended;
+    }
+
     std::unique_ptr<JackMidiProbe> probe;
 };
 
@@ -145,13 +158,9 @@ TEST_P(ProgramOnFrozenServer, CloseRequestEndsItWithinSecondsAndItsDataFileIsWri
     ASSERT_EQ(::stat(dataFile.c_str(), &before), 0);
     std::this_thread::sleep_for(50ms);  // a write at the end has a later time
     server->Freeze();
-    const auto asked = std::chrono::steady_clock::now();
-    ::kill(pid, SIGTERM);
-    const bool ended = WaitForExit(15s);
-    const auto took = std::chrono::steady_clock::now() - asked;
-    ASSERT_TRUE(ended) << "the program waited for its frozen server\n" << Log();
-    std::cout << "closed in " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-              << " ms with the server frozen\n";
+    ASSERT_TRUE(EndsOnCloseRequest(15s, "the server frozen"))
+        << "the program waited for its frozen server\n"
+        << Log();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
 
     struct stat after {};
@@ -184,13 +193,9 @@ TEST_P(ProgramOnFrozenServer, StartedOnAStoppedServerItEndsOnACloseRequest) {
         << "the start never came to its devices\n"
         << Log();
 
-    const auto asked = std::chrono::steady_clock::now();
-    ::kill(pid, SIGTERM);
-    const bool ended = WaitForExit(20s);
-    const auto took = std::chrono::steady_clock::now() - asked;
-    ASSERT_TRUE(ended) << "the program waited for its stopped server\n" << Log();
-    std::cout << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-              << " ms after the close request, started on a stopped server\n";
+    ASSERT_TRUE(EndsOnCloseRequest(20s, "started on a stopped server"))
+        << "the program waited for its stopped server\n"
+        << Log();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
 
     // Nothing could be opened, and nothing is known of the devices: the data
