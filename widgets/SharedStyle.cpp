@@ -23,6 +23,18 @@ const char* const LIGHT_INK_WHILE_ENABLED = "korvadin-light-ink-while-enabled";
 
 namespace {
 
+// The looks' colours, for the sheet and for controls that cannot have it.
+const wxColour DARK_GREY(30, 30, 30);
+const wxColour PAGE_GREY(99, 99, 99);
+const wxColour FRAME_GREY(70, 70, 70);
+const wxColour FIELD_INK(200, 200, 200);
+const wxColour KNOB_INK(40, 40, 40);
+
+std::string Rgb(const wxColour& colour) {
+    return "rgb(" + std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," +
+           std::to_string(colour.Blue()) + ")";
+}
+
 // One sheet for the program's shared looks, in the colours and fonts the
 // controls had when each carried its own (number fields 30,30,30 with white
 // digits; window 30,30,30; pages 99,99,99 with white text; frame 70,70,70;
@@ -44,8 +56,8 @@ std::string Sheet() {
     }
     const int smallPoints =
         wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Smaller().GetPointSize();
-    return smallerDigits + "entry.korvadin-number-field {"
-           " background-color: rgb(30,30,30); background-image: none;"
+    return smallerDigits + "entry.korvadin-number-field { background-color: " + Rgb(DARK_GREY) +
+           "; background-image: none;"
            " border: none; border-radius: 0; box-shadow: none; padding: 0; min-height: 0; }"
            "entry.korvadin-number-field:not(:disabled) { color: rgb(255,255,255); }"
            "label.korvadin-light-ink, checkbutton.korvadin-light-ink,"
@@ -53,17 +65,18 @@ std::string Sheet() {
            " { color: rgb(255,255,255); }"
            "checkbutton.korvadin-dimmed-check:disabled check {"
            " background-image: none; background-color: #6e6e6e; border-color: #505050; }"
-           ".korvadin-window { background: rgb(30,30,30); }"
-           ".korvadin-page { background: rgb(99,99,99); color: rgb(255,255,255); }"
-           ".korvadin-strip { background: rgb(99,99,99); }"
-           ".korvadin-frame { background: rgb(70,70,70); }"
-           "entry.korvadin-dark-field {"
-           " background: rgb(30,30,30); color: rgb(200,200,200); caret-color: rgb(200,200,200); }"
+           ".korvadin-window { background: " + Rgb(DARK_GREY) + "; }"
+           ".korvadin-page { background: " + Rgb(PAGE_GREY) + "; color: rgb(255,255,255); }"
+           ".korvadin-strip { background: " + Rgb(PAGE_GREY) + "; }"
+           ".korvadin-frame { background: " + Rgb(FRAME_GREY) + "; }"
+           "entry.korvadin-dark-field { background: " + Rgb(DARK_GREY) + "; color: " +
+           Rgb(FIELD_INK) + "; caret-color: " + Rgb(FIELD_INK) + "; }"
            "entry.korvadin-borderless, scrolledwindow.korvadin-borderless"
            " { border: none; border-radius: 0; padding: 0; }"
            "textview.korvadin-name-field, textview.korvadin-name-field text {"
-           " background: rgb(25,25,25); color: rgb(200,200,200); caret-color: rgb(200,200,200); }"
-           "label.korvadin-dark-ink { color: rgb(40,40,40); }"
+           " background: rgb(25,25,25); color: " + Rgb(FIELD_INK) + "; caret-color: " +
+           Rgb(FIELD_INK) + "; }"
+           "label.korvadin-dark-ink { color: " + Rgb(KNOB_INK) + "; }"
            "radiobutton.korvadin-light-ink-while-enabled:not(:disabled),"
            " radiobutton.korvadin-light-ink-while-enabled:not(:disabled) radio,"
            " radiobutton.korvadin-light-ink-while-enabled:not(:disabled) > label"
@@ -172,13 +185,13 @@ struct OwnLook {
 const OwnLook OWN_LOOKS[] = {
     {LIGHT_INK, wxNullColour, *wxWHITE, false},
     {LIGHT_INK_WHILE_ENABLED, wxNullColour, *wxWHITE, false},
-    {WINDOW, wxColour(30, 30, 30), wxNullColour, false},
-    {PAGE, wxColour(99, 99, 99), *wxWHITE, false},
-    {STRIP, wxColour(99, 99, 99), wxNullColour, false},
-    {FRAME, wxColour(70, 70, 70), wxNullColour, false},
-    {DARK_FIELD, wxColour(30, 30, 30), wxColour(200, 200, 200), false},
+    {WINDOW, DARK_GREY, wxNullColour, false},
+    {PAGE, PAGE_GREY, *wxWHITE, false},
+    {STRIP, PAGE_GREY, wxNullColour, false},
+    {FRAME, FRAME_GREY, wxNullColour, false},
+    {DARK_FIELD, DARK_GREY, FIELD_INK, false},
     {BORDERLESS, wxNullColour, wxNullColour, false},
-    {DARK_INK, wxNullColour, wxColour(40, 40, 40), false},
+    {DARK_INK, wxNullColour, KNOB_INK, false},
     {SMALL_TEXT, wxNullColour, wxNullColour, true},
 };
 
