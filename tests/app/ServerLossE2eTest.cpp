@@ -73,11 +73,12 @@ TEST_P(ProgramOnLostServer, StillClosesCleanlyAfterTheServerWentAwayWhileItSent)
         }
     });
     std::this_thread::sleep_for(300ms);
-    server->Stop(GetParam());
+    const bool ended = server->Stop(GetParam());
     std::this_thread::sleep_for(1s);
     playing = false;
     pads.join();
     probe.reset();
+    ASSERT_TRUE(ended) << "the server would not end";
 
     ASSERT_FALSE(WaitForExit(0ms)) << "the program ended with its server\n" << Log();
     ::kill(pid, SIGTERM);

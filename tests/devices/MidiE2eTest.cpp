@@ -3,6 +3,7 @@
 
 #include "JackMidiProbe.h"
 #include "MidiTestRig.h"
+#include "ServerStallWatch.h"
 #include "tests/engine/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -619,7 +620,9 @@ TEST_F(MidiOverJack, PortsClosingOnTheClientLoseNothingOnAnotherPort) {
 // (Opening a JACK client takes tens of milliseconds, so the whole layer goes
 // round fewer times than its output ports.)
 // A busy server may refuse a new client (its open times out): such a cycle
-// is counted and left out, as the layer leaves the port unopened.
+// is counted and left out, as the layer leaves the port unopened. A server
+// that never answers one of the test's own calls is stopped by the watch,
+// and the test is skipped with what was seen.
 TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     rig.Map({{0, 38, 40, 10}});
     rig.store.midiThru = true;
@@ -648,9 +651,11 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     const auto budgetEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     const int fewestCycles = 24;
     int cycles = 0;
+    ServerStallWatch watch(std::chrono::seconds(10));
     for (int cycle = 0; cycle < 100; ++cycle) {
         if (cycle >= fewestCycles && std::chrono::steady_clock::now() > budgetEnd) break;
         ++cycles;
+        watch.Progress();
         std::unique_ptr<MidiOutClient> out = factory.NewOutput("RtMidi Output Client");
         try {
             out->OpenVirtualPort("RtMidi Output");  // its process callback drains it all the same
@@ -658,6 +663,7 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
             ++refused;
             continue;
         }
+        watch.Progress();
         std::thread sender([&] {
             const Bytes note = Note(40);
             for (int i = 0; i < 200; ++i) out->SendMessage(note.data(), note.size());
@@ -668,6 +674,7 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
         out.reset();
     }
     for (int cycle = 0; cycle < 10; ++cycle) {
+        watch.Progress();
         auto layer = std::make_unique<MidiDevices>(nullptr);
         Process::SetMidiOutput(layer.get());
         layer->SetInputs({Pad()});
@@ -680,6 +687,7 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     }
     pad.running = false;
     pad.thread.join();
+    if (watch.Stalled()) GTEST_SKIP() << "the JACK server stopped answering: " << watch.What();
     if (refused == cycles) GTEST_SKIP() << "the JACK server took no new client on this machine";
     Open({Pad()}, {Drum()});  // the layers' StopInputs stopped every input
     EXPECT_EQ(Hit(PAD, Note(38), 1).size(), 1u);

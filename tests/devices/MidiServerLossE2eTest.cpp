@@ -76,12 +76,13 @@ TEST_P(MidiServerLoss, EngineKeepsSendingLayerClosesAndReopensOnANewServer) {
     while (sends < 200) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(layer->DroppedOn(0), 0u) << "a running server takes everything";
 
-    server->Stop(GetParam());
+    const bool ended = server->Stop(GetParam());
     const long atLoss = sends;
     std::this_thread::sleep_for(800ms);
     EXPECT_GT(sends - atLoss, 500) << "sending never waits for the lost server";
     running = false;
     engine.join();
+    ASSERT_TRUE(ended) << "the server would not end";
     EXPECT_GT(layer->DroppedOn(0), 0u);
     {
         std::lock_guard<std::mutex> lock(noticesLock);

@@ -87,14 +87,32 @@ public:
     void Thaw() {
         if (pid > 0) ::kill(pid, SIGCONT);
     }
-    void Stop(int signal) {
-        if (pid <= 0) return;
+    // Sends `signal` and waits for the server to end: true once it ended.
+    // A server that has not ended after STOP_WAIT is killed, and one that
+    // outlives that too is left (its process state is told on the error
+    // stream), so a test never waits for ever on a server that will not go.
+    bool Stop(int signal) {
+        if (pid <= 0) return true;
         ::kill(pid, signal);
         ::kill(pid, SIGCONT);  // a frozen server takes its signal only once it runs
-        ::waitpid(pid, nullptr, 0);
+        if (!WaitEnded(STOP_WAIT)) {
+            std::cerr << "JACK server \"" << name << "\" has not ended "
+                      << STOP_WAIT.count() << " ms after signal " << signal << " ("
+                      << ProcessState() << "); killing it\n";
+            ::kill(pid, SIGKILL);
+            if (!WaitEnded(STOP_WAIT)) {
+                std::cerr << "JACK server \"" << name << "\" outlives SIGKILL ("
+                          << ProcessState() << "); left behind\n";
+                pid = -1;
+                return false;
+            }
+        }
         pid = -1;
+        return true;
     }
     const std::string& Name() const { return name; }
+    // What the server's process is doing now, for a test's message.
+    std::string State() const { return pid > 0 ? ProcessState() : "not running"; }
 
     // JACK keeps the servers of a machine in one registry of PLACES places;
     // a place is free while its process id is 0 (a killed server keeps its
@@ -118,6 +136,31 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds STOP_WAIT{10000};
+
+    bool WaitEnded(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            if (::waitpid(pid, nullptr, WNOHANG) != 0) return true;  // ended, or not ours
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    // The process's name, state letter and the kernel function it sleeps in.
+    std::string ProcessState() const {
+        const std::string dir = "/proc/" + std::to_string(pid) + "/";
+        std::string comm, wchan, stat;
+        std::getline(std::ifstream(dir + "comm"), comm);
+        std::getline(std::ifstream(dir + "wchan"), wchan);
+        std::getline(std::ifstream(dir + "stat"), stat);
+        const size_t close = stat.rfind(')');
+        const std::string state = close != std::string::npos && close + 2 < stat.size()
+                                      ? stat.substr(close + 2, 1)
+                                      : "?";
+        return "process " + std::to_string(pid) + " \"" + comm + "\" state " + state +
+               " in " + (wchan.empty() ? "?" : wchan);
+    }
+
     std::string name;
     pid_t pid = -1;
 };

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "tests/devices/PrivateJackServer.h"
+#include "tests/support/OwnJackServer.h"
 
 namespace {
 
@@ -36,8 +37,21 @@ constexpr bool SANITIZED_THREADS = true;
 constexpr bool SANITIZED_THREADS = false;
 #endif
 
+class OwnJackServer;
+OwnJackServer* running = nullptr;
+
 class OwnJackServer : public ::testing::Environment {
 public:
+    OwnJackServer() { running = this; }
+
+    void Freeze() {
+        if (server) server->Freeze();
+    }
+    std::string State() const { return server ? server->State() : "no server of the test's own"; }
+    void StopNow() {
+        if (server) server->Stop(SIGTERM);
+    }
+
     void SetUp() override {
         using namespace std::chrono_literals;
         const char* shared = std::getenv("JACK_DEFAULT_SERVER");
@@ -91,3 +105,15 @@ private:
     ::testing::AddGlobalTestEnvironment(new OwnJackServer);
 
 }  // namespace
+
+void FreezeOwnJackServer() {
+    if (running) running->Freeze();
+}
+
+std::string OwnJackServerState() {
+    return running ? running->State() : "no server of the test's own";
+}
+
+void StopOwnJackServer() {
+    if (running) running->StopNow();
+}

@@ -1,0 +1,59 @@
+// The watch that ends a test's wait on a JACK server that never answers,
+// and leaves a wait on anything else alone. Each test runs in a process of
+// its own with a server of its own; the one that stops that server comes
+// last, for a run of the whole binary in one process.
+
+#include "ServerStallWatch.h"
+
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+jack_client_t* OpenClient(const char* name) {
+    jack_status_t status;
+    return jack_client_open(name, JackNoStartServer, &status);
+}
+
+TEST(ServerStallWatch, AThreadWaitingOnALockIsLeftAloneAndTheServerKept) {
+    std::mutex held;
+    std::unique_lock<std::mutex> holding(held);
+    std::thread holder([lock = std::move(holding)]() mutable {
+        std::this_thread::sleep_for(2500ms);
+        lock.unlock();
+    });
+    {
+        ServerStallWatch watch(1s);
+        std::lock_guard<std::mutex> waited(held);  // 2.5 s without progress
+        watch.Progress();
+        EXPECT_FALSE(watch.Stalled()) << watch.What();
+    }
+    holder.join();
+    jack_client_t* client = OpenClient("kv-stall-kept");
+    EXPECT_NE(client, nullptr) << "the server was stopped for a wait that was not on it";
+    if (client) jack_client_close(client);
+}
+
+TEST(ServerStallWatch, ACallWaitingOnAServerThatNeverAnswersEndsWithTheServerStopped) {
+    jack_client_t* client = OpenClient("kv-stall-frozen");
+    ASSERT_NE(client, nullptr);
+    FreezeOwnJackServer();
+    ServerStallWatch watch(1s);
+    // Waits for the server's reply until the watch stops the server (which
+    // may still answer it on its way out).
+    jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    watch.Progress();
+    EXPECT_TRUE(watch.Stalled());
+    EXPECT_NE(watch.What().find("socket:"), std::string::npos) << watch.What();
+    EXPECT_NE(watch.What().find("state T"), std::string::npos)
+        << "the server's process was not seen stopped: " << watch.What();
+    jack_client_close(client);
+}
+
+}  // namespace
