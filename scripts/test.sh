@@ -55,8 +55,16 @@ scripts/with-test-services.sh \
   ctest --test-dir "$build" --output-on-failure --timeout 120 -j"$jobs" -E '^StoppedOrKilled/' \
   "${skip_e2e[@]}" || status=$?
 if [ ${#skip_e2e[@]} -eq 0 ]; then
-  scripts/with-test-services.sh \
-    ctest --test-dir "$build" --output-on-failure --timeout 120 -R '^StoppedOrKilled/' || status=$?
+  # Their servers have fixed names (a killed server's place is freed by the
+  # next server of its name), so two suites on one machine take turns here.
+  lock=/tmp/korvadin-stop-kill-tests.lock
+  pass=0
+  flock -w 1200 -E 75 "$lock" scripts/with-test-services.sh \
+    ctest --test-dir "$build" --output-on-failure --timeout 120 -R '^StoppedOrKilled/' || pass=$?
+  if [ "$pass" -eq 75 ]; then
+    echo "test.sh: the server stop/kill tests were not run: another suite held $lock for 20 minutes" >&2
+  fi
+  [ "$pass" -eq 0 ] || status=$pass
 else
   status=1
 fi
