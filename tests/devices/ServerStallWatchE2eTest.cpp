@@ -9,6 +9,7 @@
 #include <jack/jack.h>
 
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -23,11 +24,13 @@ jack_client_t* OpenClient(const char* name) {
 
 TEST(ServerStallWatch, AThreadWaitingOnALockIsLeftAloneAndTheServerKept) {
     std::mutex held;
-    std::unique_lock<std::mutex> holding(held);
-    std::thread holder([lock = std::move(holding)]() mutable {
+    std::promise<void> holding;
+    std::thread holder([&] {
+        std::lock_guard<std::mutex> hold(held);
+        holding.set_value();
         std::this_thread::sleep_for(2500ms);
-        lock.unlock();
     });
+    holding.get_future().wait();
     {
         ServerStallWatch watch(1s);
         std::lock_guard<std::mutex> waited(held);  // 2.5 s without progress
