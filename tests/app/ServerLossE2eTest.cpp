@@ -6,6 +6,7 @@
 
 #include "PrivateJackServer.h"
 #include "ProgramOnDataFile.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <atomic>
 #include <chrono>
@@ -82,7 +83,8 @@ TEST_P(ProgramOnLostServer, StillClosesCleanlyAfterTheServerWentAwayWhileItSent)
 
     ASSERT_FALSE(WaitForExit(0ms)) << "the program ended with its server\n" << Log();
     ::kill(pid, SIGTERM);
-    ASSERT_TRUE(WaitForExit(10s)) << "no answer to the close request\n" << Log();
+    ASSERT_TRUE(WaitForExit(10s)) << "no answer to the close request; its threads:\n"
+                                  << process_threads::ThreadStates(pid) << Log();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
     EXPECT_EQ(FileBytes(dataFile), written)
         << "the data file changed on its way through the program";
@@ -143,6 +145,9 @@ protected:
         if (ended)
             std::cout << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
                       << " ms after the close request, " << when << "\n";
+        else
+            std::cout << "no end " << limit.count() << " s after the close request, " << when
+                      << "; its threads:\n" << process_threads::ThreadStates(pid);
         return ended;
     }
 

@@ -15,6 +15,7 @@
 // timeout, as a hang of the program must.
 
 #include "tests/support/OwnJackServer.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -22,10 +23,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <iostream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -73,7 +72,7 @@ private:
             }
             if (ending || std::chrono::steady_clock::now() - since < limit) continue;
             std::string socket;
-            const std::string call = WatchedCall(socket);
+            const std::string call = process_threads::WaitingCall(::getpid(), watched, &socket);
             if (socket.empty()) {
                 if (!told) {
                     std::cerr << "the test's thread has not got on for " << limit.count()
@@ -90,29 +89,6 @@ private:
             StopOwnJackServer();
             return;
         }
-    }
-
-    // The system call the watched thread waits in; `socket` names the socket
-    // when that call is a read of one.
-    std::string WatchedCall(std::string& socket) const {
-        std::ifstream file("/proc/self/task/" + std::to_string(watched) + "/syscall");
-        std::string line;
-        std::getline(file, line);
-        std::istringstream fields(line);
-        long number = -1;
-        std::string fdText;
-        if (!(fields >> number >> fdText)) return "no system call (" + line + ")";
-        const bool reads = number == SYS_read || number == SYS_recvfrom || number == SYS_recvmsg;
-        if (reads) {
-            const std::string fd = std::to_string(std::stol(fdText, nullptr, 16));
-            char target[256] = {};
-            const ssize_t length =
-                ::readlink(("/proc/self/fd/" + fd).c_str(), target, sizeof target - 1);
-            const std::string what = length > 0 ? std::string(target, size_t(length)) : "";
-            if (what.rfind("socket:", 0) == 0) socket = what;
-            return "a read of file " + fd + " (" + what + ")";
-        }
-        return "system call " + std::to_string(number);
     }
 
     const std::chrono::milliseconds limit;

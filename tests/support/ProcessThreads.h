@@ -1,0 +1,66 @@
+#pragma once
+// What the threads of a process are doing, read from /proc: for a test's
+// message when a process (the program, a server) stops answering.
+
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace process_threads {
+
+inline std::string FirstLine(const std::string& path) {
+    std::string line;
+    std::getline(std::ifstream(path), line);
+    return line;
+}
+
+// The system call thread `tid` of `pid` waits in, as text ("a read of file 7
+// (socket:[123])", "system call 202", "no system call (running)");
+// `socket` gets the socket's name when the call reads one.
+inline std::string WaitingCall(pid_t pid, pid_t tid, std::string* socket = nullptr) {
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid);
+    const std::string line = FirstLine(task + "/syscall");
+    std::istringstream fields(line);
+    long number = -1;
+    std::string fdText;
+    if (!(fields >> number >> fdText)) return "no system call (" + line + ")";
+    const bool reads = number == SYS_read || number == SYS_recvfrom || number == SYS_recvmsg;
+    if (!reads) return "system call " + std::to_string(number);
+    const std::string fd = std::to_string(std::stol(fdText, nullptr, 16));
+    char target[256] = {};
+    const ssize_t length = ::readlink(("/proc/" + std::to_string(pid) + "/fd/" + fd).c_str(),
+                                      target, sizeof target - 1);
+    const std::string what = length > 0 ? std::string(target, size_t(length)) : "";
+    if (socket && what.rfind("socket:", 0) == 0) *socket = what;
+    return "a read of file " + fd + " (" + what + ")";
+}
+
+// One line per thread: its id, name, state letter, the kernel function it
+// sleeps in and the system call it waits in.
+inline std::string ThreadStates(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return "process " + std::to_string(pid) + " is gone\n";
+    std::string out;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const pid_t tid = static_cast<pid_t>(std::stol(entry->d_name));
+        const std::string task = tasks + "/" + entry->d_name;
+        const std::string stat = FirstLine(task + "/stat");
+        const size_t close = stat.rfind(')');
+        const std::string state =
+            close != std::string::npos && close + 2 < stat.size() ? stat.substr(close + 2, 1) : "?";
+        out += "  thread " + std::string(entry->d_name) + " \"" + FirstLine(task + "/comm") +
+               "\" " + state + " in " + FirstLine(task + "/wchan") + ", " +
+               WaitingCall(pid, tid) + "\n";
+    }
+    ::closedir(dir);
+    return out;
+}
+
+}  // namespace process_threads
