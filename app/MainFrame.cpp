@@ -6,6 +6,7 @@
 
 #include "widgets/ModalService.h"
 
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/weakref.h>
 
@@ -45,6 +46,11 @@ MainFrame::~MainFrame() {
 void MainFrame::OnCloseRequest(wxCloseEvent& event) {
     if (ModalService::EndOpenBoxes() == 0) {
         event.Skip();  // the window goes as it always does
+        // It is deleted, and the program ends, when the event loop next runs
+        // its idle time, which only an event brings: a program left with
+        // nothing to do (its server gone, no input) would wait for its next
+        // timer, many seconds away. Ask for that idle time now.
+        wxWakeUpIdle();
         return;
     }
     // A box's caller is still on the stack below this request: the window

@@ -652,7 +652,7 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
     const int fewestCycles = 24;
     int cycles = 0;
     ServerStallWatch watch(std::chrono::seconds(10));
-    for (int cycle = 0; cycle < 100; ++cycle) {
+    for (int cycle = 0; cycle < 100 && !watch.Stalled(); ++cycle) {
         if (cycle >= fewestCycles && std::chrono::steady_clock::now() > budgetEnd) break;
         ++cycles;
         watch.Progress();
@@ -673,7 +673,7 @@ TEST_F(MidiOverJack, StartAndCloseCyclesWithNotesFlowingNeverCrash) {
         out->ClosePort();
         out.reset();
     }
-    for (int cycle = 0; cycle < 10; ++cycle) {
+    for (int cycle = 0; cycle < 10 && !watch.Stalled(); ++cycle) {
         watch.Progress();
         auto layer = std::make_unique<MidiDevices>(nullptr);
         Process::SetMidiOutput(layer.get());
