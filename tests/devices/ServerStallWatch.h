@@ -8,15 +8,16 @@
 //
 // The watch tells such a stall from a hang of the code under test: when the
 // watched thread has made no progress for the limit while it waits in a
-// read of a socket, the watch stops the test process's own server, which
-// ends the wait (the client's call fails), and keeps what it saw for the
-// test's message. A thread stalled anywhere else (a lock, a condition) is
+// read of a socket, the watch shuts that socket down (which ends the wait:
+// the client's call fails) and stops the test process's own server, and
+// keeps what it saw for the test's message. A thread stalled anywhere else (a lock, a condition) is
 // only told on the error stream and left alone: the test then fails at its
 // timeout, as a hang of the program must.
 
 #include "tests/support/OwnJackServer.h"
 #include "tests/support/ProcessThreads.h"
 
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -72,7 +73,9 @@ private:
             }
             if (ending || std::chrono::steady_clock::now() - since < limit) continue;
             std::string socket;
-            const std::string call = process_threads::WaitingCall(::getpid(), watched, &socket);
+            int socketFd = -1;
+            const std::string call =
+                process_threads::WaitingCall(::getpid(), watched, &socket, &socketFd);
             if (socket.empty()) {
                 if (!told) {
                     std::cerr << "the test's thread has not got on for " << limit.count()
@@ -84,8 +87,11 @@ private:
             seen = "the test's thread waited " + std::to_string(limit.count()) + " ms in " +
                    call + " (the server's reply) after " + std::to_string(now) +
                    " calls; the server's process: " + OwnJackServerState();
-            stalled = true;  // before the stop lets the watched thread go on
+            stalled = true;  // before the watched thread goes on
             hold.unlock();
+            // Our end of the socket first: a server stuck in the kernel may
+            // outlive even SIGKILL, and its end of the socket with it.
+            ::shutdown(socketFd, SHUT_RDWR);
             StopOwnJackServer();
             return;
         }

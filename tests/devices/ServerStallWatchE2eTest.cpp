@@ -1,12 +1,14 @@
 // The watch that ends a test's wait on a JACK server that never answers,
 // and leaves a wait on anything else alone. Each test runs in a process of
-// its own with a server of its own; the one that stops that server comes
+// its own with a server of its own; the ones that stop that server come
 // last, for a run of the whole binary in one process.
 
 #include "ServerStallWatch.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -57,6 +59,24 @@ TEST(ServerStallWatch, ACallWaitingOnAServerThatNeverAnswersEndsWithTheServerSto
     EXPECT_NE(watch.What().find("state T"), std::string::npos)
         << "the server's process was not seen stopped: " << watch.What();
     jack_client_close(client);
+}
+
+// A peer that never answers and never goes (a server stuck in the kernel
+// outlives even SIGKILL, and its end of the socket with it): the wait ends
+// all the same, at the watch's limit.
+TEST(ServerStallWatch, AWaitOnASocketWhosePeerNeverAnswersNorGoesEnds) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ServerStallWatch watch(1s);
+    char reply = 0;
+    const ssize_t got = ::read(ends[0], &reply, 1);  // nobody writes to ends[1]
+    watch.Progress();
+    EXPECT_EQ(got, 0) << "the read ended otherwise than by the shutdown";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_TRUE(watch.Stalled());
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 }  // namespace
