@@ -4,6 +4,8 @@
 // the same name starts again, so a test that kills its server starts one of
 // that name afterwards and stops it.
 
+#include "tests/support/ProcessThreads.h"
+
 #include <jack/jack.h>
 
 #include <chrono>
@@ -146,19 +148,9 @@ private:
         } while (std::chrono::steady_clock::now() < end);
         return false;
     }
-    // The process's name, state letter and the kernel function it sleeps in.
     std::string ProcessState() const {
-        const std::string dir = "/proc/" + std::to_string(pid) + "/";
-        std::string comm, wchan, stat;
-        std::getline(std::ifstream(dir + "comm"), comm);
-        std::getline(std::ifstream(dir + "wchan"), wchan);
-        std::getline(std::ifstream(dir + "stat"), stat);
-        const size_t close = stat.rfind(')');
-        const std::string state = close != std::string::npos && close + 2 < stat.size()
-                                      ? stat.substr(close + 2, 1)
-                                      : "?";
-        return "process " + std::to_string(pid) + " \"" + comm + "\" state " + state +
-               " in " + (wchan.empty() ? "?" : wchan);
+        return "process " + std::to_string(pid) + " " +
+               process_threads::TaskState("/proc/" + std::to_string(pid));
     }
 
     std::string name;

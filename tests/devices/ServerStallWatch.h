@@ -10,9 +10,9 @@
 // watched thread has made no progress for the limit while it waits in a
 // read of a socket, the watch shuts that socket down (which ends the wait:
 // the client's call fails) and stops the test process's own server, and
-// keeps what it saw for the test's message. A thread stalled anywhere else (a lock, a condition) is
-// only told on the error stream and left alone: the test then fails at its
-// timeout, as a hang of the program must.
+// keeps what it saw for the test's message. A thread stalled anywhere else
+// (a lock, a condition) is only told on the error stream and left alone:
+// the test then fails at its timeout, as a hang of the program must.
 
 #include "tests/support/OwnJackServer.h"
 #include "tests/support/ProcessThreads.h"

@@ -45,6 +45,19 @@ inline std::string WaitingCall(pid_t pid, pid_t tid, std::string* socket = nullp
     return "a read of file " + fd + " (" + what + ")";
 }
 
+// A process's or thread's name, state letter and the kernel function it
+// sleeps in, from its /proc folder ("/proc/<pid>" or ".../task/<tid>"):
+// "\"jackd\" state S in futex_do_wait".
+inline std::string TaskState(const std::string& folder) {
+    const std::string stat = FirstLine(folder + "/stat");
+    const size_t close = stat.rfind(')');
+    const std::string state =
+        close != std::string::npos && close + 2 < stat.size() ? stat.substr(close + 2, 1) : "?";
+    const std::string wchan = FirstLine(folder + "/wchan");
+    return "\"" + FirstLine(folder + "/comm") + "\" state " + state + " in " +
+           (wchan.empty() ? "?" : wchan);
+}
+
 // One line per thread: its id, name, state letter, the kernel function it
 // sleeps in and the system call it waits in.
 inline std::string ThreadStates(pid_t pid) {
@@ -55,14 +68,8 @@ inline std::string ThreadStates(pid_t pid) {
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
         const pid_t tid = static_cast<pid_t>(std::stol(entry->d_name));
-        const std::string task = tasks + "/" + entry->d_name;
-        const std::string stat = FirstLine(task + "/stat");
-        const size_t close = stat.rfind(')');
-        const std::string state =
-            close != std::string::npos && close + 2 < stat.size() ? stat.substr(close + 2, 1) : "?";
-        out += "  thread " + std::string(entry->d_name) + " \"" + FirstLine(task + "/comm") +
-               "\" " + state + " in " + FirstLine(task + "/wchan") + ", " +
-               WaitingCall(pid, tid) + "\n";
+        out += "  thread " + std::string(entry->d_name) + " " +
+               TaskState(tasks + "/" + entry->d_name) + ", " + WaitingCall(pid, tid) + "\n";
     }
     ::closedir(dir);
     return out;
