@@ -2,6 +2,7 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -11,6 +12,11 @@ namespace {
 // one at once with a communication error; asked again, it lets it in. A
 // server that is not there is not asked again.
 constexpr int CLIENT_OPEN_ATTEMPTS = 3;
+// How long a change waits for the server's next cycle; a server that runs
+// starts one every period (5.3 ms at 256 frames), also on a busy machine
+// well within this. One that does not is stopped or frozen: it would not
+// answer the next request either.
+constexpr auto NEXT_CYCLE_WAIT = std::chrono::milliseconds(1000);
 
 std::mutex sharedLock;
 std::weak_ptr<JackMidiHub> shared;
@@ -111,7 +117,16 @@ jack_port_t* JackMidiHub::Register(const std::string& name, unsigned long flags,
         }
         active = true;
     }
+    SettleGraph();
     return port;
+}
+
+int JackMidiHub::ConnectPorts(const std::string& source, const std::string& destination) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (serverGone.load()) return -1;
+    const int result = jack_connect(client, source.c_str(), destination.c_str());
+    SettleGraph();
+    return result;
 }
 
 void JackMidiHub::Unregister(jack_port_t* port, Port* served) {
@@ -130,6 +145,29 @@ void JackMidiHub::Unregister(jack_port_t* port, Port* served) {
         active = false;
     }
     jack_port_unregister(client, port);
+    SettleGraph();
+}
+
+// The server switches to a changed graph at the start of its next cycle and
+// then, on its request thread, asks every running client to pass latencies
+// on: our notification thread walks our ports, and the server waits for its
+// answer. Once a cycle has begun after the change, that request is posted
+// ahead of anything we ask next; recomputing the latencies is answered only
+// after the server has had our answers to everything before it, so by then
+// every walk that the change set off has ended. (A walk set off by another
+// program's change of the graph can still meet one of ours; that is rare and
+// is the library's to mend.)
+void JackMidiHub::SettleGraph() {
+    if (!active || serverGone.load()) return;  // a client that does not run is not asked
+    const unsigned long seen = passes.load();
+    // The first pass that enters after now: the next odd count past `seen`.
+    const unsigned long entered = seen + 1 + (seen & 1);
+    const auto end = std::chrono::steady_clock::now() + NEXT_CYCLE_WAIT;
+    while (passes.load() < entered) {
+        if (serverGone.load() || std::chrono::steady_clock::now() > end) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    jack_recompute_total_latencies(client);
 }
 
 // A callback that entered before its port left the table may still use it;

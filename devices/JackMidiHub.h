@@ -14,6 +14,15 @@
 // nothing and waits on nothing. Unregistering a port takes it out of the
 // callback's table first and returns only once no process callback still
 // uses it, without stopping the client, so the other ports lose nothing.
+//
+// Changing ports while the client runs: after every change of the server's
+// graph the JACK library walks the client's list of ports on its own
+// notification thread (to pass latencies on), while registering or
+// unregistering a port changes that list on the calling thread, with no
+// lock between the two; a port changed while such a walk runs crashes the
+// program in the library. So every change the hub makes waits, before it
+// returns, until the walks it set off are over (SettleGraph), and the next
+// change never meets one of them.
 
 #include <jack/jack.h>
 
@@ -60,6 +69,9 @@ public:
     // uses it any more, and unregisters it; the client stops with its last
     // port. Nothing is asked of a server that has stopped.
     void Unregister(jack_port_t* port, Port* served);
+    // Connects two ports (one of them ours) as jack_connect does and
+    // returns what it returned.
+    int ConnectPorts(const std::string& source, const std::string& destination);
 
 private:
     // More MIDI ports than anyone opens; the table is fixed so that the
@@ -68,6 +80,9 @@ private:
 
     std::string FreePortName(const std::string& name) const;
     void WaitForCallbackOutside();
+    // Under `lock`, after a change of the graph: returns once the library's
+    // walks over our ports that the change set off are over.
+    void SettleGraph();
     static int OnProcess(jack_nframes_t frames, void* self);
     static void OnShutdown(void* self);
 

@@ -50,10 +50,8 @@ public:
     void OpenPort(unsigned int number, const std::string& portName) override {
         const std::string peer = PortName(number);
         OpenOwnPort(portName);
-        const char* ours = jack_port_name(port.load());
-        jack_client_t* client = hub->Client();
-        const int failed = IsInput() ? jack_connect(client, peer.c_str(), ours)
-                                     : jack_connect(client, ours, peer.c_str());
+        const std::string ours = jack_port_name(port.load());
+        const int failed = IsInput() ? hub->ConnectPorts(peer, ours) : hub->ConnectPorts(ours, peer);
         if (failed != 0 && failed != EEXIST) {
             ClosePort();
             throw RtMidiError("cannot connect to " + peer, RtMidiError::DRIVER_ERROR);

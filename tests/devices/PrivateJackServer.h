@@ -91,23 +91,25 @@ public:
     }
     // Sends `signal` and waits for the server to end: true once it ended.
     // A server that has not ended after STOP_WAIT is killed, and one that
-    // outlives that too is left (its process state is told on the error
-    // stream), so a test never waits for ever on a server that will not go.
+    // outlives KILLED_WAIT after that is left (its process state is told on
+    // the error stream), so a test never waits for ever on a server that
+    // will not go.
     bool Stop(int signal) {
         if (pid <= 0) return true;
         ::kill(pid, signal);
         ::kill(pid, SIGCONT);  // a frozen server takes its signal only once it runs
-        if (!WaitEnded(STOP_WAIT)) {
-            std::cerr << "JACK server \"" << name << "\" has not ended "
-                      << STOP_WAIT.count() << " ms after signal " << signal << " ("
-                      << ProcessState() << "); killing it\n";
+        const bool ended = signal != SIGKILL && WaitEnded(STOP_WAIT);
+        if (!ended && signal != SIGKILL) {
+            std::cerr << "JACK server \"" << name << "\" has not ended " << STOP_WAIT.count()
+                      << " ms after signal " << signal << " (" << ProcessState()
+                      << "); killing it\n";
             ::kill(pid, SIGKILL);
-            if (!WaitEnded(STOP_WAIT)) {
-                std::cerr << "JACK server \"" << name << "\" outlives SIGKILL ("
-                          << ProcessState() << "); left behind\n";
-                pid = -1;
-                return false;
-            }
+        }
+        if (!ended && !WaitEnded(KILLED_WAIT)) {
+            std::cerr << "JACK server \"" << name << "\" outlives SIGKILL by "
+                      << KILLED_WAIT.count() << " ms (" << ProcessState() << "); left behind\n";
+            pid = -1;
+            return false;
         }
         pid = -1;
         return true;
@@ -139,6 +141,9 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds STOP_WAIT{10000};
+    // A killed process can only end, but on a loaded machine the kernel has
+    // kept one a zombie, its other threads not yet gone, for over 20 s.
+    static constexpr std::chrono::milliseconds KILLED_WAIT{30000};
 
     bool WaitEnded(std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;

@@ -12,7 +12,7 @@ kv_add_test(NAME midi_e2e_tests LABEL e2e TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiE2eTest.cpp
   LIBS korvadin_devices_midi kv_jack_midi_probe)
 # Starts and stops a JACK server of its own.
-kv_add_test(NAME midi_server_loss_tests LABEL e2e TIMEOUT 60 OWN_JACK_SERVERS
+kv_add_test(NAME midi_server_loss_tests LABEL e2e TIMEOUT 120 OWN_JACK_SERVERS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiServerLossE2eTest.cpp
   LIBS korvadin_devices_midi kv_jack_midi_probe)
 kv_add_test(NAME server_stall_watch_e2e_tests LABEL e2e TIMEOUT 60
