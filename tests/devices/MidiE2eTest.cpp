@@ -616,7 +616,10 @@ TEST_F(MidiOverJack, PortsClosingOnTheClientLoseNothingOnAnotherPort) {
 }
 
 // Close and delete outputs again and again while notes pour through them:
-// the process callback of a closing port must never see a freed object.
+// the process callback of a closing port must never see a freed object, and
+// no port change may meet the JACK library's walk over the client's ports
+// that the change before it set off (which crashed the process about once
+// in a hundred runs before the hub waited for it).
 // (Opening a JACK client takes tens of milliseconds, so the whole layer goes
 // round fewer times than its output ports.)
 // A busy server may refuse a new client (its open times out): such a cycle
