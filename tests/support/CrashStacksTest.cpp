@@ -43,6 +43,10 @@ TEST(CrashStacks, ATestProcessThatCrashesPrintsEveryThreadsStackAndStillDiesOfIt
     std::array<char, 4096> chunk{};
     while (std::fgets(chunk.data(), chunk.size(), child) != nullptr) output += chunk.data();
     const int status = ::pclose(child);
+    // A machine that lets no process trace another (a container's rules) gets
+    // the signal line and gdb's refusal, and the test cannot look further.
+    if (output.find("ptrace: Operation not permitted") != std::string::npos)
+        GTEST_SKIP() << "this machine lets no process attach to another:\n" << output;
 
     EXPECT_NE(output.find("fatal signal SIGSEGV"), std::string::npos) << output;
     EXPECT_NE(output.find("WriteThroughNullOnPurpose"), std::string::npos)
