@@ -98,14 +98,14 @@ public:
         if (pid <= 0) return true;
         ::kill(pid, signal);
         ::kill(pid, SIGCONT);  // a frozen server takes its signal only once it runs
-        const bool ended = signal != SIGKILL && WaitEnded(STOP_WAIT);
-        if (!ended && signal != SIGKILL) {
+        if (signal != SIGKILL && !WaitEnded(STOP_WAIT)) {
             std::cerr << "JACK server \"" << name << "\" has not ended " << STOP_WAIT.count()
                       << " ms after signal " << signal << " (" << ProcessState()
                       << "); killing it\n";
             ::kill(pid, SIGKILL);
         }
-        if (!ended && !WaitEnded(KILLED_WAIT)) {
+        // At once when it has ended already (it is no child of ours any more).
+        if (!WaitEnded(KILLED_WAIT)) {
             std::cerr << "JACK server \"" << name << "\" outlives SIGKILL by "
                       << KILLED_WAIT.count() << " ms (" << ProcessState() << "); left behind\n";
             pid = -1;

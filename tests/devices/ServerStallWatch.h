@@ -72,11 +72,9 @@ private:
                 continue;
             }
             if (ending || std::chrono::steady_clock::now() - since < limit) continue;
-            std::string socket;
             int socketFd = -1;
-            const std::string call =
-                process_threads::WaitingCall(::getpid(), watched, &socket, &socketFd);
-            if (socket.empty()) {
+            const std::string call = process_threads::WaitingCall(::getpid(), watched, &socketFd);
+            if (socketFd < 0) {
                 if (!told) {
                     std::cerr << "the test's thread has not got on for " << limit.count()
                               << " ms and waits in " << call << ", not on a server\n";

@@ -7,6 +7,8 @@
 // Left out under the sanitizers (they print their own report) and in the
 // children of death tests (their crash is what the test expects).
 
+#include "tests/support/CrashStacks.h"
+
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +94,10 @@ bool Install() {
     return true;
 }
 
-[[maybe_unused]] const bool installed = Install();
+const bool installed = Install();
 
 }  // namespace
+
+bool CrashStacksInstalled() {
+    return installed;
+}

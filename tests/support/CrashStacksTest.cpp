@@ -1,3 +1,5 @@
+#include "tests/support/CrashStacks.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,9 +32,7 @@ TEST(CrashStacks, DISABLED_CrashesOnPurposeBesideAWaitingThread) {
 }
 
 TEST(CrashStacks, ATestProcessThatCrashesPrintsEveryThreadsStackAndStillDiesOfItsSignal) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer prints its own report of a crash";
-#endif
+    if (!CrashStacksInstalled()) GTEST_SKIP() << "a sanitizer prints its own report of a crash";
     const std::string command =
         "/proc/" + std::to_string(::getpid()) +
         "/exe --gtest_also_run_disabled_tests "

@@ -21,10 +21,8 @@ inline std::string FirstLine(const std::string& path) {
 
 // The system call thread `tid` of `pid` waits in, as text ("a read of file 7
 // (socket:[123])", "system call 202", "no system call (running)");
-// `socket` gets the socket's name and `socketFd` its file number when the
-// call reads one.
-inline std::string WaitingCall(pid_t pid, pid_t tid, std::string* socket = nullptr,
-                               int* socketFd = nullptr) {
+// `socketFd` gets the file number when the call reads a socket.
+inline std::string WaitingCall(pid_t pid, pid_t tid, int* socketFd = nullptr) {
     const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid);
     const std::string line = FirstLine(task + "/syscall");
     std::istringstream fields(line);
@@ -38,10 +36,7 @@ inline std::string WaitingCall(pid_t pid, pid_t tid, std::string* socket = nullp
     const ssize_t length = ::readlink(("/proc/" + std::to_string(pid) + "/fd/" + fd).c_str(),
                                       target, sizeof target - 1);
     const std::string what = length > 0 ? std::string(target, size_t(length)) : "";
-    if (what.rfind("socket:", 0) == 0) {
-        if (socket) *socket = what;
-        if (socketFd) *socketFd = std::stoi(fd);
-    }
+    if (socketFd && what.rfind("socket:", 0) == 0) *socketFd = std::stoi(fd);
     return "a read of file " + fd + " (" + what + ")";
 }
 
