@@ -9,7 +9,7 @@ PACKAGES=(
   libglu1-mesa-dev libsamplerate0-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libmp3lame-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth x11-utils libx11-dev libxtst-dev jackd2 libjack-jackd2-dev imagemagick
-  gdb
+  gdb openbox
 )
 
 missing=()

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command with the services the tests need and stops them afterwards,
 # whatever the command's outcome:
-#   - an X server (Xvfb) for windows, exported as DISPLAY;
+#   - an X server (Xvfb) for windows, exported as DISPLAY, with a window
+#     manager (openbox) on it, as every drummer's desktop has one: it places
+#     windows, frames them and takes close requests, and the windows are
+#     tested as they appear there;
 #   - a private JACK server with its dummy driver for audio and MIDI,
 #     exported as JACK_DEFAULT_SERVER.
 # Usage: scripts/with-test-services.sh COMMAND [ARGS...]
@@ -9,6 +12,7 @@ set -uo pipefail
 
 workdir=$(mktemp -d /tmp/korvadin-services.XXXXXX)
 xvfb_pid=""
+wm_pid=""
 jack_pid=""
 
 stop_services() {
@@ -29,6 +33,10 @@ stop_services() {
       wait "$again" 2>/dev/null || true
     fi
     wait "$jack_pid" 2>/dev/null || true
+  fi
+  if [ -n "$wm_pid" ]; then
+    kill -TERM "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" 2>/dev/null
@@ -60,6 +68,26 @@ if [ ! -s "$workdir/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
+# --- window manager -------------------------------------------------------
+# openbox with its default configuration, kept apart from any user's own
+# (XDG_CONFIG_HOME points at an empty folder). Ready when it has set the
+# root window's _NET_SUPPORTING_WM_CHECK, before which a window mapped would
+# be placed by no one.
+mkdir -p "$workdir/wm-config"
+XDG_CONFIG_HOME="$workdir/wm-config" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready=0
+for _ in $(seq 1 100); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then wm_ready=1; break; fi
+  sleep 0.05
+done
+if [ "$wm_ready" -ne 1 ]; then
+  echo "with-test-services: the window manager (openbox) did not start" >&2
+  cat "$workdir/openbox.log" >&2
+  exit 1
+fi
+export KV_TEST_WINDOW_MANAGER=openbox
+
 # --- JACK (dummy driver) ------------------------------------------------
 export JACK_NO_START_SERVER=1
 export JACK_DEFAULT_SERVER="kv-test-$$"
@@ -86,7 +114,7 @@ if [ "$ready" -ne 1 ]; then
   exit 1
 fi
 
-echo "with-test-services: DISPLAY=$DISPLAY JACK_DEFAULT_SERVER=$JACK_DEFAULT_SERVER"
+echo "with-test-services: DISPLAY=$DISPLAY (openbox) JACK_DEFAULT_SERVER=$JACK_DEFAULT_SERVER"
 "$@"
 status=$?
 exit $status
