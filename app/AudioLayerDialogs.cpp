@@ -2,6 +2,7 @@
 
 #include "devices/AudioDevices.h"
 #include "widgets/WaitingText.h"
+#include "widgets/ShownInPlace.h"
 
 #include <wx/frame.h>
 
@@ -23,7 +24,7 @@ void AudioLayerDialogs::ShowDetectionWindow(const std::string& title) {
                                   wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW);
     PutWaitingText(*detectionWindow, detectionWindow->GetTitle());
     detectionWindow->CentreOnScreen();
-    detectionWindow->Show();
+    ShowInPlace(*detectionWindow);
 }
 
 void AudioLayerDialogs::DetectionEnded() {

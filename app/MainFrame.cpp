@@ -29,8 +29,8 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxString& fr
     SetMinSize(wxSize(100, 30));
     Bind(wxEVT_MOVE, &MainFrame::OnMove, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseRequest, this);
-    mainPanel = new MainPanel(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxNO_BORDER,
-                              "mainPanel");
+    mainPanel =
+        new MainPanel(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxNO_BORDER, "mainPanel");
     program = std::make_unique<Program>(*this, *mainPanel, version, composition);
 }
 
@@ -63,6 +63,9 @@ void MainFrame::OnCloseRequest(wxCloseEvent& event) {
 }
 
 void MainFrame::OnMove(wxMoveEvent& event) {
-    position = GetScreenPosition();
+    // The frame's own place, title bar and border included, which Move()
+    // takes: the place of its inside would creep down and right by the
+    // title bar at every start under a window manager.
+    position = GetPosition();
     event.Skip();
 }

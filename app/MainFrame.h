@@ -25,6 +25,9 @@ public:
     wxSize size;
     wxPoint position;
     unsigned char maximized = 0;
+    // The data file gave the window its place (else the window system
+    // chooses one when it is first shown).
+    bool placedFromFile = false;
     wxString version;
 
 private:

@@ -7,6 +7,7 @@
 #include "tracks/TrackPanel.h"
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
+#include "widgets/ShownInPlace.h"
 #include "widgets/WaitingText.h"
 
 #include <wx/dialog.h>
@@ -95,7 +96,7 @@ void MainPanel::MinimizeToTray() {
 }
 
 void MainPanel::RestoreFromTray() {
-    mainFrame->Show();
+    ShowInPlace(*mainFrame);
     if (mainFrame->IsIconized()) mainFrame->Iconize(false);
 }
 

@@ -6,6 +6,7 @@
 #include "app/SplashFlag.h"
 #include "engine/Process.h"
 #include "widgets/ModalService.h"
+#include "widgets/ShownInPlace.h"
 
 #include <csignal>
 #include <wx/image.h>
@@ -41,7 +42,10 @@ bool MyApp::OnInit() {
     // A termination request that came while the window was being built.
     if (ModalService::Ending()) CallAfter(&MyApp::CloseMainWindow);
     SetTopWindow(mainFrame);
-    mainFrame->Show();
+    if (mainFrame->placedFromFile)
+        ShowInPlace(*mainFrame);
+    else
+        mainFrame->Show();
     mainFrame->Refresh();
     signalFilter.Clear();
 

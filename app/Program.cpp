@@ -19,6 +19,7 @@
 #include "playback/player/KvmPlayerDialog.h"
 #include "tracks/KitCommands.h"
 #include "widgets/ModalService.h"
+#include "widgets/ShownInPlace.h"
 
 #include <wx/filename.h>
 
@@ -27,11 +28,11 @@ wxString Program::NoKitFolder() {
 }
 
 void Program::ShowStatusLog() {
-    if (statusDialog) statusDialog->Show();
+    if (statusDialog) ShowInPlace(*statusDialog);
 }
 
 void Program::ShowMidiMonitor() {
-    if (midiMonitor) midiMonitor->Show();
+    if (midiMonitor) ShowInPlace(*midiMonitor);
 }
 
 void Program::OpenManual() {
@@ -42,8 +43,8 @@ void Program::OpenManual() {
     if (builders.openInBrowser) builders.openInBrowser(wxFileName::FileNameToURL(manual));
 }
 
-void Program::ShowAndFocus(wxWindow& dialog) {
-    dialog.Show();
+void Program::ShowAndFocus(wxTopLevelWindow& dialog) {
+    ShowInPlace(dialog);
     dialog.SetFocus();
 }
 

@@ -19,6 +19,7 @@ class NotesDialog;
 class SampleLibrary;
 class SamplePlayer;
 class TrayIcon;
+class wxTopLevelWindow;
 struct MainDataRecord;
 
 // The program: every long-lived object, each a typed member, declared in
@@ -148,7 +149,7 @@ private:
     // shows it and gives it the focus.
     template <class Dialog, class Build>
     void ShowDialog(Dialog*& dialog, const Build& build);
-    static void ShowAndFocus(wxWindow& dialog);
+    static void ShowAndFocus(wxTopLevelWindow& dialog);
     OptionsOwners OwnersForOptions();
     void CollectDataRecord(MainDataRecord& record);
     void CollectOwnedValues(MainDataRecord& record);

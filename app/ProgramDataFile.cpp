@@ -15,7 +15,7 @@
 #include "widgets/ModalService.h"
 #include "widgets/ScreenPlace.h"
 #include "widgets/ToolTips.h"
-
+#include "widgets/ShownInPlace.h"
 
 namespace {
 
@@ -114,7 +114,11 @@ void Program::LoadDataFile() {
     mainFrame.maximized = r.maximized;
     mainFrame.size = wxSize(r.frameWidth, r.frameHeight);
     const wxPoint stored(r.frameX, r.frameY);
-    if (IsOnScreen(stored, mainFrame.size)) mainFrame.position = stored;
+    if (IsOnScreen(stored, mainFrame.size)) {
+        mainFrame.position = stored;
+        // Where no usable file places it, the window manager does.
+        mainFrame.placedFromFile = accepted;
+    }
     toolTips = r.toolTips;
 
     if (accepted) {
@@ -174,7 +178,8 @@ void Program::LoadDataFile() {
     ToolTips::Enable(toolTips != 0);
     if (showVersionNotes && !notesDialog) {
         notesDialog = new NotesDialog(showVersionNotes, AppPictures::AppIcon());
-        notesDialog->Show();
+        notesDialog->CentreOnScreen();
+        ShowInPlace(*notesDialog);
         notesDialog->SetFocus();
     }
 }

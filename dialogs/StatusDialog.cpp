@@ -3,6 +3,7 @@
 #include "engine/EngineOutlet.h"
 #include "storage/MainDataFile.h"
 #include "widgets/ScreenPlace.h"
+#include "widgets/ShownInPlace.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -81,20 +82,30 @@ void StatusDialog::ApplyRemembered(const wxPoint& where, const wxSize& extent, b
                                    bool placeUsable) {
     if (IsUsableSize(extent)) SetSize(extent);
     if (placeUsable) Move(where);
-    Show(show);
+    seenPosition = GetPosition();
+    seenSize = GetSize();
+    if (show)
+        ShowInPlace(*this);
+    else
+        Hide();
     position = where;
     size = extent;
 }
 
 void StatusDialog::Remember() {
-    position = GetScreenPosition();
-    size = GetSize();
+    // The window's own place, title bar included, as Move() takes it.
+    position = seenPosition = GetPosition();
+    size = seenSize = GetSize();
 }
 
 void StatusDialog::OnMoveOrSize(wxEvent& event) {
     // Only a shown window is moved or sized by the user: what the window
-    // system does to a hidden one must not replace what the data file holds.
-    if (IsShown()) Remember();
+    // system does to a hidden one must not replace what the data file holds,
+    // nor its word that a window it maps stands where it stood.
+    if (IsShown()) {
+        if (GetPosition() != seenPosition) position = seenPosition = GetPosition();
+        if (GetSize() != seenSize) size = seenSize = GetSize();
+    }
     event.Skip();
 }
 

@@ -53,6 +53,11 @@ private:
     wxListBox* outputList;
     wxPoint position;
     wxSize size;
+    // The place and size the window had when last seen: a window manager
+    // tells a window it was placed and sized as it asked when it maps it,
+    // which is no change of the user's.
+    wxPoint seenPosition;
+    wxSize seenSize;
 
     void Remember();
     void OnMoveOrSize(wxEvent& event);

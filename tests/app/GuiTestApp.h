@@ -30,9 +30,10 @@ Program& TheProgram();
 // builds a main window of its own with it.
 Composition ProgramParts();
 
-// The splash screen would lie over the main window: tests that look at the
-// window or press its controls take it away first.
-void RemoveSplash();
+// The splash screen and the version notes of a first start lie over the
+// middle of the main window: tests that look at the window or press its
+// controls take them away first.
+void ClearStartWindows();
 
 // Makes one of the program's builders call `count` each time it builds.
 template <class Built, class... Args>

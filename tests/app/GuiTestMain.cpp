@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "app/Builders.h"
 #include "devices/MidiDevices.h"
+#include "dialogs/NotesDialog.h"
 #include "engine/Process.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/GTimer.h"
@@ -20,6 +21,8 @@
 #include <wx/display.h>
 #include <wx/init.h>
 #include <wx/splash.h>
+
+#include "tests/support/ShownPlace.h"
 
 namespace {
 
@@ -45,6 +48,9 @@ public:
         noteMeterClock = false;
         if (!started) return false;
         CallAfter([this] {
+            // As on a desktop, the tests act on a main window that the
+            // window manager has mapped and placed.
+            if (mainFrame) program_windows::WaitUntilPlaced(*mainFrame);
             testResult = RUN_ALL_TESTS();
             if (GetTopWindow())
                 GetTopWindow()->Close(true);
@@ -116,19 +122,26 @@ void GiveEngineBackToProgram() {
 ::testing::AssertionResult IsCentredOnScreen(const wxWindow& window) {
     const wxRect display = wxDisplay(0u).GetGeometry();
     const wxPoint screen(display.GetWidth() / 2, display.GetHeight() / 2);
-    const wxRect where = window.GetScreenRect();
-    const wxPoint centre(where.GetLeft() + where.GetWidth() / 2,
-                         where.GetTop() + where.GetHeight() / 2);
+    // Where the window manager put the window, frame and all, as the X
+    // server has it: not where the program asked for it.
+    if (!program_windows::WaitUntilPlaced(window))
+        return ::testing::AssertionFailure() << "the window was never mapped";
+    const program_windows::ScreenRect where = program_windows::OuterRectOf(window);
+    const wxPoint centre(where.x + where.width / 2, where.y + where.height / 2);
     if (std::abs(centre.x - screen.x) <= 2 && std::abs(centre.y - screen.y) <= 2)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "centre (" << centre.x << ", " << centre.y << "), screen centre (" << screen.x << ", "
-           << screen.y << ")";
+           << screen.y << ") outer " << where.x << "," << where.y << " " << where.width << "x"
+           << where.height << " wx " << window.GetPosition().x << "," << window.GetPosition().y
+           << " " << window.GetSize().x << "x" << window.GetSize().y;
 }
 
-void RemoveSplash() {
+void ClearStartWindows() {
     for (wxWindow* window : wxTopLevelWindows)
         if (dynamic_cast<wxSplashScreen*>(window)) window->Destroy();
+    if (App().mainFrame && App().mainFrame->program && App().mainFrame->program->notesDialog)
+        App().mainFrame->program->notesDialog->Hide();
 }
 
 void Pump(int ms, const std::function<bool()>& done) {
@@ -159,7 +172,8 @@ const ProgramShutdownSeen& ProgramShutdown() {
 void StartProgramAgain() {
     // The program's own start, not the test run's.
     if (!App().MyApp::OnInit()) throw std::runtime_error("the program did not start again");
-    RemoveSplash();
+    program_windows::WaitUntilPlaced(Frame());
+    ClearStartWindows();
     GiveEngineBackToProgram();
 }
 

@@ -22,7 +22,7 @@
 namespace {
 
 TEST(LoadingWait, ACloseRequestDuringALongLoadClosesTheWindowAndEndsTheLoad) {
-    GuiTest::RemoveSplash();
+    GuiTest::ClearStartWindows();
     TempFolder folder;
     // 1.2 M frames at 1000 Hz: 5.8e7 values at 48 kHz, many seconds of work.
     const std::string path = folder / "long.wav";

@@ -57,25 +57,36 @@ inline std::string WindowTitle(Display* display, Window window) {
 }
 
 // The shown top-level window of process `pid` with this title (0 when absent).
-inline Window FindWindowOf(pid_t pid, const std::string& title) {
-    XConnection x;
-    if (!x.display) return 0;
+// Under a window manager the program's windows are not the root's children
+// but sit inside the manager's frames, so the whole tree is searched.
+inline Window FindWindowBelow(Display* display, Window under, pid_t pid, const std::string& title) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
+    if (XQueryTree(display, under, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes;
-            if (WindowPid(x.display, children[i]) == static_cast<unsigned long>(pid) &&
-                WindowTitle(x.display, children[i]) == title &&
-                XGetWindowAttributes(x.display, children[i], &attributes) &&
+            if (WindowPid(display, children[i]) == static_cast<unsigned long>(pid) &&
+                WindowTitle(display, children[i]) == title &&
+                XGetWindowAttributes(display, children[i], &attributes) &&
                 attributes.map_state == IsViewable)
                 found = children[i];
         }
+        // A frame holds its client one or two levels down; the program's own
+        // windows hold none of its top-level windows.
+        for (unsigned int i = 0; i < count && !found; ++i)
+            if (WindowPid(display, children[i]) == 0)
+                found = FindWindowBelow(display, children[i], pid, title);
     }
     if (children) XFree(children);
     return found;
+}
+
+inline Window FindWindowOf(pid_t pid, const std::string& title) {
+    XConnection x;
+    if (!x.display) return 0;
+    return FindWindowBelow(x.display, DefaultRootWindow(x.display), pid, title);
 }
 
 inline Window WaitForWindowOf(pid_t pid, const std::string& title, std::chrono::milliseconds wait) {
@@ -120,7 +131,7 @@ inline void ClickIn(Window window, int x, int y) {
     XSync(c.display, False);
 }
 
-// A key press in `window` (given the keyboard focus first; no window manager
+// A key press in `window` (given the keyboard focus first, whatever the window manager
 // gives it), or in whatever holds the keyboard when `window` is 0.
 inline void PressKeyIn(Window window, KeySym key) {
     XConnection c;

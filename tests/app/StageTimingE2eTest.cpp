@@ -59,7 +59,7 @@ void HoldBoxOpenUntil(const std::function<bool()>& done, std::chrono::millisecon
 class StageTiming : public ::testing::Test {
 protected:
     void SetUp() override {
-        GuiTest::RemoveSplash();
+        GuiTest::ClearStartWindows();
         setenv("KORVADIN_MIDI_API", "jack", 1);
         probe = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-stage"),
                                                 std::vector<std::string>{"pads"},

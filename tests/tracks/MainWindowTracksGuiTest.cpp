@@ -43,7 +43,7 @@ class MainWindowTracks : public ::testing::Test {
 protected:
     void SetUp() override {
         TracksTest::WriteTrackPictures();
-        GuiTest::RemoveSplash();
+        GuiTest::ClearStartWindows();
         GuiTest::Pump(100);
         TrackPanel& tracks = *Panel().trackPanel;
         const char* names[] = {"Kick", "Snare", "Hi-Hat Pedal", "Floor Tom", "Ride Bell"};
@@ -258,7 +258,7 @@ TEST_F(MainWindowTracks, ARightPressAnywhereOnAStripSelectsItsTrack) {
     wxUIActionSimulator mouse;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        mouse.MouseMove(StripOf(3)->GetScreenRect().GetLeftBottom() + wxPoint(40, -6));
+        mouse.MouseMove(StripOf(3)->GetScreenRect().GetLeftTop() + wxPoint(40, 6));
         mouse.MouseClick();
         GuiTest::Pump(1000, [&] { return store.selectedTrack == 3; });
         ASSERT_EQ(store.selectedTrack, 3);

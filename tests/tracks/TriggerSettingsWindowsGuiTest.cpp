@@ -63,7 +63,7 @@ class TriggerSettingsWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         TracksTest::WriteTrackPictures();
-        GuiTest::RemoveSplash();
+        GuiTest::ClearStartWindows();
         GuiTest::Pump(100);
         AddTracks();
         realOutputs = Process::midiOutput;

@@ -12,6 +12,7 @@
 
 #include "widgets/GLImage/GLFont.h"
 #include "widgets/GLImage/GLSprite.h"
+#include "tests/support/ShownPlace.h"
 #include "widgets/ModalService.h"
 
 namespace {
@@ -32,6 +33,9 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "gl", wxPoint(0, 0), wxSize(W, H));
         canvas = new wxGLCanvas(frame, wxID_ANY, nullptr, wxPoint(0, 0), wxSize(W, H));
         frame->Show();
+        // A GL context can be made current only on a canvas that is on the
+        // screen, which under a window manager is a moment after Show().
+        ASSERT_TRUE(program_windows::WaitUntilPlaced(*frame));
         context = std::make_unique<wxGLContext>(canvas);
         ASSERT_TRUE(context->IsOK());
         ASSERT_TRUE(canvas->SetCurrent(*context));

@@ -14,6 +14,8 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
+#include "tests/support/ShownPlace.h"
+
 // A frame with a panel that holds the controls under test; destroyed after each test.
 class ControlTest : public ::testing::Test {
 protected:
@@ -24,6 +26,9 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(0, 0), wxSize(700, 500));
         panel = new wxPanel(frame, wxID_ANY);
         frame->Show();
+        // A window manager maps the window a moment later: until then the
+        // controls can take no mouse capture and no pointer reaches them.
+        ASSERT_TRUE(program_windows::WaitUntilPlaced(*frame));
     }
     void TearDown() override {
         // A control must never keep the mouse after its drag has ended.
