@@ -43,7 +43,7 @@ void Program::OpenManual() {
     if (builders.openInBrowser) builders.openInBrowser(wxFileName::FileNameToURL(manual));
 }
 
-void Program::ShowAndFocus(wxTopLevelWindow& dialog) {
+void Program::ShowAndFocus(wxWindow& dialog) {
     ShowInPlace(dialog);
     dialog.SetFocus();
 }

@@ -19,7 +19,6 @@ class NotesDialog;
 class SampleLibrary;
 class SamplePlayer;
 class TrayIcon;
-class wxTopLevelWindow;
 struct MainDataRecord;
 
 // The program: every long-lived object, each a typed member, declared in
@@ -149,7 +148,7 @@ private:
     // shows it and gives it the focus.
     template <class Dialog, class Build>
     void ShowDialog(Dialog*& dialog, const Build& build);
-    static void ShowAndFocus(wxTopLevelWindow& dialog);
+    static void ShowAndFocus(wxWindow& dialog);
     OptionsOwners OwnersForOptions();
     void CollectDataRecord(MainDataRecord& record);
     void CollectOwnedValues(MainDataRecord& record);

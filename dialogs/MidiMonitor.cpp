@@ -16,7 +16,7 @@ MidiMonitor::MidiMonitor(wxWindow* parent, const wxBitmap& clearPicture)
     sizer->Add(bottom, 0, wxEXPAND);
     SetSizer(sizer);
     Layout();
-    Centre();
+    CentreOnScreen();
 }
 
 void MidiMonitor::AddMonitorLine(const std::string& text) {

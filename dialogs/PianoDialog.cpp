@@ -120,7 +120,7 @@ PianoDialog::PianoDialog(wxWindow* parent, MidiOutput& midiOutputs, bool shown)
     Bind(wxEVT_SIZE, &PianoDialog::OnSize, this);
     Bind(wxEVT_MOVE, &PianoDialog::OnMove, this);
     Bind(wxEVT_CLOSE_WINDOW, &PianoDialog::OnClose, this);
-    Centre();
+    CentreOnScreen();
     Arrange();
     // Shown and hidden again at once, a window could still come up once the
     // window system maps it: one built ahead is never shown.

@@ -47,7 +47,7 @@ StatusDialog::StatusDialog(wxWindow* parent, const wxBitmap& clearPicture)
     sizer->Add(bottom, 0, wxEXPAND);
     SetSizer(sizer);
     Layout();
-    Centre();
+    CentreOnScreen();
     Remember();
 
     Bind(wxEVT_MOVE, &StatusDialog::OnMoveOrSize, this);

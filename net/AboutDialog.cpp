@@ -60,7 +60,7 @@ AboutDialog::AboutDialog(wxWindow* parent, const std::string& version, const std
     Bind(wxEVT_GBUTTON, &AboutDialog::OnHide, this, CANCEL_ID);
     Bind(wxEVT_GBUTTON, &AboutDialog::OnSendReportButton, this, SEND_REPORT_ID);
     Bind(wxEVT_CLOSE_WINDOW, &AboutDialog::OnClose, this);
-    Centre(wxBOTH);
+    CentreOnScreen();
     Hide();
 }
 

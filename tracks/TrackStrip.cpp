@@ -14,6 +14,7 @@
 #include "widgets/SharedStyle.h"
 #include "widgets/TextEdit.h"
 #include "widgets/ToolTips.h"
+#include "widgets/ShownInPlace.h"
 
 #include <wx/dcbuffer.h>
 
@@ -177,7 +178,7 @@ void TrackStrip::OnKillFocus(wxFocusEvent& event) {
 void TrackStrip::OnSettingsButton(GButtonEvent&) {
     if (!settingsDialog) settingsDialog = BuildSettingsDialog();
     if (!settingsDialog) return;
-    settingsDialog->Show();
+    ShowInPlace(*settingsDialog);
     settingsDialog->SetFocus();
 }
 

@@ -15,6 +15,7 @@
 #include "widgets/GSlider.h"
 #include "widgets/ModalService.h"
 #include "widgets/SharedStyle.h"
+#include "widgets/ShownInPlace.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -550,7 +551,7 @@ void TriggerDialog::OnFullVelocity(GButtonEvent&) {
 void TriggerDialog::OnAverage(wxCommandEvent&) {
     if (!averageWindow && hooks.velToPosAvgDlg) averageWindow = hooks.velToPosAvgDlg(*this);
     if (!averageWindow) return;
-    averageWindow->Show();
+    ShowInPlace(*averageWindow);
     averageWindow->SetFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/ModalService.h"
 
 #include "widgets/GtkFunction.h"
+#include "widgets/ShownInPlace.h"
 
 #include <algorithm>
 #include <utility>
@@ -251,6 +252,9 @@ int ModalService::ShowModal(wxDialog& dialog) {
     if (ending) return wxID_CANCEL;
     if (HasAnswerer()) return CurrentAnswerer()(request).code;
     const OpenBox open(dialog, false, 0);
+    // Shown first where the dialog was put: a window manager would place
+    // it by itself (see ShownInPlace.h); the modal run takes it as shown.
+    ShowInPlace(dialog);
     return dialog.ShowModal();
 }
 

@@ -10,10 +10,11 @@
 // top-left corner. (A bare X server without a manager moves it at once,
 // which is why the fault shows only on a desktop.)
 
-class wxTopLevelWindow;
+class wxWindow;
 
-// Shows `window` (as Show() does) at the place the program last gave it: the
-// window's X window is moved there before the window manager maps it, or,
-// where wxWidgets mapped it at once, the manager is asked to move it there.
-// A window already shown is left as it is. Returns what Show() returned.
-bool ShowInPlace(wxTopLevelWindow& window);
+// Shows the top-level window `window` (as Show() does) at the place the
+// program last gave it: its X window is moved there before the window
+// manager maps it, or, where wxWidgets mapped it at once, the manager is
+// asked to move it there. A window already shown is left as it is; a window
+// inside another is only shown. Returns what Show() returned.
+bool ShowInPlace(wxWindow& window);

@@ -101,7 +101,7 @@ SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* 
     scrollBar->Bind(wxEVT_SCROLL_BOTTOM, &SequencerDialog::OnScroll, this);
     Bind(wxEVT_SIZE, &SequencerDialog::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &SequencerDialog::OnClose, this);
-    Centre(wxBOTH);
+    CentreOnScreen();
     UpdateView();
     if (taps != nullptr) taps->SetSequencer(&state);
 }

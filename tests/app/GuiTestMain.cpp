@@ -132,9 +132,8 @@ void GiveEngineBackToProgram() {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "centre (" << centre.x << ", " << centre.y << "), screen centre (" << screen.x << ", "
-           << screen.y << ") outer " << where.x << "," << where.y << " " << where.width << "x"
-           << where.height << " wx " << window.GetPosition().x << "," << window.GetPosition().y
-           << " " << window.GetSize().x << "x" << window.GetSize().y;
+           << screen.y << ") for a frame at (" << where.x << ", " << where.y << ") of "
+           << where.width << " x " << where.height;
 }
 
 void ClearStartWindows() {
