@@ -4,6 +4,9 @@
 // as every zone has reported or by the resolver once the wait time is over.
 // The resolver runs on the playback thread, which the hit wakes when a group
 // begins to wait, so a group leaves on time whatever the GUI thread does.
+// Every resolved note gets one note-off for the note it sent: at once for
+// audio strokes, which have no release, and at the release of its zones for
+// keys, game buttons and MIDI pads.
 
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
