@@ -27,8 +27,10 @@ bool IsWellFormed(int signalType, const std::vector<unsigned char>& message);
 // test, then collecting (multi-zone track, unless forced single) with the
 // collected velocity, or the single-zone chain.
 void TriggerHit(TrackRecord& record, int velocity, int collected, bool audio, bool forceSingle);
-// A release on a Trigger zone: its note-off once per note-on.
-void TriggerRelease(TrackRecord& record, int statusBase);
+// A release on a Trigger zone: its note-off once per note-on; on a
+// multi-zone track, unless forced single (game-device axes), the note-off of
+// the resolved note that the zone's press played.
+void TriggerRelease(TrackRecord& record, int statusBase, bool forceSingle);
 
 // Posts one status line of kind Input (the caller checks that the status
 // log is shown).

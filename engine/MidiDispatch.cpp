@@ -37,7 +37,7 @@ void NoteOff(int inputId, int statusBase) {
         inputId, false,
         [&](TrackRecord& record) {
             Process::matched = true;
-            dispatch::TriggerRelease(record, statusBase);
+            dispatch::TriggerRelease(record, statusBase, false);
         },
         [](TrackRecord&) {});
 }

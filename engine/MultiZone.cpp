@@ -4,6 +4,9 @@
 // as every zone has reported or by the resolver once the wait time is over.
 // The resolver runs on the playback thread, which the hit wakes when a group
 // begins to wait, so a group leaves on time whatever the GUI thread does.
+// Every resolved note gets one note-off for the note it sent: at once for
+// audio strokes, which have no release, and at the release of its zones for
+// keys, game buttons and MIDI pads.
 
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
@@ -96,6 +99,33 @@ int Winner(const TrackRecord& record) {
     return winner;
 }
 
+int ZoneBit(int zone) {
+    return 1 << zone;
+}
+
+// The zones that reported in the group being resolved.
+int CollectedZones(const TrackRecord& record) {
+    int zones = 0;
+    for (int zone = 0; zone < Zones(record); ++zone)
+        if (record.zoneVelocity[zone] != 0) zones |= ZoneBit(zone);
+    return zones;
+}
+
+void SendNoteOff(int statusBase, int channel, int note) {
+    Process::SetMessage(statusBase, channel, note, 0);
+    Process::SendOut(Process::message);
+}
+
+// The zones let go of the resolved notes they hold: a note that no zone
+// holds any more ends now.
+void LetGo(TrackRecord& record, int zones, int statusBase) {
+    for (TrackRecord::HeldNote& held : record.heldNotes) {
+        if ((held.zones & zones) == 0) continue;
+        held.zones &= ~zones;
+        if (held.zones == 0) SendNoteOff(statusBase, held.channel, held.note);
+    }
+}
+
 bool InWaitTimeLearn(int track) {
     return Process::waitTimeLearn && Process::waitTimeLearnTrack == track;
 }
@@ -111,9 +141,10 @@ void LearnWaitTime(TrackRecord& record, int track) {
 
 }  // namespace
 
-void Process::CollectZoneVelocity(int velocity) {
+void Process::CollectZoneVelocity(int velocity, bool pressed) {
     TrackRecord& record = CurrentRecord();
     record.zoneVelocity[currentZone] = velocity;
+    record.zoneHeld[currentZone] = pressed;
     bool complete = true;
     for (int zone = 0; zone < Zones(record); ++zone)
         complete = complete && record.zoneVelocity[zone] != 0;
@@ -173,12 +204,50 @@ void Process::ResolveMultiZone(int track) {
 
     currentZone = Winner(record);
     const int position = HitPosition(record);
+    // A zone struck again before its release (an input that lost its
+    // note-off) lets the pad's earlier note go just before the next one.
+    LetGo(record, CollectedZones(record), 0x80);
     SetMessage(0x90, record.midiChannel[currentZone], record.midiNote[currentZone],
                record.zoneVelocity[currentZone]);
     RecordHitHistory(position);
     SendPositionCC(position);
     RunResolvedHitChain(position);
     for (int zone = 0; zone < TrackRecord::ZONES; ++zone) record.zoneVelocity[zone] = 0;
+    record.releasedForm = 0;
+}
+
+void Process::HoldResolvedNote(int channel, int note) {
+    TrackRecord& record = CurrentRecord();
+    if (!record.noteOff[currentZone]) return;
+    int held = 0;
+    for (int zone = 0; zone < Zones(record); ++zone)
+        if (record.zoneVelocity[zone] != 0 && record.zoneHeld[zone]) held |= ZoneBit(zone);
+    if (held == 0) {
+        // Audio strokes have no release, and a press released while its
+        // group waited has had it: the note ends at once, as a single-zone
+        // audio hit does.
+        SendNoteOff(record.releasedForm != 0 ? record.releasedForm : 0x80, channel, note);
+        return;
+    }
+    // The held zones have let go of their earlier notes, so each slot holds
+    // other zones and a free one is there; should none be, the first ends.
+    TrackRecord::HeldNote* slot = &record.heldNotes[0];
+    for (TrackRecord::HeldNote& candidate : record.heldNotes)
+        if (candidate.zones == 0) {
+            slot = &candidate;
+            break;
+        }
+    if (slot->zones != 0) SendNoteOff(0x80, slot->channel, slot->note);
+    *slot = {held, channel, note};
+}
+
+void Process::ReleaseCollectedZone(int statusBase) {
+    TrackRecord& record = CurrentRecord();
+    const int zone = currentZone;
+    if (!record.zoneHeld[zone]) return;  // its press was not collected, or is released
+    record.zoneHeld[zone] = false;
+    if (record.waiting && record.zoneVelocity[zone] != 0) record.releasedForm = statusBase;
+    LetGo(record, ZoneBit(zone), statusBase);
 }
 
 void Process::RecordHitHistory(int position) {

@@ -189,9 +189,17 @@ public:
     static void ApplyZoneControlledOutput(int position);
     static void StartSequenceOutput();
     // Multi-zone: the dispatch hands a zone's collected velocity (after the
-    // retrigger test) for the current track and zone.
-    static void CollectZoneVelocity(int velocity);
+    // retrigger test) for the current track and zone; `pressed` when its
+    // input reports a release later (MIDI note, key, game button), not for audio.
+    static void CollectZoneVelocity(int velocity, bool pressed);
     static void ResolveMultiZone(int track);
+    // After a resolved note-on [channel, note] left: its note-off at once when
+    // none of the stroke's zones is still pressed, else kept for their release.
+    static void HoldResolvedNote(int channel, int note);
+    // A release on a zone of a multi-zone track (current track and zone):
+    // the note-off [statusBase + channel - 1, note, 0] of the resolved note
+    // once no zone holds it any more.
+    static void ReleaseCollectedZone(int statusBase);
     static void RecordHitHistory(int position);
     static void SendPositionCC(int position);
     // True while a group waits that the resolver will play once its wait

@@ -34,7 +34,7 @@ void SwitchDown(int inputId, Collected collected) {
 
 void SwitchUp(int inputId) {
     dispatch::ForEachListener(
-        inputId, false, [](TrackRecord& record) { dispatch::TriggerRelease(record, 0x80); },
+        inputId, false, [](TrackRecord& record) { dispatch::TriggerRelease(record, 0x80, false); },
         [](TrackRecord&) { Process::ControllerFromSwitch(false); });
 }
 
@@ -93,7 +93,7 @@ void GameDevice(const std::string& deviceName, int device, std::vector<unsigned 
                 if (value > 0)
                     TriggerHit(record, value, value, false, true);
                 else
-                    TriggerRelease(record, 0x80);
+                    TriggerRelease(record, 0x80, true);
             },
             [&](TrackRecord&) { Process::ControllerFromAxis(value); });
         if (Process::outlet->IsStatusLogShown())

@@ -107,6 +107,9 @@ void TrackRecord::Reset() {
     Fill(zoneVelocity, 0);
     waiting = false;
     waitStart = 0.0;
+    Fill(zoneHeld, false);
+    releasedForm = 0;
+    Fill(heldNotes, HeldNote());
     Fill(zonePriority, 0);
     Fill(zoneGravity, 0);
     velocityBalance = 0;

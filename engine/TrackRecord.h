@@ -126,6 +126,16 @@ public:
     int32_t zoneVelocity[ZONES];
     bool waiting;
     double waitStart;
+    // Run-time state of the note-offs of resolved multi-zone hits. A resolved
+    // note sounds until the last of its zones still pressed is released.
+    struct HeldNote {
+        int32_t zones = 0;    // bit per zone whose release it waits for; 0: a free slot
+        int32_t channel = 0;  // the channel and note it was sent with
+        int32_t note = 0;
+    };
+    bool zoneHeld[ZONES];       // the zone's collected press is not released yet
+    int32_t releasedForm;       // 0x80 or 0x90: a release came while its group waited; else 0
+    HeldNote heldNotes[ZONES];  // at most one per zone that holds it
     int32_t zonePriority[ZONES];
     int32_t zoneGravity[ZONES];
     int32_t velocityBalance;

@@ -41,7 +41,12 @@ void Process::RunResolvedHitChain(int position) {
     ApplyAntiMachineGun();
     ChooseNoteByOutputModes();
     ApplyZoneControlledOutput(position);
+    // The note as it leaves: the send-out may put a drum type into byte 1.
+    const bool sounds = !suppressSend;
+    const int channel = (message[0] & 0x0F) + 1;
+    const int note = message[1];
     SendOut(message);
+    if (sounds) HoldResolvedNote(channel, note);
 }
 
 void Process::SendZoneNoteOff(int statusBase) {
@@ -56,13 +61,19 @@ namespace dispatch {
 void TriggerHit(TrackRecord& record, int velocity, int collected, bool audio, bool forceSingle) {
     if (Process::IsRetrigger(velocity)) return;
     if (record.zoneCount > 1 && !forceSingle)
-        Process::CollectZoneVelocity(collected);
+        Process::CollectZoneVelocity(collected, !audio);
     else
         Process::RunSingleZoneHit(velocity, audio);
 }
 
-void TriggerRelease(TrackRecord& record, int statusBase) {
+void TriggerRelease(TrackRecord& record, int statusBase, bool forceSingle) {
     const int zone = Process::currentZone;
+    // A collected press ends the resolved note it played, not the zone's own
+    // note, which a multi-zone zone never sent.
+    if (!forceSingle && (record.zoneCount > 1 || record.zoneHeld[zone])) {
+        Process::ReleaseCollectedZone(statusBase);
+        return;
+    }
     if (!record.noteOff[zone] || record.noteOffSent[zone]) return;
     Process::SendZoneNoteOff(statusBase);
     record.noteOffSent[zone] = true;

@@ -272,7 +272,8 @@ TEST_F(AudioOnJack, PadsTakingTurnsInWhiteHissPlayEverySoftHit) {
 // track of two zones that sends its hit position: the rim sensor hears each
 // head stroke at a share of its size. Every stroke is one note on the head
 // with the position of the rim's share, resolved inside the hit (nothing
-// here runs the engine's idle resolver, so a group left waiting never plays).
+// here runs the engine's idle resolver, so a group left waiting never plays),
+// and its note-off at once: note-offs are on, as on every new track.
 TEST_F(AudioOnJack, TwoZonePadPlaysEveryStrokeWithItsRimPosition) {
     audio->LoadInputApi(AudioBurstGenerator::HOST_API);
     audio->SetInputs({generator->Name()});
@@ -300,11 +301,12 @@ TEST_F(AudioOnJack, TwoZonePadPlaysEveryStrokeWithItsRimPosition) {
             const int position = head > rim ? (rim * 100 / head) * 127 / 100 : 127;
             want.push_back({0xB9, 1, static_cast<unsigned char>(position)});
             want.push_back({0x99, 36, static_cast<unsigned char>(head)});
+            want.push_back({0x89, 36, 0});
             at += static_cast<int64_t>(12 * decay) + 1500;
         }
     }
     EXPECT_EQ(PlayAndCollect(bursts, want.size(), false), want)
-        << "position and note of every stroke, in order";
+        << "position, note and note-off of every stroke, in order";
 }
 
 TEST_F(AudioOnJack, WrongRateIsRefusedWithTheLibraryTextAndNothingOpens) {

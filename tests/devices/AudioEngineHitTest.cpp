@@ -171,9 +171,11 @@ TEST_F(AudioEngineHit, TwoZonePadResolvesEveryStrokeInsideTheHitWithItsPosition)
             const int position = RimPosition(head, rim);
             want.push_back({0xB9, 1, static_cast<unsigned char>(position)});
             want.push_back({0x99, 36, static_cast<unsigned char>(head)});
+            want.push_back({0x89, 36, 0});  // a stroke has no release: its note ends at once
             EXPECT_EQ(pad.positionHistory[head][Process::positionRingIndex - 3 + k], position) << k;
         }
-        EXPECT_EQ(output.sent, want) << "position and head note of each stroke, nothing from pad 2";
+        EXPECT_EQ(output.sent, want)
+            << "position, head note and its note-off of each stroke, nothing from pad 2";
         EXPECT_FALSE(pad.waiting);
     }
 }

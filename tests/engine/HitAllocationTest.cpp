@@ -1,7 +1,8 @@
 // A hit allocates nothing, also while the status log and the MIDI monitor are
 // shown: this binary counts every global operator new made while the engine
 // works (Process::Send of note-ons and note-offs, controllers, multi-zone
-// hits, the output modes, errors, and the idle resolver) and expects none.
+// hits and their releases, the output modes, errors, and the idle resolver)
+// and expects none.
 
 #include "EngineFixture.h"
 #include "engine/EngineLineRing.h"
@@ -65,6 +66,9 @@ protected:
         pad.inputId[2] = MidiInput(0, 52);
         pad.ccOutput = pad.zoneControlledOutput = true;
         AddTrigger(AudioInput(0, 0)).zoneCount = 1;
+        TrackRecord& audioPad = AddTrigger(AudioInput(0, 1));
+        audioPad.zoneCount = 2;
+        audioPad.inputId[1] = AudioInput(0, 2);
         AddTrigger(KeyInput(65));
         AddMidiCC(INPUT_ID_MOUSE_WHEEL, 7);
         TrackRecord& sequence = AddTrigger(MidiInput(0, 44));
@@ -84,6 +88,9 @@ protected:
             {SIGNAL_MIDI, {0x99, 50, 100}},
             {SIGNAL_MIDI, {0x99, 51, 60}},
             {SIGNAL_MIDI, {0x99, 52, 20}},
+            {SIGNAL_MIDI, {0x89, 50, 0}},
+            {SIGNAL_MIDI, {0x99, 51, 0}},
+            {SIGNAL_MIDI, {0x89, 52, 0}},  // the resolved note's note-off
             {SIGNAL_MIDI, {0x99, 44, 100}},
             {SIGNAL_MIDI, {0x89, 44, 0}},
             {SIGNAL_MIDI, {0x99, 77, 100}},  // thru
@@ -92,6 +99,8 @@ protected:
             {SIGNAL_MIDI, {0xF8}},
             {SIGNAL_AUDIO, {0, 0, 110}},
             {SIGNAL_AUDIO, {0, 0, 0}},  // error box
+            {SIGNAL_AUDIO, {0, 1, 100}},
+            {SIGNAL_AUDIO, {0, 2, 40}},  // resolved, with its note-off at once
             {SIGNAL_KEYBOARD, {65, 1, 64}},
             {SIGNAL_KEYBOARD, {65, 0, 0}},
             {SIGNAL_MOUSE_WHEEL, {1}},
@@ -112,12 +121,14 @@ protected:
         Process::Send(SIGNAL_MIDI, device, 0, lonelyZone);
         Advance(30);
         Process::OnIdle();
+        Process::Send(SIGNAL_MIDI, device, 0, lonelyZoneRelease);
     }
 
     std::unique_ptr<QueueingOutlet> queue = std::make_unique<QueueingOutlet>();
     SilentOutput midi;
     std::vector<Signal> signals;
     Bytes lonelyZone{0x99, 51, 80};
+    Bytes lonelyZoneRelease{0x89, 51, 0};
     const std::string device = "A sound card with a name too long for any small string";
 };
 

@@ -282,8 +282,13 @@ TEST_F(MultiZoneTest, ResolvedHitRunsTheRestOfTheChainWithItsPosition) {
         Advance(100);
         HitAll({c.head, c.rim});
         EXPECT_EQ(output.sent.back(), (Bytes{0x99, static_cast<unsigned char>(c.note), 73}));
-        EXPECT_EQ(output.sent.size(), 2u);  // position and note-on; no note-off
+        EXPECT_EQ(output.sent.size(), 2u);  // position and note-on; the note-off waits
         EXPECT_EQ(pad->zoneControlLastNote, c.note);
+        output.sent.clear();
+        // The pad's note-off comes with its release, for the note it played.
+        Midi({0x89, FIRST_INPUT_NOTE, 0});
+        Midi({0x89, FIRST_INPUT_NOTE + 2, 0});
+        EXPECT_EQ(output.sent, (std::vector<Bytes>{{0x89, static_cast<unsigned char>(c.note), 0}}));
         output.sent.clear();
     }
 }

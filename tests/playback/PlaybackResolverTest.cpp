@@ -147,9 +147,10 @@ TEST_F(ResolverOnPlaybackThread, SleepsOnceNoGroupWaits) {
 
     // Both zones of a stroke: the head's wait wakes the thread, the rim
     // resolves the group inside its hit, and the thread goes back to sleep.
+    // The rim's first note, never released, ends just before the stroke's.
     Hit(HEAD_KEY, 100);
     Hit(RIM_KEY, 50);
-    EXPECT_EQ(notes.Sent().size(), 2u);
+    EXPECT_EQ(notes.Sent().size(), 3u);
     std::this_thread::sleep_for(20ms);
     const uint64_t afterStroke = timer.Passes();
     EXPECT_LE(afterStroke, passes + 2);
