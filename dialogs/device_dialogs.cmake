@@ -3,6 +3,7 @@
 add_library(korvadin_dialogs_devices STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AudioDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceDialogLook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EmptyListNote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JoystickDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptionsDialog.cpp
