@@ -95,6 +95,17 @@ std::vector<std::string> DeviceNames(const std::string& api, int rate, bool inpu
     return names;
 }
 
+bool AnyDevice(const std::string& api, bool input) {
+    const int count = DeviceCount();
+    for (int i = 0; i < count; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info != nullptr && ApiName(*info) == api &&
+            (input ? info->maxInputChannels : info->maxOutputChannels) >= 1)
+            return true;
+    }
+    return false;
+}
+
 // The rate of the default input (or output) device of interface `api`.
 int DefaultDeviceRate(const std::string& api, bool input) {
     const int apis = Pa_GetHostApiCount();
@@ -230,6 +241,12 @@ int AudioDevices::InterfaceSampleRate(const std::string& api, bool input) const 
     int rate = 0;
     AskServer<int>([api, input] { return DefaultDeviceRate(api, input); }, rate);
     return rate;
+}
+
+bool AudioDevices::HasDevices(const std::string& api, bool input) const {
+    bool any = false;
+    AskServer<bool>([api, input] { return AnyDevice(api, input); }, any);
+    return any;
 }
 
 void AudioDevices::StartAtInterfaceRates(const std::string& inputApiName,

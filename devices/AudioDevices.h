@@ -43,6 +43,9 @@ public:
     // The rate the interface's default input (or output) device runs at, such
     // as a JACK server's rate; 0 when the interface has no such device.
     int InterfaceSampleRate(const std::string& api, bool input) const;
+    // Whether the interface has a device with input (or output) channels,
+    // whatever rate it runs at.
+    bool HasDevices(const std::string& api, bool input) const;
     // Where no rate is stored yet (0), the rates become those the chosen
     // interfaces run at, so that their devices are listed.
     void StartAtInterfaceRates(const std::string& inputApiName, const std::string& outputApiName);

@@ -2,6 +2,7 @@
 
 #include "devices/AudioDevices.h"
 #include "dialogs/DeviceDialogLook.h"
+#include "dialogs/EmptyListNote.h"
 #include "widgets/GButton.h"
 
 #include <wx/combobox.h>
@@ -92,6 +93,8 @@ AudioDialog::AudioDialog(AudioDevices& audio) : layer(audio) {
     asioOutput->Hide();
     inputList = AddList(this, ID_INPUT_LIST, wxPoint(10, 100), wxSize(200, 120));
     outputList = AddList(this, ID_OUTPUT_LIST, wxPoint(240, 100), wxSize(200, 120));
+    inputNote = new EmptyListNote(*inputList);
+    outputNote = new EmptyListNote(*outputList);
     AddButton(this, ID_OK, "OK", wxPoint(298, 230));
     AddButton(this, ID_CANCEL, "Cancel", wxPoint(370, 230));
 
@@ -151,9 +154,21 @@ void AudioDialog::OnComboSelected() {
     AudioDevices::outputSampleRate = Number(*outputRate);
     DeviceDialogLook::Fill(*inputList, layer.GetInputDeviceNames(Text(*inputApi)));
     DeviceDialogLook::Fill(*outputList, layer.GetOutputDeviceNames(Text(*outputApi)));
+    inputNote->Say(WhyEmpty(*inputList, Text(*inputApi), layer.inputSampleRate, true));
+    outputNote->Say(WhyEmpty(*outputList, Text(*outputApi), AudioDevices::outputSampleRate, false));
     chosenAsioOutput.clear();
     UpdateAsioInputButton();
     Refresh();
+}
+
+std::string AudioDialog::WhyEmpty(const wxListBox& list, const std::string& api, int rate,
+                                  bool input) const {
+    if (list.GetCount() > 0 || api.empty() || !layer.HasDevices(api, input)) return {};
+    const int runs = layer.InterfaceSampleRate(api, input);
+    if (runs == rate) return {};
+    std::string why = "No device of this interface runs at " + std::to_string(rate) + " Hz.";
+    if (runs > 0) why += "\nIt runs at " + std::to_string(runs) + " Hz.";
+    return why;
 }
 
 void AudioDialog::UpdateAsioInputButton() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class AudioDevices;
+class EmptyListNote;
 class GButton;
 class GButtonEvent;
 class wxComboBox;
@@ -53,6 +54,9 @@ private:
     // firstItem: the item each rate combo shows when the layer's rate is not listed.
     void SelectControls(int firstItem);
     void UpdateAsioInputButton();
+    // Why the list of interface `api`'s devices is empty at `rate`, when the
+    // rate is why; empty otherwise.
+    std::string WhyEmpty(const wxListBox& list, const std::string& api, int rate, bool input) const;
     void OnCombo(wxCommandEvent& event);
     void OnListSelected(wxCommandEvent& event);
     void OnOk(GButtonEvent& event);
@@ -69,6 +73,8 @@ private:
     wxComboBox* outputRate = nullptr;
     wxListBox* inputList = nullptr;
     wxListBox* outputList = nullptr;
+    EmptyListNote* inputNote = nullptr;
+    EmptyListNote* outputNote = nullptr;
     GButton* asioInput = nullptr;
     GButton* asioOutput = nullptr;
     std::string chosenAsioInput;

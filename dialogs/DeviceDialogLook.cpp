@@ -1,5 +1,6 @@
 #include "dialogs/DeviceDialogLook.h"
 
+#include "dialogs/ToggleListBox.h"
 #include "widgets/GButton.h"
 #include "widgets/PageTabs.h"
 
@@ -50,8 +51,7 @@ void Colour(wxWindow* control) {
 }
 
 wxListBox* AddList(wxWindow* parent, int id, const wxPoint& position, const wxSize& size) {
-    auto* list = new wxListBox(parent, id, position, size, 0, nullptr, wxLB_MULTIPLE,
-                               wxDefaultValidator, "listBox");
+    auto* list = new ToggleListBox(parent, id, position, size);
     Colour(list);
     return list;
 }

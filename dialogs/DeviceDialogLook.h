@@ -26,7 +26,8 @@ bool CreateWindow(wxDialog& dialog, wxWindow* parent, const wxString& title, con
 // A picture button of the given label (normal, hover, pressed), 72 x 27 unless told.
 GButton* AddButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
                    const wxSize& size = wxSize(BUTTON_WIDTH, BUTTON_HEIGHT));
-// A list box of several selections, named "listBox", light text on black.
+// A list box of several selections, named "listBox", light text on black; a
+// click toggles one item and leaves the others.
 wxListBox* AddList(wxWindow* parent, int id, const wxPoint& position, const wxSize& size);
 // A caption over a column.
 void AddLabel(wxWindow* parent, const wxString& text, const wxPoint& position);

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -115,6 +116,72 @@ TEST_F(AudioDialogTest, AStoredRateIsKept) {
     Open();
     EXPECT_EQ(dialog->InputRate()->GetValue(), "44100");
     EXPECT_EQ(dialog->OutputRate()->GetValue(), "22050");
+}
+
+// The shown texts of the window that name `rate` in Hz.
+std::vector<wxStaticText*> NotesNaming(wxWindow& window, int rate) {
+    std::vector<wxStaticText*> notes;
+    const wxString hz = wxString::Format("%d Hz", rate);
+    std::function<void(wxWindow&)> look = [&](wxWindow& parent) {
+        for (wxWindow* child : parent.GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->IsShownOnScreen() && text->GetLabel().Contains(hz))
+                notes.push_back(text);
+            look(*child);
+        }
+    };
+    look(window);
+    return notes;
+}
+
+// A stored rate that no device of the interface runs at (44100 on a server
+// at 48000) leaves the device lists empty: each says so in the window, with
+// the rate the interface runs at, until a rate that lists devices is chosen.
+TEST_F(AudioDialogTest, AnEmptyListSaysNoDeviceRunsAtTheChosenRate) {
+    audio->LoadInputApi(JACK);
+    audio->LoadOutputApi(JACK);
+    audio->inputSampleRate = 44100;
+    AudioDevices::outputSampleRate = 44100;
+    Open();
+    dialog->Show();
+    DialogRig::Pump(5000, [&] { return dialog->IsShownOnScreen(); });
+    DialogRig::Pump(300);
+    EXPECT_EQ(dialog->InputList()->GetCount(), 0u);
+    EXPECT_EQ(dialog->OutputList()->GetCount(), 0u);
+    const auto notes = NotesNaming(*dialog, 44100);
+    ASSERT_EQ(notes.size(), 2u) << "one note for each empty list";
+    const wxRect client(dialog->GetClientSize());
+    for (wxStaticText* note : notes) {
+        SCOPED_TRACE(note->GetLabel().utf8_string());
+        EXPECT_TRUE(note->GetLabel().Contains("48000 Hz")) << "the rate the server runs at";
+        // Whole inside the window, and not under another shown control.
+        const wxRect at(note->GetParent()->ClientToScreen(note->GetPosition()), note->GetSize());
+        EXPECT_TRUE(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), client.GetSize()).Contains(at));
+        for (wxWindow* other : dialog->GetChildren()) {
+            if (other == note || other == note->GetParent() || !other->IsShown()) continue;
+            EXPECT_FALSE(other->GetScreenRect().Intersects(at)) << other->GetName();
+        }
+        // Not cut: every line in the note's width, the note in its box.
+        wxSize drawn;
+        note->GetTextExtent(note->GetLabel(), &drawn.x, &drawn.y);
+        EXPECT_GE(note->GetSize().x, drawn.x);
+        EXPECT_GE(note->GetSize().y, drawn.y);
+        EXPECT_TRUE(wxRect(note->GetParent()->GetClientSize()).Contains(note->GetRect()));
+    }
+    DialogRig::Screenshot(*dialog, "audio_devices_no_device_at_rate");
+
+    // The server's rate on the input side lists its devices and drops that
+    // side's note; the output side still says why it is empty.
+    Choose(*dialog->InputRate(), "48000");
+    DialogRig::Pump(100);
+    EXPECT_NE(Item(*dialog->InputList(), generator->Name()), wxNOT_FOUND);
+    EXPECT_TRUE(dialog->InputList()->IsShownOnScreen());
+    EXPECT_EQ(NotesNaming(*dialog, 44100).size(), 1u);
+    Choose(*dialog->OutputRate(), "48000");
+    DialogRig::Pump(100);
+    EXPECT_TRUE(NotesNaming(*dialog, 44100).empty());
+    EXPECT_TRUE(NotesNaming(*dialog, 48000).empty());
+    EXPECT_TRUE(rig.boxes.texts.empty());
 }
 
 TEST_F(AudioDialogTest, OkOpensTheSelectionAndCancelRestoresItsRates) {

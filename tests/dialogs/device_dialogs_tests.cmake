@@ -5,6 +5,7 @@ kv_add_test_own_main(NAME device_dialogs_gui_tests LABEL gui TIMEOUT 60
           ${CMAKE_CURRENT_LIST_DIR}/JoystickDialogGuiTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/MidiDialogGuiTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/AudioDialogGuiTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DeviceListClicksGuiTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/WizardDlgGuiTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/OptionsDialogGuiTest.cpp
   LIBS korvadin_dialogs_devices kv_jack_midi_probe kv_audio_burst_generator)
