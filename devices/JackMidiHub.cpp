@@ -103,6 +103,7 @@ jack_port_t* JackMidiHub::Register(const std::string& name, unsigned long flags,
         throw RtMidiError("cannot make JACK MIDI port " + name, RtMidiError::DRIVER_ERROR);
     }
     slotPorts[slot] = port;
+    slotSends[slot].store((flags & JackPortIsOutput) != 0);
     slots[slot].store(served);
     if (slot >= slotsUsed.load()) slotsUsed.store(slot + 1);
     ++portCount;
@@ -180,12 +181,18 @@ void JackMidiHub::WaitForCallbackOutside() {
     while (passes.load() == seen) std::this_thread::yield();
 }
 
+// Every input before any output, whatever order they were opened in: what a
+// pad's note sets off on an input is queued on the outputs, and an output
+// served before it would carry it only in the next cycle.
 int JackMidiHub::OnProcess(jack_nframes_t frames, void* self) {
     auto* hub = static_cast<JackMidiHub*>(self);
     hub->passes.fetch_add(1);
     const size_t used = hub->slotsUsed.load();
-    for (size_t slot = 0; slot < used; ++slot) {
-        if (Port* port = hub->slots[slot].load()) port->Serve(frames);
+    for (const bool outputs : {false, true}) {
+        for (size_t slot = 0; slot < used; ++slot) {
+            Port* port = hub->slots[slot].load();
+            if (port != nullptr && hub->slotSends[slot].load() == outputs) port->Serve(frames);
+        }
     }
     hub->passes.fetch_add(1);
     return 0;

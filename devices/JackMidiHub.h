@@ -10,8 +10,9 @@
 // goes. The client runs (is active) while it has a port. When the server
 // stops, the hub is spent: objects made later get a new one.
 //
-// The process callback serves every registered port in turn, allocates
-// nothing and waits on nothing. Unregistering a port takes it out of the
+// The process callback serves every registered input, then every output, so
+// that a note that comes in leaves in the same cycle; it allocates nothing
+// and waits on nothing. Unregistering a port takes it out of the
 // callback's table first and returns only once no process callback still
 // uses it, without stopping the client, so the other ports lose nothing.
 //
@@ -97,7 +98,8 @@ private:
     // Read by the process callback: the served ports up to `slotsUsed`, and a
     // count it raises on entering and on leaving (odd while it runs).
     std::array<std::atomic<Port*>, MOST_PORTS> slots{};
-    std::array<jack_port_t*, MOST_PORTS> slotPorts{};  // under `lock`
+    std::array<std::atomic<bool>, MOST_PORTS> slotSends{};  // an output, set before its slot
+    std::array<jack_port_t*, MOST_PORTS> slotPorts{};       // under `lock`
     std::atomic<size_t> slotsUsed{0};
     std::atomic<unsigned long> passes{0};
 };
