@@ -2,6 +2,7 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +18,14 @@ constexpr int CLIENT_OPEN_ATTEMPTS = 3;
 // well within this. One that does not is stopped or frozen: it would not
 // answer the next request either.
 constexpr auto NEXT_CYCLE_WAIT = std::chrono::milliseconds(1000);
+// How long a connection to another program's port is asked for again while
+// that program has made its port but does not run yet. Programs start to
+// run right after making their ports; one that has not after a second
+// has gone wrong, and the drummer is told.
+constexpr auto PEER_START_WAIT = std::chrono::milliseconds(1000);
+// Between two such asks: about a period, so that the other program's start
+// is seen soon after it happens.
+constexpr auto PEER_START_PAUSE = std::chrono::milliseconds(5);
 
 std::mutex sharedLock;
 std::weak_ptr<JackMidiHub> shared;
@@ -94,39 +103,58 @@ jack_port_t* JackMidiHub::Register(const std::string& name, unsigned long flags,
     }
     size_t slot = 0;
     while (slot < MOST_PORTS && slotPorts[slot] != nullptr) ++slot;
-    jack_port_t* port =
-        slot < MOST_PORTS
-            ? jack_port_register(client, FreePortName(name).c_str(), JACK_DEFAULT_MIDI_TYPE,
-                                 flags, 0)
-            : nullptr;
-    if (port == nullptr) {
+    if (slot == MOST_PORTS) {
         throw RtMidiError("cannot make JACK MIDI port " + name, RtMidiError::DRIVER_ERROR);
     }
-    slotPorts[slot] = port;
-    slots[slot].store(served);
-    if (slot >= slotsUsed.load()) slotsUsed.store(slot + 1);
-    ++portCount;
+    // The client runs before its first port appears: JACK refuses every
+    // connection to a port of a client that does not run, and a patchbay
+    // connects a port the moment it is announced.
     if (!active) {
         if (jack_activate(client) != 0) {
-            slots[slot].store(nullptr);
-            slotPorts[slot] = nullptr;
-            --portCount;
-            jack_port_unregister(client, port);
             throw RtMidiError("cannot activate JACK client " + clientName,
                               RtMidiError::DRIVER_ERROR);
         }
         active = true;
+        SettleGraph();
     }
+    jack_port_t* port =
+        jack_port_register(client, FreePortName(name).c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+    if (port == nullptr) {
+        if (portCount == 0) {
+            jack_deactivate(client);  // nothing to serve: an idle client costs nothing
+            active = false;
+        }
+        throw RtMidiError("cannot make JACK MIDI port " + name, RtMidiError::DRIVER_ERROR);
+    }
+    slotPorts[slot] = port;
+    slotSends[slot].store((flags & JackPortIsOutput) != 0);
+    slots[slot].store(served);
+    if (slot >= slotsUsed.load()) slotsUsed.store(slot + 1);
+    ++portCount;
     SettleGraph();
     return port;
 }
 
 int JackMidiHub::ConnectPorts(const std::string& source, const std::string& destination) {
-    std::lock_guard<std::mutex> hold(lock);
-    if (serverGone.load()) return -1;
-    const int result = jack_connect(client, source.c_str(), destination.c_str());
-    SettleGraph();
-    return result;
+    // A port is listed from the moment its program makes it, and that
+    // program runs (activates) only later; until then JACK refuses the
+    // connection. Asked again every few milliseconds while both ports are
+    // there, until the other program runs or has had PEER_START_WAIT.
+    const auto end = std::chrono::steady_clock::now() + PEER_START_WAIT;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            if (serverGone.load()) return -1;
+            const int result = jack_connect(client, source.c_str(), destination.c_str());
+            if (result == 0) SettleGraph();  // a refusal changes nothing
+            if (result == 0 || result == EEXIST || std::chrono::steady_clock::now() > end ||
+                jack_port_by_name(client, source.c_str()) == nullptr ||
+                jack_port_by_name(client, destination.c_str()) == nullptr) {
+                return result;
+            }
+        }
+        std::this_thread::sleep_for(PEER_START_PAUSE);
+    }
 }
 
 void JackMidiHub::Unregister(jack_port_t* port, Port* served) {
@@ -180,12 +208,18 @@ void JackMidiHub::WaitForCallbackOutside() {
     while (passes.load() == seen) std::this_thread::yield();
 }
 
+// Every input before any output, whatever order they were opened in: what a
+// pad's note sets off on an input is queued on the outputs, and an output
+// served before it would carry it only in the next cycle.
 int JackMidiHub::OnProcess(jack_nframes_t frames, void* self) {
     auto* hub = static_cast<JackMidiHub*>(self);
     hub->passes.fetch_add(1);
     const size_t used = hub->slotsUsed.load();
-    for (size_t slot = 0; slot < used; ++slot) {
-        if (Port* port = hub->slots[slot].load()) port->Serve(frames);
+    for (const bool outputs : {false, true}) {
+        for (size_t slot = 0; slot < used; ++slot) {
+            Port* port = hub->slots[slot].load();
+            if (port != nullptr && hub->slotSends[slot].load() == outputs) port->Serve(frames);
+        }
     }
     hub->passes.fetch_add(1);
     return 0;

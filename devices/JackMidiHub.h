@@ -7,11 +7,13 @@
 //
 // Lifetime: the MIDI objects share the hub; it opens its client when one of
 // them first lists or opens a port, and closes it when the last object
-// goes. The client runs (is active) while it has a port. When the server
-// stops, the hub is spent: objects made later get a new one.
+// goes. The client runs (is active) from just before its first port appears
+// until its last port goes. When the server stops, the hub is spent:
+// objects made later get a new one.
 //
-// The process callback serves every registered port in turn, allocates
-// nothing and waits on nothing. Unregistering a port takes it out of the
+// The process callback serves every registered input, then every output, so
+// that a note that comes in leaves in the same cycle; it allocates nothing
+// and waits on nothing. Unregistering a port takes it out of the
 // callback's table first and returns only once no process callback still
 // uses it, without stopping the client, so the other ports lose nothing.
 //
@@ -61,16 +63,17 @@ public:
     // a server.
     std::vector<std::string> PortNames(unsigned long flags);
 
-    // Registers a port named `name` (or "name 2", "name 3", … when the client
-    // has one of that name), hands it to the process callback with `served`
-    // and starts the client. Throws RtMidiError.
+    // Starts the client unless it runs, then registers a port named `name`
+    // (or "name 2", "name 3", … when the client has one of that name) and
+    // hands it to the process callback with `served`. Throws RtMidiError.
     jack_port_t* Register(const std::string& name, unsigned long flags, Port* served);
     // Takes the port out of the process callback, waits until no callback
     // uses it any more, and unregisters it; the client stops with its last
     // port. Nothing is asked of a server that has stopped.
     void Unregister(jack_port_t* port, Port* served);
     // Connects two ports (one of them ours) as jack_connect does and
-    // returns what it returned.
+    // returns what it returned; a port whose program does not run yet is
+    // asked for again until it runs, for a second at most.
     int ConnectPorts(const std::string& source, const std::string& destination);
 
 private:
@@ -97,7 +100,8 @@ private:
     // Read by the process callback: the served ports up to `slotsUsed`, and a
     // count it raises on entering and on leaving (odd while it runs).
     std::array<std::atomic<Port*>, MOST_PORTS> slots{};
-    std::array<jack_port_t*, MOST_PORTS> slotPorts{};  // under `lock`
+    std::array<std::atomic<bool>, MOST_PORTS> slotSends{};  // an output, set before its slot
+    std::array<jack_port_t*, MOST_PORTS> slotPorts{};       // under `lock`
     std::atomic<size_t> slotsUsed{0};
     std::atomic<unsigned long> passes{0};
 };

@@ -1,13 +1,22 @@
 // MIDI latency through the program's path (input port, engine, output port)
-// against a bare pass-through client (an input whose callback sends straight
-// to an output), both on the running JACK server, in the same run, sent in
-// the same cycles at the same offsets, which move over the whole period.
-// Times are JACK frames stamped inside the probe's process callback (cycle
-// start + event offset). Prints p50/p99/max, lost and doubled for both and
-// the ratio of the p99s.
+// against bare pass-throughs, all on the running JACK server, in the same
+// run, sent in the same cycles at the same offsets, which move over the
+// whole period. The program's ports are opened in two orders in turn: the
+// input first (as one visit of the Midi Devices window opens them), and the
+// output first with the input added on a later visit. The bare paths: the
+// library's pass-through (an RtMidi input whose callback sends straight to
+// an RtMidi output) and a single JACK client that copies its input to its
+// output in its process callback (the floor: the same cycle, the same
+// offset). Times are JACK frames stamped inside the probes' process
+// callbacks (cycle start + event offset); a latency is the arrival's frame
+// minus the sent one, negative for a path that writes at the cycle's start
+// what came later in the same cycle. Prints p50/p99/max, lost and doubled
+// for each path and order, how far the program's p99 lies past the bare
+// paths', the server's overruns and the machine's load.
 //
 // Run: scripts/with-test-services.sh build/bench/devices/midi_latency_bench [count] [interval-ms]
 
+#include "JackMidiPassThrough.h"
 #include "JackMidiProbe.h"
 #include "LatencyMatch.h"
 #include "devices/MidiDevices.h"
@@ -18,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,12 +36,11 @@
 namespace {
 
 // Notes 30..89 each have a track that plays the same note, so a message's
-// note names it on both paths; one note comes back only every 60 messages,
+// note names it on every path; one note comes back only every 60 messages,
 // far apart compared with the latency.
 constexpr int FIRST_NOTE = 30;
 constexpr int NOTE_COUNT = 60;
-constexpr std::size_t TO_PROGRAM = 0, TO_BARE = 1;
-constexpr double GOAL_P99_RATIO = 1.05;
+constexpr std::size_t TO_PROGRAM = 0, TO_BARE = 1, TO_FLOOR = 2;
 
 // Sent and arrived note-ons of one path, stamped in JACK frames by the probe
 // inside its process callback.
@@ -43,7 +52,7 @@ std::vector<Stamped> Notes(const std::vector<ProbeMessage>& messages) {
     return notes;
 }
 
-// The bare pass-through: what the library alone costs.
+// The library's pass-through: what the library alone costs.
 struct BarePassThrough {
     RtMidiIn input{RtMidi::UNIX_JACK, "kv-bare-in"};
     RtMidiOut output{RtMidi::UNIX_JACK, "kv-bare-out"};
@@ -70,6 +79,25 @@ struct BarePassThrough {
     }
 };
 
+std::string Load() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// One visit of the Midi Devices window: its inputs, then its outputs, as
+// its OK applies them.
+struct Visit {
+    bool input;
+    bool output;
+};
+
+struct Order {
+    const char* name;
+    std::vector<Visit> visits;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,12 +107,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<JackMidiProbe> sender, receiver;
     try {
-        sender = std::make_unique<JackMidiProbe>(JackMidiProbe::UniqueName("kv-bench-send"),
-                                                 std::vector<std::string>{"to_program", "to_bare"},
-                                                 std::vector<std::string>{});
+        sender = std::make_unique<JackMidiProbe>(
+            JackMidiProbe::UniqueName("kv-bench-send"),
+            std::vector<std::string>{"to_program", "to_bare", "to_floor"},
+            std::vector<std::string>{});
         receiver = std::make_unique<JackMidiProbe>(
             JackMidiProbe::UniqueName("kv-bench-receive"), std::vector<std::string>{},
-            std::vector<std::string>{"from_program", "from_bare"});
+            std::vector<std::string>{"from_program", "from_bare", "from_floor"});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
@@ -104,60 +133,110 @@ int main(int argc, char** argv) {
     Process::SetOutlet(&quiet);
     Process::SetTrackStore(&store);
     Process::StartClock();
-
-    auto devices = std::make_unique<MidiDevices>(&store);
-    Process::SetMidiOutput(devices.get());
-    devices->SetInputs({sender->SenderName(TO_PROGRAM)});
-    devices->SetOutputs({receiver->ReceiverName(TO_PROGRAM)});
-    devices->StartInputs();
     Process::ready = true;
 
     BarePassThrough bare;
-    if (devices->inputNames.size() != 1 || devices->outputNames.size() != 1 ||
-        !bare.Open(sender->SenderName(TO_BARE), receiver->ReceiverName(TO_BARE))) {
-        std::fprintf(stderr, "could not open the ports of both paths\n");
+    std::unique_ptr<JackMidiPassThrough> jackBare;
+    try {
+        jackBare =
+            std::make_unique<JackMidiPassThrough>(JackMidiProbe::UniqueName("kv-bench-floor"));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
-    // Nothing is sent before both paths' connections carry.
-    for (std::size_t path : {TO_PROGRAM, TO_BARE}) {
-        if (!sender->WaitConnected(true, path, std::chrono::seconds(2)) ||
-            !receiver->WaitConnected(false, path, std::chrono::seconds(2))) {
-            std::fprintf(stderr, "the ports of both paths did not connect\n");
+    if (!bare.Open(sender->SenderName(TO_BARE), receiver->ReceiverName(TO_BARE)) ||
+        !sender->Connect(sender->SenderName(TO_FLOOR), jackBare->InputName()) ||
+        !receiver->Connect(jackBare->OutputName(), receiver->ReceiverName(TO_FLOOR))) {
+        std::fprintf(stderr, "could not open the bare paths\n");
+        return 2;
+    }
+
+    const jack_nframes_t period = sender->Period();
+    const double rate = sender->SampleRate();
+    std::printf("load average (1, 5, 15 min) at the start: %s\n", Load().c_str());
+    std::printf(
+        "%d note-ons per order, one every %d ms, to every path in the same cycle and at the "
+        "same offset (moving over the period); period %u frames at %.0f Hz\n",
+        count, intervalMs, period, rate);
+    const Order orders[] = {
+        {"input opened first (one visit)", {{true, true}}},
+        {"output opened first, input on a later visit", {{false, true}, {true, true}}},
+    };
+    for (const Order& order : orders) {
+        auto devices = std::make_unique<MidiDevices>(&store);
+        Process::SetMidiOutput(devices.get());
+        for (const Visit& visit : order.visits) {
+            devices->StopInputs();
+            devices->SetInputs(visit.input
+                                   ? std::vector<std::string>{sender->SenderName(TO_PROGRAM)}
+                                   : std::vector<std::string>{});
+            devices->StartInputs();
+            devices->SetOutputs(visit.output
+                                    ? std::vector<std::string>{receiver->ReceiverName(TO_PROGRAM)}
+                                    : std::vector<std::string>{});
+        }
+        if (devices->inputNames.size() != 1 || devices->outputNames.size() != 1) {
+            std::fprintf(stderr, "could not open the program's ports\n");
             return 2;
         }
-    }
-    const jack_nframes_t period = sender->Period();
-    std::printf(
-        "%d note-ons, one every %d ms, to both paths in the same cycle and at the same "
-        "offset (moving over the period)\n",
-        count, intervalMs);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i) {
-        const std::vector<unsigned char> note = {
-            0x99, static_cast<unsigned char>(FIRST_NOTE + i % NOTE_COUNT), 100};
-        const jack_nframes_t offset = (jack_nframes_t(i) * 97) % period;
-        sender->Send(TO_PROGRAM, note, offset);
-        sender->Send(TO_BARE, note, offset);
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(intervalMs) * (i + 1));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Nothing is sent before every path's connections carry.
+        for (std::size_t path : {TO_PROGRAM, TO_BARE, TO_FLOOR}) {
+            if (!sender->WaitConnected(true, path, std::chrono::seconds(2)) ||
+                !receiver->WaitConnected(false, path, std::chrono::seconds(2))) {
+                std::fprintf(stderr, "the ports of every path did not connect\n");
+                return 2;
+            }
+            receiver->ClearReceived(path);
+        }
+        std::size_t sentBefore[3];
+        for (std::size_t path : {TO_PROGRAM, TO_BARE, TO_FLOOR})
+            sentBefore[path] = sender->Sent(path).size();
+        const int xrunsBefore = std::max(sender->Xruns(), receiver->Xruns());
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            const std::vector<unsigned char> note = {
+                0x99, static_cast<unsigned char>(FIRST_NOTE + i % NOTE_COUNT), 100};
+            const jack_nframes_t offset = (jack_nframes_t(i) * 97) % period;
+            // All three in the same cycle: nothing the probe takes between them.
+            sender->RunInNextCycle([&] {
+                for (std::size_t path : {TO_PROGRAM, TO_BARE, TO_FLOOR})
+                    sender->Send(path, note, offset);
+            });
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(intervalMs) * (i + 1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    const int64_t lead = period - 1;
-    const LatencyFigures program =
-        MatchByNote(Notes(sender->Sent(TO_PROGRAM)), Notes(receiver->Received(TO_PROGRAM)), lead);
-    const LatencyFigures passThrough =
-        MatchByNote(Notes(sender->Sent(TO_BARE)), Notes(receiver->Received(TO_BARE)), lead);
-    const double rate = sender->SampleRate();
-    program.Print("program", rate);
-    passThrough.Print("bare", rate);
-    const double bareP99 = double(passThrough.Percentile(0.99));
-    const double ratio = bareP99 > 0 ? double(program.Percentile(0.99)) / bareP99 : 0.0;
-    std::printf("p99 ratio program/bare %.3f (goal <= %.2f)\n", ratio, GOAL_P99_RATIO);
+        const int64_t lead = period - 1;
+        LatencyFigures figures[3];
+        for (std::size_t path : {TO_PROGRAM, TO_BARE, TO_FLOOR}) {
+            std::vector<ProbeMessage> sent = sender->Sent(path);
+            sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(sentBefore[path]));
+            figures[path] = MatchByNote(Notes(sent), Notes(receiver->Received(path)), lead);
+        }
+        std::printf("\n%s:\n", order.name);
+        figures[TO_PROGRAM].Print("program", rate);
+        figures[TO_BARE].Print("bare", rate);
+        figures[TO_FLOOR].Print("jack bare", rate);
+        // The program and the jack bare path both pass a note on in the cycle
+        // it came in; the program writes it at the cycle's start, the jack
+        // bare one at the offset it came at. So the program's p99 is at or
+        // under the jack bare one's unless it adds a cycle.
+        const long long overFloor =
+            figures[TO_PROGRAM].Percentile(0.99) - figures[TO_FLOOR].Percentile(0.99);
+        const long long overBare =
+            figures[TO_PROGRAM].Percentile(0.99) - figures[TO_BARE].Percentile(0.99);
+        std::printf(
+            "p99 program - jack bare %lld frames (goal <= 0: no cycle added); p99 program - bare "
+            "%lld frames; server overruns %d\n",
+            overFloor, overBare, std::max(sender->Xruns(), receiver->Xruns()) - xrunsBefore);
 
-    devices->StopInputs();
+        devices->StopInputs();
+        Process::SetMidiOutput(nullptr);
+        devices.reset();
+    }
+    std::printf("\nload average (1, 5, 15 min) at the end: %s\n", Load().c_str());
+
     Process::ready = false;
-    Process::SetMidiOutput(nullptr);
-    devices.reset();
     Process::SetTrackStore(nullptr);
     Process::SetOutlet(nullptr);
     return 0;
