@@ -41,6 +41,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "tests/support/ShownPlace.h"
+
 namespace {
 
 using GuiTest::Panel;
@@ -313,6 +315,8 @@ TEST(MenusAndDataFile, TheStatusLogsPlaceAndLoggingChangedDuringTheRunAreWritten
     auto* log = dynamic_cast<StatusDialog*>(start.program().statusDialog);
     ASSERT_NE(log, nullptr);
     log->Show();
+    // The user moves and sizes the window once it is on the screen.
+    ASSERT_TRUE(program_windows::WaitUntilPlaced(*log));
     log->SetSize(wxRect(100, 120, 450, 520));
     log->SetLogToFile(true);
     GuiTest::Pump(10000, [log] { return log->RememberedPosition() == wxPoint(100, 120); });
