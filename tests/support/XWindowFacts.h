@@ -84,6 +84,15 @@ public:
         return found;
     }
 
+    // The shown window of process `pid` whose title bar reads `title` (0 when none).
+    Window ShownWindowOf(unsigned long pid, const std::string& title) {
+        for (Window w : Stacking()) {
+            const std::vector<unsigned long> owner = Cardinals(w, "_NET_WM_PID", XA_CARDINAL);
+            if (owner.size() == 1 && owner[0] == pid && Title(w) == title && Viewable(w)) return w;
+        }
+        return 0;
+    }
+
     // What the title bar shows: the UTF-8 title, else the old-style name.
     std::string Title(Window window) {
         std::string title = Text(window, "_NET_WM_NAME", AtomNamed("UTF8_STRING"));
