@@ -17,10 +17,11 @@ namespace WindowManagerRole {
 // dialog to the window manager. Call it before the window is first shown.
 // wxWidgets keeps the parent for its own uses (lifetime, centring).
 //
-// Such a window comes to the top each time the window manager puts it on the
-// screen: shown while the user works in another window (at start-up, from a
-// timer) it would otherwise lie under the window that has the focus, and a
-// raise asked for before it is on the screen reaches no one.
+// Given no place (no Move, no Centre), it opens centred on the screen, as
+// the dialog it was opened centred. Each time it comes on the screen it comes
+// on top of the others (the focus stays where the window manager puts it):
+// shown while the user works in another window, or at start-up before the
+// main window is up, it would otherwise lie under the window with the focus.
 void StandAlone(wxTopLevelWindow& window);
 
 }  // namespace WindowManagerRole

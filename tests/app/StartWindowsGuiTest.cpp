@@ -29,7 +29,7 @@ const wxRect CANCEL_BUTTON(210, 415, 72, 27);
 // The error report of a crash in the last run is offered at the start, with
 // the version notes that a first start shows: it comes over them and over
 // the main window, its Cancel not hidden (the splash screen, which stays on
-// top for its moment, aside).
+// top for its moment, aside); the notes come over the main window.
 TEST(StartWindows, TheErrorReportOfACrashComesOverTheVersionNotesWhole) {
     XFacts x;
     ASSERT_TRUE(x.Connected());
@@ -58,6 +58,7 @@ TEST(StartWindows, TheErrorReportOfACrashComesOverTheVersionNotesWhole) {
     const bool whole = PumpUntil([&] { return x.Covering(report, cancel).empty(); }, 10000);
     EXPECT_TRUE(x.IsOver(report, notes)) << "the report opened under the version notes";
     EXPECT_TRUE(x.IsOver(report, main));
+    EXPECT_TRUE(x.IsOver(notes, main)) << "the version notes opened under the main window";
     EXPECT_TRUE(whole) << "another window lies over the report's Cancel";
     EXPECT_TRUE(where.Contains(cancel));
 
