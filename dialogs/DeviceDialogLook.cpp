@@ -3,6 +3,7 @@
 #include "dialogs/ToggleListBox.h"
 #include "widgets/GButton.h"
 #include "widgets/PageTabs.h"
+#include "widgets/WindowManagerRole.h"
 
 #include <wx/stattext.h>
 
@@ -17,7 +18,12 @@ const wxColour LIST_TEXT(200, 200, 200);
 }  // namespace
 
 bool CreateWindow(wxDialog& dialog, const wxString& title, const wxSize& size) {
-    return CreateWindow(dialog, nullptr, title, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    if (!CreateWindow(dialog, nullptr, title, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
+        return false;
+    // Belonging to no window, it is a window of its own: not one the window
+    // manager keeps above every other window's boxes and dialogs.
+    WindowManagerRole::StandAlone(dialog);
+    return true;
 }
 
 bool CreateWindow(wxDialog& dialog, wxWindow* parent, const wxString& title, const wxSize& size,

@@ -4,6 +4,7 @@
 #include "widgets/GButton.h"
 #include "widgets/GEvents.h"
 #include "widgets/ModalService.h"
+#include "widgets/WindowManagerRole.h"
 
 namespace {
 const wxColour LIST_BACKGROUND(30, 30, 30);
@@ -22,6 +23,8 @@ LogWindow::LogWindow(wxWindow* parent, const wxString& title, const wxSize& size
                "dialog"),
       logFile(fileName),
       logsWhileHidden(logsWhileHiddenToo) {
+    // A tool window: minimised alone, not with the main window.
+    WindowManagerRole::StandAlone(*this);
     Bind(wxEVT_CLOSE_WINDOW, &LogWindow::OnClose, this);
     Bind(wxEVT_MOUSEWHEEL, IgnoreWheel);
 }

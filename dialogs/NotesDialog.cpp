@@ -1,5 +1,7 @@
 #include "dialogs/NotesDialog.h"
 
+#include "widgets/WindowManagerRole.h"
+
 #include <wx/sizer.h>
 
 namespace {
@@ -70,6 +72,8 @@ NotesDialog::NotesDialog(unsigned char& showVersionNotes, const wxIcon& icon)
     : wxDialog(nullptr, wxID_ANY, "Korvadin Version Notes", wxDefaultPosition, wxSize(500, 510),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       owner(showVersionNotes) {
+    // Shown at start-up beside the main window, not above all its boxes.
+    WindowManagerRole::StandAlone(*this);
     SetIcon(icon);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     notes = new wxListBox(this, wxID_ANY, wxPoint(5, 10), wxSize(480, 440));

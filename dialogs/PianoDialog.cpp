@@ -3,6 +3,7 @@
 #include "dialogs/PianoKeys.h"
 #include "dialogs/PianoPictures.h"
 #include "engine/MidiOutput.h"
+#include "widgets/WindowManagerRole.h"
 
 #include <algorithm>
 #include <wx/dcbuffer.h>
@@ -110,6 +111,8 @@ PianoDialog::PianoDialog(wxWindow* parent, MidiOutput& midiOutputs, bool shown)
     : wxDialog(parent, wxID_ANY, "Piano", wxDefaultPosition, wxSize(600, 300),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
       outputs(midiOutputs) {
+    // A tool window: minimised alone, not with the main window.
+    WindowManagerRole::StandAlone(*this);
     SetBackgroundColour(WINDOW_BACKGROUND);
     SetSizeHints(wxSize(600, 300), wxSize(3137, 300));
     const wxBitmap keys = PianoPictures::Keyboard();

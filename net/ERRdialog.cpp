@@ -4,6 +4,7 @@
 #include "net/SystemReport.h"
 #include "widgets/GButton.h"
 #include "widgets/GImage.h"
+#include "widgets/WindowManagerRole.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -22,6 +23,9 @@ ERRdialog::ERRdialog(const std::string& crashReport, Client* c, const SystemRepo
       client(c),
       systemReport(report),
       closeTimer(this) {
+    // Offered at start-up, after a crash: it comes on top of the windows the
+    // start opened (the version notes), whole.
+    WindowManagerRole::StandAlone(*this);
     SetBackgroundColour(wxColour(50, 50, 50));
     picture = new GImage(this, wxID_ANY, wxPoint(10, 10), NetPictures::ErrorPicture());
     auto* prompt = new wxStaticText(
@@ -107,6 +111,5 @@ ERRdialog* ShowErrorDialog(const std::string& crashReport, Client* client,
                            const SystemReport* systemReport, const DialogPictures& pictures) {
     auto* dialog = new ERRdialog(crashReport, client, systemReport, pictures);
     dialog->Show();
-    dialog->Raise();
     return dialog;
 }

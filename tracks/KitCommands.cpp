@@ -5,6 +5,7 @@
 #include "storage/KitFile.h"
 #include "storage/KitFileName.h"
 #include "tracks/KitTitle.h"
+#include "widgets/MissingPictures.h"
 #include "widgets/ModalService.h"
 #include "widgets/WaitingText.h"
 
@@ -130,11 +131,15 @@ void KitCommands::LoadKit(const wxString& folder, const wxString& name) {
     }
     const wxString fileName = wxString::FromUTF8(KitLoadFileName(Utf8(chosenName)));
 
+    // A kit from another computer names pictures this one lacks: they are
+    // told once for the whole kit, not with a box per strip.
+    MissingPictures missingPictures;
     wxDialog* loading = ShowLoadingWindow(parent);
     const KitReadResult result = KitFile::Load(Utf8(PathOf(chosenFolder, fileName)), live);
     loading->Destroy();
 
     if (!result.message.empty()) ShowFileMessage(wxString::FromUTF8(result.message));
+    missingPictures.Report(parent);
     // A file that gave no tracks to keep changes nothing: the tracks, the
     // kit's file and the title stay as they were.
     if (!result.ShouldSwapIn()) return;

@@ -6,6 +6,7 @@
 #include <wx/stdpaths.h>
 
 #include "widgets/GControl.h"
+#include "widgets/MissingPictures.h"
 #include "widgets/ModalService.h"
 
 wxBEGIN_EVENT_TABLE(GImageSelector, wxPanel) EVT_PAINT(GImageSelector::OnPaint)
@@ -23,13 +24,19 @@ void GImageSelector::SetImagePath(const wxString& path) {
 }
 
 bool GImageSelector::LoadImage() {
+    if (imagePath.empty()) {
+        // A track that names no picture has none; nothing is missing.
+        picture = wxBitmap();
+        Refresh(false);
+        return false;
+    }
     wxImage image = GLoadBmp(imagePath);
     if (!image.IsOk()) {
-        // A path from a kit file can name a missing or broken picture, or
-        // none at all: keep the old one and say which.
-        const wxString what = imagePath.empty() ? wxString(NO_PICTURE_NAMED) : imagePath;
-        ModalService::ShowMessageBox(wxString::Format("Cannot find %s", what), "Message",
-                                     wxOK | wxCENTRE, this);
+        // A path from a kit file can name a missing or broken picture: keep
+        // the old one and say which (a kit loading says it once for all).
+        if (!MissingPictures::Note(imagePath))
+            ModalService::ShowMessageBox(wxString::Format("Cannot find %s", imagePath), "Message",
+                                         wxOK | wxCENTRE, this);
         return false;
     }
     image.SetMaskColour(255, 0, 255);

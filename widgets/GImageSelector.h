@@ -17,11 +17,11 @@ public:
     // Stores the path and loads the picture (which sends the event when it loads).
     void SetImagePath(const wxString& path);
     // Loads the BMP file at imagePath. A file that is missing or does not load
-    // shows "Cannot find %s" and keeps the picture as it was; only a loaded
-    // picture sends the event. Returns whether it loaded. An empty path (a
-    // kit that names no picture) fills the message with NO_PICTURE_NAMED.
+    // shows "Cannot find %s" (or is noted with the MissingPictures open now)
+    // and keeps the picture as it was; only a loaded picture sends the event.
+    // Returns whether it loaded. An empty path (a track that names no
+    // picture) leaves the tile without one, and says nothing.
     bool LoadImage();
-    static constexpr const char* NO_PICTURE_NAMED = "the track picture: the kit names no file";
 
     const wxBitmap& GetPicture() const { return picture; }
 

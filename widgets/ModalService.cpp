@@ -1,6 +1,7 @@
 #include "widgets/ModalService.h"
 
 #include "widgets/GtkFunction.h"
+#include "widgets/MessageBoxTitle.h"
 #include "widgets/ShownInPlace.h"
 
 #include <algorithm>
@@ -179,6 +180,8 @@ int ModalService::ShowMessageBox(const wxString& message, const wxString& captio
     if (!(style & (wxOK | wxYES_NO | wxCANCEL))) style |= wxOK;
     wxMessageDialog dialog(parent, message, caption, style);
     const OpenBox open(dialog, true, style);
+    // Every box's title bar shows its caption, "Message" too.
+    const MessageBoxTitle title(dialog, caption);
     return MessageCodeOf(dialog.ShowModal());
 }
 

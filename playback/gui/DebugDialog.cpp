@@ -7,6 +7,7 @@
 #include "playback/SamplePlayer.h"
 #include "storage/Conversions.h"
 #include "widgets/ModalService.h"
+#include "widgets/WindowManagerRole.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ DebugDialog::DebugDialog(SamplePlayer& samplePlayer, const wxString& executableP
     : wxDialog(nullptr, wxID_ANY, "Debug", wxDefaultPosition, wxSize(400, 700),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       player(samplePlayer) {
+    // A window of its own: not above the other windows' boxes and dialogs.
+    WindowManagerRole::StandAlone(*this);
     // The controls stand at fixed places 30 pixels apart; the small font lets
     // every button keep its label clear of the field beside it.
     SetFont(wxSMALL_FONT->Bold().Smaller());

@@ -12,6 +12,7 @@
 #include "playback/TapSlots.h"
 #include "widgets/GuiClock.h"
 #include "widgets/ScreenFrame.h"
+#include "widgets/WindowManagerRole.h"
 
 namespace {
 
@@ -335,6 +336,8 @@ KvmEditorDialog2::KvmEditorDialog2(wxWindow* parent, std::shared_ptr<KvmDocument
       clock(guiClock),
       taps(engineTaps),
       recording(*document) {
+    // A tool window: minimised alone, not with the main window.
+    WindowManagerRole::StandAlone(*this);
     const wxSize client = GetClientSize();
     canvas = new GLCanvas2(this, *document, wxID_ANY,
                            wxSize(client.x, std::max(client.y - CONTROLS_HEIGHT, 1)));

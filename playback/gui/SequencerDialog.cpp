@@ -13,6 +13,7 @@
 #include "playback/gui/Grid.h"
 #include "widgets/ModalService.h"
 #include "widgets/ScreenFrame.h"
+#include "widgets/WindowManagerRole.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ SequencerDialog::SequencerDialog(wxWindow* parent, GuiClock& clock, MidiOutput* 
       taps(sequenceTaps),
       folder(saveFolder),
       timer(*this, clock) {
+    // A tool window: minimised alone, not with the main window.
+    WindowManagerRole::StandAlone(*this);
     SetBackgroundColour(wxColour(90, 90, 90));
     grid = new Grid(this, state, {[this] { return scrollOffset; }, [this](int x) { LocateAt(x); }},
                     ID_GRID, wxPoint(60, 10), wxSize(630, 400));

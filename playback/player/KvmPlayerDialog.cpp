@@ -9,6 +9,7 @@
 #include "playback/player/GLCanvas.h"
 #include "playback/player/KvmPlayerOptions.h"
 #include "playback/player/RenderTimer.h"
+#include "widgets/WindowManagerRole.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
       document(std::move(playerDocument)),
       parts(std::move(playerParts)),
       scoring(*document) {
+    // A tool window: minimised alone, not with the main window.
+    WindowManagerRole::StandAlone(*this);
     GLCanvasHooks hooks;
     hooks.takeFrame = [this](PlayerFrame& frame) {
         if (!IsShown()) return false;

@@ -1,5 +1,6 @@
 #include "playback/player/KvmPlayerOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,6 +12,8 @@
 namespace {
 constexpr int LABEL_X = 225;
 constexpr int SLIDER_X = 265;
+// Room kept between the buttons and the window's right and bottom edges.
+constexpr int EDGE = 10;
 }  // namespace
 
 KvmPlayerOptions::KvmPlayerOptions(wxWindow* player, GLCanvas& playerCanvas)
@@ -44,9 +47,29 @@ KvmPlayerOptions::KvmPlayerOptions(wxWindow* player, GLCanvas& playerCanvas)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, CANCEL_ID);
     Bind(wxEVT_CLOSE_WINDOW, &KvmPlayerOptions::OnClose, this);
+    // The window manager's frame is known for certain only once the window
+    // is on the screen.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) KeepButtonsWhole();
+    });
+    KeepButtonsWhole();
 
     TakeBackup();
     ShowValues();
+}
+
+void KvmPlayerOptions::KeepButtonsWhole() {
+    // The window is 400 x 600 with its frame: on a desktop the window
+    // manager's title bar and borders come off that, and the buttons at its
+    // foot were cut in half. The client area grows to hold them, and cannot
+    // be made smaller than that.
+    const wxRect buttons = FindWindow(OK_ID)->GetRect().Union(FindWindow(CANCEL_ID)->GetRect());
+    const wxSize room(buttons.GetRight() + 1 + EDGE, buttons.GetBottom() + 1 + EDGE);
+    SetMinClientSize(room);
+    const wxSize client = GetClientSize();
+    if (client.x < room.x || client.y < room.y)
+        SetClientSize(std::max(client.x, room.x), std::max(client.y, room.y));
 }
 
 void KvmPlayerOptions::TakeBackup() {

@@ -33,6 +33,8 @@ private:
     void TakeBackup();
     void ShowValues();
     void OnClose(wxCloseEvent& event);
+    // Gives the client area room for Ok and Cancel, whole.
+    void KeepButtonsWhole();
 
     GLCanvas& canvas;
 };

@@ -4,13 +4,18 @@
 #include "tests/support/TextInBody.h"
 #include "tracks/KitCommands.h"
 #include "tracks/KitTitle.h"
+#include "storage/KitFile.h"
+#include "widgets/MissingPictures.h"
 #include "widgets/GSlider.h"
 #include "widgets/TextEdit.h"
 
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <functional>
+#include <wx/arrstr.h>
 #include <wx/filedlg.h>
+#include <wx/image.h>
 
 namespace TracksTest {
 namespace {
@@ -381,6 +386,68 @@ TEST_F(KitCommandsTest, StartUpKitLoadsWithoutADialog) {
     EXPECT_EQ(store->trackCount, 2);
     EXPECT_EQ(title, "Korvadin 0.521  -  Start");
     EXPECT_FALSE(kit->IsKitModified());
+}
+
+// A kit copied from another computer names pictures this one does not have:
+// loading it says so once, naming the first few and counting the rest, where
+// each strip asked for an OK of its own (a hundred for a full kit). A track
+// that names no picture has none, and that is nothing to say.
+TEST_F(KitCommandsTest, AKitWithMissingPicturesSaysSoInOneBoxWhateverItsSize) {
+    const wxString here = wxFileName(workFolder, "Snare.bmp").GetFullPath();
+    ASSERT_TRUE(wxImage(60, 60).SaveFile(here, wxBITMAP_TYPE_BMP));
+    const auto elsewhere = [](int track) {
+        return wxString::Format("/home/other-drummer/Korvadin/Images/pad%d.bmp", track);
+    };
+    const struct {
+        const char* name;
+        int tracks;
+        std::function<wxString(int)> picture;
+        int missing;  // pictures the box counts; 0: no box
+    } cases[] = {
+        {"full kit from another computer", 100, elsewhere, 100},
+        {"full kit naming no pictures", 100, [](int) { return wxString(); }, 0},
+        {"one picture missing among those here", 100,
+         [&](int track) { return track == 7 ? elsewhere(7) : here; }, 1},
+        {"all here", 100, [&](int) { return here; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TrackStore copied;
+            for (int track = 1; track <= c.tracks; ++track) {
+                copied.AddTriggerTrack();
+                ASSERT_EQ(copied.trackCount, track);
+                copied.tracks[track].imagePath = c.picture(track).utf8_string();
+            }
+            std::string error;
+            ASSERT_TRUE(KitFile::Write(copied, (workFolder + "/Copied.kvd").utf8_string(), &error))
+                << error;
+        }
+        requests.clear();
+        if (c.missing > 0) replies.push_back({wxOK});
+        kit->LoadKit(workFolder, "Copied.kvd");
+        EXPECT_EQ(store->trackCount, c.tracks) << "the whole kit loads";
+        if (c.missing == 0) {
+            EXPECT_TRUE(requests.empty());
+            continue;
+        }
+        ASSERT_EQ(requests.size(), 1u) << "one box for the whole kit";
+        const ModalRequest& box = Asked(0);
+        EXPECT_EQ(box.kind, ModalRequest::Kind::Message);
+        EXPECT_EQ(box.caption, "Message");
+        EXPECT_EQ(box.parent, mainPanel);
+        if (c.missing == 1) {
+            EXPECT_EQ(box.message, "Cannot find " + elsewhere(7));
+            continue;
+        }
+        wxArrayString lines = wxSplit(box.message, '\n', '\0');
+        ASSERT_EQ(lines.size(), MissingPictures::LISTED + 2) << box.message;
+        EXPECT_EQ(lines[0], wxString::Format("Cannot find %d pictures:", c.missing));
+        for (size_t i = 1; i <= MissingPictures::LISTED; ++i)
+            EXPECT_EQ(lines[i], elsewhere(int(i)));
+        EXPECT_EQ(lines.Last(),
+                  wxString::Format("and %d more", c.missing - int(MissingPictures::LISTED)));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "widgets/GImageSelector.h"
+#include "widgets/MissingPictures.h"
 #include "widgets/ModalService.h"
 
 #include <wx/file.h>
@@ -55,8 +56,6 @@ TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowT
         {"missing", wxFileName(folder, "gone.bmp").GetFullPath(),
          wxFileName(folder, "gone.bmp").GetFullPath()},
         {"broken", broken, broken},
-        // A kit whose track names no picture file.
-        {"empty", "", "the track picture: the kit names no file"},
     };
     for (const auto& c : cases) {
         sent->Clear();
@@ -70,6 +69,81 @@ TEST_F(ImageSelectorTest, LoadedPictureSendsOneEventAndMissingOrBrokenFilesShowT
         EXPECT_TRUE(shown.style & wxOK) << c.name;
         EXPECT_TRUE(tile->GetPicture().IsOk()) << c.name << ": the old picture stays";
         EXPECT_EQ(PixelOf(tile->GetPicture(), 30, 30), *wxRED) << c.name;
+    }
+}
+
+// A track that names no picture has none: the tile is empty, and nothing is
+// missing, so nothing is said.
+TEST_F(ImageSelectorTest, AnEmptyPathIsNoPictureAndNoMessage) {
+    ModalAnswer ok;
+    ok.code = wxOK;
+    ScopedModalAnswerer messages(ok);
+    tile->SetImagePath(good);
+    sent->Clear();
+    tile->SetImagePath("");
+    EXPECT_TRUE(messages.Requests().empty());
+    EXPECT_EQ(sent->Count(), 0u);
+    EXPECT_FALSE(tile->GetPicture().IsOk());
+}
+
+// While many tiles are made at once (a kit loading), the missing pictures
+// are noted instead of each tile asking for an OK, and told in one box; a
+// tile made afterwards says so itself again.
+TEST_F(ImageSelectorTest, MissingPicturesOfManyTilesAreToldInOneBox) {
+    ModalAnswer ok;
+    ok.code = wxOK;
+    ScopedModalAnswerer messages(ok);
+    std::vector<wxString> gone;
+    {
+        MissingPictures missing;
+        for (int i = 1; i <= 8; ++i) {
+            gone.push_back(wxFileName(folder, wxString::Format("tom%d.bmp", i)).GetFullPath());
+            auto* another = new GImageSelector(panel, wxID_ANY, wxPoint(0, 0), wxSize(60, 60));
+            another->SetImagePath(gone.back());
+            another->SetImagePath(gone.back());  // the same picture twice counts once
+            another->SetImagePath("");
+        }
+        tile->SetImagePath(good);
+        EXPECT_TRUE(messages.Requests().empty());
+        EXPECT_EQ(missing.Paths(), gone);
+        missing.Report(panel);
+        ASSERT_EQ(messages.Requests().size(), 1u);
+        const ModalRequest& box = messages.Requests()[0];
+        EXPECT_EQ(box.message, MissingPictures::Text(gone));
+        EXPECT_EQ(box.caption, "Message");
+        EXPECT_EQ(box.parent, panel);
+        // Ended by the report: a tile now says so itself.
+        tile->SetImagePath(gone[0]);
+        EXPECT_EQ(messages.Requests().size(), 2u);
+    }
+    MissingPictures nothingMissing;
+    tile->SetImagePath(good);
+    nothingMissing.Report(panel);
+    EXPECT_EQ(messages.Requests().size(), 2u) << "a load without missing pictures says nothing";
+}
+
+TEST(MissingPicturesText, NamesTheFirstFewPathsAndCountsTheRest) {
+    const auto paths = [](int count) {
+        std::vector<wxString> list;
+        for (int i = 1; i <= count; ++i) list.push_back(wxString::Format("/kits/pad%d.bmp", i));
+        return list;
+    };
+    const struct {
+        int count;
+        const char* text;
+    } cases[] = {
+        {1, "Cannot find /kits/pad1.bmp"},
+        {2, "Cannot find 2 pictures:\n/kits/pad1.bmp\n/kits/pad2.bmp"},
+        {5,
+         "Cannot find 5 pictures:\n/kits/pad1.bmp\n/kits/pad2.bmp\n/kits/pad3.bmp\n"
+         "/kits/pad4.bmp\n/kits/pad5.bmp"},
+        {100,
+         "Cannot find 100 pictures:\n/kits/pad1.bmp\n/kits/pad2.bmp\n/kits/pad3.bmp\n"
+         "/kits/pad4.bmp\n/kits/pad5.bmp\nand 95 more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(MissingPictures::Text(paths(c.count)), c.text);
     }
 }
 

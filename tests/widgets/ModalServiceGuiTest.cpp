@@ -10,10 +10,14 @@
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
+
+#include "tests/support/XWindowFacts.h"
 
 namespace {
 
@@ -187,6 +191,60 @@ TEST(ModalService, EndingTheOpenBoxesAnswersThemCancelOrNoAndShowsNoMore) {
     }
     ModalService::SetAnswerer(previous);
     EXPECT_FALSE(ModalService::Ending());
+}
+
+// The window system's own box, as the user sees it on a desktop: its title
+// bar shows the caption it was asked with, "Message" (the caption of most of
+// the program's boxes) too, and it belongs to the window it was asked for and
+// lies above it.
+TEST(ModalService, ARealBoxShowsItsCaptionAndLiesAboveItsWindow) {
+    using namespace x_window_facts;
+    XFacts x;
+    ASSERT_TRUE(x.Connected());
+    if (!x.WindowManagerRuns())
+        GTEST_SKIP() << "a title bar and a stacking need a window manager (the test services run one)";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Korvadin 0.521", wxPoint(100, 100), wxSize(600, 400));
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return XidOf(*frame) && x.Viewable(XidOf(*frame)); }, 5000));
+    const Window owner = XidOf(*frame);
+
+    const struct {
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"Message", "Please select an audio device"},
+        {"Message", "Cannot find /home/drummer/Images/snare.bmp"},
+        {"Delete?", "Are you sure you want to delete this track ?"},
+    };
+    const ModalService::Answerer previous = ModalService::GetAnswerer();
+    ModalService::SetAnswerer(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool seen = false;
+        std::string title;
+        bool above = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (ModalService::OpenBoxes() == 0 || ModalService::Ending()) return;
+            for (Window box : x.TransientsOf(owner)) {
+                if (!x.Viewable(box)) continue;
+                seen = true;
+                title = x.Title(box);
+                above = x.IsOver(box, owner);
+            }
+            if (seen || std::chrono::steady_clock::now() > deadline) ModalService::EndOpenBoxes();
+        });
+        look.Start(50);
+        ModalService::ShowMessageBox(c.text, c.caption, wxOK | wxCENTRE, frame);
+        look.Stop();
+        ModalService::StopEnding();
+        ASSERT_TRUE(seen) << "no box of the window came on the screen";
+        EXPECT_EQ(title, c.caption);
+        EXPECT_TRUE(above) << "the box lies under its window";
+    }
+    ModalService::SetAnswerer(previous);
+    frame->Destroy();
 }
 
 TEST(ModalService, ScopedAnswererRestoresThePreviousOne) {

@@ -29,6 +29,8 @@
 #include "widgets/GuiClock.h"
 #include "widgets/ModalService.h"
 
+#include "tests/support/XWindowFacts.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -440,6 +442,32 @@ TEST_F(PlayerWindow, OptionsActAtOnceAndCancelPutsBackTheLastOk) {
     move(options.speedSlider, 30);
     options.Close();
     EXPECT_FLOAT_EQ(player->canvas->speed, 0.015f);
+}
+
+// On a desktop the window manager's title bar and frame take their room: Ok
+// and Cancel still lie wholly inside the options window as the X server has
+// it once the window is on the screen.
+TEST_F(PlayerWindow, OptionsShowOkAndCancelWholeOnADesktop) {
+    using namespace x_window_facts;
+    XFacts x;
+    ASSERT_TRUE(x.Connected());
+    if (!x.WindowManagerRuns())
+        GTEST_SKIP() << "the frame's room needs a window manager (the test services run one)";
+    OpenPlayer();
+    player->ShowOptions();
+    KvmPlayerOptions& options = *player->options;
+    ASSERT_TRUE(PumpUntil([&] { return XidOf(options) && x.Viewable(XidOf(options)); }, 5000));
+    RunEvents(300);  // the window manager's last word on the size
+    const wxRect window = x.OnScreen(XidOf(options));
+    for (int id : {KvmPlayerOptions::OK_ID, KvmPlayerOptions::CANCEL_ID}) {
+        const wxWindow* button = options.FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        const wxRect shown = button->GetScreenRect();
+        EXPECT_TRUE(window.Contains(shown))
+            << button->GetLabel() << " at " << shown.x << "," << shown.y << " " << shown.width << "x"
+            << shown.height << "; the window at " << window.x << "," << window.y << " "
+            << window.width << "x" << window.height;
+    }
 }
 
 TEST_F(PlayerWindow, CameraKeysTurnTheViewAndTheEyeStopsAboveTheRoad) {
