@@ -34,6 +34,8 @@ Composition ProgramParts();
 // middle of the main window: tests that look at the window or press its
 // controls take them away first.
 void ClearStartWindows();
+// Only the splash screen.
+void RemoveSplash();
 
 // Makes one of the program's builders call `count` each time it builds.
 template <class Built, class... Args>

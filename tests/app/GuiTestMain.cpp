@@ -136,9 +136,13 @@ void GiveEngineBackToProgram() {
            << where.width << " x " << where.height;
 }
 
-void ClearStartWindows() {
+void RemoveSplash() {
     for (wxWindow* window : wxTopLevelWindows)
         if (dynamic_cast<wxSplashScreen*>(window)) window->Destroy();
+}
+
+void ClearStartWindows() {
+    RemoveSplash();
     if (App().mainFrame && App().mainFrame->program && App().mainFrame->program->notesDialog)
         App().mainFrame->program->notesDialog->Hide();
 }

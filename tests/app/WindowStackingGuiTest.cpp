@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(x.Connected());
         if (!x.WindowManagerRuns())
             GTEST_SKIP() << "stacking needs a window manager (the test services run one)";
-        GuiTest::RemoveSplash();
+        GuiTest::RemoveSplash();  // the version notes stay
         ASSERT_TRUE(OnScreen(Frame()));
     }
 
