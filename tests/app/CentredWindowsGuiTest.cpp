@@ -19,13 +19,24 @@
 #include "net/AboutDialog.h"
 #include "playback/gui/SequencerDialog.h"
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
 
+// The whole screen, window manager's frames and all, for a person to look at.
+void SaveScreenShot(const std::string& name) {
+    std::string file = std::string(KORVADIN_SCREENSHOT_DIR) + "/centred-" + name + ".png";
+    for (char& c : file)
+        if (c == ' ') c = '-';
+    EXPECT_EQ(std::system(("import -window root '" + file + "'").c_str()), 0);
+}
+
 TEST(CentredWindows, EachOpensCentredOnTheScreenAndAgainAfterBeingClosed) {
     Program& program = GuiTest::TheProgram();
+    GuiTest::RemoveSplash();  // it would lie over them in the screenshots
     struct Case {
         const char* name;
         std::function<void()> open;
@@ -60,6 +71,7 @@ TEST(CentredWindows, EachOpensCentredOnTheScreenAndAgainAfterBeingClosed) {
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->IsShown());
         EXPECT_TRUE(GuiTest::IsCentredOnScreen(*window));
+        SaveScreenShot(c.name);
         // Closed and opened again, it comes back where it was (the notes
         // are not opened again).
         window->Hide();
