@@ -40,8 +40,8 @@ public:
     GuiEngineOutlet(TrackStore* store, MessageService& messages);
 
     // The status log and MIDI monitor windows report whether they take lines
-    // (shown, or the status log writing its file while hidden) and take them
-    // here; until one exists, nothing is built for it.
+    // (they are shown) and take them here; until one exists, nothing is
+    // built for it.
     void SetStatusLog(LineSink sink);
     void SetStatusLogShown(bool shown) { statusLogShown = shown; }
     void SetMidiMonitor(MonitorSink sink);

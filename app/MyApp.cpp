@@ -21,6 +21,10 @@ void SendToEngine(int signalType, const std::string& deviceName, int deviceIndex
 }
 }  // namespace
 
+// wxGetApp() hands the running application object over typed. main.cpp and
+// the test programs, which derive their own, set it up themselves.
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
 MyApp::MyApp() : signalFilter(SendToEngine) {
     // A crash leaves a report for the next start instead of opening windows
     // on the crashed thread.
@@ -120,7 +124,7 @@ void MyApp::OnTerminateSignal(int) {
 }
 
 void MyApp::CloseMainWindow() {
-    auto* app = dynamic_cast<MyApp*>(wxTheApp);
     // A window still being built closes as soon as it is there (OnInit).
-    if (app && app->mainFrame) app->mainFrame->Close(true);
+    MyApp& app = wxGetApp();
+    if (app.mainFrame) app.mainFrame->Close(true);
 }

@@ -63,3 +63,6 @@ private:
     // The global playback timer and the engine's playback taps.
     std::unique_ptr<PlaybackSet> playback;
 };
+
+// The running application object, typed (MyApp.cpp).
+wxDECLARE_APP(MyApp);

@@ -17,12 +17,11 @@ void IgnoreWheel(wxMouseEvent&) {}
 }  // namespace
 
 LogWindow::LogWindow(wxWindow* parent, const wxString& title, const wxSize& size,
-                     const char* fileName, bool logsWhileHiddenToo)
+                     const char* fileName)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size,
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER,
                "dialog"),
-      logFile(fileName),
-      logsWhileHidden(logsWhileHiddenToo) {
+      logFile(fileName) {
     // A tool window: minimised alone, not with the main window.
     WindowManagerRole::StandAlone(*this);
     Bind(wxEVT_CLOSE_WINDOW, &LogWindow::OnClose, this);
@@ -39,10 +38,6 @@ void LogWindow::SetLinesWantedListener(LinesWantedListener listener) {
     TellLinesWanted();
 }
 
-bool LogWindow::WantsLines() const {
-    return IsShown() || (logsWhileHidden && logFile.IsOn());
-}
-
 void LogWindow::TellLinesWanted() {
     if (linesWantedListener) linesWantedListener(WantsLines());
 }
@@ -56,7 +51,6 @@ bool LogWindow::Show(bool show) {
 void LogWindow::SetLogToFile(bool on) {
     logFile.SetOn(on);
     if (logCheck) logCheck->SetValue(on);
-    TellLinesWanted();
 }
 
 wxListBox* LogWindow::MakeList(wxWindow* parent) {
@@ -94,7 +88,6 @@ void LogWindow::AddLine(wxListBox& list, const std::string& text) {
 void LogWindow::LogToFile(const std::string& text) {
     if (logFile.Append(text) != LogFile::Result::Failed) return;
     logCheck->SetValue(false);
-    TellLinesWanted();
     // Told once, from the event loop: the lines go on arriving meanwhile
     // and must not wait for the box.
     if (failureShowing) return;
@@ -112,7 +105,6 @@ void LogWindow::OnClear(GButtonEvent&) {
 
 void LogWindow::OnLogCheck(wxCommandEvent& event) {
     logFile.SetOn(event.IsChecked());
-    TellLinesWanted();
 }
 
 void LogWindow::OnClose(wxCloseEvent&) {

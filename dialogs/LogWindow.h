@@ -4,9 +4,9 @@
 // (id 101) with its file, a close box that only hides, and a wheel that
 // does not scroll the lists. Lines come only from the GUI thread (the
 // engine's lines are drained there); the lists keep their lines while the
-// window is hidden. A window that logs while hidden (the status log) takes
-// lines whenever "Log To File" is on, so that the file misses none; the MIDI
-// monitor takes them only while it is shown.
+// window is hidden. The engine builds its lines for a window only while it
+// is shown; every line a list takes goes to the file while "Log To File" is
+// on.
 
 #include "dialogs/LogFile.h"
 
@@ -24,13 +24,11 @@ public:
     enum { ID_CLEAR = 100, ID_LOG_TO_FILE = 101 };
     static constexpr unsigned MAX_LINES = 100;
 
-    // Told whether the window takes lines, every time that may change (it is
-    // shown or hidden, logging is switched): the engine builds lines only
-    // while they are wanted.
+    // Told whether the window takes lines (whether it is shown), every time
+    // that changes: the engine builds lines only while they are wanted.
     using LinesWantedListener = std::function<void(bool wanted)>;
     void SetLinesWantedListener(LinesWantedListener listener);
-    // Shown, or (for a window that logs while hidden) writing its file.
-    bool WantsLines() const;
+    bool WantsLines() const { return IsShown(); }
 
     bool Show(bool show = true) override;
     ~LogWindow() override;
@@ -43,8 +41,7 @@ public:
     const std::string& LogFileName() const { return logFile.FileName(); }
 
 protected:
-    LogWindow(wxWindow* parent, const wxString& title, const wxSize& size, const char* fileName,
-              bool logsWhileHidden);
+    LogWindow(wxWindow* parent, const wxString& title, const wxSize& size, const char* fileName);
 
     // A list as both windows show it.
     wxListBox* MakeList(wxWindow* parent);
@@ -62,7 +59,6 @@ protected:
 
 private:
     LogFile logFile;
-    const bool logsWhileHidden;
     LinesWantedListener linesWantedListener;
     bool failureShowing = false;
 

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 MidiMonitor::MidiMonitor(wxWindow* parent, const wxBitmap& clearPicture)
-    : LogWindow(parent, "Midi Monitor", wxSize(400, 400), "midiLog.txt", false) {
+    : LogWindow(parent, "Midi Monitor", wxSize(400, 400), "midiLog.txt") {
     list = MakeList(this);
     auto* bottom = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(400, 50));
     bottom->SetMinSize(wxSize(-1, 40));

@@ -22,7 +22,7 @@ wxPanel* LabelPanel(wxWindow* parent, const wxString& label) {
 }  // namespace
 
 StatusDialog::StatusDialog(wxWindow* parent, const wxBitmap& clearPicture)
-    : LogWindow(parent, "Status", wxSize(WIDTH, HEIGHT), "statusLog.txt", true) {
+    : LogWindow(parent, "Status", wxSize(WIDTH, HEIGHT), "statusLog.txt") {
     auto* labels = new wxBoxSizer(wxHORIZONTAL);
     labels->Add(LabelPanel(this, "Input"), 1, wxEXPAND);
     labels->Add(LabelPanel(this, "Output"), 1, wxEXPAND);

@@ -9,6 +9,7 @@
 #include "engine/HiResTimer.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@ class TrackStore;
 class TrackRecord;
 class MidiOutput;
 class EngineOutlet;
+struct EngineLine;
 class PlaybackTaps;
 
 // The kind of source passed to Process::Send.
@@ -173,6 +175,10 @@ public:
     static void SendOut(std::vector<unsigned char>& message);
     // The status log's Output line of one produced message, without latency.
     static std::string OutputLine(const std::vector<unsigned char>& message);
+    // Lines made outside the hit path (the sequence output's) go to `target`
+    // as the engine's own do: under the engine lock, so that its line ring
+    // keeps one writer at a time. Takes the lock; allocates nothing.
+    static void PostLines(EngineOutlet& target, const EngineLine* lines, size_t count);
 
     // ---- input learning -------------------------------------------------
     // Capture of the signal for the learning dialog; called by Send only while

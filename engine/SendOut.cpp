@@ -1,6 +1,7 @@
 // The last step of every chain: one finished MIDI message to the MIDI
 // outputs first, then to the recording and scoring hooks, the track's meter
-// and the status log's Output list.
+// and the status log's Output list. Output lines made elsewhere (the
+// sequence output's) join the engine's here too.
 
 #include "engine/EngineOutlet.h"
 #include "engine/MidiOutput.h"
@@ -51,4 +52,9 @@ void Process::SendOut(std::vector<unsigned char>& out) {
 
 std::string Process::OutputLine(const std::vector<unsigned char>& out) {
     return EngineLineText(EngineLine::Output(out));
+}
+
+void Process::PostLines(EngineOutlet& target, const EngineLine* lines, size_t count) {
+    std::lock_guard<std::mutex> hold(engineLock);
+    for (size_t i = 0; i < count; ++i) target.PostLine(lines[i]);
 }

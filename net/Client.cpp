@@ -207,7 +207,7 @@ bool Client::BeginTransfer() {
         Log("Not connected to Korvadin Server\n");
         return false;
     }
-    if (exchanging) return false;
+    if (exchanging || boxOpen) return false;
     exchanging = true;
     return true;
 }
@@ -217,8 +217,13 @@ bool Client::Ask(const wxString& message, const wxString& caption, long style, i
     // client and the main window with it: the box leans on neither, and
     // nothing of the client is touched after it if the client went.
     const std::shared_ptr<Life> life = self;
+    // The box runs the event loop: the reconnect timer and the socket go on
+    // meanwhile, but start nothing that could ask on top of it.
+    boxOpen = true;
     answer = ModalService::ShowMessageBox(message, caption, style | wxDIALOG_NO_PARENT, nullptr);
-    return life->client != nullptr;
+    if (!life->client) return false;
+    boxOpen = false;
+    return true;
 }
 
 void Client::CheckForUpdate() {

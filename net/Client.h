@@ -58,8 +58,10 @@ public:
     void InstallUpdate();
 
     bool IsConnected() const { return connected; }
-    // Connecting, or a version check or download under way.
-    bool IsBusy() const { return connecting || exchanging; }
+    // Connecting, a version check or download under way, or one of the
+    // client's boxes open: while one is, no connection is made and nothing
+    // starts that could ask a second question on top of it.
+    bool IsBusy() const { return connecting || exchanging || boxOpen; }
     // The update archive's place: beside the program.
     std::string ArchivePath() const;
     // Checks the archive beside the program as the maker's signing tool
@@ -111,6 +113,7 @@ private:
     bool connected = false;
     bool connecting = false;
     bool exchanging = false;
+    bool boxOpen = false;
     // Who waits for each text still going out, in the order they were sent.
     std::deque<std::function<void(bool)>> reportsSent;
     // Shared with whatever hands work back from other threads (the name

@@ -19,6 +19,14 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// The line without its comment: from a "#" that begins the line or follows a
+// blank or a tab. A "#" inside a value, as in a web address, stays.
+std::string WithoutComment(const std::string& line) {
+    for (size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1))
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') return line.substr(0, at);
+    return line;
+}
+
 }  // namespace
 
 NetSettings NetSettings::Load(const std::string& folder) {
@@ -27,6 +35,7 @@ NetSettings NetSettings::Load(const std::string& folder) {
     std::ifstream file(PathIn(folder));
     std::string line;
     while (std::getline(file, line)) {
+        line = WithoutComment(line);
         const size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         const std::string key = Trim(line.substr(0, equals));

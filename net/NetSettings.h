@@ -1,8 +1,8 @@
 #pragma once
 // Where the update client connects, which key an update must be signed with,
 // and the maker's web site: the maker's settings, read from "network.cfg"
-// beside the program (lines "key = value"; unknown keys and broken lines are
-// ignored). Never from the working folder: whatever folder the program is
+// beside the program (lines "key = value"; a "#" at the start of a line or
+// after a blank begins a comment; unknown keys and broken lines are ignored). Never from the working folder: whatever folder the program is
 // started from must not decide where it connects or which archives it
 // trusts. The updater, written out beside the program, reads the same file.
 //

@@ -103,7 +103,7 @@ void PlaybackTimer::TakeRequests() {
 bool PlaybackTimer::Notify() {
     TakeRequests();
     shown.level.fill(NO_LEVEL);
-    shown.hasLine = false;
+    shown.lineCount = 0;
     bool left = false;
     size_t slot = 0;
     for (;;) {
@@ -158,26 +158,24 @@ void PlaybackTimer::SendDue() {
             level = std::max(level, d.event.data2 * 100 / 127);
             shown.meterTrack[static_cast<size_t>(d.slot)] = d.meterTrack;
         }
-        if (!shown.hasLine) {
-            shown.hasLine = true;
-            shown.line = d.event;
-        }
+        if (shown.lineCount < shown.lines.size())
+            shown.lines[shown.lineCount++] = EngineLine::Output(SeqStatusBytes(d.event));
+        else
+            linesLeftOut.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
 // However many events one pass sent (a file of thousands at one moment), the
-// windows get one level per meter and one status line: the GUI thread and
-// the engine's line ring never take more than the screen can show.
+// windows get one level per meter and at most MAX_PASS_LINES status lines:
+// the GUI thread and the engine's line ring never take more than the screen
+// can show.
 void PlaybackTimer::ShowPass() {
     EngineOutlet* outlet = display.load();
     if (outlet == nullptr) return;
     for (size_t slot = 0; slot < shown.level.size(); ++slot)
         if (shown.level[slot] != NO_LEVEL) outlet->PostMeterLevel(shown.meterTrack[slot], shown.level[slot]);
-    if (!shown.hasLine) return;
-    const EngineLine line = EngineLine::Output(SeqStatusBytes(shown.line));
-    // The engine's lines share one ring, filled under the engine lock.
-    std::lock_guard<std::mutex> hold(Process::engineLock);
-    outlet->PostLine(line);
+    // The engine's lines share one ring: the engine hands these over as its own.
+    if (shown.lineCount > 0) Process::PostLines(*outlet, shown.lines.data(), shown.lineCount);
 }
 
 void PlaybackTimer::Owe(const std::string& text) {

@@ -1,8 +1,9 @@
 #pragma once
 // The sequence output of tracks: up to 100 sequence players at once, stepped
 // on the playback thread, every millisecond of the monotonic clock while
-// anything plays; each step sends every event that has fallen due, and shows
-// at most one status line and one meter level per player, however many
+// anything plays; each step sends every event that has fallen due, shows one
+// meter level per player and a status line per event sent, up to
+// MAX_PASS_LINES a step (the rest are counted, not shown), however many
 // events fell due at once. Sequence starts come from the engine's hit path as
 // requests: they are only queued there (no allocation, no file) and wake the
 // thread, whose next step reads the file and adds the player. A missing or
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineLine.h"
 #include "playback/PlaybackThread.h"
 #include "playback/SeqPlayer.h"
 
@@ -70,6 +72,14 @@ public:
     // file is gone, hit while its box is open, owes its message only once).
     static constexpr size_t MAX_OWED_MESSAGES = 16;
 
+    // Status lines one step shows at most: every note of a chord gets its
+    // line, while a file of thousands of events at one moment does not flood
+    // the GUI thread and the engine's line ring.
+    static constexpr int MAX_PASS_LINES = 16;
+    // Status lines of sent events that were beyond MAX_PASS_LINES in their
+    // step, since the start.
+    uint64_t LinesLeftOut() const { return linesLeftOut.load(std::memory_order_relaxed); }
+
     // Steps the timer on its own playback thread from now on (the program;
     // tests step it by hand instead).
     void Start();
@@ -95,14 +105,14 @@ private:
         SeqEvent event;
     };
     // What one pass shows of the events it sent: per slot the highest meter
-    // level (NO_LEVEL: none) and its meter's track, and the first event's
-    // status line.
+    // level (NO_LEVEL: none) and its meter's track, and the status lines of
+    // the first MAX_PASS_LINES events, in the order they were sent.
     static constexpr int NO_LEVEL = -1;
     struct PassShown {
         std::array<int, SLOTS> level{};
         std::array<int, SLOTS> meterTrack{};
-        bool hasLine = false;
-        SeqEvent line{};
+        size_t lineCount = 0;
+        std::array<EngineLine, MAX_PASS_LINES> lines{};
     };
     static constexpr int QUEUE = 64;
     // Events one batch of a step sends; the buffer is sized once, up front.
@@ -115,7 +125,7 @@ private:
     // buffer filled before the player's due events ran out.
     bool TakeDue(SeqPlayer& player, int slot);
     void SendDue();
-    // The pass's meter levels and status line to the display.
+    // The pass's meter levels and status lines to the display.
     void ShowPass();
     void Owe(const std::string& text);
     void Wake();
@@ -127,6 +137,7 @@ private:
     std::array<std::unique_ptr<SeqPlayer>, SLOTS> players;
     std::vector<Due> due;  // the events of one batch, sent once the lock is let go
     PassShown shown;       // the playback thread's
+    std::atomic<uint64_t> linesLeftOut{0};
     std::unique_ptr<Request[]> queue;
     std::atomic<unsigned> queueHead{0};  // next request to take (GUI thread)
     std::atomic<unsigned> queueTail{0};  // next free entry (engine thread)

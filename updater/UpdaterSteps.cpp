@@ -167,6 +167,11 @@ int Steps::Run(const std::vector<std::string>& arguments) {
         // every start: the folder is left as it was before it came.
         std::remove(Path(UpdateArchive::FILE_NAME).c_str());
     }
+    // The program was closed for an update that did not happen: whatever
+    // stands under its name now (the restored one) runs again, as the new
+    // one would have, so the drummer is not left without it.
+    if (closed && Exists(PROGRAM) && !host.Start(Path(PROGRAM)))
+        Say("The previous version of Korvadin could not be started.");
     if (!closeError.empty()) Say(closeError);
     return 1;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The updater's work from its command line to the new program's start:
 // close the running program, back it up, unpack the maker's signed update
-// archive over the program's folder as one step, and start the new program
-// or put the old one back.
+// archive over the program's folder as one step, and start the new program,
+// or put the old one back and start that again.
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "widgets/GtkFunction.h"
 #include "widgets/MessageBoxTitle.h"
 #include "widgets/ShownInPlace.h"
+#include "widgets/TypedFileName.h"
 
 #include <algorithm>
 #include <utility>
@@ -201,19 +202,40 @@ ModalAnswer ModalService::ShowFileDialog(wxWindow* parent, const wxString& title
     if (ending) return ModalAnswer{};
     if (HasAnswerer()) return CurrentAnswerer()(request);
 
-    wxFileDialog dialog(parent, title, StartFolder(defaultDir), defaultFile, wildcard, style,
-                        wxDefaultPosition, wxDefaultSize, name);
-    const OpenBox open(dialog, false, style);
-    if (dialog.ShowModal() != wxID_OK) return ModalAnswer{};
-    // The dialog's folder is the one it showed, not necessarily the chosen
-    // file's: GTK keeps it when a path is typed into the name field. Only
-    // the full paths tell where the file is.
     wxArrayString paths;
-    if (style & wxFD_MULTIPLE)
-        dialog.GetPaths(paths);
-    else
-        paths.Add(dialog.GetPath());
+    {
+        wxFileDialog dialog(parent, title, StartFolder(defaultDir), defaultFile, wildcard, style,
+                            wxDefaultPosition, wxDefaultSize, name);
+        const OpenBox open(dialog, false, style);
+        if (dialog.ShowModal() != wxID_OK) return ModalAnswer{};
+        // The dialog's folder is the one it showed, not necessarily the
+        // chosen file's: GTK keeps it when a path is typed into the name
+        // field. Only the full paths tell where the file is.
+        if (style & wxFD_MULTIPLE)
+            dialog.GetPaths(paths);
+        else
+            paths.Add(dialog.GetPath());
+    }
+    if ((style & wxFD_SAVE) && !paths.empty() &&
+        !TakeTypedName(paths[0], defaultFile, title, style, parent))
+        return ModalAnswer{};
     return ModalAnswer::ChosenFiles(paths);
+}
+
+bool ModalService::TakeTypedName(wxString& path, const wxString& offered, const wxString& title,
+                                 long style, wxWindow* parent) {
+    wxFileName chosen(path);
+    const wxString meant = wxString::FromUTF8(TypedFileName(
+        wxFileName(offered).GetFullName().utf8_string(), chosen.GetFullName().utf8_string()));
+    if (meant == chosen.GetFullName()) return true;
+    chosen.SetFullName(meant);
+    // GTK asked about overwriting the name its field read, not this one.
+    if ((style & wxFD_OVERWRITE_PROMPT) && chosen.FileExists() &&
+        ShowMessageBox("A file named \"" + meant + "\" already exists. Do you want to replace it?",
+                       title, wxYES_NO | wxCENTRE, parent) != wxYES)
+        return false;
+    path = chosen.GetFullPath();
+    return true;
 }
 
 ModalAnswer ModalService::ShowDirDialog(wxWindow* parent, const wxString& message,

@@ -58,7 +58,9 @@ public:
                               long style = wxOK | wxCENTRE, wxWindow* parent = nullptr);
 
     // An open or save file dialog (style wxFD_OPEN, wxFD_FILE_MUST_EXIST, wxFD_SAVE,
-    // wxFD_OVERWRITE_PROMPT, wxFD_MULTIPLE ...).
+    // wxFD_OVERWRITE_PROMPT, wxFD_MULTIPLE ...). A save dialog's name is the
+    // one its field meant: a name typed with the offered extension over the
+    // offered name gets no second one (TypedFileName).
     static ModalAnswer ShowFileDialog(wxWindow* parent, const wxString& title,
                                       const wxString& defaultDir, const wxString& defaultFile,
                                       const wxString& wildcard, long style,
@@ -105,6 +107,10 @@ public:
 
 private:
     static Answerer& CurrentAnswerer();
+    // A save dialog's chosen `path` as its name field meant (TypedFileName):
+    // false when that name's file exists and the drummer would not replace it.
+    static bool TakeTypedName(wxString& path, const wxString& offered, const wxString& title,
+                              long style, wxWindow* parent);
 };
 
 // Installs an answerer for its lifetime and keeps every request it saw.

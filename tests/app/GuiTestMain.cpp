@@ -87,7 +87,7 @@ bool TestApp::noteMeterClock = false;
 namespace GuiTest {
 
 MyApp& App() {
-    return *static_cast<MyApp*>(wxTheApp);
+    return wxGetApp();
 }
 
 MainFrame& Frame() {

@@ -244,52 +244,42 @@ TEST_F(LogWindowsTest, AHiddenWindowKeepsItsLinesAndGetsNoNewOnes) {
               (std::vector<std::string>{"153 38 1 ", "153 38 2 ", "153 38 3 ", "153 38 1 "}));
 }
 
-// With "Log To File" on, the status log's file gets every line also while the
-// window is hidden: the engine's Input and Output lines and a game device
-// that goes away. The MIDI monitor lists only what arrives while it is
-// shown, so a hidden monitor adds nothing to its file.
-TEST_F(LogWindowsTest, AHiddenStatusLogStillWritesEveryLineToItsFile) {
+// "Log To File" keeps what the status log shows: while the window is hidden
+// no line is built for it (the engine's Input and Output lines, a game
+// device that goes away), so none reaches the file, however long "Log To
+// File" is on. Shown, the lines come and go to the file.
+TEST_F(LogWindowsTest, TheStatusLogWritesWhatItShowsAndNoLineWhileHidden) {
     ASSERT_FALSE(status->IsShown());
     status->SetLogToFile(true);
     monitor->SetLogToFile(true);
+    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
     constexpr int HITS = 3;
     HitsFromDeviceThread(HITS);
     GameDeviceSink* gameDevices = GuiTest::TheProgram().joystick;
     ASSERT_NE(gameDevices, nullptr);
     std::thread polling([gameDevices] { gameDevices->OnGameDeviceGone(0, "Kit"); });
     polling.join();
-    const std::string gone = "Game device \"Kit\" was disconnected";
-    GuiTest::Pump(2000, [&] {
-        const auto lines = FileLines("statusLog.txt");
-        return std::find(lines.begin(), lines.end(), gone) != lines.end() &&
-               status->InputList().GetCount() >= HITS + 1;
-    });
+    GuiTest::Pump(500);
+    EXPECT_EQ(ListLines(status->InputList()), std::vector<std::string>{});
+    EXPECT_EQ(ListLines(status->OutputList()), std::vector<std::string>{});
+    EXPECT_FALSE(wxFileExists("statusLog.txt")) << "the hidden status log took lines";
+    EXPECT_FALSE(wxFileExists("midiLog.txt")) << "the hidden monitor took lines";
+
+    // Shown: the same hits and the same device's notice reach the lists and
+    // the file (their order is the test above's).
+    status->Show();
     GuiTest::Pump(100);
-
-    // Every line of the lists, now gathered while hidden, is in the file.
-    std::vector<std::string> listed = ListLines(status->InputList());
-    const std::vector<std::string> output = ListLines(status->OutputList());
-    listed.insert(listed.end(), output.begin(), output.end());
-    std::vector<std::string> logged = FileLines("statusLog.txt");
-    int input = 0;
-    for (const std::string& line : logged) input += line.rfind("Midi Note-ON", 0) == 0;
-    EXPECT_EQ(input, HITS);
-    EXPECT_FALSE(output.empty());
-    EXPECT_NE(std::find(logged.begin(), logged.end(), gone), logged.end());
-    EXPECT_EQ(logged.size(), listed.size());
-    std::sort(listed.begin(), listed.end());
-    std::sort(logged.begin(), logged.end());
-    EXPECT_EQ(logged, listed);
-    logged = FileLines("statusLog.txt");
-    EXPECT_FALSE(status->IsShown());
-    EXPECT_FALSE(wxFileExists("midiLog.txt")) << "the hidden monitor takes no lines";
-
-    // Logging switched off while hidden: nothing more is built or written.
-    status->SetLogToFile(false);
-    EXPECT_FALSE(GuiTest::TheProgram().engineOutlet->IsStatusLogShown());
-    HitsFromDeviceThread(2);
-    GuiTest::Pump(200);
-    EXPECT_EQ(FileLines("statusLog.txt"), logged);
+    HitsFromDeviceThread(HITS);
+    polling = std::thread([gameDevices] { gameDevices->OnGameDeviceGone(0, "Kit"); });
+    polling.join();
+    GuiTest::Pump(10000, [&] { return status->InputList().GetCount() >= HITS + 1; });
+    GuiTest::Pump(100);
+    const std::vector<std::string> input = ListLines(status->InputList());
+    EXPECT_EQ(input.size(), size_t{HITS + 1});
+    EXPECT_NE(std::find(input.begin(), input.end(), "Game device \"Kit\" was disconnected"),
+              input.end());
+    EXPECT_FALSE(status->OutputList().IsEmpty());
+    EXPECT_EQ(FileLines("statusLog.txt").size(), input.size() + status->OutputList().GetCount());
 }
 
 TEST_F(LogWindowsTest, ANoteOffShowsItsThreeBytes) {

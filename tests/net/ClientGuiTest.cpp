@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <random>
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/progdlg.h>
 
@@ -29,6 +30,16 @@ std::string RandomBytes(size_t size) {
     std::string bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
     return bytes;
+}
+
+// What an open box does for `ms` milliseconds: its own event loop runs
+// (timers, socket events and posted calls go on), as a modal box's does.
+void HoldOpen(int ms) {
+    wxGUIEventLoop loop;
+    wxTimer answered;
+    answered.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    answered.StartOnce(ms);
+    loop.Run();
 }
 
 class ClientTest : public ::testing::Test {
@@ -246,6 +257,43 @@ TEST_F(ClientTest, BrokenDownloadsLeaveNoArchiveAndTheClientUsable) {
         client->Destroy();
         client = nullptr;
     }
+}
+
+// The error box of a download that the server broke off, held open while
+// the reconnect timer ticks: no second question of the client comes on top
+// of it (the connection is not made again while it is open). Once it is
+// answered, the next tick connects and the download is offered again.
+TEST_F(ClientTest, NoQuestionComesOnTopOfTheErrorBoxHeldOpenAcrossReconnects) {
+    TestUpdateServer::Behaviour behaviour;
+    behaviour.archive = Update(keys);
+    behaviour.mode = Mode::CloseMidDownload;
+    StartServer(behaviour);
+    int open = 0;                    // the client's boxes open at this moment
+    std::vector<std::string> onTop;  // asked while another one was open
+    int offers = 0, errors = 0;
+    ScopedModalAnswerer answers([&](const ModalRequest& request) {
+        const std::string what =
+            request.caption.ToStdString() + "|" + request.message.ToStdString();
+        if (open > 0) onTop.push_back(what);
+        ++open;
+        ModalAnswer answer;
+        answer.code = wxOK;
+        if (request.caption == DOWNLOAD_QUESTION) answer.code = ++offers == 1 ? wxYES : wxNO;
+        // The drummer leaves the first error box open for several ticks.
+        if (request.message == DOWNLOAD_ERROR && ++errors == 1) HoldOpen(1500);
+        --open;
+        return answer;
+    });
+    StartClient(server->Port());
+    NetTimer timer(client, 200);
+    ASSERT_TRUE(Pump(10000, [&] { return errors == 1 && open == 0; })) << Log();
+    EXPECT_EQ(onTop, std::vector<std::string>{}) << Log();
+    EXPECT_EQ(offers, 1) << Log();
+    // Answered: a tick connects again, and the offer comes again, alone.
+    ASSERT_TRUE(Pump(5000, [&] { return offers == 2 && open == 0; })) << Log();
+    timer.Stop();
+    EXPECT_EQ(onTop, std::vector<std::string>{}) << Log();
+    EXPECT_EQ(Count("Connection established\n"), 2u) << Log();
 }
 
 // A chunk of length 0 ends the transfer; the archive check refuses the short

@@ -386,6 +386,26 @@ TEST_F(ProgramUpdate, ErrorReportWindowOpenTheCloseRequestStillEndsTheProgram) {
     ExpectCleanExit();
 }
 
+// The first start in a fresh folder (no "KOV.dat" yet) connects at once, as
+// every later start does: the server hears the system's description and the
+// version query within seconds, not at the reconnect timer's first tick a
+// minute later.
+TEST_F(ProgramUpdate, FirstStartInAFreshFolderAsksForTheVersionAtOnce) {
+    TestUpdateServer::Behaviour behaviour;
+    behaviour.version = "0.521";
+    TestUpdateServer server(behaviour);
+    WriteMakerSettings(server.Port());
+    ASSERT_FALSE(FileExists(workFolder / "KOV.dat"));
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Has(server, WireProtocol::CMD_VERSION_QUERY); }, 20s))
+        << Log();
+    EXPECT_EQ(server.Commands().front(), WireProtocol::CMD_OS_INFO);
+    EXPECT_EQ(server.Connections(), 1);
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(15s)) << Log();
+    ExpectCleanExit();
+}
+
 // Without the maker's settings the program connects nowhere: a server on the
 // port it would use hears nothing.
 TEST_F(ProgramUpdate, WithoutSettingsBesideTheProgramNothingIsContacted) {

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,6 +35,17 @@ protected:
             ::kill(program, SIGKILL);
             ::waitpid(program, nullptr, 0);
         }
+        // Programs the updater started are not this test's children.
+        for (const pid_t again : StartedPrograms())
+            if (again != program && ::kill(again, 0) == 0) ::kill(again, SIGKILL);
+    }
+
+    // Every start of the harness in the folder, in order: it notes its pid.
+    std::vector<pid_t> StartedPrograms() const {
+        std::vector<pid_t> pids;
+        std::istringstream lines(ReadFile(folder / "harness-started.txt"));
+        for (long pid = 0; lines >> pid;) pids.push_back(pid_t(pid));
+        return pids;
     }
 
     void Serve(const std::vector<unsigned char>& archive, const TestKeys& signer) {
@@ -172,6 +184,13 @@ TEST_F(UpdateInstallE2e, FailureInTheMiddleOfTheInstallLeavesTheOldProgramWorkin
                             keys),
           keys);
     program = Start();
+    // Once the client has handed over to the updater, the server has nothing
+    // newer to offer: the program started again asks for no second download.
+    ASSERT_TRUE(WaitFor([&] { return FileExists(folder / "updater"); }, 30000))
+        << ReadFile(folder / "harness-log.txt");
+    TestUpdateServer::Behaviour current;
+    current.version = "0.521";
+    server->SetBehaviour(current);
     ASSERT_TRUE(WaitForEnd(program, 30000));
     ASSERT_TRUE(
         WaitFor([&] { return UpdaterSaid("Previous version of Korvadin restored."); }, 30000))
@@ -182,6 +201,16 @@ TEST_F(UpdateInstallE2e, FailureInTheMiddleOfTheInstallLeavesTheOldProgramWorkin
     EXPECT_EQ(ReadFile(folder / "Data/notes.txt/keep"), "user's file");
     // It would fail the same way at every start: the folder is as it was.
     EXPECT_FALSE(FileExists(folder / "Korvadin-Update.zip"));
+
+    // The drummer is not left without the program: the restored one was
+    // started again, as the new one would have been, and runs.
+    ASSERT_TRUE(WaitFor([&] { return StartedPrograms().size() >= 2; }, 30000))
+        << ReadFile(folder / "updater-messages.txt");
+    const pid_t again = StartedPrograms()[1];
+    EXPECT_NE(again, program);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(::kill(again, 0), 0) << "the restored program ended at once";
+    EXPECT_EQ(StartedPrograms().size(), 2u) << "started more than once";
 
     // The old program still starts and reports its version.
     FILE* run = ::popen(("cd '" + folder.Path() + "' && ./Korvadin --print-version").c_str(), "r");

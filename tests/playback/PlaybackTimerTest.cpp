@@ -64,8 +64,8 @@ const std::vector<SeqEvent> ROLL = {{0, 0, 0, 0x99, 38, 127, 0},
                                     {2, 0, 100, 0xB0, 4, 90, 0}};
 
 // The three events at 0 leave together in the first step; the meter shows
-// the loudest of them and the status log the first, once per step.
-TEST_F(SequenceOutput, DueEventsLeaveInOneStepWithOneMeterLevelAndStatusLine) {
+// the loudest of them, and the status log a line for each, in file order.
+TEST_F(SequenceOutput, DueEventsLeaveInOneStepWithOneMeterLevelAndALineEach) {
     ASSERT_TRUE(timer.RequestStart(Sequence("roll.seq", ROLL), &midi, 7, false));
     EXPECT_TRUE(midi.sent.empty());  // the request only queues
     StepTo(1);
@@ -77,15 +77,39 @@ TEST_F(SequenceOutput, DueEventsLeaveInOneStepWithOneMeterLevelAndStatusLine) {
     ASSERT_EQ(midi.sent.size(), 4u);
     EXPECT_EQ(display.meters, (std::vector<std::pair<int, int>>{{7, 100}, {7, 70}}));
     EXPECT_EQ(display.lines,
-              (std::vector<std::string>{"Midi NoteON:  10  38  127", "Midi CC: 1  4  90"}));
+              (std::vector<std::string>{"Midi NoteON:  10  38  127", "Midi NoteON:  10  40  64",
+                                        "Midi NoteOFF:  10  38  0", "Midi CC: 1  4  90"}));
+    EXPECT_EQ(timer.LinesLeftOut(), 0u);
     EXPECT_EQ(timer.ActivePlayers(), 0);  // removed after its last event
+}
+
+// A chord struck by a pad shows every one of its notes in the status log, up
+// to the bound of one step; only what lies beyond it is left out, and counted.
+TEST_F(SequenceOutput, EveryNoteOfAChordGetsItsStatusLineUpToTheStepsBound) {
+    const size_t bound = PlaybackTimer::MAX_PASS_LINES;
+    for (const size_t notes : {size_t{2}, size_t{3}, bound, bound + 1}) {
+        SCOPED_TRACE(std::to_string(notes) + " notes");
+        display.lines.clear();
+        const uint64_t leftOutBefore = timer.LinesLeftOut();
+        std::vector<SeqEvent> chord;
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < notes; ++i) {
+            const int note = 36 + static_cast<int>(i);
+            chord.push_back({0, 0, 0, 0x99, note, 100, 0});
+            if (i < bound) expected.push_back("Midi NoteON:  10  " + std::to_string(note) + "  100");
+        }
+        timer.RequestStart(Sequence("chord.seq", chord), &midi, 0, false);
+        StepTo(now + 3);
+        EXPECT_EQ(display.lines, expected);
+        EXPECT_EQ(timer.LinesLeftOut() - leftOutBefore, notes - expected.size());
+    }
 }
 
 // A sequence of thousands of note-ons at one moment (a damaged or generated
 // file): every note leaves, but the windows get one meter level per player
-// and one status line per step, so the GUI thread is never flooded. Two
-// pads' players in the same step each move their own meter.
-TEST_F(SequenceOutput, ThousandsOfEventsAtOneMomentGiveOneMeterLevelAndOneLinePerStep) {
+// and at most the step's bound of status lines, so the GUI thread is never
+// flooded. Two pads' players in the same step each move their own meter.
+TEST_F(SequenceOutput, ThousandsOfEventsAtOneMomentGiveOneMeterLevelAndBoundedLinesPerStep) {
     std::vector<SeqEvent> burst;
     for (int i = 0; i < 20000; ++i) burst.push_back({0, 0, 0, 0x99, 36 + i % 40, 1 + i % 127, 0});
     const std::string path = Sequence("burst.seq", burst);
@@ -94,10 +118,13 @@ TEST_F(SequenceOutput, ThousandsOfEventsAtOneMomentGiveOneMeterLevelAndOneLinePe
     StepTo(1);
     EXPECT_EQ(midi.sent.size(), 2 * burst.size());
     EXPECT_EQ(display.meters, (std::vector<std::pair<int, int>>{{3, 100}, {4, 100}}));
-    EXPECT_EQ(display.lines, std::vector<std::string>{"Midi NoteON:  10  36  1"});
+    ASSERT_EQ(display.lines.size(), static_cast<size_t>(PlaybackTimer::MAX_PASS_LINES));
+    EXPECT_EQ(display.lines[0], "Midi NoteON:  10  36  1");
+    EXPECT_EQ(display.lines[1], "Midi NoteON:  10  37  2");
+    EXPECT_EQ(timer.LinesLeftOut(), 2 * burst.size() - PlaybackTimer::MAX_PASS_LINES);
     StepTo(5);
     EXPECT_EQ(display.meters.size(), 2u);
-    EXPECT_EQ(display.lines.size(), 1u);
+    EXPECT_EQ(display.lines.size(), static_cast<size_t>(PlaybackTimer::MAX_PASS_LINES));
 }
 
 // What a sequence file may hold is bounded: a file beyond it (the 14 MB file

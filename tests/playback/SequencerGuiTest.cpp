@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/scrolbar.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -25,6 +26,7 @@
 #include "playback/gui/SequencerDialog.h"
 #include "widgets/ModalMessages.h"
 #include "widgets/ModalService.h"
+#include "tests/widgets/FileDialogTypist.h"
 
 namespace {
 
@@ -200,6 +202,33 @@ TEST_F(SequencerWindow, SaveWritesIntoTheSequencerFolderAndReportsFailure) {
     ASSERT_EQ(answerer.Requests().size(), 2u);
     EXPECT_EQ(answerer.Requests()[1].caption, "Error");
     EXPECT_TRUE(answerer.Requests()[1].message.StartsWith("The sequence could not be saved to "));
+}
+
+// Saving again offers the last name with only its stem selected (GTK): a new
+// name typed with its extension is saved under that name, not with the
+// extension twice.
+TEST_F(SequencerWindow, ANameTypedWithItsExtensionIsSavedUnderThatName) {
+    RecordTake({{0x99, 36, 100}, {0x99, 38, 90}}, 10);
+    ModalAnswer first;
+    first.code = wxID_OK;
+    first.directory = folder.Path();
+    first.fileName = "a.seq";
+    {
+        ScopedModalAnswerer answerer(first);
+        Press(dialog, SequencerDialog::ID_SAVE);
+    }
+    ASSERT_TRUE(wxFileExists(folder / "a.seq"));
+    {
+        ScopedModalAnswerer answerer(OkAnswer());
+        FileDialogTypist typist("b.seq");
+        Press(dialog, SequencerDialog::ID_SAVE);
+        EXPECT_EQ(typist.DialogTitle(), "Save Korvadin Sequence");
+        EXPECT_TRUE(answerer.Requests().empty());
+    }
+    std::vector<SeqEvent> read;
+    EXPECT_TRUE(ReadSequenceFile(folder / "b.seq", read));
+    EXPECT_EQ(read, dialog->State().Events());
+    EXPECT_FALSE(wxFileExists(folder / "b.seq.seq"));
 }
 
 // Playback needs no tick of the GUI clock: the first note leaves while the

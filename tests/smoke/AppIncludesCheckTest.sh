@@ -4,18 +4,7 @@
 # Usage: AppIncludesCheckTest.sh CHECK_SCRIPT
 set -uo pipefail
 check=$1
-tree=$(mktemp -d /tmp/korvadin-includes.XXXXXX)
-trap 'rm -rf "$tree"' EXIT
-failures=0
-
-expect() {  # expect pass|fail DESCRIPTION
-  local want=$1 what=$2 got=pass
-  "$check" "$tree" >/dev/null 2>&1 || got=fail
-  if [ "$got" != "$want" ]; then
-    echo "FAILED: $what: the check should $want" >&2
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/CheckTree.sh"
 
 mkdir -p "$tree/app" "$tree/engine" "$tree/tests/app" "$tree/tests/tracks" "$tree/playback/gui" \
   "$tree/build/app"

@@ -29,6 +29,7 @@ public:
     bool WaitForEnd(long, int) override { return !running; }
     bool Start(const std::string& path) override {
         started.push_back(path);
+        startedPrograms.push_back(ReadFile(path));
         return true;
     }
     void Sleep(int) override {}
@@ -39,6 +40,7 @@ public:
     int kills = 0;
     Terminate terminateResult = Terminate::Done;
     std::vector<std::string> started;
+    std::vector<std::string> startedPrograms;  // what each started file held then
     std::vector<long> terminated;
 };
 
@@ -63,6 +65,12 @@ protected:
     }
     bool Said(const std::string& text) const {
         return std::find(boxes.texts.begin(), boxes.texts.end(), text) != boxes.texts.end();
+    }
+    // A failed update closed the program: the restored one runs again, as
+    // the new one would have, once every message was answered.
+    void ExpectOldProgramStartedAgain() const {
+        EXPECT_EQ(host.started, std::vector<std::string>{folder / "Korvadin"});
+        EXPECT_EQ(host.startedPrograms, std::vector<std::string>{"old program"});
     }
 
     TestKeys keys;
@@ -154,7 +162,7 @@ TEST_F(UpdaterStepsTest, ArchiveWithoutProgramPutsEverythingBack) {
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(Said("An error occured updating Korvadin, restoring original version."));
     EXPECT_EQ(boxes.texts.back(), "Previous version of Korvadin restored.");
-    EXPECT_TRUE(host.started.empty());
+    ExpectOldProgramStartedAgain();
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_EQ(ReadFile(folder / "Korvadin.pdb"), "old symbols");
     // Half an update is no update: the other files are the old ones too.
@@ -175,7 +183,7 @@ TEST_F(UpdaterStepsTest, ArchiveThatDeclaresMoreThanItHoldsLeavesTheFolderAsItWa
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(Said("Can not read zip entry 'Data/big.bin'."));
     EXPECT_EQ(boxes.texts.back(), "Previous version of Korvadin restored.");
-    EXPECT_TRUE(host.started.empty());
+    ExpectOldProgramStartedAgain();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         names.push_back(entry.path().filename().string());
@@ -192,7 +200,7 @@ TEST_F(UpdaterStepsTest, FailureAfterTheNewProgramWasWrittenRestoresTheOldOne) {
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(Said("Can not create file 'z.txt'."));
     EXPECT_EQ(boxes.texts.back(), "Previous version of Korvadin restored.");
-    EXPECT_TRUE(host.started.empty());
+    ExpectOldProgramStartedAgain();
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_EQ(ReadFile(folder / "kit.kvd"), "old kit");
     EXPECT_FALSE(FileExists(folder / "z.txt"));
@@ -219,6 +227,7 @@ TEST_F(UpdaterStepsTest, UncheckedArchivesAreRemovedBeforeTheProgramIsClosed) {
         WriteFile(folder / "Korvadin-Update.zip", c.archive);
         EXPECT_NE(Run(), 0);
         EXPECT_TRUE(host.terminated.empty());
+        EXPECT_TRUE(host.started.empty()) << "the program still runs: no second one";
         EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
         EXPECT_FALSE(FileExists(folder / "Korvadin-Update.zip"));
         EXPECT_FALSE(FileExists(folder / "../evil"));
@@ -242,6 +251,7 @@ TEST_F(UpdaterStepsTest, RefusedCloseRequestsAreReportedAtTheEnd) {
         Offer({Executable("Korvadin", "new program")});
         EXPECT_NE(Run(), 0);
         EXPECT_EQ(boxes.texts.back(), c.text);
+        EXPECT_TRUE(host.started.empty()) << "the program still runs: no second one";
         EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
         EXPECT_TRUE(FileExists(folder / "Korvadin-Update.zip"));
     }
@@ -264,6 +274,7 @@ TEST_F(UpdaterStepsTest, ProgramThatCannotBeClosedIsNeverRenamed) {
     host.killWorks = false;
     EXPECT_NE(Run(), 0);
     EXPECT_EQ(boxes.texts.back().rfind("The Updater could not close Korvadin.exe.", 0), 0u);
+    EXPECT_TRUE(host.started.empty()) << "the program still runs: no second one";
     EXPECT_EQ(ReadFile(folder / "Korvadin"), "old program");
     EXPECT_FALSE(FileExists(folder / "Korvadin-bac"));
 }
@@ -273,6 +284,7 @@ TEST_F(UpdaterStepsTest, MissingProgramStopsBeforeUnpacking) {
     Offer({Executable("Korvadin", "new program")});
     EXPECT_NE(Run(), 0);
     EXPECT_EQ(boxes.texts.back(), "Korvadin.exe could not be found");
+    EXPECT_TRUE(host.started.empty()) << "there is no program to start";
     EXPECT_FALSE(FileExists(folder / "Korvadin"));
     EXPECT_TRUE(FileExists(folder / "Korvadin-Update.zip"));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Works the next real file dialog or folder chooser as a person at the keyboard would: types a
-// path into it and confirms it with Enter. While it lives, file dialogs are
-// shown for real (the modal answerer is put aside and restored afterwards).
+// path into it and confirms it with Enter. Until that dialog has ended, file
+// dialogs are shown for real (the modal answerer is put aside); what is asked
+// after it goes to the answerer again.
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -49,6 +50,7 @@ protected:
         if (dialog != shown) return;
         open = false;
         timer.Stop();
+        ModalService::SetAnswerer(saved);
     }
 
 private:

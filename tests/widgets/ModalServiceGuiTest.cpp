@@ -294,6 +294,57 @@ TEST(ModalService, ARealFileDialogAnswersThePathTypedIntoIt) {
     }
 }
 
+// GTK offers a proposed name with only its stem selected: a name typed over
+// it with its extension is the file meant, without the offered extension
+// again after it; a name typed without one keeps the offered extension.
+TEST(ModalService, ANameTypedOverTheOfferedOneGetsNoSecondExtension) {
+    const TempFolder temp("typedname");
+    const wxString folder = temp.Path();
+    const struct {
+        const char* typed;
+        const char* meant;
+    } cases[] = {{"b.seq", "b.seq"}, {"c", "c.seq"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScopedModalAnswerer answers(ModalAnswer{});
+        FileDialogTypist typist(c.typed);
+        const ModalAnswer answer = ModalService::ShowFileDialog(
+            nullptr, "Save Korvadin Sequence", folder, "a.seq", "Korvadin Sequence (*.seq)|*.seq",
+            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        ASSERT_TRUE(answer.Confirmed());
+        EXPECT_EQ(answer.fileName, c.meant);
+        EXPECT_EQ(answer.GetPath(), folder + "/" + c.meant);
+        EXPECT_TRUE(answers.Requests().empty());
+    }
+}
+
+// GTK asked about overwriting the name its field read; the file meant is
+// asked about here, and is only replaced on Yes.
+TEST(ModalService, ATypedNameOfAFileThatExistsIsAskedAboutBeforeItIsReplaced) {
+    const TempFolder temp("typedexisting");
+    const wxString folder = temp.Path();
+    wxFFile(folder + "/b.seq", "w").Write("an earlier groove");
+    for (const int reply : {wxNO, wxYES}) {
+        SCOPED_TRACE(reply == wxYES ? "Yes" : "No");
+        ModalAnswer replied;
+        replied.code = reply;
+        ScopedModalAnswerer answers(replied);
+        FileDialogTypist typist("b.seq");
+        const ModalAnswer answer = ModalService::ShowFileDialog(
+            nullptr, "Save Korvadin Sequence", folder, "a.seq", "Korvadin Sequence (*.seq)|*.seq",
+            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        ASSERT_EQ(answers.Requests().size(), 1u);
+        const ModalRequest& question = answers.Requests()[0];
+        EXPECT_EQ(question.message, "A file named \"b.seq\" already exists. Do you want to replace it?");
+        EXPECT_EQ(question.caption, "Save Korvadin Sequence");
+        EXPECT_TRUE(question.style & wxYES_NO);
+        EXPECT_EQ(answer.Confirmed(), reply == wxYES);
+        if (reply == wxYES) {
+            EXPECT_EQ(answer.fileName, "b.seq");
+        }
+    }
+}
+
 // A folder chooser asked to start in a folder that is missing takes a path
 // typed into it (GTK would otherwise open "Recent", where typing goes nowhere).
 TEST(ModalService, AFolderChooserForAMissingFolderAnswersThePathTypedIntoIt) {
