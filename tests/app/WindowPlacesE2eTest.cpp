@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -109,6 +110,10 @@ TEST_F(WindowPlaces, MainWindowAndStatusLogOpenAtTheirStoredPlacesAndKeepThemAcr
         EXPECT_EQ(main.y, 200);
         EXPECT_EQ(log.x, 600);
         EXPECT_EQ(log.y, 400);
+        // The whole screen, for a person to look at.
+        const std::string shot = std::string(KORVADIN_SCREENSHOT_DIR) + "/stored-places-" +
+                                 std::to_string(start) + ".png";
+        EXPECT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
 
         const MainDataRecord back = CloseAndReadBack(mainWindow);
         EXPECT_EQ(back.frameX, 300);
