@@ -1,6 +1,7 @@
 #include "net/DownloadProgressDialog.h"
 
 #include "net/DownloadTimes.h"
+#include "widgets/ShownInPlace.h"
 
 #include <wx/stattext.h>
 
@@ -23,6 +24,11 @@ DownloadProgressDialog::DownloadProgressDialog(const wxString& title, const wxSt
       opened(Clock::now()),
       lastByte(opened),
       clock(this) {
+    // The library's dialog shows itself as it is made, centred on its hidden
+    // owner: it is put in the middle of the screen, where the window manager
+    // is told it stands.
+    CentreOnScreen();
+    HandPlaceOver(*this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowTimes(); });
     clock.Start(TIMES_PERIOD_MS);
 }

@@ -87,13 +87,17 @@ void KeepCentredWhileFramed(wxWindow& window, const wxRect& placed) {
 }
 }  // namespace
 
+void HandPlaceOver(wxWindow& window) {
+    if (!window.IsTopLevel() || !window.IsShown()) return;
+    const wxRect placed(window.GetPosition(), window.GetSize());
+    HandOver(window, placed.GetPosition());
+    if (IsCentred(window, placed)) KeepCentredWhileFramed(window, placed);
+}
+
 bool ShowInPlace(wxWindow& window) {
     if (window.IsShown()) return false;
     if (!window.IsTopLevel()) return window.Show();
-    const wxRect placed(window.GetPosition(), window.GetSize());
-    const bool shown = window.Show();
-    if (!shown) return false;
-    HandOver(window, placed.GetPosition());
-    if (IsCentred(window, placed)) KeepCentredWhileFramed(window, placed);
+    if (!window.Show()) return false;
+    HandPlaceOver(window);
     return true;
 }

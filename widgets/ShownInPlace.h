@@ -18,3 +18,8 @@ class wxWindow;
 // asked to move it there. A window already shown is left as it is; a window
 // inside another is only shown. Returns what Show() returned.
 bool ShowInPlace(wxWindow& window);
+
+// The same for a window that was just shown by code not the program's own (a
+// library's dialog that shows itself as it is made): its place as it stands
+// now goes to the window manager.
+void HandPlaceOver(wxWindow& window);
