@@ -194,7 +194,15 @@ std::vector<std::string> AudioDevices::GetOutputApiNames() const {
 
 void AudioDevices::LoadApi(const std::string& name, std::string& current) {
     if (name.empty()) return;
-    for (const auto& api : GetInputApiNames()) {
+    std::vector<std::string> apis;
+    if (!AskServer<std::vector<std::string>>(ApiNames, apis)) {
+        // A server that does not answer tells nothing of its interfaces: the
+        // one asked for is taken as the devices asked for are kept, so that
+        // the data file keeps it and its devices open once the server answers.
+        current = name;
+        return;
+    }
+    for (const auto& api : apis) {
         if (api == name) {
             current = name;
             return;

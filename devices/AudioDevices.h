@@ -36,6 +36,8 @@ public:
 
     std::vector<std::string> GetInputApiNames() const;
     std::vector<std::string> GetOutputApiNames() const;
+    // A name the server does not answer for (it cannot be listed) is taken
+    // as asked for, as SetInputs keeps the devices asked for.
     void LoadInputApi(const std::string& name);
     void LoadOutputApi(const std::string& name);
     std::vector<std::string> GetInputDeviceNames(const std::string& api) const;
