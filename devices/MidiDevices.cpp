@@ -345,12 +345,14 @@ void MidiDevices::OpenOutput(const std::string& name, unsigned int slot) {
 void MidiDevices::SetInputs(const std::vector<std::string>& names) {
     inputNames.clear();
     ownInputPorts.clear();
-    // The old ports close on the server's side: with the job that opens the new.
+    // The old ports close on the server's side: with the job that opens the
+    // new, which holds them alone, so they never close on this thread (not
+    // even when the job is not made).
     auto old = std::make_shared<std::vector<std::unique_ptr<MidiInPort>>>(std::move(inputs));
     inputs.clear();
     OpenedInputs opened;
     const bool answered = AskServer<OpenedInputs>(
-        [old, factory = factory, names, own = OwnPorts()] {
+        [old = std::move(old), factory = factory, names, own = OwnPorts()] {
             old->clear();
             return OpenInputs(*factory, names, own);
         },
@@ -379,7 +381,7 @@ void MidiDevices::SetOutputs(const std::vector<std::string>& names) {
     auto old = std::make_shared<std::vector<std::unique_ptr<MidiOutSlot>>>(TakeOutputs());
     OpenedOutputs opened;
     const bool answered = AskServer<OpenedOutputs>(
-        [old, factory = factory, names, own = OwnPorts()] {
+        [old = std::move(old), factory = factory, names, own = OwnPorts()] {
             old->clear();
             return OpenOutputs(*factory, names, own);
         },
