@@ -285,7 +285,7 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames() {
     Listing listing;
     {
         InputsPausedWhileListing paused;
-        AskServer<Listing>(
+        inputsListed = AskServer<Listing>(
             [factory = factory, own = OwnPorts()] {
                 return ListOthers(own, [&] { return factory->NewInput(INPUT_CLIENT); },
                                   PROGRAM_PORT_NAME);
@@ -300,7 +300,7 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames() {
 
 std::vector<std::string> MidiDevices::GetOutputDeviceNames() {
     Listing listing;
-    AskServer<Listing>(
+    outputsListed = AskServer<Listing>(
         [factory = factory, own = OwnPorts()] {
             return ListOthers(own, [&] { return factory->NewOutput(OUTPUT_CLIENT); }, nullptr);
         },
