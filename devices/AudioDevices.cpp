@@ -13,6 +13,7 @@
 #include "devices/AudioMixer.h"
 #include "devices/AudioStreamParameters.h"
 #include "devices/EngineHitOutlet.h"
+#include "devices/PortAudioJack.h"
 
 const char* const AudioDevices::NO_ANSWER =
     "The sound server does not answer: the audio devices cannot be listed, opened, started or "
@@ -55,17 +56,50 @@ void AddOnce(std::vector<std::string>& list, const std::string& name) {
     list.push_back(name);
 }
 
+bool HasJack() {
+    return Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0;
+}
+
+bool JackServerRuns() {
+    jack_status_t status;
+    jack_client_t* probe = jack_client_open("Korvadin-look", JackNoStartServer, &status);
+    if (probe == nullptr) return false;
+    jack_client_close(probe);
+    return true;
+}
+
 // PortAudio's JACK host stops the program (a failed assertion) when it
 // closes its client on a server that went away while the program ran
 // (stopped or killed): true when PortAudio uses JACK and its server no
 // longer takes a client.
 bool JackServerLost() {
-    if (Pa_HostApiTypeIdToHostApiIndex(paJACK) < 0) return false;
-    jack_status_t status;
-    jack_client_t* probe = jack_client_open("Korvadin-end", JackNoStartServer, &status);
-    if (probe == nullptr) return true;
-    jack_client_close(probe);
-    return false;
+    return HasJack() && !JackServerRuns();
+}
+
+// The rate of the JACK server the library runs on; 0 without one.
+int JackRate() {
+    const PaHostApiIndex jack = Pa_HostApiTypeIdToHostApiIndex(paJACK);
+    const PaHostApiInfo* api = jack < 0 ? nullptr : Pa_GetHostApiInfo(jack);
+    const PaDeviceInfo* device =
+        api == nullptr || api->defaultInputDevice == paNoDevice ? nullptr
+                                                                 : Pa_GetDeviceInfo(api->defaultInputDevice);
+    return device == nullptr ? 0 : static_cast<int>(device->defaultSampleRate);
+}
+
+bool OnJack(const PaStreamParameters& parameters) {
+    const PaDeviceInfo* device = Pa_GetDeviceInfo(parameters.device);
+    const PaHostApiInfo* api = device == nullptr ? nullptr : Pa_GetHostApiInfo(device->hostApi);
+    return api != nullptr && api->type == paJACK;
+}
+
+// How long one stream may take to close after its JACK server went: it is
+// woken every few milliseconds and closes at once.
+constexpr std::chrono::milliseconds LET_GO_LIMIT{2000};
+
+std::string RateText(const char* format, int rate) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, rate);
+    return text;
 }
 
 std::vector<std::string> ApiNames() {
@@ -124,11 +158,80 @@ AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, MessageService& 
     jackName = jackClientName;
     PaJack_SetClientName(jackName.c_str());
     // Initialising lists the JACK server's ports, so it asks the server.
-    AskServer([this] {
-        const PaError result = Pa_Initialize();
-        initialised = result == paNoError;
-        if (!initialised) ReportError("An error occured in Initialize(), Error: %d - %s", result);
-    });
+    AskServer([this] { StartLibrary(); });
+}
+
+void AudioDevices::StartLibrary() {
+    const PaError result = PortAudioJack::Start();
+    initialised = result == paNoError;
+    if (!initialised) ReportError("An error occured in Initialize(), Error: %d - %s", result);
+    if (initialised && HasJack()) jackWanted = true;
+}
+
+bool AudioDevices::HasOpenStream() const {
+    for (const auto& in : inputStreams)
+        if (in.stream != nullptr) return true;
+    for (const auto& out : outputStreams)
+        if (out.stream != nullptr) return true;
+    return false;
+}
+
+bool AudioDevices::LetGoOfLibrary() {
+    // The other interfaces' streams close as ever; PortAudioJack closes the
+    // JACK ones. Their records stay until then: they are the callbacks' data.
+    std::vector<PaStream*> jackStreams;
+    const auto sortOut = [&jackStreams](auto& records) {
+        for (auto& r : records) {
+            if (r.stream == nullptr) continue;
+            if (OnJack(r.parameters))
+                jackStreams.push_back(r.stream);
+            else
+                Pa_CloseStream(r.stream);
+            r.stream = nullptr;
+        }
+    };
+    sortOut(inputStreams);
+    sortOut(outputStreams);
+    const bool letGo = PortAudioJack::LetGo(jackStreams, LET_GO_LIMIT);
+    inputStreams.clear();
+    outputStreams.clear();
+    initialised = false;
+    libraryStuck = !letGo;
+    return letGo;
+}
+
+void AudioDevices::StartAnewIfServerWent() {
+    if (!initialised) return;
+    const bool went = PortAudioJack::ServerGone();
+    // Started anew while no server ran, the library lists no JACK devices
+    // until it starts again; not while streams of other interfaces play.
+    const bool back = !went && jackWanted && !HasJack() && !HasOpenStream() && JackServerRuns();
+    if (!went && !back) return;
+    if (went) {
+        if (!LetGoOfLibrary()) {
+            notices.push_back(
+                "The sound server went away and the audio library could not let go of it: the "
+                "audio devices open again after the program is started again.");
+            return;
+        }
+    } else {
+        Pa_Terminate();
+    }
+    StartLibrary();
+    if (!initialised) return;
+    if (HasJack())
+        notices.push_back(RateText(went ? "The sound server was started again (%d Hz): the audio "
+                                          "devices on the one that went were closed and the "
+                                          "audio library was started anew. Open them again in "
+                                          "Audio Devices."
+                                        : "The sound server runs again (%d Hz): the audio library "
+                                          "was started anew on it. Open its devices in Audio "
+                                          "Devices.",
+                                   JackRate()));
+    else
+        notices.push_back(
+            "The sound server went away: the audio devices on it were closed and the audio "
+            "library was started anew. They open again in Audio Devices once a server runs.");
 }
 
 AudioDevices::~AudioDevices() {
@@ -136,30 +239,40 @@ AudioDevices::~AudioDevices() {
     // (DeviceLayersClose), so it waits here for a call that overran: that
     // call still uses the library and the streams' records.
     server.WaitForCalls();
-    StopEvery();
-    CloseEvery();
-    // With its server gone PortAudio is left as it is; the program ends
-    // cleanly instead of aborting in PortAudio's JACK host.
-    if (initialised && !JackServerLost()) Pa_Terminate();
+    if (initialised && PortAudioJack::ServerGone()) {
+        LetGoOfLibrary();
+    } else if (!libraryStuck) {
+        StopEvery();
+        CloseEvery();
+        // With its server gone PortAudio is left as it is; the program ends
+        // cleanly instead of aborting in PortAudio's JACK host.
+        if (initialised && !JackServerLost()) Pa_Terminate();
+    }
     for (const std::string& text : told) ShowError(*messages, text);
 }
 
 template <typename Result>
-bool AudioDevices::AskServer(std::function<Result()> job, Result& result) const {
+bool AudioDevices::AskServer(std::function<Result()> job, Result& result) {
     const bool inTime = server.Ask<Result>(
         [this, job = std::move(job)] {
             told.clear();
-            return job();
+            StartAnewIfServerWent();
+            // A library that could not let go of its gone server is not
+            // asked again: its JACK client is no more.
+            return libraryStuck ? Result{} : job();
         },
         result, [this] { ShowError(*messages, NO_ANSWER); });
     if (inTime) {
         for (const std::string& text : told) ShowError(*messages, text);
         told.clear();
+        for (const std::string& text : notices)
+            if (tell) tell(text);
+        notices.clear();
     }
     return inTime;
 }
 
-bool AudioDevices::AskServer(std::function<void()> job) const {
+bool AudioDevices::AskServer(std::function<void()> job) {
     bool done = false;
     return AskServer<bool>(
         [job = std::move(job)] {
@@ -182,13 +295,13 @@ bool AudioDevices::IsRunning(PaStream* stream) {
     return Pa_IsStreamActive(stream) == 1;
 }
 
-std::vector<std::string> AudioDevices::GetInputApiNames() const {
+std::vector<std::string> AudioDevices::GetInputApiNames() {
     std::vector<std::string> names;
     AskServer<std::vector<std::string>>(ApiNames, names);
     return names;
 }
 
-std::vector<std::string> AudioDevices::GetOutputApiNames() const {
+std::vector<std::string> AudioDevices::GetOutputApiNames() {
     return GetInputApiNames();
 }
 
@@ -220,21 +333,21 @@ void AudioDevices::LoadOutputApi(const std::string& name) {
     LoadApi(name, outputApi);
 }
 
-std::vector<std::string> AudioDevices::GetInputDeviceNames(const std::string& api) const {
+std::vector<std::string> AudioDevices::GetInputDeviceNames(const std::string& api) {
     std::vector<std::string> names;
     AskServer<std::vector<std::string>>(
         [api, rate = inputSampleRate] { return DeviceNames(api, rate, true); }, names);
     return names;
 }
 
-std::vector<std::string> AudioDevices::GetOutputDeviceNames(const std::string& api) const {
+std::vector<std::string> AudioDevices::GetOutputDeviceNames(const std::string& api) {
     std::vector<std::string> names;
     AskServer<std::vector<std::string>>(
         [api, rate = outputSampleRate] { return DeviceNames(api, rate, false); }, names);
     return names;
 }
 
-int AudioDevices::InterfaceSampleRate(const std::string& api, bool input) const {
+int AudioDevices::InterfaceSampleRate(const std::string& api, bool input) {
     int rate = 0;
     AskServer<int>([api, input] { return DefaultDeviceRate(api, input); }, rate);
     return rate;
