@@ -128,6 +128,11 @@ private:
     // never used again).
     bool LetGoOfLibrary();
     bool HasOpenStream() const;
+    // PortAudio's JACK host stops the program (a failed assertion) when it
+    // closes its client on a server that went away while the program ran
+    // (stopped or killed): true when PortAudio uses JACK and its server no
+    // longer takes a client.
+    static bool JackServerLost();
     // Inside a call to the library: kept for AskServer to show.
     void ReportError(const char* what, int code);
     // 1 opened, 0 no such device (its slot stays, without a stream), -1 failed.

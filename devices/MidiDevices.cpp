@@ -287,8 +287,8 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames() {
         InputsPausedWhileListing paused;
         inputsListed = AskServer<Listing>(
             [factory = factory, own = OwnPorts()] {
-                return ListOthers(own, [&] { return factory->NewInput(INPUT_CLIENT); },
-                                  PROGRAM_PORT_NAME);
+                return ListOthers(
+                    own, [&] { return factory->NewInput(INPUT_CLIENT); }, PROGRAM_PORT_NAME);
             },
             listing);
     }
@@ -302,7 +302,8 @@ std::vector<std::string> MidiDevices::GetOutputDeviceNames() {
     Listing listing;
     outputsListed = AskServer<Listing>(
         [factory = factory, own = OwnPorts()] {
-            return ListOthers(own, [&] { return factory->NewOutput(OUTPUT_CLIENT); }, nullptr);
+            return ListOthers(
+                own, [&] { return factory->NewOutput(OUTPUT_CLIENT); }, nullptr);
         },
         listing);
     if (!listing.failure.empty()) {

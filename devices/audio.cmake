@@ -6,6 +6,7 @@ pkg_check_modules(AUDIO_JACK REQUIRED IMPORTED_TARGET jack)
 add_library(korvadin_devices_audio STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AudioCallbacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioDevices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioStreamParameters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineHitOutlet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HitDetector.cpp

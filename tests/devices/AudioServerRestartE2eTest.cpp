@@ -129,7 +129,8 @@ TEST_P(AudioServerRestart, AudioDevicesOpenAgainOnTheNewServerAndTheStatusLogSay
             Apply(48000);
             EXPECT_FALSE(Lists(audio->GetInputApiNames(), JACK_API));
             EXPECT_TRUE(audio->inputNames.empty());
-            const std::string notThere = "Error: atempting to load an audio API that is not available";
+            const std::string notThere =
+                "Error: atempting to load an audio API that is not available";
             EXPECT_EQ(boxes.texts, Names({notThere, notThere}));
             boxes.Clear();
         }

@@ -182,7 +182,6 @@ TEST_P(DeviceLayersOnServer, MidiListingAndOpeningWaitABoundedTimeAndSaySo) {
     EXPECT_EQ(midi->inputNames, Names{probe->SenderName(0)});
 }
 
-
 // The MIDI window's OK on a stopped server while ports are open: opening
 // the inputs waits its bound and says so; the outputs, asked for while that
 // call still waits, are not opened, and the open ones they replace close
