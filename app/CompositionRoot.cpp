@@ -326,6 +326,11 @@ void Program::CreateDeviceLayers() {
     });
     audioLayerDialogs = std::make_unique<AudioLayerDialogs>();
     audioDevices = new AudioDevices(trackStore, *audioLayerDialogs, mainWindowMessages);
+    // Starting the audio library anew after its sound server went is told
+    // in the status log.
+    audioDevices->SetNotice([outlet = engineOutlet](const std::string& text) {
+        outlet->PostNotice(STATUS_KIND_INPUT, text);
+    });
 }
 
 void Program::OfferWaitingUpdate() {

@@ -1,6 +1,5 @@
 #include "devices/AudioDevices.h"
 
-#include <jack/jack.h>
 #include <pa_jack.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "devices/AudioMixer.h"
 #include "devices/AudioStreamParameters.h"
 #include "devices/EngineHitOutlet.h"
+#include "devices/PortAudioJack.h"
 
 const char* const AudioDevices::NO_ANSWER =
     "The sound server does not answer: the audio devices cannot be listed, opened, started or "
@@ -53,19 +53,6 @@ void AddOnce(std::vector<std::string>& list, const std::string& name) {
     for (const auto& n : list)
         if (n == name) return;
     list.push_back(name);
-}
-
-// PortAudio's JACK host stops the program (a failed assertion) when it
-// closes its client on a server that went away while the program ran
-// (stopped or killed): true when PortAudio uses JACK and its server no
-// longer takes a client.
-bool JackServerLost() {
-    if (Pa_HostApiTypeIdToHostApiIndex(paJACK) < 0) return false;
-    jack_status_t status;
-    jack_client_t* probe = jack_client_open("Korvadin-end", JackNoStartServer, &status);
-    if (probe == nullptr) return true;
-    jack_client_close(probe);
-    return false;
 }
 
 std::vector<std::string> ApiNames() {
@@ -135,11 +122,7 @@ AudioDevices::AudioDevices(TrackStore* store, AudioLayerUi& ui, MessageService& 
     jackName = jackClientName;
     PaJack_SetClientName(jackName.c_str());
     // Initialising lists the JACK server's ports, so it asks the server.
-    AskServer([this] {
-        const PaError result = Pa_Initialize();
-        initialised = result == paNoError;
-        if (!initialised) ReportError("An error occured in Initialize(), Error: %d - %s", result);
-    });
+    AskServer([this] { StartLibrary(); });
 }
 
 AudioDevices::~AudioDevices() {
@@ -147,30 +130,40 @@ AudioDevices::~AudioDevices() {
     // (DeviceLayersClose), so it waits here for a call that overran: that
     // call still uses the library and the streams' records.
     server.WaitForCalls();
-    StopEvery();
-    CloseEvery();
-    // With its server gone PortAudio is left as it is; the program ends
-    // cleanly instead of aborting in PortAudio's JACK host.
-    if (initialised && !JackServerLost()) Pa_Terminate();
+    if (initialised && PortAudioJack::ServerGone()) {
+        LetGoOfLibrary();
+    } else if (!libraryStuck) {
+        StopEvery();
+        CloseEvery();
+        // With its server gone PortAudio is left as it is; the program ends
+        // cleanly instead of aborting in PortAudio's JACK host.
+        if (initialised && !JackServerLost()) Pa_Terminate();
+    }
     for (const std::string& text : told) ShowError(*messages, text);
 }
 
 template <typename Result>
-bool AudioDevices::AskServer(std::function<Result()> job, Result& result) const {
+bool AudioDevices::AskServer(std::function<Result()> job, Result& result) {
     const bool inTime = server.Ask<Result>(
         [this, job = std::move(job)] {
             told.clear();
-            return job();
+            StartAnewIfServerWent();
+            // A library that could not let go of its gone server is not
+            // asked again: its JACK client is no more.
+            return libraryStuck ? Result{} : job();
         },
         result, [this] { ShowError(*messages, NO_ANSWER); });
     if (inTime) {
         for (const std::string& text : told) ShowError(*messages, text);
         told.clear();
+        for (const std::string& text : notices)
+            if (tell) tell(text);
+        notices.clear();
     }
     return inTime;
 }
 
-bool AudioDevices::AskServer(std::function<void()> job) const {
+bool AudioDevices::AskServer(std::function<void()> job) {
     bool done = false;
     return AskServer<bool>(
         [job = std::move(job)] {
@@ -193,19 +186,27 @@ bool AudioDevices::IsRunning(PaStream* stream) {
     return Pa_IsStreamActive(stream) == 1;
 }
 
-std::vector<std::string> AudioDevices::GetInputApiNames() const {
+std::vector<std::string> AudioDevices::GetInputApiNames() {
     std::vector<std::string> names;
     AskServer<std::vector<std::string>>(ApiNames, names);
     return names;
 }
 
-std::vector<std::string> AudioDevices::GetOutputApiNames() const {
+std::vector<std::string> AudioDevices::GetOutputApiNames() {
     return GetInputApiNames();
 }
 
 void AudioDevices::LoadApi(const std::string& name, std::string& current) {
     if (name.empty()) return;
-    for (const auto& api : GetInputApiNames()) {
+    std::vector<std::string> apis;
+    if (!AskServer<std::vector<std::string>>(ApiNames, apis)) {
+        // A server that does not answer tells nothing of its interfaces: the
+        // one asked for is taken as the devices asked for are kept, so that
+        // the data file keeps it and its devices open once the server answers.
+        current = name;
+        return;
+    }
+    for (const auto& api : apis) {
         if (api == name) {
             current = name;
             return;
@@ -223,27 +224,27 @@ void AudioDevices::LoadOutputApi(const std::string& name) {
     LoadApi(name, outputApi);
 }
 
-std::vector<std::string> AudioDevices::GetInputDeviceNames(const std::string& api) const {
+std::vector<std::string> AudioDevices::GetInputDeviceNames(const std::string& api) {
     std::vector<std::string> names;
     AskServer<std::vector<std::string>>(
         [api, rate = inputSampleRate] { return DeviceNames(api, rate, true); }, names);
     return names;
 }
 
-std::vector<std::string> AudioDevices::GetOutputDeviceNames(const std::string& api) const {
+std::vector<std::string> AudioDevices::GetOutputDeviceNames(const std::string& api) {
     std::vector<std::string> names;
     AskServer<std::vector<std::string>>(
         [api, rate = outputSampleRate] { return DeviceNames(api, rate, false); }, names);
     return names;
 }
 
-int AudioDevices::InterfaceSampleRate(const std::string& api, bool input) const {
+int AudioDevices::InterfaceSampleRate(const std::string& api, bool input) {
     int rate = 0;
     AskServer<int>([api, input] { return DefaultDeviceRate(api, input); }, rate);
     return rate;
 }
 
-bool AudioDevices::HasDevices(const std::string& api, bool input) const {
+bool AudioDevices::HasDevices(const std::string& api, bool input) {
     bool any = false;
     AskServer<bool>([api, input] { return AnyDevice(api, input); }, any);
     return any;

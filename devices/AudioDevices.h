@@ -34,18 +34,23 @@ public:
     AudioDevices(const AudioDevices&) = delete;
     AudioDevices& operator=(const AudioDevices&) = delete;
 
-    std::vector<std::string> GetInputApiNames() const;
-    std::vector<std::string> GetOutputApiNames() const;
+    // Every call that asks the library first starts it anew when its JACK
+    // server went away (see StartAnewIfServerWent), so listing can change
+    // the layer.
+    std::vector<std::string> GetInputApiNames();
+    std::vector<std::string> GetOutputApiNames();
+    // A name the server does not answer for (it cannot be listed) is taken
+    // as asked for, as SetInputs keeps the devices asked for.
     void LoadInputApi(const std::string& name);
     void LoadOutputApi(const std::string& name);
-    std::vector<std::string> GetInputDeviceNames(const std::string& api) const;
-    std::vector<std::string> GetOutputDeviceNames(const std::string& api) const;
+    std::vector<std::string> GetInputDeviceNames(const std::string& api);
+    std::vector<std::string> GetOutputDeviceNames(const std::string& api);
     // The rate the interface's default input (or output) device runs at, such
     // as a JACK server's rate; 0 when the interface has no such device.
-    int InterfaceSampleRate(const std::string& api, bool input) const;
+    int InterfaceSampleRate(const std::string& api, bool input);
     // Whether the interface has a device with input (or output) channels,
     // whatever rate it runs at.
-    bool HasDevices(const std::string& api, bool input) const;
+    bool HasDevices(const std::string& api, bool input);
     // Where no rate is stored yet (0), the rates become those the chosen
     // interfaces run at, so that their devices are listed.
     void StartAtInterfaceRates(const std::string& inputApiName, const std::string& outputApiName);
@@ -71,6 +76,9 @@ public:
 
     // Where the layer's error boxes go from now on.
     void SetMessages(MessageService& service) { messages = &service; }
+    // Where the layer tells, as a line of the status log, that it started
+    // the library anew (GUI thread).
+    void SetNotice(std::function<void(const std::string&)> notice) { tell = std::move(notice); }
     // The layer's error box: captioned "Error", kept on top, with OK.
     static void ShowError(MessageService& service, const std::string& text);
 
@@ -111,8 +119,23 @@ private:
     // result when it ended in time, after showing the errors it reported;
     // false after saying that the server does not answer.
     template <typename Result>
-    bool AskServer(std::function<Result()> job, Result& result) const;
-    bool AskServer(std::function<void()> job) const;
+    bool AskServer(std::function<Result()> job, Result& result);
+    bool AskServer(std::function<void()> job);
+    // Inside a call: when the JACK server of the library went away, closes
+    // every stream and starts the library anew (on the server that runs
+    // now, if one does); also when one runs again after a start without it.
+    void StartAnewIfServerWent();
+    void StartLibrary();
+    // Closes every stream without the JACK server that went, and ends the
+    // library; false when that could not be done (the library is then
+    // never used again).
+    bool LetGoOfLibrary();
+    bool HasOpenStream() const;
+    // PortAudio's JACK host stops the program (a failed assertion) when it
+    // closes its client on a server that went away while the program ran
+    // (stopped or killed): true when PortAudio uses JACK and its server no
+    // longer takes a client.
+    static bool JackServerLost();
     // Inside a call to the library: kept for AskServer to show.
     void ReportError(const char* what, int code);
     // 1 opened, 0 no such device (its slot stays, without a stream), -1 failed.
@@ -151,6 +174,10 @@ private:
     // call is made and the layer's end waits for it, so the streams, their
     // records and these belong to that call until it ends.
     bool initialised = false;
-    mutable std::vector<std::string> told;  // errors of the call running
-    mutable ServerWait::Caller server;
+    bool jackWanted = false;      // the library ran on a JACK server once
+    bool libraryStuck = false;    // kept after a failed LetGoOfLibrary
+    std::vector<std::string> told;     // errors of the call running
+    std::vector<std::string> notices;  // what the calls did of their own accord
+    std::function<void(const std::string&)> tell;
+    ServerWait::Caller server;
 };

@@ -46,8 +46,11 @@ JackMidiHub::JackMidiHub(std::string name) : clientName(std::move(name)) {}
 
 JackMidiHub::~JackMidiHub() {
     if (client == nullptr) return;
-    // Safe when the server died: nothing is asked of it but the close.
-    if (active && !serverGone.load()) jack_deactivate(client);
+    // The JACK library lets go of a client with its server: closing it
+    // afterwards crashes in the library once a new server runs (a drummer
+    // restarting it), so what is left of it stays.
+    if (serverGone.load()) return;
+    if (active) jack_deactivate(client);
     jack_client_close(client);
 }
 

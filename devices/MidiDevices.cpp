@@ -285,10 +285,10 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames() {
     Listing listing;
     {
         InputsPausedWhileListing paused;
-        AskServer<Listing>(
+        inputsListed = AskServer<Listing>(
             [factory = factory, own = OwnPorts()] {
-                return ListOthers(own, [&] { return factory->NewInput(INPUT_CLIENT); },
-                                  PROGRAM_PORT_NAME);
+                return ListOthers(
+                    own, [&] { return factory->NewInput(INPUT_CLIENT); }, PROGRAM_PORT_NAME);
             },
             listing);
     }
@@ -300,9 +300,10 @@ std::vector<std::string> MidiDevices::GetInputDeviceNames() {
 
 std::vector<std::string> MidiDevices::GetOutputDeviceNames() {
     Listing listing;
-    AskServer<Listing>(
+    outputsListed = AskServer<Listing>(
         [factory = factory, own = OwnPorts()] {
-            return ListOthers(own, [&] { return factory->NewOutput(OUTPUT_CLIENT); }, nullptr);
+            return ListOthers(
+                own, [&] { return factory->NewOutput(OUTPUT_CLIENT); }, nullptr);
         },
         listing);
     if (!listing.failure.empty()) {
@@ -345,12 +346,14 @@ void MidiDevices::OpenOutput(const std::string& name, unsigned int slot) {
 void MidiDevices::SetInputs(const std::vector<std::string>& names) {
     inputNames.clear();
     ownInputPorts.clear();
-    // The old ports close on the server's side: with the job that opens the new.
+    // The old ports close on the server's side: with the job that opens the
+    // new, which holds them alone, so they never close on this thread (not
+    // even when the job is not made).
     auto old = std::make_shared<std::vector<std::unique_ptr<MidiInPort>>>(std::move(inputs));
     inputs.clear();
     OpenedInputs opened;
     const bool answered = AskServer<OpenedInputs>(
-        [old, factory = factory, names, own = OwnPorts()] {
+        [old = std::move(old), factory = factory, names, own = OwnPorts()] {
             old->clear();
             return OpenInputs(*factory, names, own);
         },
@@ -379,7 +382,7 @@ void MidiDevices::SetOutputs(const std::vector<std::string>& names) {
     auto old = std::make_shared<std::vector<std::unique_ptr<MidiOutSlot>>>(TakeOutputs());
     OpenedOutputs opened;
     const bool answered = AskServer<OpenedOutputs>(
-        [old, factory = factory, names, own = OwnPorts()] {
+        [old = std::move(old), factory = factory, names, own = OwnPorts()] {
             old->clear();
             return OpenOutputs(*factory, names, own);
         },

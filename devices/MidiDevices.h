@@ -65,6 +65,9 @@ public:
 
     std::vector<std::string> GetInputDeviceNames();
     std::vector<std::string> GetOutputDeviceNames();
+    // Whether the server answered the last listing of each direction: an
+    // empty list it did not answer says nothing of its ports.
+    bool PortsListed() const { return inputsListed && outputsListed; }
     void OpenInput(const std::string& name, unsigned int slot);
     void OpenOutput(const std::string& name, unsigned int slot);
     void SetInputs(const std::vector<std::string>& names);
@@ -134,6 +137,8 @@ private:
     void CountDrops(MidiOutSlot& out, uint64_t lost);
 
     MessageService* messages = nullptr;
+    bool inputsListed = true;
+    bool outputsListed = true;
     DropNotice dropNotice;
     std::mutex outputLock;
     std::vector<std::string> ownInputPorts;   // our input ports, as outputs list them

@@ -80,7 +80,20 @@ bool Caller::Call(std::function<void()> job, const std::function<void()>& noAnsw
     bool inTime = false;
     if (running->load() == 0) {
         auto counted = std::make_shared<CountedWhileAlive>(running);
-        inTime = RunWithin([job = std::move(job), counted] { job(); }, limit);
+        // What the job holds goes before it stops counting.
+        inTime = RunWithin(
+            [job = std::move(job), counted]() mutable {
+                job();
+                job = nullptr;
+            },
+            limit);
+    } else {
+        // Not made. What it holds may be the server's to let go of (ports
+        // whose closing asks it): it goes on a thread of its own, counted as
+        // a call, never on the caller's thread, which would wait with it.
+        auto counted = std::make_shared<CountedWhileAlive>(running);
+        RunWithin([job = std::move(job), counted]() mutable { job = nullptr; },
+                  std::chrono::milliseconds(0));
     }
     if (inTime) {
         noAnswerTold = false;

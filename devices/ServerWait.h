@@ -42,6 +42,8 @@ public:
     // overran or was not made because an earlier call still runs; then
     // `noAnswer` runs here, once until a call ends in time again (the user
     // hears once that the server stopped answering, not for every call).
+    // A call not made lets go of what `job` holds on a thread of its own,
+    // counted as a call until it has (ports whose closing asks the server).
     bool Call(std::function<void()> job, const std::function<void()>& noAnswer);
 
     // As Call, handing back what `job` returns when it ended in time.

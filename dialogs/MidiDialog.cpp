@@ -4,6 +4,8 @@
 #include "dialogs/DeviceDialogLook.h"
 #include "widgets/GButton.h"
 
+#include <wx/stattext.h>
+
 MidiDialog::MidiDialog(MidiDevices& midi) : layer(midi) {
     using namespace DeviceDialogLook;
     CreateWindow(*this, "Midi Devices", wxSize(435, 210));
@@ -13,6 +15,12 @@ MidiDialog::MidiDialog(MidiDevices& midi) : layer(midi) {
     outputs = AddList(this, wxID_ANY, wxPoint(220, 20), wxSize(200, 120));
     AddButton(this, ID_OK, "OK", wxPoint(278, 150));
     AddButton(this, ID_CANCEL, "Cancel", wxPoint(350, 150));
+    // Beside the buttons, under the input list.
+    serverNote = new wxStaticText(this, wxID_ANY, MidiDevices::NO_ANSWER, wxPoint(10, 146));
+    serverNote->SetForegroundColour(wxColour(200, 200, 200));
+    serverNote->SetFont(serverNote->GetFont().Smaller());
+    serverNote->Wrap(260);
+    serverNote->Hide();
     Bind(wxEVT_GBUTTON, &MidiDialog::OnOk, this, ID_OK);
     Bind(wxEVT_GBUTTON, &MidiDialog::OnCancel, this, ID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &MidiDialog::OnClose, this);
@@ -24,6 +32,7 @@ void MidiDialog::UpdateLists() {
     DeviceDialogLook::Fill(*outputs, layer.GetOutputDeviceNames());
     DeviceDialogLook::Select(*inputs, layer.inputNames);
     DeviceDialogLook::Select(*outputs, layer.outputNames);
+    serverNote->Show(!layer.PortsListed());
 }
 
 void MidiDialog::OnOk(GButtonEvent&) {

@@ -6,6 +6,7 @@
 
 class MidiDevices;
 class wxListBox;
+class wxStaticText;
 class GButtonEvent;
 
 class MidiDialog : public wxDialog {
@@ -25,4 +26,6 @@ private:
     MidiDevices& layer;
     wxListBox* inputs = nullptr;
     wxListBox* outputs = nullptr;
+    // Says why the lists are empty while the sound server does not answer.
+    wxStaticText* serverNote = nullptr;
 };

@@ -182,8 +182,9 @@ TEST_P(ProgramOnFrozenServer, CloseRequestEndsItWithinSecondsAndItsDataFileIsWri
 // Started while its server is stopped, the program makes its audio layer
 // (which asks the server for its ports) and opens the devices of its data
 // file: each of those calls is bounded, so the start goes on and a close
-// request ends the program within seconds.
-TEST_P(ProgramOnFrozenServer, StartedOnAStoppedServerItEndsOnACloseRequest) {
+// request ends the program within seconds. What it could not open it keeps,
+// interfaces and devices, and the next start on a running server opens them.
+TEST_P(ProgramOnFrozenServer, StartedOnAStoppedServerItEndsOnACloseRequestAndKeepsItsDevices) {
     ASSERT_NO_FATAL_FAILURE(WriteKitWithServerAudio());
     server->Freeze();
     // Every step of the start is told on the error stream.
@@ -212,10 +213,33 @@ TEST_P(ProgramOnFrozenServer, StartedOnAStoppedServerItEndsOnACloseRequest) {
     ASSERT_EQ(ReadMainDataBytes({written.begin(), written.end()}, "0.521", stored).status,
               MainDataStatus::Read);
     ASSERT_EQ(ReadMainDataFile(dataFile, "0.521", kept).status, MainDataStatus::Read);
+    EXPECT_EQ(kept.inputApi, stored.inputApi);
+    EXPECT_EQ(kept.outputApi, stored.outputApi);
     EXPECT_EQ(kept.audioInputs, stored.audioInputs);
     EXPECT_EQ(kept.audioOutputs, stored.audioOutputs);
     EXPECT_EQ(kept.midiInputs, stored.midiInputs);
     EXPECT_EQ(kept.midiOutputs, stored.midiOutputs);
+
+    // The server runs again (a frozen one is killed: let go, it would take
+    // many seconds over the clients that went while it was stopped).
+    const std::string name = server->Name();
+    server->Stop(SIGKILL);
+    probe.reset();  // its client goes with the server it was made on
+    server = std::make_unique<PrivateJackServer>(name);
+    ASSERT_TRUE(server->WaitReady());
+    exited = false;
+    Start({{"JACK_DEFAULT_SERVER", name}, {"JACK_NO_START_SERVER", "1"}});
+    const auto opened = std::chrono::steady_clock::now() + 20s;
+    while (!ProgramHasAudioPorts() && std::chrono::steady_clock::now() < opened &&
+           !WaitForExit(100ms)) {
+    }
+    EXPECT_TRUE(ProgramHasAudioPorts()) << "the next start opened no audio device\n" << Log();
+    ASSERT_TRUE(EndsOnCloseRequest(20s, "started on a running server")) << Log();
+    MainDataRecord again;
+    ASSERT_EQ(ReadMainDataFile(dataFile, "0.521", again).status, MainDataStatus::Read);
+    EXPECT_EQ(again.inputApi, stored.inputApi);
+    EXPECT_EQ(again.audioInputs, stored.audioInputs);
+    EXPECT_EQ(again.audioOutputs, stored.audioOutputs);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, ProgramOnFrozenServer, ::testing::Values(SIGSTOP),

@@ -110,54 +110,6 @@ TEST_P(DeviceLayersOnServer, WaitForTheirClosingIsBoundedAndTheClosingEndsOnceTh
         << "the closing never ended once the server ran again";
 }
 
-// What the MIDI window asks of the layer on the GUI thread (list the ports,
-// open the chosen ones) while the server is stopped: each call returns
-// within the bound, the user is told once that the server does not answer,
-// and once the server runs again the layer lists and opens as before.
-TEST_P(DeviceLayersOnServer, MidiListingAndOpeningWaitABoundedTimeAndSaySo) {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto WAIT = 300ms;
-    probe = std::make_unique<JackMidiProbe>("kv-frozen-pads", Names{"pad"}, Names{"drum"});
-    midi = std::make_unique<MidiDevices>(&store);
-    midi->SetMessages(&boxes);
-    ASSERT_FALSE(midi->GetInputDeviceNames().empty()) << ::testing::PrintToString(boxes.texts);
-
-    midi->SetServerWait(WAIT);
-    server->Freeze();
-    struct Call {
-        const char* name;
-        std::function<void()> run;
-    };
-    const Call calls[] = {
-        {"list inputs", [this] { midi->GetInputDeviceNames(); }},
-        {"list outputs", [this] { midi->GetOutputDeviceNames(); }},
-        {"open inputs", [this] { midi->SetInputs({probe->SenderName(0)}); }},
-        {"open outputs", [this] { midi->SetOutputs({probe->ReceiverName(0)}); }},
-    };
-    for (const Call& call : calls) {
-        SCOPED_TRACE(call.name);
-        auto asked = std::async(std::launch::async, call.run);
-        const auto start = Clock::now();
-        const bool returned = asked.wait_for(10s) == std::future_status::ready;
-        const auto took = Clock::now() - start;
-        if (!returned) server->Thaw();  // lets the stuck call end before the test does
-        ASSERT_TRUE(returned) << "the call waited for the stopped server";
-        EXPECT_LT(took, WAIT + 2s);
-    }
-    EXPECT_EQ(boxes.TextsCaptioned("Message"), Names{MidiDevices::NO_ANSWER});
-    EXPECT_TRUE(midi->inputNames.empty());
-    EXPECT_GE(midi->CallsStillWaiting(), 1);
-
-    server->Thaw();
-    ASSERT_TRUE(WaitUntil([this] { return midi->CallsStillWaiting() == 0; }, 20s))
-        << "the call left waiting never ended once the server ran again";
-    midi->SetServerWait(ServerWait::LIMIT);
-    const Names inputs = midi->GetInputDeviceNames();
-    EXPECT_NE(std::find(inputs.begin(), inputs.end(), probe->SenderName(0)), inputs.end());
-    midi->SetInputs({probe->SenderName(0)});
-    EXPECT_EQ(midi->inputNames, Names{probe->SenderName(0)});
-}
-
 // A call of the layer under test, run on a thread of the test's own while
 // the server is stopped: whether it came back within `wait`, and how long
 // it took. A call that never comes back is let go with the server.
@@ -175,6 +127,96 @@ BoundedCall CallOnStoppedServer(PrivateJackServer& server, const std::function<v
     result.took = std::chrono::steady_clock::now() - start;
     if (!result.returned) server.Thaw();  // lets the stuck call end before the test does
     return result;
+}
+
+// Calls of the layer, each run as CallOnStoppedServer runs it: every one
+// comes back within `wait` and a little more.
+struct NamedCall {
+    const char* name;
+    std::function<void()> run;
+};
+
+void EachReturnsWithin(PrivateJackServer& server, const std::vector<NamedCall>& calls,
+                       std::chrono::milliseconds wait) {
+    for (const NamedCall& call : calls) {
+        SCOPED_TRACE(call.name);
+        const BoundedCall asked = CallOnStoppedServer(server, call.run, 10s);
+        ASSERT_TRUE(asked.returned) << "the call waited for the stopped server";
+        EXPECT_LT(asked.took, wait + 2s);
+    }
+}
+
+// What the MIDI window asks of the layer on the GUI thread (list the ports,
+// open the chosen ones) while the server is stopped: each call returns
+// within the bound, the user is told once that the server does not answer,
+// and once the server runs again the layer lists and opens as before.
+TEST_P(DeviceLayersOnServer, MidiListingAndOpeningWaitABoundedTimeAndSaySo) {
+    constexpr auto WAIT = 300ms;
+    probe = std::make_unique<JackMidiProbe>("kv-frozen-pads", Names{"pad"}, Names{"drum"});
+    midi = std::make_unique<MidiDevices>(&store);
+    midi->SetMessages(&boxes);
+    ASSERT_FALSE(midi->GetInputDeviceNames().empty()) << ::testing::PrintToString(boxes.texts);
+
+    midi->SetServerWait(WAIT);
+    server->Freeze();
+    EachReturnsWithin(*server,
+                      {
+                          {"list inputs", [this] { midi->GetInputDeviceNames(); }},
+                          {"list outputs", [this] { midi->GetOutputDeviceNames(); }},
+                          {"open inputs", [this] { midi->SetInputs({probe->SenderName(0)}); }},
+                          {"open outputs", [this] { midi->SetOutputs({probe->ReceiverName(0)}); }},
+                      },
+                      WAIT);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(boxes.TextsCaptioned("Message"), Names{MidiDevices::NO_ANSWER});
+    EXPECT_TRUE(midi->inputNames.empty());
+    EXPECT_GE(midi->CallsStillWaiting(), 1);
+
+    server->Thaw();
+    ASSERT_TRUE(WaitUntil([this] { return midi->CallsStillWaiting() == 0; }, 20s))
+        << "the call left waiting never ended once the server ran again";
+    midi->SetServerWait(ServerWait::LIMIT);
+    const Names inputs = midi->GetInputDeviceNames();
+    EXPECT_NE(std::find(inputs.begin(), inputs.end(), probe->SenderName(0)), inputs.end());
+    midi->SetInputs({probe->SenderName(0)});
+    EXPECT_EQ(midi->inputNames, Names{probe->SenderName(0)});
+}
+
+// The MIDI window's OK on a stopped server while ports are open: opening
+// the inputs waits its bound and says so; the outputs, asked for while that
+// call still waits, are not opened, and the open ones they replace close
+// off the GUI thread (closing them asks the server, which does not answer).
+TEST_P(DeviceLayersOnServer, MidiPortsReplacedOnAStoppedServerNeverCloseOnTheCallersThread) {
+    constexpr auto WAIT = 300ms;
+    probe = std::make_unique<JackMidiProbe>("kv-frozen-pads", Names{"pad"}, Names{"drum"});
+    midi = std::make_unique<MidiDevices>(&store);
+    midi->SetMessages(&boxes);
+    midi->SetInputs({probe->SenderName(0)});
+    midi->SetOutputs({probe->ReceiverName(0)});
+    midi->StartInputs();
+    ASSERT_EQ(midi->inputNames, Names{probe->SenderName(0)});
+    ASSERT_TRUE(midi->IsOutputOpen(0));
+
+    midi->SetServerWait(WAIT);
+    server->Freeze();
+    EachReturnsWithin(*server,
+                      {
+                          {"stop the inputs", [this] { midi->StopInputs(); }},
+                          {"open inputs", [this] { midi->SetInputs({probe->SenderName(0)}); }},
+                          {"start the inputs", [this] { midi->StartInputs(); }},
+                          {"open outputs", [this] { midi->SetOutputs({probe->ReceiverName(0)}); }},
+                      },
+                      WAIT);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(boxes.TextsCaptioned("Message"), Names{MidiDevices::NO_ANSWER});
+    EXPECT_FALSE(midi->IsOutputOpen(0));
+
+    server->Thaw();
+    ASSERT_TRUE(WaitUntil([this] { return midi->CallsStillWaiting() == 0; }, 20s))
+        << "the ports left closing never closed once the server ran again";
+    midi->SetServerWait(ServerWait::LIMIT);
+    midi->SetOutputs({probe->ReceiverName(0)});
+    EXPECT_TRUE(midi->IsOutputOpen(0));
 }
 
 // What the audio windows, a kit load and the program's end ask of the audio

@@ -49,6 +49,14 @@ protected:
         layer->SetOutputs({"Korvadin"});
         return layer;
     }
+    // Once the probe's receiver is connected to the layer's output, a note
+    // sent reaches it.
+    static void ExpectANoteToReach(JackMidiProbe& probe, MidiDevices& layer) {
+        ASSERT_TRUE(probe.WaitConnected(false, 0, 1000ms));
+        Bytes note = {0x99, 38, 100};
+        layer.Send(note);
+        EXPECT_EQ(probe.WaitFor(0, 1, 1000ms).size(), 1u);
+    }
     std::mutex noticesLock;
     std::vector<std::string> notices;
 };
@@ -107,10 +115,30 @@ TEST_P(MidiServerLoss, EngineKeepsSendingLayerClosesAndReopensOnANewServer) {
         for (const std::string& name : probe.MidiPorts(true))
             if (name.size() > 9 && name.compare(name.size() - 9, 9, ":Korvadin") == 0) own = name;
         ASSERT_TRUE(probe.Connect(own, probe.ReceiverName(0)));
-        ASSERT_TRUE(probe.WaitConnected(false, 0, 1000ms));
-        Bytes note = {0x99, 38, 100};
-        layer->Send(note);
-        EXPECT_EQ(probe.WaitFor(0, 1, 1000ms).size(), 1u);
+        ExpectANoteToReach(probe, *layer);
+        layer.reset();  // clients before their server
+    }
+    server->Stop(SIGTERM);
+}
+
+// As a drummer does it: the server is started again from a patchbay while
+// the program runs, and the Midi Devices window's OK replaces the ports of
+// the server that went by ports on the new one.
+TEST_P(MidiServerLoss, PortsOfTheServerThatWentAreReplacedOnTheNewOne) {
+    auto server = std::make_unique<Server>();
+    ASSERT_TRUE(server->WaitReady());
+    std::unique_ptr<MidiDevices> layer = OpenLayer();
+    ASSERT_TRUE(layer->IsOutputOpen(0));
+    if (!server->Stop(GetParam()))
+        GTEST_SKIP() << "the machine never finished ending the JACK server (see above)";
+
+    server = std::make_unique<Server>();
+    ASSERT_TRUE(server->WaitReady());
+    {
+        JackMidiProbe probe("kv-loss-probe", {}, {"in"});
+        layer->SetOutputs({probe.ReceiverName(0)});
+        ASSERT_TRUE(layer->IsOutputOpen(0));
+        ExpectANoteToReach(probe, *layer);
         layer.reset();  // clients before their server
     }
     server->Stop(SIGTERM);

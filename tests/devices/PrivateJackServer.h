@@ -25,13 +25,16 @@ class PrivateJackServer {
 public:
     // realtime: the server's threads run with real-time priority (where the
     // machine allows it); monitorPorts: the dummy driver adds monitor outputs;
-    // logPath: where the server's own output goes (nowhere when empty).
+    // logPath: where the server's own output goes (nowhere when empty);
+    // rate: the dummy driver's sample rate.
     explicit PrivateJackServer(std::string serverName, bool realtime = false,
-                               bool monitorPorts = false, const std::string& logPath = "")
-        : name(std::move(serverName)) {
+                               bool monitorPorts = false, const std::string& logPath = "",
+                               int rate = 48000)
+        : name(std::move(serverName)), rateText(std::to_string(rate)) {
         // Made before the fork: the child only execs.
-        std::vector<const char*> arguments = {"jackd", "-n", name.c_str(), realtime ? "-R" : "-r",
-                                              "-S", "-d", "dummy", "-r", "48000", "-p", "256"};
+        std::vector<const char*> arguments = {"jackd", "-n",    name.c_str(), realtime ? "-R" : "-r",
+                                              "-S",    "-d",    "dummy",      "-r",
+                                              rateText.c_str(), "-p", "256"};
         if (monitorPorts) arguments.push_back("-m");
         arguments.push_back(nullptr);
         const pid_t parent = ::getpid();
@@ -159,5 +162,6 @@ private:
     }
 
     std::string name;
+    std::string rateText;
     pid_t pid = -1;
 };

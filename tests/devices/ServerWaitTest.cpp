@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -67,6 +69,44 @@ TEST(ServerWaitCaller, CallLeftWaitingKeepsLaterCallsOffAndIsToldOnceUntilOneEnd
     EXPECT_EQ(told, 2);
     heldAgain->Release();
     EXPECT_TRUE(WaitUntil([&] { return caller.StillRunning() == 0; }, 10s));
+}
+
+// What a job holds that only the server can let go of: ports whose closing
+// asks it. Their end waits as long as the server does not answer.
+class HeldWhileServerWaits {
+public:
+    explicit HeldWhileServerWaits(std::shared_ptr<HeldCall> server) : server(std::move(server)) {}
+    ~HeldWhileServerWaits() {
+        endedOn = std::this_thread::get_id();
+        (*server)();
+    }
+    std::shared_ptr<HeldCall> server;
+    static std::atomic<std::thread::id> endedOn;
+};
+std::atomic<std::thread::id> HeldWhileServerWaits::endedOn;
+
+// A call not made because an earlier one still waits must not leave what it
+// holds to end on the caller's thread (the GUI thread): that end would wait
+// for the server past every bound.
+TEST(ServerWaitCaller, ACallNotMadeLetsGoOfWhatItHoldsOffTheCallersThread) {
+    ServerWait::Caller caller(100ms);
+    auto server = std::make_shared<HeldCall>();
+    EXPECT_FALSE(caller.Call([server] { (*server)(); }, [] {}));
+
+    auto refused = std::async(std::launch::async, [&caller, server] {
+        return caller.Call([held = std::make_shared<HeldWhileServerWaits>(server)] {}, [] {});
+    });
+    const bool returned = refused.wait_for(2s) == std::future_status::ready;
+    if (!returned) server->Release();  // lets the caller go before the test ends
+    ASSERT_TRUE(returned) << "the caller waited for what the refused call held";
+    EXPECT_FALSE(refused.get());
+    EXPECT_EQ(caller.StillRunning(), 2) << "its end is waited for as a call of the layer's";
+
+    server->Release();
+    caller.WaitForCalls();
+    EXPECT_NE(HeldWhileServerWaits::endedOn.load(), std::this_thread::get_id());
+    int answer = 0;
+    EXPECT_TRUE(caller.Ask<int>([] { return 7; }, answer, [] {}));
 }
 
 TEST(ServerWaitCaller, WhatACallThrowsEndsOnlyThatCall) {

@@ -24,3 +24,8 @@ kv_add_test(NAME audio_stream_order_tests LABEL e2e TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioStreamOrderE2eTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PortAudioCallLog.cpp
   LIBS korvadin_devices_audio kv_audio_burst_generator ${CMAKE_DL_LIBS})
+# The layer when its JACK server is stopped or killed and started again:
+# starts and stops JACK servers of its own.
+kv_add_test(NAME audio_server_restart_tests LABEL e2e TIMEOUT 120 OWN_JACK_SERVERS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AudioServerRestartE2eTest.cpp
+  LIBS korvadin_devices_audio)

@@ -9,8 +9,12 @@
 #include "dialogs/MidiDialog.h"
 #include "tests/engine/MessageRecorder.h"
 
+#include <wx/stattext.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -77,6 +81,80 @@ TEST_F(MidiDialogTest, OkOpensTheSelectionAndCancelPutsItBack) {
     EXPECT_EQ(midi->inputNames, Names{probe->SenderName(0)});
     EXPECT_EQ(DialogRig::Selected(*dialog->InputList()),
               std::vector<int>{IndexOf(*dialog->InputList(), probe->SenderName(0))});
+}
+
+// A MIDI system whose server does not answer until the test lets it: each
+// new client object waits, then comes from the test JACK server.
+class SilentUntilLetGo : public MidiPortFactory {
+public:
+    std::unique_ptr<MidiInClient> NewInput(const std::string& clientName) override {
+        WaitForAnswer();
+        return server.NewInput(clientName);
+    }
+    std::unique_ptr<MidiOutClient> NewOutput(const std::string& clientName) override {
+        WaitForAnswer();
+        return server.NewOutput(clientName);
+    }
+    void LetGo() {
+        std::lock_guard<std::mutex> hold(lock);
+        answering = true;
+        answered.notify_all();
+    }
+
+private:
+    void WaitForAnswer() {
+        std::unique_lock<std::mutex> hold(lock);
+        answered.wait(hold, [this] { return answering; });
+    }
+    RtMidiPortFactory server;
+    std::mutex lock;
+    std::condition_variable answered;
+    bool answering = false;
+};
+
+// The window's text that tells why its lists are empty, when shown (wrapped
+// over lines to fit).
+bool SaysTheServerDoesNotAnswer(const wxWindow& window) {
+    for (const wxWindow* child : window.GetChildren()) {
+        wxString text = child->GetLabel();
+        text.Replace("\n", " ");
+        if (dynamic_cast<const wxStaticText*>(child) && child->IsShown() &&
+            text == wxString::FromUTF8(MidiDevices::NO_ANSWER))
+            return true;
+    }
+    return false;
+}
+
+// Opened while the sound server does not answer, the window's lists are
+// empty and the window says why, also when it is opened again while the
+// listing it asked for still waits (the box says it once); once the server
+// answers, the lists fill and the line goes.
+TEST(MidiDialogOnSilentServer, EmptyListsSayTheServerDoesNotAnswer) {
+    setenv("KORVADIN_MIDI_API", "jack", 1);
+    auto silent = std::make_unique<SilentUntilLetGo>();
+    SilentUntilLetGo& server = *silent;
+    MessageRecorder boxes;
+    MidiDevices midi(nullptr, std::move(silent));
+    midi.SetMessages(&boxes);
+    midi.SetServerWait(std::chrono::milliseconds(300));
+    auto* dialog = new MidiDialog(midi);
+    DialogRig::ShowAndWait(*dialog);
+    EXPECT_TRUE(DialogRig::Items(*dialog->InputList()).empty());
+    EXPECT_TRUE(SaysTheServerDoesNotAnswer(*dialog));
+    DialogRig::Screenshot(*dialog, "midi_devices_dialog_no_answer");
+
+    DialogRig::Push(*dialog, DeviceDialogLook::ID_CANCEL);
+    DialogRig::ShowAndWait(*dialog);
+    EXPECT_TRUE(SaysTheServerDoesNotAnswer(*dialog)) << "opened again while the listing waits";
+    EXPECT_EQ(boxes.TextsCaptioned("Message"), Names{MidiDevices::NO_ANSWER});
+
+    server.LetGo();
+    DialogRig::Pump(10000, [&] { return midi.CallsStillWaiting() == 0; });
+    DialogRig::Push(*dialog, DeviceDialogLook::ID_CANCEL);
+    DialogRig::ShowAndWait(*dialog);
+    EXPECT_FALSE(SaysTheServerDoesNotAnswer(*dialog));
+    dialog->Destroy();
+    wxTheApp->ProcessPendingEvents();
 }
 
 }  // namespace
