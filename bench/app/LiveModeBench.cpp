@@ -18,6 +18,9 @@
 #include "app/Program.h"
 #include "dialogs/OptionsDialog.h"
 #include "engine/TrackStore.h"
+#include "tracks/TrackPanel.h"
+#include "tracks/TrackSettingsDialog.h"
+#include "tracks/TrackStrip.h"
 #include "tests/support/TempFolder.h"
 #include "widgets/ModalService.h"
 #include "widgets/WaitingWindow.h"
@@ -98,6 +101,17 @@ private:
         program.optionsDialog->Hide();
     }
 
+    // The first opening of a track's settings window, until it is drawn: in
+    // Live Mode the window was built ahead for this.
+    void OpenSettingsWindow(int track) {
+        TrackStrip* strip = mainFrame->program->panel.trackPanel->StripOf(track);
+        if (!strip || !strip->settingsDialog) return;
+        const BenchWatch from;
+        ShowDrawn(*strip->settingsDialog);
+        std::printf("open track %d's settings:    %s\n", track, from.Elapsed().c_str());
+        strip->settingsDialog->Hide();
+    }
+
     void Run() {
         // The main window up and drawn, as a drummer has it before a click:
         // under a window manager it is mapped some time after it is shown.
@@ -106,6 +120,7 @@ private:
         TrackStore* store = mainFrame->program->trackStore;
         std::printf("tracks: %d, Live Mode %s\n", store->trackCount,
                     store->liveMode ? "on" : "off");
+        OpenSettingsWindow(1);
         for (int i = 0; i < DELETES; ++i) {
             const int track = store->trackCount / 2;
             const BenchWatch from;
