@@ -8,7 +8,7 @@
 #include "widgets/GScrollBar.h"
 #include "widgets/ModalService.h"
 #include "widgets/ShownInPlace.h"
-#include "widgets/WaitingText.h"
+#include "widgets/WaitingWindow.h"
 
 #include <wx/dialog.h>
 
@@ -66,14 +66,18 @@ void MainPanel::OnClose(wxCloseEvent& event) {
     }
     // From here on the program ends: no box may hold it up or outlive it.
     ModalService::EndOpenBoxes();
-    auto* closing = new wxDialog(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                 CLOSING_WINDOW_SIZE, wxNO_BORDER);
-    PutWaitingText(*closing, "Closing Devices . . .", CLOSING_TEXT_POSITION);
-    closing->Centre();
-    closing->Show();
-    closing->Update();
-    closingDialog = closing;
+    WaitingWindowLook look;
+    look.text = "Closing Devices . . .";
+    look.style = wxNO_BORDER;
+    look.body = CLOSING_WINDOW_SIZE;
+    look.textAt = CLOSING_TEXT_POSITION;
+    // Drawn before the main window goes: the shutdown that follows holds the
+    // loop until the devices are closed, seconds where a sound server hangs.
+    closingDialog = ShowWaitingWindow(this, look);
     mainFrame->Hide();
+    // The hiding leaves for the X server now: the shutdown holds the loop,
+    // and with it the requests, until it is done.
+    closingDialog->Update();
     mainFrame->Destroy();
 }
 

@@ -7,7 +7,7 @@
 #include "tracks/KitTitle.h"
 #include "widgets/MissingPictures.h"
 #include "widgets/ModalService.h"
-#include "widgets/WaitingText.h"
+#include "widgets/WaitingWindow.h"
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -16,7 +16,9 @@
 
 namespace {
 const char* const KIT_FILTER = "Korvadin Data (*.kvd)|*.kvd";
-const wxSize LOADING_WINDOW_SIZE(125, 25);
+// The body of the loading window; the title bar above it is the window
+// manager's.
+const wxSize LOADING_WINDOW_BODY(125, 25);
 
 std::string Utf8(const wxString& text) {
     return text.ToStdString(wxConvUTF8);
@@ -109,13 +111,12 @@ bool KitCommands::SaveKit(bool saveAs) {
 }
 
 wxDialog* KitCommands::ShowLoadingWindow(wxWindow* parent) {
-    auto* loading = new wxDialog(parent, wxID_ANY, "Loading Tracks . . .", wxDefaultPosition,
-                                 LOADING_WINDOW_SIZE, wxCAPTION);
-    PutWaitingText(*loading, loading->GetTitle());
-    loading->Centre();
-    loading->Show();
-    loading->Update();
-    return loading;
+    WaitingWindowLook look;
+    look.title = look.text = "Loading Tracks . . .";
+    look.style = wxCAPTION;
+    look.body = LOADING_WINDOW_BODY;
+    // Drawn before the load holds the loop: the tracks are read in one go.
+    return ShowWaitingWindow(parent, look);
 }
 
 void KitCommands::LoadKit(const wxString& folder, const wxString& name) {
@@ -136,6 +137,10 @@ void KitCommands::LoadKit(const wxString& folder, const wxString& name) {
     MissingPictures missingPictures;
     wxDialog* loading = ShowLoadingWindow(parent);
     const KitReadResult result = KitFile::Load(Utf8(PathOf(chosenFolder, fileName)), live);
+    // Hidden at once: it would stay on the screen until the window goes at
+    // the loop's next idle time, which at start-up comes only after the main
+    // window is built and shown.
+    loading->Hide();
     loading->Destroy();
 
     if (!result.message.empty()) ShowFileMessage(wxString::FromUTF8(result.message));

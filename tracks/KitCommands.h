@@ -34,7 +34,8 @@ public:
     // Where the file dialogs start: "Kits" beside the executable.
     static wxString KitsFolder();
     // The small window shown, centred on `parent`, while a kit loads: titled
-    // "Loading Tracks . . ." and saying so in its body too.
+    // "Loading Tracks . . ." and saying so in its body too; drawn when it
+    // returns, as the load then holds the loop.
     static wxDialog* ShowLoadingWindow(wxWindow* parent);
 
     // "New" and "Close": asks about unsaved changes, then an empty kit

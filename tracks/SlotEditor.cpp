@@ -4,6 +4,7 @@
 #include "widgets/DimmedCheckBox.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/GSlider.h"
+#include "widgets/RememberedSize.h"
 #include "widgets/SharedStyle.h"
 
 #include <wx/checkbox.h>
@@ -60,7 +61,9 @@ SlotEditor::SlotEditor(wxWindow* parent, const wxPoint& at, const wxSize& size,
         }
     }
     for (int k = 0; k < CHECKS; ++k) {
-        checks[k] = new DimmedCheckBox(this, ids.check, "", wxPoint(CHECK_X, RowY(k + 2)));
+        checks[k] = BuildAtRememberedSize("slot check", [this, k](const wxSize& size) {
+            return new DimmedCheckBox(this, ids.check, "", wxPoint(CHECK_X, RowY(k + 2)), size);
+        });
         SharedStyle::LightInk(*checks[k]);
     }
     Bind(wxEVT_CHECKBOX, &SlotEditor::OnCheck, this, ids.check);

@@ -7,13 +7,16 @@
 #include "tracks/TrackPanelView.h"
 #include "tracks/TrackSettingsDialog.h"
 #include "tracks/TrackStrip.h"
+#include "widgets/WaitingWindow.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dialog.h>
 
 namespace {
 const wxPoint LOGO_POSITION(20, 20);
-const wxSize PRELOAD_WINDOW_SIZE(150, 25);
+// The body of the waiting window; the title bar above it is the window
+// manager's.
+const wxSize PRELOAD_WINDOW_BODY(150, 25);
 }  // namespace
 
 TrackPanel::TrackPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
@@ -107,17 +110,20 @@ void TrackPanel::DeleteTrackLater(int track) {
 void TrackPanel::PreloadSettingsWindows(bool liveMode) {
     if (!trackStore) return;
     if (liveMode && (hooks.HasSettingsDialogs() || hooks.preloadMainWindows)) {
-        auto* waiting = new wxDialog(nullptr, wxID_ANY, "Pre-Loading Windows . . .",
-                                     wxDefaultPosition, PRELOAD_WINDOW_SIZE, wxCAPTION);
-        waiting->Centre(wxBOTH);
-        waiting->Show();
-        waiting->Update();
+        WaitingWindowLook look;
+        look.title = look.text = "Pre-Loading Windows . . .";
+        look.style = wxCAPTION;
+        look.body = PRELOAD_WINDOW_BODY;
+        look.onScreen = true;
+        // Drawn before the windows are built: that holds the loop for seconds.
+        wxDialog* waiting = ShowWaitingWindow(nullptr, look);
         if (hooks.preloadMainWindows) hooks.preloadMainWindows();
         for (int track = 1; track <= trackStore->trackCount && hooks.HasSettingsDialogs(); ++track) {
             TrackStrip* strip = StripOf(track);
             if (strip && !strip->settingsDialog)
                 strip->settingsDialog = strip->BuildSettingsDialog();
         }
+        waiting->Hide();
         waiting->Destroy();
     }
     trackStore->liveMode = liveMode;

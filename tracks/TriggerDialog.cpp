@@ -172,12 +172,7 @@ void TriggerDialog::FillFrom(const TrackRecord& r) {
     if (r.drumType >= 0 && r.drumType < static_cast<int>(drumChoice->GetCount()))
         drumChoice->SetSelection(r.drumType);
     zonesChoice->SetSelection(std::clamp(r.zoneCount, 1, TrackRecord::ZONES) - 1);
-    for (const auto& field : numberFields)
-        if (auto* box = dynamic_cast<GNumberBox*>(FindWindow(field.id)))
-            box->SetValue(static_cast<int>(field.In(r, z)));
-    for (const auto& field : checkFields)
-        if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(field.id)))
-            box->SetValue(field.In(r, z));
+    FillFields(r);
     compressor->SetValue(0, static_cast<float>(r.compressorLow[z]));
     compressor->SetValue(1, static_cast<float>(r.compressorHigh[z]));
     cutOff->SetValue(0, static_cast<float>(r.cutOffLow[z]));
@@ -191,11 +186,33 @@ void TriggerDialog::FillFrom(const TrackRecord& r) {
     outputRadios[static_cast<int>(TriggerRules::ShownOutputMode(r, z))]->SetValue(true);
     sequenceText->ChangeValue(SequenceFieldText(r.sequenceFile[z]));
     // The slot editors read the live record: from the backup they follow
-    // once it is restored.
-    for (SlotEditor* editor : {alternating, ccEditor, velocityEditor, zoneEditor}) editor->Fill();
+    // once it is restored. One not built yet chains the record's slots as
+    // its check boxes would (a slot is in use only after the slots before it).
+    for (int k = 0; k < static_cast<int>(editorTables.size()); ++k) {
+        if (!editorTables[k]) continue;
+        if (auto* editor = dynamic_cast<SlotEditor*>(outputPanels[k]))
+            editor->Fill();
+        else
+            edit([this, k](TrackRecord& record) {
+                TriggerRules::ChainSlots(editorTables[k](record).enabled);
+            });
+    }
     SetCurveFrom(r);
     UpdateInputImage(false);
     SetOutputMode();
+}
+
+void TriggerDialog::FillFields(const TrackRecord& r, const wxWindow* within) {
+    const int z = currentZone;
+    const auto wanted = [this, within](int id) -> wxWindow* {
+        wxWindow* box = FindWindow(id);
+        return box && (!within || box->GetParent() == within) ? box : nullptr;
+    };
+    for (const auto& field : numberFields)
+        if (auto* box = dynamic_cast<GNumberBox*>(wanted(field.id)))
+            box->SetValue(static_cast<int>(field.In(r, z)));
+    for (const auto& field : checkFields)
+        if (auto* box = dynamic_cast<wxCheckBox*>(wanted(field.id))) box->SetValue(field.In(r, z));
 }
 
 void TriggerDialog::SetCurveFrom(const TrackRecord& r) {
@@ -289,13 +306,25 @@ void TriggerDialog::SetOutputMode() {
     const auto mode = static_cast<OutputMode>(on);
     const int zone = currentZone;
     edit([mode, zone](TrackRecord& record) { TriggerRules::ApplyOutputMode(record, zone, mode); });
-    for (int k = 0; k < 6; ++k) outputPanels[k]->Show(k == on);
+    if (editorTables[on]) Editor(mode);
+    for (int k = 0; k < 6; ++k)
+        if (outputPanels[k]) outputPanels[k]->Show(k == on);
 }
 
 wxWindow* TriggerDialog::OutputPanelShown() const {
     for (wxWindow* panel : outputPanels)
-        if (panel->IsShown()) return panel;
+        if (panel && panel->IsShown()) return panel;
     return nullptr;
+}
+
+SlotEditor* TriggerDialog::Editor(OutputMode mode) {
+    const int k = static_cast<int>(mode);
+    if (auto* built = dynamic_cast<SlotEditor*>(outputPanels[k])) return built;
+    SlotEditor* editor = BuildEditor(mode);
+    if (!editor) return nullptr;
+    editor->Fill();
+    if (const TrackRecord* record = edit.Find()) FillFields(*record, editor);
+    return editor;
 }
 
 void TriggerDialog::OnPage(GButtonEvent& event) {

@@ -8,6 +8,7 @@
 // only shows and hides it; it goes with its strip.
 
 #include "tracks/DialogLearn.h"
+#include "tracks/SlotEditor.h"
 #include "tracks/TrackEdit.h"
 #include "tracks/TrackSettingsDialog.h"
 #include "tracks/SettingsBackup.h"
@@ -26,7 +27,6 @@ class GNumberBox;
 class GNumberBoxEvent;
 class GSlider;
 class GSliderEvent;
-class SlotEditor;
 class TrackStrip;
 class TriggerDialog;
 class wxCheckBox;
@@ -150,10 +150,11 @@ public:
     // For the windows it opens and for tests.
     const SettingsBackup& Backup() const { return backup; }
     const wxString& CurrentPage() const { return currentPage; }
-    SlotEditor* AlternatingEditor() const { return alternating; }
-    SlotEditor* CCEditor() const { return ccEditor; }
-    SlotEditor* VelocityEditor() const { return velocityEditor; }
-    SlotEditor* ZoneEditor() const { return zoneEditor; }
+    // Each built when first asked for (see Editor).
+    SlotEditor* AlternatingEditor() { return Editor(TriggerRules::OutputMode::Alternating); }
+    SlotEditor* CCEditor() { return Editor(TriggerRules::OutputMode::CCControlled); }
+    SlotEditor* VelocityEditor() { return Editor(TriggerRules::OutputMode::VelocityControlled); }
+    SlotEditor* ZoneEditor() { return Editor(TriggerRules::OutputMode::ZoneControlled); }
     wxWindow* OutputPanelShown() const;
     bool IsLearning() const { return learn.IsRunning(); }
     wxStaticText* DeviceLabel() const { return deviceLabel; }
@@ -199,6 +200,10 @@ private:
     void BuildDynamicsPage(wxWindow* page);
     void BuildOutputPage(wxWindow* page);
     void BuildOutputPanels(wxWindow* page);
+    // The slot editor of an output mode from Alternating to ZoneControlled,
+    // built and filled from the record on the first call.
+    SlotEditor* Editor(TriggerRules::OutputMode mode);
+    SlotEditor* BuildEditor(TriggerRules::OutputMode mode);
     void BuildMultiZonePage(wxWindow* page);
     GNumberBox* AddNumber(wxWindow* parent, int id, const wxPoint& at, const wxString& label,
                           int min, int max, int defaultValue, int labelX = -1);
@@ -212,6 +217,9 @@ private:
 
     // Filling.
     void FillFrom(const TrackRecord& record);
+    // The number and check boxes of the fields, those inside `within` only
+    // when it is given.
+    void FillFields(const TrackRecord& record, const wxWindow* within = nullptr);
     void ShowZoneTabs(int zoneCount);
     void ShowDetectRow(GButton* detect, const std::array<GButton*, 3>& row, bool detecting);
     void SetCurveFrom(const TrackRecord& record);
@@ -269,10 +277,16 @@ private:
     // compressor high, cut-off high, compressor low, cut-off low, low %, high %
     std::array<wxStaticText*, 6> dynamicsLabels{};
     std::array<wxRadioButton*, 6> outputRadios{};
-    std::array<wxWindow*, 6> outputPanels{};  // one per mode, in radio order
+    // One per mode, in radio order; a slot editor's is null until it is built.
+    std::array<wxWindow*, 6> outputPanels{};
+    wxWindow* outputPage = nullptr;
     wxTextCtrl* sequenceText = nullptr;
-    SlotEditor *alternating = nullptr, *ccEditor = nullptr, *velocityEditor = nullptr,
-               *zoneEditor = nullptr;
+    // The slot editors' tables, by output mode; an editor is built only
+    // when its mode is first shown (or asked for): most tracks never use
+    // one, and their dozens of controls made up half of the window's cost
+    // to build and to destroy, a hundred times over for a full kit in live
+    // mode.
+    std::array<SlotEditor::TablesOf, 6> editorTables;
     wxWindow* averageWindow = nullptr;
 
     std::vector<Field<int32_t>> numberFields;

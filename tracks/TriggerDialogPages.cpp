@@ -10,6 +10,7 @@
 #include "widgets/GKnob.h"
 #include "widgets/GNumberBox.h"
 #include "widgets/GSlider.h"
+#include "widgets/RememberedSize.h"
 #include "widgets/SharedStyle.h"
 #include "widgets/ToolTips.h"
 
@@ -23,6 +24,7 @@
 #include <wx/textctrl.h>
 
 using namespace TriggerPictures;
+using TriggerRules::OutputMode;
 
 namespace {
 const wxPoint PAGE_AT(125, 45);
@@ -40,6 +42,12 @@ const wxSize PERCENT_TRACK(30, 94);
 const wxPoint OUTPUT_PANEL_AT(200, 0);
 const wxSize OUTPUT_PANEL_SIZE(140, 388);
 constexpr int LABEL_GAP = 6;  // between a label and the control it names
+
+// A label built at a size kept from an earlier one (see RememberedSize.h)
+// keeps it: it would measure its text again however large it was made.
+long KeptSize(const wxSize& size) {
+    return size == wxDefaultSize ? 0 : wxST_NO_AUTORESIZE;
+}
 }  // namespace
 
 void TriggerDialog::BuildFrame() {
@@ -90,8 +98,10 @@ GNumberBox* TriggerDialog::AddNumber(wxWindow* parent, int id, const wxPoint& at
     box->SetRange(min, max);
     box->SetDefault(defaultValue);
     if (!label.empty()) {
-        auto* text = new wxStaticText(parent, wxID_ANY, label,
-                                      wxPoint(labelX >= 0 ? labelX : at.x + 35, at.y));
+        const wxPoint labelAt(labelX >= 0 ? labelX : at.x + 35, at.y);
+        auto* text = BuildAtRememberedSize("label|" + label, [&](const wxSize& size) {
+            return new wxStaticText(parent, wxID_ANY, label, labelAt, size, KeptSize(size));
+        });
         SharedStyle::LightInk(*text);
     }
     return box;
@@ -99,7 +109,9 @@ GNumberBox* TriggerDialog::AddNumber(wxWindow* parent, int id, const wxPoint& at
 
 wxCheckBox* TriggerDialog::AddCheck(wxWindow* parent, int id, const wxString& label,
                                     const wxPoint& at) {
-    auto* box = new wxCheckBox(parent, id, label, at);
+    auto* box = BuildAtRememberedSize("check|" + label, [&](const wxSize& size) {
+        return new wxCheckBox(parent, id, label, at, size);
+    });
     SharedStyle::LightInk(*box);
     return box;
 }
@@ -146,14 +158,23 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
     SharedStyle::LightInk(*channelLabel);
     wxArrayString drumTypes;
     for (const std::string& name : DrumTypes::Names()) drumTypes.Add(wxString::FromUTF8(name));
-    drumChoice = new wxChoice(page, ID_DRUM_TYPE, wxPoint(133, 235), wxSize(110, -1), drumTypes);
-    // Wide enough for the longest name ("Percussion 9" was cut in the theme's font).
-    drumChoice->SetSize(std::max(drumChoice->GetSize().x, drumChoice->GetBestSize().x), -1);
+    drumChoice = BuildAtRememberedSize("choice|drum types", [&](const wxSize& size) {
+        if (size != wxDefaultSize)
+            return new wxChoice(page, ID_DRUM_TYPE, wxPoint(133, 235), size, drumTypes);
+        auto* choice =
+            new wxChoice(page, ID_DRUM_TYPE, wxPoint(133, 235), wxSize(110, -1), drumTypes);
+        // Wide enough for the longest name ("Percussion 9" was cut in the theme's font).
+        choice->SetSize(std::max(choice->GetSize().x, choice->GetBestSize().x), -1);
+        return choice;
+    });
     // The label ends a little before the choice, however wide the theme's
     // font draws it, and stands level with the choice's text.
-    auto* drumLabel = new wxStaticText(page, wxID_ANY, "Drum Type");
+    auto* drumLabel = BuildAtRememberedSize("label|Drum Type", [page](const wxSize& size) {
+        return new wxStaticText(page, wxID_ANY, "Drum Type", wxDefaultPosition, size,
+                                KeptSize(size));
+    });
     SharedStyle::LightInk(*drumLabel);
-    const wxSize labelSize = drumLabel->GetBestSize();
+    const wxSize labelSize = drumLabel->GetSize();
     drumLabel->SetPosition(wxPoint(drumChoice->GetPosition().x - LABEL_GAP - labelSize.x,
                                    drumChoice->GetRect().GetTop() +
                                        (drumChoice->GetSize().y - labelSize.y) / 2));
@@ -162,10 +183,15 @@ void TriggerDialog::BuildInputPage(wxWindow* page) {
     gainKnob->SetRange(0, 1000);
     gainLabel = new wxStaticText(page, wxID_ANY, "0", wxPoint(132, 326), wxSize(60, 15), centred);
     SharedStyle::Give(*gainLabel, SharedStyle::DARK_INK);
-    SharedStyle::LightInk(*new wxStaticText(page, wxID_ANY, "Zones", wxPoint(138, 347)));
+    SharedStyle::LightInk(*BuildAtRememberedSize("label|Zones", [page](const wxSize& size) {
+        return new wxStaticText(page, wxID_ANY, "Zones", wxPoint(138, 347), size, KeptSize(size));
+    }));
     wxArrayString counts;
     for (const char* count : {"1", "2", "3"}) counts.Add(count);
-    zonesChoice = new wxChoice(page, ID_ZONES, wxPoint(185, 340), wxSize(60, -1), counts);
+    zonesChoice = BuildAtRememberedSize("choice|zones", [&](const wxSize& size) {
+        return new wxChoice(page, ID_ZONES, wxPoint(185, 340),
+                            size == wxDefaultSize ? wxSize(60, -1) : size, counts);
+    });
 }
 
 void TriggerDialog::BuildRetriggerPage(wxWindow* page) {
@@ -233,8 +259,11 @@ void TriggerDialog::BuildOutputPage(wxWindow* page) {
                        ID_CC_CONTROLLED_OUTPUT,   ID_VELOCITY_CONTROLLED_OUTPUT,
                        ID_ZONE_CONTROLLED_OUTPUT, ID_SEQUENCE_OUTPUT};
     for (int k = 0; k < 6; ++k) {
-        outputRadios[k] = new wxRadioButton(page, ids[k], labels[k], wxPoint(10, 20 + 20 * k),
-                                            wxDefaultSize, k == 0 ? wxRB_GROUP : 0);
+        outputRadios[k] =
+            BuildAtRememberedSize(wxString("radio|") + labels[k], [&](const wxSize& size) {
+                return new wxRadioButton(page, ids[k], labels[k], wxPoint(10, 20 + 20 * k), size,
+                                         k == 0 ? wxRB_GROUP : 0);
+            });
         SharedStyle::Give(*outputRadios[k], SharedStyle::LIGHT_INK_WHILE_ENABLED);
         // The longest labels must end before the sub-panels start.
         SharedStyle::Give(*outputRadios[k], SharedStyle::SMALL_TEXT);
@@ -247,6 +276,7 @@ void TriggerDialog::BuildOutputPage(wxWindow* page) {
 }
 
 void TriggerDialog::BuildOutputPanels(wxWindow* page) {
+    outputPage = page;
     auto panel = [page] {
         auto* sub = new wxPanel(page, wxID_ANY, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE);
         SharedStyle::Give(*sub, SharedStyle::PAGE);
@@ -257,53 +287,33 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
     AddNumber(basic, ID_MIDI_NOTE, wxPoint(10, 20), "Midi Note", 0, 127, 1);
     numberFields.push_back({ID_MIDI_NOTE, &TrackRecord::midiNote, nullptr, z});
 
+    // The slot editors' tables; the editors themselves come with their mode
+    // (BuildEditor), their fields are known from the start.
     const auto zoneOf = [this] { return currentZone; };
-    alternating =
-        new SlotEditor(page, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE,
-                       {ID_ALTERNATING_CHECK, ID_ALTERNATING_FIRST_NOTE, 0}, edit,
-                       [zoneOf](TrackRecord& r) -> SlotEditor::Tables {
-                           const int zone = zoneOf();
-                           return {r.alternatingEnabled[zone], r.alternatingNotes[zone], nullptr};
-                       });
-    GNumberBox* reset =
-        AddNumber(alternating, ID_ALTERNATING_RESET, wxPoint(5, 10), "Reset Time", 1, 3000, 1000);
-    ToolTips::Set(reset,
-        "The amount of milliseconds to wait for a trigger before resetting back to the first "
-        "note.");
+    editorTables[static_cast<int>(OutputMode::Alternating)] =
+        [zoneOf](TrackRecord& r) -> SlotEditor::Tables {
+        const int zone = zoneOf();
+        return {r.alternatingEnabled[zone], r.alternatingNotes[zone], nullptr};
+    };
     numberFields.push_back({ID_ALTERNATING_RESET, &TrackRecord::alternatingResetTime, nullptr, z});
-    AddCheck(alternating, ID_ALTERNATING_RANDOM, "Randomize", wxPoint(5, 30));
     checkFields.push_back({ID_ALTERNATING_RANDOM, &TrackRecord::alternatingRandom, nullptr, z});
-    const char* slotTips[] = {"The first note that will play when triggered.",
-                              "The second note that will play when triggered.",
-                              "The third note that will play when triggered."};
-    for (int slot = 0; slot < 3; ++slot) ToolTips::Set(alternating->NoteBox(slot), slotTips[slot]);
-
-    ccEditor = new SlotEditor(
-        page, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE, {ID_CC_CHECK, ID_CC_FIRST_NOTE, ID_CC_THRESHOLDS},
-        edit, [zoneOf](TrackRecord& r) -> SlotEditor::Tables {
-            const int zone = zoneOf();
-            return {r.ccControlEnabled[zone], r.ccControlNotes[zone], r.ccControlThresholds[zone]};
-        });
-    GNumberBox* ccNote =
-        AddNumber(ccEditor, ID_CC_CONTROL_NOTE, wxPoint(5, 10), "Midi CC Note", 0, 127, 0);
-    ToolTips::Set(ccNote, "The incommping midiCC channel that will controll the output played");
+    editorTables[static_cast<int>(OutputMode::CCControlled)] =
+        [zoneOf](TrackRecord& r) -> SlotEditor::Tables {
+        const int zone = zoneOf();
+        return {r.ccControlEnabled[zone], r.ccControlNotes[zone], r.ccControlThresholds[zone]};
+    };
     numberFields.push_back({ID_CC_CONTROL_NOTE, &TrackRecord::ccControlNote, nullptr, z});
-
-    velocityEditor =
-        new SlotEditor(page, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE,
-                       {ID_VELOCITY_CHECK, ID_VELOCITY_FIRST_NOTE, ID_VELOCITY_THRESHOLDS}, edit,
-                       [zoneOf](TrackRecord& r) -> SlotEditor::Tables {
-                           const int zone = zoneOf();
-                           return {r.velocityControlEnabled[zone], r.velocityControlNotes[zone],
-                                   r.velocityControlThresholds[zone]};
-                       });
+    editorTables[static_cast<int>(OutputMode::VelocityControlled)] =
+        [zoneOf](TrackRecord& r) -> SlotEditor::Tables {
+        const int zone = zoneOf();
+        return {r.velocityControlEnabled[zone], r.velocityControlNotes[zone],
+                r.velocityControlThresholds[zone]};
+    };
     // One table for the whole track, whichever zone is shown.
-    zoneEditor = new SlotEditor(
-        page, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE,
-        {ID_ZONE_CHECK, ID_ZONE_FIRST_NOTE, ID_ZONE_THRESHOLDS}, edit,
+    editorTables[static_cast<int>(OutputMode::ZoneControlled)] =
         [](TrackRecord& r) -> SlotEditor::Tables {
-            return {r.zoneControlEnabled, r.zoneControlNotes, r.zoneControlThresholds};
-        });
+        return {r.zoneControlEnabled, r.zoneControlNotes, r.zoneControlThresholds};
+    };
 
     wxWindow* sequence = panel();
     sequenceText = new wxTextCtrl(sequence, wxID_ANY, "", wxPoint(5, 20), wxSize(85, 16),
@@ -315,7 +325,48 @@ void TriggerDialog::BuildOutputPanels(wxWindow* page) {
     AddCheck(sequence, ID_SEQUENCE_OVERLAP, "Overlap", wxPoint(5, 55));
     checkFields.push_back({ID_SEQUENCE_OVERLAP, &TrackRecord::sequenceOverlap, nullptr, z});
 
-    outputPanels = {basic, alternating, ccEditor, velocityEditor, zoneEditor, sequence};
+    outputPanels = {basic, nullptr, nullptr, nullptr, nullptr, sequence};
+}
+
+SlotEditor* TriggerDialog::BuildEditor(OutputMode mode) {
+    const int k = static_cast<int>(mode);
+    struct EditorIds {
+        OutputMode mode;
+        SlotEditor::Ids ids;
+    };
+    static const EditorIds IDS[] = {
+        {OutputMode::Alternating, {ID_ALTERNATING_CHECK, ID_ALTERNATING_FIRST_NOTE, 0}},
+        {OutputMode::CCControlled, {ID_CC_CHECK, ID_CC_FIRST_NOTE, ID_CC_THRESHOLDS}},
+        {OutputMode::VelocityControlled,
+         {ID_VELOCITY_CHECK, ID_VELOCITY_FIRST_NOTE, ID_VELOCITY_THRESHOLDS}},
+        {OutputMode::ZoneControlled, {ID_ZONE_CHECK, ID_ZONE_FIRST_NOTE, ID_ZONE_THRESHOLDS}},
+    };
+    const EditorIds* found = nullptr;
+    for (const EditorIds& entry : IDS)
+        if (entry.mode == mode) found = &entry;
+    if (!found) return nullptr;
+    auto* editor = new SlotEditor(outputPage, OUTPUT_PANEL_AT, OUTPUT_PANEL_SIZE, found->ids, edit,
+                                  editorTables[k]);
+    // Out of sight until the output mode shows it.
+    editor->Hide();
+    if (mode == OutputMode::Alternating) {
+        GNumberBox* reset =
+            AddNumber(editor, ID_ALTERNATING_RESET, wxPoint(5, 10), "Reset Time", 1, 3000, 1000);
+        ToolTips::Set(reset,
+            "The amount of milliseconds to wait for a trigger before resetting back to the first "
+            "note.");
+        AddCheck(editor, ID_ALTERNATING_RANDOM, "Randomize", wxPoint(5, 30));
+        const char* slotTips[] = {"The first note that will play when triggered.",
+                                  "The second note that will play when triggered.",
+                                  "The third note that will play when triggered."};
+        for (int slot = 0; slot < 3; ++slot) ToolTips::Set(editor->NoteBox(slot), slotTips[slot]);
+    } else if (mode == OutputMode::CCControlled) {
+        GNumberBox* ccNote =
+            AddNumber(editor, ID_CC_CONTROL_NOTE, wxPoint(5, 10), "Midi CC Note", 0, 127, 0);
+        ToolTips::Set(ccNote, "The incommping midiCC channel that will controll the output played");
+    }
+    outputPanels[k] = editor;
+    return editor;
 }
 
 void TriggerDialog::BuildMultiZonePage(wxWindow* page) {
@@ -349,7 +400,9 @@ void TriggerDialog::BuildMultiZonePage(wxWindow* page) {
     }
     AddNumber(page, ID_VELOCITY_BALANCE, wxPoint(20, 170), "Velocity Balance", 0, 127, 0, 60);
     numberFields.push_back({ID_VELOCITY_BALANCE, nullptr, &TrackRecord::velocityBalance, -1});
-    new wxButton(page, ID_AVERAGE, "Average", wxPoint(200, 165));
+    BuildAtRememberedSize("button|Average", [page](const wxSize& size) {
+        return new wxButton(page, ID_AVERAGE, "Average", wxPoint(200, 165), size);
+    });
     AddCheck(page, ID_LAST_ZONE_RIM, "Last Zone is a Rim", wxPoint(20, 200));
     checkFields.push_back({ID_LAST_ZONE_RIM, nullptr, &TrackRecord::lastZoneIsRim, -1});
     AddCheck(page, ID_CC_OUTPUT, "Enable CC Output", wxPoint(20, 222));

@@ -2,9 +2,11 @@
 
 #include "widgets/GKnob.h"
 
+#include <map>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/font.h>
+#include <wx/module.h>
 
 namespace TriggerPictures {
 
@@ -66,9 +68,9 @@ wxColour ButtonFace(Look look) {
     }
 }
 
-}  // namespace
+// ---- The drawings ----
 
-wxBitmap TabPicture(const wxString& label, const wxSize& size, bool selected, bool hover) {
+wxBitmap DrawTab(const wxString& label, const wxSize& size, bool selected, bool hover) {
     Canvas c(size, WINDOW_BACKGROUND);
     const wxColour face = selected ? PAGE_BACKGROUND : hover ? wxColour(75, 78, 85) : TAB_FACE;
     c.Box(wxRect(0, 0, size.x, size.y + 4), face, selected ? PAGE_BACKGROUND : EDGE_DARK, 5);
@@ -80,7 +82,7 @@ wxBitmap TabPicture(const wxString& label, const wxSize& size, bool selected, bo
     return c.Done();
 }
 
-wxBitmap Button(const wxString& label, const wxSize& size, Look look) {
+wxBitmap DrawButton(const wxString& label, const wxSize& size, Look look) {
     Canvas c(size, PAGE_BACKGROUND);
     c.Box(wxRect(wxPoint(0, 0), size), ButtonFace(look), EDGE_DARK, 4);
     const int shift = look == Look::Pressed ? 1 : 0;
@@ -89,7 +91,7 @@ wxBitmap Button(const wxString& label, const wxSize& size, Look look) {
     return c.Done();
 }
 
-wxBitmap Folder(Look look) {
+wxBitmap DrawFolder(Look look) {
     Canvas c(wxSize(40, 37), PAGE_BACKGROUND);
     const wxColour body = look == Look::Hover     ? wxColour(240, 200, 90)
                           : look == Look::Pressed ? wxColour(170, 130, 40)
@@ -99,7 +101,7 @@ wxBitmap Folder(Look look) {
     return c.Done();
 }
 
-wxBitmap Input(InputKind kind) {
+wxBitmap DrawInput(InputKind kind) {
     switch (kind) {
         case InputKind::Keyboard: {
             Canvas c(wxSize(200, 135), PAGE_BACKGROUND);
@@ -152,7 +154,7 @@ wxBitmap Input(InputKind kind) {
     }
 }
 
-wxBitmap SliderTrackPicture(const wxSize& size, const wxString& caption, bool focused) {
+wxBitmap DrawSliderTrack(const wxSize& size, const wxString& caption, bool focused) {
     Canvas c(size, PAGE_BACKGROUND);
     const int middle = size.x / 2;
     c.Box(wxRect(middle - 2, 4, 5, size.y - 8), focused ? wxColour(60, 60, 70) : EDGE_DARK,
@@ -168,7 +170,7 @@ wxBitmap SliderTrackPicture(const wxSize& size, const wxString& caption, bool fo
     return c.Done();
 }
 
-wxBitmap SliderThumb(const wxSize& size, bool reddish, bool focused) {
+wxBitmap DrawSliderThumb(const wxSize& size, bool reddish, bool focused) {
     Canvas c(size, PAGE_BACKGROUND);
     wxColour face = reddish ? wxColour(190, 70, 60) : wxColour(180, 182, 188);
     if (focused) face = reddish ? wxColour(240, 110, 90) : wxColour(235, 235, 240);
@@ -178,7 +180,7 @@ wxBitmap SliderThumb(const wxSize& size, bool reddish, bool focused) {
     return c.Done();
 }
 
-wxBitmap KnobBackground() {
+wxBitmap DrawKnobBackground() {
     Canvas c(wxSize(45, 50), PAGE_BACKGROUND);
     c.Text("Pre Gain", wxRect(0, 0, 45, 10), wxColour(40, 40, 40), 6);
     c.dc.SetPen(wxPen(wxColour(60, 60, 60)));
@@ -187,7 +189,7 @@ wxBitmap KnobBackground() {
     return c.Done();
 }
 
-wxBitmap Knob() {
+wxBitmap DrawKnob() {
     // Drawn pixel by pixel so that no smoothed edge mixes the mask colour
     // into the knob: what is not knob stays fully transparent.
     const wxColour face(60, 62, 68), pointer(230, 150, 50);
@@ -210,9 +212,79 @@ wxBitmap Knob() {
     return wxBitmap(image);
 }
 
-wxBitmap Border(const wxSize& size) {
+wxBitmap DrawBorder(const wxSize& size) {
     Canvas c(size, PAGE_BACKGROUND);
     return c.Done();
+}
+
+// Every settings window shows the same pictures, and live mode builds a
+// window per track: each picture is drawn once and then shared (copies of a
+// picture share its pixels; nothing draws into them). The store empties when
+// wxWidgets shuts down, while the window system is still there.
+class SharedPictures : public wxModule {
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { store.clear(); }
+
+    template <class Draw>
+    static wxBitmap Get(const wxString& key, Draw draw) {
+        auto found = store.find(key);
+        if (found == store.end()) found = store.emplace(key, draw()).first;
+        return found->second;
+    }
+
+private:
+    static inline std::map<wxString, wxBitmap> store;
+    wxDECLARE_DYNAMIC_CLASS(SharedPictures);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(SharedPictures, wxModule);
+
+wxString Key(const char* kind, const wxString& label, const wxSize& size, int look) {
+    return wxString::Format("%s|%dx%d|%d|", kind, size.x, size.y, look) + label;
+}
+
+}  // namespace
+
+wxBitmap TabPicture(const wxString& label, const wxSize& size, bool selected, bool hover) {
+    return SharedPictures::Get(Key("tab", label, size, selected * 2 + hover),
+                               [&] { return DrawTab(label, size, selected, hover); });
+}
+
+wxBitmap Button(const wxString& label, const wxSize& size, Look look) {
+    return SharedPictures::Get(Key("button", label, size, static_cast<int>(look)),
+                               [&] { return DrawButton(label, size, look); });
+}
+
+wxBitmap Folder(Look look) {
+    return SharedPictures::Get(Key("folder", "", wxSize(), static_cast<int>(look)),
+                               [&] { return DrawFolder(look); });
+}
+
+wxBitmap Input(InputKind kind) {
+    return SharedPictures::Get(Key("input", "", wxSize(), static_cast<int>(kind)),
+                               [&] { return DrawInput(kind); });
+}
+
+wxBitmap SliderTrackPicture(const wxSize& size, const wxString& caption, bool focused) {
+    return SharedPictures::Get(Key("track", caption, size, focused),
+                               [&] { return DrawSliderTrack(size, caption, focused); });
+}
+
+wxBitmap SliderThumb(const wxSize& size, bool reddish, bool focused) {
+    return SharedPictures::Get(Key("thumb", "", size, reddish * 2 + focused),
+                               [&] { return DrawSliderThumb(size, reddish, focused); });
+}
+
+wxBitmap KnobBackground() {
+    return SharedPictures::Get(Key("knob background", "", wxSize(), 0), DrawKnobBackground);
+}
+
+wxBitmap Knob() {
+    return SharedPictures::Get(Key("knob", "", wxSize(), 0), DrawKnob);
+}
+
+wxBitmap Border(const wxSize& size) {
+    return SharedPictures::Get(Key("border", "", size, 0), [&] { return DrawBorder(size); });
 }
 
 }  // namespace TriggerPictures

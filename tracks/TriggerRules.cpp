@@ -65,6 +65,14 @@ void ApplyZoneCount(TrackRecord& record, int count) {
     }
 }
 
+void ChainSlots(bool* enabled) {
+    bool chained = true;
+    for (int row = 2; row < SLOT_ROWS; ++row) {
+        chained = chained && enabled[row];
+        enabled[row] = chained;
+    }
+}
+
 int ThumbCount(const bool* enabled) {
     int count = 0;
     for (int i = 1; i < SLOT_ROWS && enabled[i]; ++i) ++count;

@@ -46,6 +46,9 @@ void ApplyZoneCount(TrackRecord& record, int count);
 // Slot tables of the output editors: rows 0 and 1 are always in use; row r
 // (2..9) is in use while enabled[r] is set and every row before it is.
 constexpr int SLOT_ROWS = 10;
+// Clears every row from 2 on that follows a row not in use, as the editor's
+// chained check boxes do when they show the table.
+void ChainSlots(bool* enabled);
 // The thumbs of a threshold slider: the set entries of enabled in a row from
 // index 1 (0 when enabled[1] is clear).
 int ThumbCount(const bool* enabled);

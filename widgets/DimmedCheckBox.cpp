@@ -3,8 +3,8 @@
 #include "widgets/SharedStyle.h"
 
 DimmedCheckBox::DimmedCheckBox(wxWindow* parent, wxWindowID id, const wxString& label,
-                               const wxPoint& at)
-    : wxCheckBox(parent, id, label, at) {
+                               const wxPoint& at, const wxSize& size)
+    : wxCheckBox(parent, id, label, at, size) {
     // From the shared sheet: a style of the box's own would tie it to the
     // screen's styles and make its going cost time (see SharedStyle.h).
 #ifdef __WXGTK__

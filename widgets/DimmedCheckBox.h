@@ -8,5 +8,6 @@
 
 class DimmedCheckBox : public wxCheckBox {
 public:
-    DimmedCheckBox(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& at);
+    DimmedCheckBox(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& at,
+                   const wxSize& size = wxDefaultSize);
 };

@@ -27,6 +27,9 @@
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 
+// Last: it brings Xlib's macros.
+#include "tests/support/DrawnAlready.h"
+
 namespace {
 
 // What the main panel held when one of its objects was built or freed.
@@ -254,7 +257,12 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
     });
 
     const size_t requestsBefore = GuiTest::ModalRequests().size();
+    // The main window is up, as it is when a drummer picks "E&xit".
+    window_on_x::SettleWindowEvents(300);
     panel.Exit();
+    // Hidden on the X server before the shutdown holds the loop: the
+    // request used to wait in the program until the shutdown was over.
+    EXPECT_FALSE(window_on_x::Viewable(*frame));
 
     ASSERT_NE(panel.closingDialog, nullptr);
     wxDialog* closing = panel.closingDialog;
@@ -273,7 +281,11 @@ TEST_F(PanelLifetimeTest, ExitShowsTheClosingWindowAndEndsTheMainWindow) {
     // Whole, dots and all: in the theme's font it ran out of the window
     // ("Closing Devices .").
     ExpectTextInBody(*closing, "Closing Devices . . .");
-    // Drawn already (no event may run here: the main window is on its way out).
+    // Drawn already, before the shutdown holds the loop (seconds where a
+    // sound server hangs): under a window manager it stayed an unmapped,
+    // empty window. The check handles window events only: the main window
+    // on its way out stays until the loop's next idle time.
+    EXPECT_TRUE(DrawnAlready(*closing));
     EXPECT_TRUE(SaveWindowShot(*closing, "closing-devices.png"));
     EXPECT_FALSE(frame->IsShown());
     EXPECT_EQ(GuiTest::ModalRequests().size(), requestsBefore) << "an unchanged kit asks nothing";

@@ -2,6 +2,7 @@
 
 #include "tests/dialogs/WindowShot.h"
 #include "tests/support/TextInBody.h"
+#include "tests/support/StderrCapture.h"
 #include "tracks/KitCommands.h"
 #include "tracks/KitTitle.h"
 #include "storage/KitFile.h"
@@ -16,6 +17,9 @@
 #include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+
+// Last: it brings Xlib's macros.
+#include "tests/support/DrawnAlready.h"
 
 namespace TracksTest {
 namespace {
@@ -104,10 +108,16 @@ protected:
 };
 
 // While a kit loads, the small window says so in its body, whole: its title
-// alone left a blank bar where no title bar is drawn.
+// alone left a blank bar where no title bar is drawn. It is drawn before the
+// load holds the loop: under a window manager it stayed an empty black bar
+// through a whole load, and GTK printed a warning for its size.
 TEST_F(KitCommandsTest, LoadingWindowSaysLoadingTracksInItsBody) {
+    StderrCapture stderrCapture;
     wxDialog* loading = KitCommands::ShowLoadingWindow(mainPanel);
+    const std::string written = stderrCapture.Text();
     ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(DrawnAlready(*loading));
+    EXPECT_EQ(written.find("Gtk-"), std::string::npos) << written;
     EXPECT_EQ(loading->GetTitle(), "Loading Tracks . . .");
     EXPECT_EQ(loading->GetParent(), mainPanel);
     EXPECT_TRUE(loading->IsShown());

@@ -69,6 +69,7 @@ protected:
         hooks.enableMainMenuDelete = [this](bool enabled) { mainMenuDelete = enabled; };
         const auto settingsWindow = [this](TrackStrip& strip) -> TrackSettingsDialog* {
             ++settingsWindowsBuilt;
+            if (whileBuildingSettings) whileBuildingSettings();
             return new TrackSettingsDialog(&strip, wxID_ANY,
                                            TrackStrip::SettingsTitle(strip.trackNumber));
         };
@@ -186,6 +187,8 @@ protected:
     EngineWindow* engineWindow = nullptr;
     bool mainMenuDelete = false;
     int settingsWindowsBuilt = 0;
+    // Runs as each settings window is built (what is on the screen then).
+    std::function<void()> whileBuildingSettings;
     int scrollBarUpdates = 0;
     int nextChoice = wxID_NONE;
     wxWindow* menuOwner = nullptr;

@@ -15,7 +15,13 @@
 #include <mutex>
 #include <thread>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/uiaction.h>
+
+#include "tests/support/StderrCapture.h"
+#include "tests/support/TextInBody.h"
+// Last: it brings Xlib's macros.
+#include "tests/support/DrawnAlready.h"
 
 namespace TracksTest {
 namespace {
@@ -206,6 +212,37 @@ TEST_F(TrackPanelTest, SettingsButtonBuildsTheWindowOnceAndLiveModeBuildsItWithT
     EXPECT_EQ(settingsWindowsBuilt, 2);
     ASSERT_NE(Strip(2)->settingsDialog, nullptr);
     EXPECT_FALSE(Strip(2)->settingsDialog->IsShown());
+}
+
+// While the windows are built the loop is held, for seconds with a full kit:
+// the waiting window is drawn before, with its text, centred on the screen.
+// Under a window manager it was a tiny empty box at the top-left corner, and
+// GTK printed a warning for its size.
+TEST_F(TrackPanelTest, PreloadShowsItsWaitingWindowDrawnWhileTheWindowsAreBuilt) {
+    trackPanel->AddTriggerTrack();
+    trackPanel->AddTriggerTrack();
+    wxTopLevelWindow* waiting = nullptr;
+    whileBuildingSettings = [&waiting] {
+        if (waiting) return;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+                top && top->IsShown() && top->GetTitle() == "Pre-Loading Windows . . .")
+                waiting = top;
+        ASSERT_NE(waiting, nullptr) << "no waiting window while the windows are built";
+        EXPECT_TRUE(DrawnAlready(*waiting));
+        ExpectTextInBody(*waiting, "Pre-Loading Windows . . .");
+        EXPECT_EQ(waiting->GetParent(), nullptr);
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        const wxRect placed = window_on_x::FrameOnScreen(*waiting);
+        EXPECT_NEAR(placed.x + placed.width / 2, screen.width / 2, 2);
+        EXPECT_NEAR(placed.y + placed.height / 2, screen.height / 2, 2);
+    };
+    StderrCapture stderrCapture;
+    trackPanel->PreloadSettingsWindows(true);
+    const std::string written = stderrCapture.Text();
+    EXPECT_EQ(settingsWindowsBuilt, 2);
+    EXPECT_NE(waiting, nullptr);
+    EXPECT_EQ(written.find("Gtk-"), std::string::npos) << written;
 }
 
 TEST_F(TrackPanelTest, PreloadInLiveModeBuildsTheMissingSettingsWindowsOnly) {

@@ -118,6 +118,14 @@ protected:
 
     TrackRecord& Record(int track = 1) { return store->tracks[track]; }
 
+    // The slot editors of every output mode, which the window builds only
+    // when a mode is first chosen (or an editor asked for).
+    static void BuildEveryOutputEditor(TriggerDialog& dialog) {
+        for (SlotEditor* editor : {dialog.AlternatingEditor(), dialog.CCEditor(),
+                                   dialog.VelocityEditor(), dialog.ZoneEditor()})
+            EXPECT_NE(editor, nullptr);
+    }
+
     // ---- The user's actions, as the handlers receive them ----
 
     template <class T>

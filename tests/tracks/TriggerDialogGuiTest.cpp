@@ -42,6 +42,7 @@ struct FieldCase {
 
 TEST_F(TriggerDialogTest, EveryNumberBoxAndCheckBoxWritesItsFieldAtOnce) {
     TriggerDialog& dialog = AddTrackAndOpen();
+    BuildEveryOutputEditor(dialog);
     SetZoneCount(dialog, 3);
     const FieldCase numbers[] = {
         {"midi note", D::ID_MIDI_NOTE, "45", 45, [](auto& r) { return r.midiNote[0]; }},
@@ -392,6 +393,37 @@ TEST_F(TriggerDialogTest, SlotChainAndThresholds) {
     EXPECT_EQ(velocity.RangeLabel(0)->GetLabel(), "1-41");
     EXPECT_EQ(velocity.RangeLabel(1)->GetLabel(), "42-83");
     EXPECT_EQ(velocity.RangeLabel(2)->GetLabel(), "84-127");
+}
+
+// A kit whose slot tables have a gap: the window chains them as soon as it
+// is built, every editor's alike, whether its output mode is shown yet or
+// not (the editors' controls come only with their mode).
+TEST_F(TriggerDialogTest, SlotTablesWithAGapAreChainedWhenTheWindowIsBuilt) {
+    store->AddTriggerTrack();
+    for (bool* enabled : {Record().alternatingEnabled[0], Record().ccControlEnabled[0],
+                          Record().velocityControlEnabled[0], Record().zoneControlEnabled}) {
+        std::fill(enabled, enabled + TriggerRules::SLOT_ROWS, true);
+        enabled[4] = false;  // slot 5 off: slots 6 to 10 cannot be in use
+    }
+    // Another zone's table waits until its zone is shown.
+    std::fill(Record().alternatingEnabled[1], Record().alternatingEnabled[1] + 10, true);
+    Record().alternatingEnabled[1][4] = false;
+    TriggerDialog& dialog = Open(1);
+    for (const bool* enabled : {Record().alternatingEnabled[0], Record().ccControlEnabled[0],
+                                Record().velocityControlEnabled[0], Record().zoneControlEnabled}) {
+        for (int row = 0; row < TriggerRules::SLOT_ROWS; ++row)
+            EXPECT_EQ(enabled[row], row < 4) << "row " << row;
+    }
+    EXPECT_TRUE(Record().alternatingEnabled[1][9]);
+
+    dialog.ShowPage("output");
+    Choose(dialog, D::ID_ALTERNATING_OUTPUT);
+    SlotEditor& alternating = *dialog.AlternatingEditor();
+    EXPECT_EQ(dialog.OutputPanelShown(), &alternating);
+    for (int k = 0; k < SlotEditor::CHECKS; ++k) {
+        EXPECT_EQ(alternating.CheckBox(k)->GetValue(), k < 2) << k;
+        EXPECT_EQ(alternating.CheckBox(k)->IsEnabled(), k < 3) << k;
+    }
 }
 
 // The narrow field shows the chosen file's name, not the start of a long
@@ -816,6 +848,7 @@ TEST_F(TriggerDialogTest, PreGainKnobTurnsOverTheTopInsideAWholeRing) {
 // "WaitTime" label ends before the detection buttons.
 TEST_F(TriggerDialogTest, TextsStandWholeInTheThemesFont) {
     TriggerDialog& dialog = AddTrackAndOpen();
+    BuildEveryOutputEditor(dialog);
     EXPECT_GT(TracksTest::ExpectNumberBoxesHoldTheirRanges(dialog), 20);
 
     auto* choice = Control<wxChoice>(dialog, D::ID_DRUM_TYPE);
@@ -920,6 +953,7 @@ TEST_F(TriggerDialogTest, ScreenshotsOfAThreeZoneTrack) {
 // colour of their own: their look comes from the shared sheet.
 TEST_F(TriggerDialogTest, ControlsHeldByTheDozenCarryNoColourOfTheirOwn) {
     TriggerDialog& dialog = AddTrackAndOpen();
+    BuildEveryOutputEditor(dialog);
     int numberFields = 0;
     int checkBoxes = 0;
     std::function<void(wxWindow&)> visit = [&](wxWindow& window) {

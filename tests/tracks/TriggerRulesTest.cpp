@@ -4,6 +4,7 @@
 #include "tracks/SettingsBackup.h"
 #include "tracks/TriggerRules.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace TriggerRules;
@@ -102,6 +103,31 @@ TEST(TriggerRules, RangeLabelsFollowTheThresholds) {
     EXPECT_EQ(RangeLabel(1, thresholds, enabled), "80-49");
     enabled[1] = false;
     EXPECT_EQ(ThumbCount(enabled), 0);
+}
+
+// A slot is in use only while every slot before it is: a gap (from a kit
+// file, say) ends the chain there.
+TEST(TriggerRules, SlotChainEndsAtTheFirstSlotNotInUse) {
+    const struct {
+        const char* name;
+        std::array<bool, SLOT_ROWS> enabled, chained;
+    } cases[] = {
+        {"none", {}, {}},
+        {"rows 0 and 1 stay whatever they are", {false, true}, {false, true}},
+        {"unbroken", {true, true, true, true, true}, {true, true, true, true, true}},
+        {"a gap at row 3", {true, true, true, false, true, true, false, false, false, true},
+         {true, true, true}},
+        {"all but row 2", {true, true, false, true, true, true, true, true, true, true},
+         {true, true}},
+        {"all", {true, true, true, true, true, true, true, true, true, true},
+         {true, true, true, true, true, true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<bool, SLOT_ROWS> enabled = c.enabled;
+        ChainSlots(enabled.data());
+        EXPECT_EQ(enabled, c.chained);
+    }
 }
 
 TEST(TriggerRules, DrumTypeList) {
