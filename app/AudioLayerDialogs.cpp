@@ -19,9 +19,12 @@ void AudioLayerDialogs::ShowDetectionWindow(const std::string& title) {
     if (detectionWindow) return;
     // A window of its own in the middle of the screen: detection also runs
     // while the main window is hidden in the tray or not yet shown.
+    // Its size is its body's, under whatever title bar the window manager
+    // draws: made at that size as a whole, the body would be a few pixels
+    // high and the text cut (GTK even refuses a body of no height).
     detectionWindow = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
-                                  wxSize(DETECTION_WIDTH, DETECTION_HEIGHT),
-                                  wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW);
+                                  wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW);
+    detectionWindow->SetClientSize(DETECTION_WIDTH, DETECTION_HEIGHT);
     PutWaitingText(*detectionWindow, detectionWindow->GetTitle());
     detectionWindow->CentreOnScreen();
     ShowInPlace(*detectionWindow);
