@@ -1,10 +1,9 @@
 #include "app/AudioLayerDialogs.h"
 
 #include "devices/AudioDevices.h"
-#include "widgets/WaitingText.h"
-#include "widgets/ShownInPlace.h"
+#include "widgets/WaitingWindow.h"
 
-#include <wx/frame.h>
+#include <wx/dialog.h>
 
 namespace {
 constexpr int DETECTION_WIDTH = 300;
@@ -18,16 +17,15 @@ AudioLayerDialogs::~AudioLayerDialogs() {
 void AudioLayerDialogs::ShowDetectionWindow(const std::string& title) {
     if (detectionWindow) return;
     // A window of its own in the middle of the screen: detection also runs
-    // while the main window is hidden in the tray or not yet shown.
-    // Its size is its body's, under whatever title bar the window manager
-    // draws: made at that size as a whole, the body would be a few pixels
-    // high and the text cut (GTK even refuses a body of no height).
-    detectionWindow = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition,
-                                  wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW);
-    detectionWindow->SetClientSize(DETECTION_WIDTH, DETECTION_HEIGHT);
-    PutWaitingText(*detectionWindow, detectionWindow->GetTitle());
-    detectionWindow->CentreOnScreen();
-    ShowInPlace(*detectionWindow);
+    // while the main window is hidden in the tray or not yet shown. Its size
+    // is its body's, under the window manager's title bar, as for the other
+    // waiting windows.
+    WaitingWindowLook look;
+    look.title = look.text = wxString::FromUTF8(title);
+    look.style = wxCAPTION | wxSTAY_ON_TOP;
+    look.body = wxSize(DETECTION_WIDTH, DETECTION_HEIGHT);
+    look.onScreen = true;
+    detectionWindow = ShowWaitingWindow(nullptr, look);
 }
 
 void AudioLayerDialogs::DetectionEnded() {

@@ -4,7 +4,7 @@
 
 #include <wx/event.h>
 
-class wxFrame;
+class wxDialog;
 
 // What the audio layer shows of its own: the small "do not play" window
 // while the noise floors are measured. The end of a measurement arrives on
@@ -22,5 +22,5 @@ public:
 private:
     void CloseDetectionWindow();
 
-    wxFrame* detectionWindow = nullptr;
+    wxDialog* detectionWindow = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "widgets/GButton.h"
 #include "widgets/GImage.h"
 #include "widgets/WindowManagerRole.h"
+#include "widgets/ShownInPlace.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -110,6 +111,6 @@ void ERRdialog::Finish() {
 ERRdialog* ShowErrorDialog(const std::string& crashReport, Client* client,
                            const SystemReport* systemReport, const DialogPictures& pictures) {
     auto* dialog = new ERRdialog(crashReport, client, systemReport, pictures);
-    dialog->Show();
+    ShowInPlace(*dialog);
     return dialog;
 }

@@ -1,5 +1,6 @@
 #include "widgets/WaitingWindow.h"
 
+#include "widgets/ShownInPlace.h"
 #include "widgets/WaitingText.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ bool ShowDrawn(wxTopLevelWindow& window, std::chrono::milliseconds limit) {
         event.Skip();
     };
     window.Bind(wxEVT_PAINT, notePaint);
-    window.Show();
+    ShowInPlace(window);
     // Before the main loop runs (a kit loading while the main window is
     // built) a loop of our own turns. The loop cannot be turned from inside
     // a turn of it (a load that turns it for its window events); there the

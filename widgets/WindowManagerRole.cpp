@@ -13,7 +13,6 @@ namespace {
 struct Gtk {
     void (*setTransientFor)(void* window, void* parent);
     void (*setTypeHint)(void* window, int hint);
-    void (*setPosition)(void* window, int position);
     void* (*widgetWindow)(void* widget);
     int (*windowState)(void* gdkWindow);
     void (*raise)(void* gdkWindow);
@@ -23,7 +22,6 @@ const Gtk& Calls() {
     static const Gtk gtk{
         GtkFunction<decltype(Gtk::setTransientFor)>("gtk_window_set_transient_for"),
         GtkFunction<decltype(Gtk::setTypeHint)>("gtk_window_set_type_hint"),
-        GtkFunction<decltype(Gtk::setPosition)>("gtk_window_set_position"),
         GtkFunction<decltype(Gtk::widgetWindow)>("gtk_widget_get_window"),
         GtkFunction<decltype(Gtk::windowState)>("gdk_window_get_state"),
         GtkFunction<decltype(Gtk::raise)>("gdk_window_raise"),
@@ -32,7 +30,6 @@ const Gtk& Calls() {
 }
 
 constexpr int TYPE_HINT_NORMAL = 0;  // GDK_WINDOW_TYPE_HINT_NORMAL
-constexpr int POSITION_CENTRE = 1;   // GTK_WIN_POS_CENTER
 constexpr int STATE_WITHDRAWN = 1;   // GDK_WINDOW_STATE_WITHDRAWN: not mapped (yet)
 
 void* GdkWindowOf(const wxWindow& window) {
@@ -71,11 +68,6 @@ void StandAlone(wxTopLevelWindow& window) {
         // window of the program and stays above them all.
         if (gtk.setTransientFor) gtk.setTransientFor(handle, nullptr);
         if (gtk.setTypeHint) gtk.setTypeHint(handle, TYPE_HINT_NORMAL);
-        // As a dialog it was centred (on its parent, or by the window
-        // manager); a window of its own that is given no place opens centred
-        // on the screen, not wherever there is room. A place given (Move,
-        // Centre) goes before this.
-        if (gtk.setPosition) gtk.setPosition(handle, POSITION_CENTRE);
     }
     // wxWidgets reports the window shown once the window manager has mapped
     // it: a raise from then on reaches the window manager.

@@ -17,9 +17,9 @@ namespace WindowManagerRole {
 // dialog to the window manager. Call it before the window is first shown.
 // wxWidgets keeps the parent for its own uses (lifetime, centring).
 //
-// Given no place (no Move, no Centre), it opens centred on the screen, as
-// the dialog it was opened centred. Each time it comes on the screen it comes
-// on top of the others (the focus stays where the window manager puts it):
+// Where it opens is the program's to say (ShownInPlace.h). Each time it
+// comes on the screen it comes on top of the others (the focus stays where
+// the window manager puts it):
 // shown while the user works in another window, or at start-up before the
 // main window is up, it would otherwise lie under the window with the focus.
 void StandAlone(wxTopLevelWindow& window);

@@ -46,6 +46,7 @@ DebugDialog::DebugDialog(SamplePlayer& samplePlayer, const wxString& executableP
       player(samplePlayer) {
     // A window of its own: not above the other windows' boxes and dialogs.
     WindowManagerRole::StandAlone(*this);
+    CentreOnScreen();
     // The controls stand at fixed places 30 pixels apart; the small font lets
     // every button keep its label clear of the field beside it.
     SetFont(wxSMALL_FONT->Bold().Smaller());

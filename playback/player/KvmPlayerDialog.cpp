@@ -27,6 +27,7 @@ KvmPlayerDialog::KvmPlayerDialog(wxWindow* mainPanel, std::shared_ptr<KvmDocumen
       scoring(*document) {
     // A tool window: minimised alone, not with the main window.
     WindowManagerRole::StandAlone(*this);
+    CentreOnScreen();
     GLCanvasHooks hooks;
     hooks.takeFrame = [this](PlayerFrame& frame) {
         if (!IsShown()) return false;

@@ -39,8 +39,9 @@ TEST(AudioLayerDialogs, DetectionWindowIsCentredOnTheScreenOnTopAndClosesAtTheEn
     wxTopLevelWindow* window = windows.front();
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(window->GetParent(), nullptr);
-    // 300 x 25 is its body, below the window manager's title bar.
-    EXPECT_EQ(window->GetClientSize().x, 300);
+    // 300 x 25 is its body, below the window manager's title bar, widened
+    // where the title bar needs more to show the whole title.
+    EXPECT_GE(window->GetClientSize().x, 300);
     EXPECT_GE(window->GetClientSize().y, 25);
     EXPECT_TRUE(window->HasFlag(wxCAPTION));
     EXPECT_TRUE(window->HasFlag(wxSTAY_ON_TOP));

@@ -8,6 +8,8 @@
 // Include it after gtest and wxWidgets: Xlib defines macros (None, Bool,
 // Status) that they use as names. Link X11.
 
+#include "tests/support/WindowOnX.h"
+
 #include <algorithm>
 #include <chrono>
 #include <dlfcn.h>
@@ -27,14 +29,7 @@ namespace x_window_facts {
 
 // The X window of a shown wxWidgets top-level window (0 when it has none).
 inline Window XidOf(const wxWindow& window) {
-    using WidgetWindow = void* (*)(void*);
-    using Xid = unsigned long (*)(void*);
-    static const auto widgetWindow =
-        reinterpret_cast<WidgetWindow>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xid = reinterpret_cast<Xid>(::dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    if (!widgetWindow || !xid || !window.GetHandle()) return 0;
-    void* const gdkWindow = widgetWindow(window.GetHandle());
-    return gdkWindow ? static_cast<Window>(xid(gdkWindow)) : 0;
+    return window_on_x::XWindowOf(window);
 }
 
 // Turns the event loop until `done` holds or `ms` milliseconds have passed;
