@@ -64,22 +64,9 @@ long ResidentKb(pid_t pid) {
 // The program's shown main window (its title begins with "Korvadin"), 0 when none.
 Window MainWindowOf(pid_t pid) {
     XConnection x;
-    if (!x.display) return 0;
-    Window root = 0, parent = 0, found = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            XWindowAttributes attributes;
-            if (WindowPid(x.display, children[i]) == static_cast<unsigned long>(pid) &&
-                WindowTitle(x.display, children[i]).rfind("Korvadin 0", 0) == 0 &&
-                XGetWindowAttributes(x.display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-        }
-    }
-    if (children) XFree(children);
-    return found;
+    return x.display
+               ? FindWindowBelow(x.display, DefaultRootWindow(x.display), pid, "Korvadin 0", true)
+               : 0;
 }
 
 // What a window manager does when the user minimises a window: it asks for

@@ -56,10 +56,12 @@ inline std::string WindowTitle(Display* display, Window window) {
     return title;
 }
 
-// The shown top-level window of process `pid` with this title (0 when absent).
-// Under a window manager the program's windows are not the root's children
-// but sit inside the manager's frames, so the whole tree is searched.
-inline Window FindWindowBelow(Display* display, Window under, pid_t pid, const std::string& title) {
+// The shown top-level window of process `pid` with this title, or whose title
+// begins with it where `titleStart` (0 when absent). Under a window manager
+// the program's windows are not the root's children but sit inside the
+// manager's frames, so the whole tree is searched.
+inline Window FindWindowBelow(Display* display, Window under, pid_t pid, const std::string& title,
+                              bool titleStart = false) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -68,7 +70,8 @@ inline Window FindWindowBelow(Display* display, Window under, pid_t pid, const s
         for (unsigned int i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes;
             if (WindowPid(display, children[i]) == static_cast<unsigned long>(pid) &&
-                WindowTitle(display, children[i]) == title &&
+                (titleStart ? WindowTitle(display, children[i]).rfind(title, 0) == 0
+                            : WindowTitle(display, children[i]) == title) &&
                 XGetWindowAttributes(display, children[i], &attributes) &&
                 attributes.map_state == IsViewable)
                 found = children[i];
@@ -77,7 +80,7 @@ inline Window FindWindowBelow(Display* display, Window under, pid_t pid, const s
         // windows hold none of its top-level windows.
         for (unsigned int i = 0; i < count && !found; ++i)
             if (WindowPid(display, children[i]) == 0)
-                found = FindWindowBelow(display, children[i], pid, title);
+                found = FindWindowBelow(display, children[i], pid, title, titleStart);
     }
     if (children) XFree(children);
     return found;
